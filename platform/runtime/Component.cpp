@@ -1,0 +1,59 @@
+#include "platform/runtime/Component.h"
+
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/SceneObject.h"
+
+namespace korvath {
+
+Component::Component() : object_(detail::constructingObject) {
+  if (!object_) throw std::logic_error("components are made with SceneObject::AddComponent");
+}
+
+Component::~Component() = default;
+
+Runtime& Component::runtime() const { return object_->runtime(); }
+
+bool Component::isActiveAndEnabled() const { return IsAlive() && enabled_ && object_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  RefreshLive();
+}
+
+void Component::RefreshLive() {
+  if (!IsAlive()) return;
+  bool active = object_->activeInHierarchy();
+  if (active && !awoken_) {
+    awoken_ = true;
+    Runtime::Guard("Awake", [this] { Awake(); });
+    if (!IsAlive()) return;
+  }
+  bool wanted = active && enabled_;
+  if (wanted == live_) return;
+  live_ = wanted;
+  if (wanted)
+    Runtime::Guard("OnEnable", [this] { OnEnable(); });
+  else
+    Runtime::Guard("OnDisable", [this] { OnDisable(); });
+}
+
+Continuation Component::Invoke(float seconds, std::function<void()> fn, bool realtime) {
+  return runtime().Schedule(this, realtime ? Runtime::WaitKind::SecondsRealtime : Runtime::WaitKind::Seconds,
+                            seconds, -1, std::move(fn));
+}
+
+Continuation Component::InvokeRepeating(float delay, float interval, std::function<void()> fn, bool realtime) {
+  return runtime().Schedule(this, realtime ? Runtime::WaitKind::SecondsRealtime : Runtime::WaitKind::Seconds,
+                            delay, interval, std::move(fn));
+}
+
+Continuation Component::NextFrame(std::function<void()> fn) {
+  return runtime().Schedule(this, Runtime::WaitKind::NextFrame, 0, -1, std::move(fn));
+}
+
+Continuation Component::EndOfFrame(std::function<void()> fn) {
+  return runtime().Schedule(this, Runtime::WaitKind::EndOfFrame, 0, -1, std::move(fn));
+}
+
+}  // namespace korvath

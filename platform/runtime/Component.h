@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/runtime/Ref.h"
+
+namespace korvath {
+
+class SceneObject;
+class Runtime;
+
+// A timed continuation: runs later on the main thread unless cancelled or its owner is gone.
+class Continuation {
+ public:
+  struct State;
+  Continuation() = default;
+  explicit Continuation(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  void Cancel();
+  bool IsRunning() const;
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+// Behaviour attached to a scene object. Hooks run in the order: constructor, Awake (when the
+// object is first active), OnEnable, Start (before the first Update while active), Update,
+// LateUpdate, OnDisable, OnDestroy.
+class Component : public Tracked {
+ public:
+  Component();
+  ~Component() override;
+
+  SceneObject& gameObject() const { return *object_; }
+  Runtime& runtime() const;
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  template <class T> T* GetComponent() const;
+
+  // Continuations owned by this component; they stop when it is destroyed.
+  Continuation Invoke(float seconds, std::function<void()> fn, bool realtime = false);
+  Continuation InvokeRepeating(float delay, float interval, std::function<void()> fn, bool realtime = false);
+  Continuation NextFrame(std::function<void()> fn);
+  Continuation EndOfFrame(std::function<void()> fn);
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class SceneObject;
+  friend class Runtime;
+  void RefreshLive();  // calls Awake/OnEnable/OnDisable as the active state requires
+  void Kill() { MarkDead(); }
+
+  SceneObject* object_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // OnEnable called without a matching OnDisable
+};
+
+}  // namespace korvath

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+
+namespace korvath {
+
+// Base of everything a weak reference can point at: scene objects and components.
+class Tracked {
+ public:
+  Tracked() : alive_(std::make_shared<bool>(true)) {}
+  Tracked(const Tracked&) = delete;
+  Tracked& operator=(const Tracked&) = delete;
+  virtual ~Tracked() { *alive_ = false; }
+
+  bool IsAlive() const { return *alive_; }
+
+ protected:
+  void MarkDead() { *alive_ = false; }
+
+ private:
+  template <class T> friend class Ref;
+  std::shared_ptr<bool> alive_;
+};
+
+// A weak reference that reads as none once its target is destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target) {
+    if (target) {
+      target_ = target;
+      alive_ = static_cast<const Tracked*>(target)->alive_;
+    }
+  }
+  template <class U>
+  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+
+  T* Get() const { return alive_ && *alive_ ? target_ : nullptr; }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Ref& other) const { return Get() == other.Get(); }
+  bool operator==(const T* other) const { return Get() == other; }
+  void Reset() { *this = Ref(); }
+
+ private:
+  T* target_ = nullptr;
+  std::shared_ptr<bool> alive_;
+};
+
+}  // namespace korvath

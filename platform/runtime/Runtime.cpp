@@ -1,0 +1,256 @@
+#include "platform/runtime/Runtime.h"
+
+#include <algorithm>
+
+namespace korvath {
+
+struct Continuation::State {
+  Ref<Component> owner;
+  Runtime::WaitKind kind;
+  double due = 0;           // scaled or unscaled seconds, by kind
+  float repeat = -1;        // interval; negative for a single run
+  int frame = 0;            // frame in which it was scheduled
+  std::function<void()> fn;
+  bool done = false;
+};
+
+void Continuation::Cancel() {
+  if (state_) state_->done = true;
+}
+
+bool Continuation::IsRunning() const { return state_ && !state_->done && state_->owner; }
+
+Runtime* Runtime::current_ = nullptr;
+
+Runtime::Runtime(IClock* clock) : clock_(clock) {
+  if (!clock_) {
+    ownClock_ = std::make_unique<SystemClock>();
+    clock_ = ownClock_.get();
+  }
+  root_ = std::make_unique<SceneObject>(*this, "Scene");
+  root_->sizeDelta = {1280, 720};
+  current_ = this;
+}
+
+Runtime::~Runtime() {
+  Quit();
+  for (SceneObject* child : root_->Children()) {
+    child->Kill();
+    child->DestroyCallbacks();
+  }
+  root_.reset();
+  if (current_ == this) current_ = nullptr;
+}
+
+void Runtime::Quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  std::vector<Component*> all = root_->GetComponentsInChildren<Component>(true);
+  for (Component* c : all)
+    if (c->IsAlive()) Guard("OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+}
+
+SceneObject* Runtime::CreateObject(const std::string& name, SceneObject* parent) {
+  if (!parent) parent = root_.get();
+  auto object = std::make_unique<SceneObject>(*this, name);
+  SceneObject* raw = object.get();
+  raw->parent_ = parent;
+  parent->children_.push_back(std::move(object));
+  return raw;
+}
+
+SceneObject* Runtime::Find(const std::string& name) const { return root_->FindDescendant(name); }
+
+void Runtime::Destroy(SceneObject* object) {
+  if (!object || object->destroyed() || object == root_.get()) return;
+  object->Kill();
+  object->destroyQueued_ = true;
+  destroyQueue_.push_back(object);
+}
+
+void Runtime::Destroy(Component* component) {
+  if (!component || !component->IsAlive()) return;
+  component->Kill();
+  componentDestroyQueue_.push_back(component);
+}
+
+void Runtime::Register(Component* component, bool updates, bool lateUpdates) {
+  Registered entry{Ref<Component>(component), component};
+  startPending_.push_back(entry);
+  if (updates) updating_.push_back(entry);
+  if (lateUpdates) lateUpdating_.push_back(entry);
+}
+
+bool Runtime::Guard(const char* what, const std::function<void()>& fn) {
+  try {
+    fn();
+    return true;
+  } catch (const FatalError& e) {
+    Log::Debug(std::string("abandoned ") + what + " after a fatal error: " + e.what());
+  } catch (const std::exception& e) {
+    Log::Error(std::string("exception in ") + what + ": " + e.what());
+  }
+  return false;
+}
+
+void Runtime::Tick(double dt) {
+  time_.unscaledDeltaTime = static_cast<float>(dt);
+  time_.deltaTime = static_cast<float>(dt) * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += dt;
+  time_.frameCount++;
+
+  RunStarts();
+  RunSystems(FramePhase::BeforeUpdate);
+  RunUpdates(updating_, false);
+  RunContinuations(false);
+  RunSystems(FramePhase::AfterUpdate);
+  RunUpdates(lateUpdating_, true);
+  RunSystems(FramePhase::AfterLateUpdate);
+  RunContinuations(true);
+  FlushDestroyed();
+}
+
+void Runtime::RunStarts() {
+  // Start runs once, before the first update, and only while active and enabled.
+  std::vector<Registered> pending;
+  pending.swap(startPending_);
+  for (auto& entry : pending) {
+    if (!entry.component) continue;
+    Component* c = entry.raw;
+    if (c->started_) continue;
+    if (!c->isActiveAndEnabled()) {
+      startPending_.push_back(entry);
+      continue;
+    }
+    c->started_ = true;
+    Guard("Start", [c] { c->Start(); });
+  }
+}
+
+void Runtime::RunUpdates(std::vector<Registered>& list, bool late) {
+  size_t count = list.size();  // components added during the pass wait for the next frame
+  bool anyDead = false;
+  for (size_t i = 0; i < count; ++i) {
+    Registered entry = list[i];
+    if (!entry.component) {
+      anyDead = true;
+      continue;
+    }
+    Component* c = entry.raw;
+    if (!c->started_ || !c->isActiveAndEnabled()) continue;
+    if (late)
+      Guard("LateUpdate", [c] { c->LateUpdate(); });
+    else
+      Guard("Update", [c] { c->Update(); });
+  }
+  if (anyDead)
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Registered& r) { return !r.component; }),
+               list.end());
+}
+
+int Runtime::AddSystem(FramePhase phase, std::function<void()> run) {
+  systems_.push_back({nextSystemId_, phase, std::move(run)});
+  return nextSystemId_++;
+}
+
+void Runtime::RemoveSystem(int id) {
+  systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; }),
+                 systems_.end());
+}
+
+void Runtime::RunSystems(FramePhase phase) {
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    if (systems_[i].phase != phase) continue;
+    auto run = systems_[i].run;  // a system may remove itself
+    Guard("system", run);
+  }
+}
+
+Continuation Runtime::Schedule(Component* owner, WaitKind kind, float seconds, float repeat,
+                               std::function<void()> fn) {
+  auto state = std::make_shared<Continuation::State>();
+  state->owner = Ref<Component>(owner);
+  state->kind = kind;
+  state->repeat = repeat;
+  state->frame = time_.frameCount;
+  state->fn = std::move(fn);
+  double now = kind == WaitKind::SecondsRealtime ? time_.unscaledTime : time_.time;
+  state->due = now + std::max(0.0f, seconds);
+  continuations_.push_back(state);
+  return Continuation(state);
+}
+
+void Runtime::RunContinuations(bool endOfFrame) {
+  size_t count = continuations_.size();
+  for (size_t i = 0; i < count; ++i) {
+    auto state = continuations_[i];
+    if (state->done || !state->owner) {
+      state->done = true;
+      continue;
+    }
+    bool due = false;
+    switch (state->kind) {
+      case WaitKind::Seconds: due = !endOfFrame && state->frame < time_.frameCount && time_.time >= state->due; break;
+      case WaitKind::SecondsRealtime:
+        due = !endOfFrame && state->frame < time_.frameCount && time_.unscaledTime >= state->due;
+        break;
+      case WaitKind::NextFrame: due = !endOfFrame && state->frame < time_.frameCount; break;
+      case WaitKind::EndOfFrame: due = endOfFrame; break;
+    }
+    if (!due) continue;
+    if (state->repeat >= 0) {
+      state->due += std::max(state->repeat, 1e-6f);
+      state->frame = time_.frameCount;
+    } else {
+      state->done = true;
+    }
+    Guard("continuation", state->fn);
+  }
+  continuations_.erase(std::remove_if(continuations_.begin(), continuations_.end(),
+                                      [](const auto& s) { return s->done; }),
+                       continuations_.end());
+}
+
+void Runtime::FlushDestroyed() {
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<Component*> components;
+    components.swap(componentDestroyQueue_);
+    for (Component* c : components) {
+      SceneObject* owner = c->object_;
+      if (owner->destroyQueued_) continue;  // goes with its object
+      if (c->live_) {
+        c->live_ = false;
+        Guard("OnDisable", [c] { c->OnDisable(); });
+      }
+      if (c->awoken_) Guard("OnDestroy", [c] { c->OnDestroy(); });
+      owner->RemoveComponent(c);
+    }
+    std::vector<SceneObject*> objects;
+    objects.swap(destroyQueue_);
+    // An object whose ancestor is also queued goes with the ancestor.
+    std::vector<SceneObject*> tops;
+    for (SceneObject* o : objects) {
+      bool covered = false;
+      for (SceneObject* p = o->parent_; p; p = p->parent_)
+        if (p->destroyQueued_) covered = true;
+      if (!covered) tops.push_back(o);
+    }
+    for (SceneObject* o : tops) o->DestroyCallbacks();
+    for (SceneObject* o : tops) o->Detach();  // the returned owner frees the subtree
+  }
+}
+
+void Runtime::RegisterTemplate(const std::string& name, TemplateBuilder build) { templates_[name] = std::move(build); }
+
+SceneObject* Runtime::Instantiate(const std::string& templateName, SceneObject* parent, bool worldPositionStays) {
+  auto it = templates_.find(templateName);
+  if (it == templates_.end()) throw FatalError("no template named " + templateName);
+  // Built at the scene root, where local and world placement agree, then moved.
+  SceneObject* object = CreateObject(templateName, nullptr);
+  it->second(*object);
+  if (parent) object->SetParent(parent, worldPositionStays);
+  return object;
+}
+
+}  // namespace korvath

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/SceneObject.h"
+
+namespace korvath {
+
+// Frame time as the game reads it.
+struct FrameTime {
+  float deltaTime = 0;          // scaled
+  float unscaledDeltaTime = 0;
+  double time = 0;              // scaled seconds since start
+  double unscaledTime = 0;
+  float timeScale = 1;
+  int frameCount = 0;
+};
+
+// Points of a frame where platform systems (events, tweens) run.
+enum class FramePhase { BeforeUpdate, AfterUpdate, AfterLateUpdate };
+
+// The one scene: its object tree, frame loop, timed continuations and deferred destroy.
+class Runtime {
+ public:
+  explicit Runtime(IClock* clock = nullptr);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime* Current() { return current_; }
+
+  SceneObject& root() { return *root_; }
+  SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
+  SceneObject* Find(const std::string& name) const;  // anywhere in the scene, depth first
+  void Destroy(SceneObject* object);                 // reads as destroyed at once, freed at frame end
+  void Destroy(Component* component);
+
+  // One frame of dt seconds (unscaled).
+  void Tick(double dt);
+  const FrameTime& time() const { return time_; }
+  void SetTimeScale(float scale) { time_.timeScale = scale; }
+  IClock& clock() const { return *clock_; }
+  double realtimeSinceStartup() const { return clock_->Seconds(); }
+  int targetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  bool quitting() const { return quitting_; }
+  void Quit();  // OnApplicationQuit to every component, once
+
+  int AddSystem(FramePhase phase, std::function<void()> run);
+  void RemoveSystem(int id);
+
+  // Named templates (the scene's prefabs): build an object tree under a new object.
+  using TemplateBuilder = std::function<void(SceneObject& root)>;
+  void RegisterTemplate(const std::string& name, TemplateBuilder build);
+  bool HasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
+  SceneObject* Instantiate(const std::string& templateName, SceneObject* parent, bool worldPositionStays = false);
+
+  // Runs fn inside the error boundary: a fatal error or exception abandons only fn.
+  // Returns false when fn was abandoned.
+  static bool Guard(const char* what, const std::function<void()>& fn);
+
+  // Continuations (Component's Invoke and friends end here).
+  enum class WaitKind { Seconds, SecondsRealtime, NextFrame, EndOfFrame };
+  Continuation Schedule(Component* owner, WaitKind kind, float seconds, float repeat, std::function<void()> fn);
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  struct Registered {
+    Ref<Component> component;
+    Component* raw;
+  };
+  void Register(Component* component, bool updates, bool lateUpdates);
+  void RunStarts();
+  void RunUpdates(std::vector<Registered>& list, bool late);
+  void RunSystems(FramePhase phase);
+  void RunContinuations(bool endOfFrame);
+  void FlushDestroyed();
+
+  static Runtime* current_;
+  IClock* clock_;
+  std::unique_ptr<IClock> ownClock_;
+  std::unique_ptr<SceneObject> root_;
+  FrameTime time_;
+  int targetFrameRate_ = 60;
+  bool quitting_ = false;
+
+  std::vector<Registered> startPending_;
+  std::vector<Registered> updating_;
+  std::vector<Registered> lateUpdating_;
+  std::vector<std::shared_ptr<Continuation::State>> continuations_;
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  struct System {
+    int id;
+    FramePhase phase;
+    std::function<void()> run;
+  };
+  std::vector<System> systems_;
+  int nextSystemId_ = 1;
+  std::map<std::string, TemplateBuilder> templates_;
+};
+
+}  // namespace korvath

@@ -1,0 +1,208 @@
+#include "platform/runtime/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/runtime/Runtime.h"
+
+namespace korvath {
+
+namespace detail {
+thread_local SceneObject* constructingObject = nullptr;
+}
+
+SceneObject::SceneObject(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+  MarkDead();
+  // Children first, then components, so nothing outlives what it points into.
+  children_.clear();
+  for (auto& c : components_) c->Kill();
+  components_.clear();
+}
+
+SceneObject* SceneObject::CreateChild(const std::string& name) { return runtime_->CreateObject(name, this); }
+
+SceneObject* SceneObject::GetChild(int index) const {
+  if (index < 0 || index >= ChildCount()) return nullptr;
+  return children_[static_cast<size_t>(index)].get();
+}
+
+std::vector<SceneObject*> SceneObject::Children() const {
+  std::vector<SceneObject*> out;
+  out.reserve(children_.size());
+  for (auto& c : children_) out.push_back(c.get());
+  return out;
+}
+
+int SceneObject::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& list = parent_->children_;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == this) return static_cast<int>(i);
+  return 0;
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& list = parent_->children_;
+  int from = GetSiblingIndex();
+  index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (from == index) return;
+  auto self = std::move(list[static_cast<size_t>(from)]);
+  list.erase(list.begin() + from);
+  list.insert(list.begin() + index, std::move(self));
+}
+
+void SceneObject::SetAsLastSibling() {
+  if (parent_) SetSiblingIndex(parent_->ChildCount() - 1);
+}
+
+bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
+  for (const SceneObject* o = this; o; o = o->parent_)
+    if (o == ancestor) return true;
+  return false;
+}
+
+std::unique_ptr<SceneObject> SceneObject::Detach() {
+  auto& list = parent_->children_;
+  auto it = std::find_if(list.begin(), list.end(), [this](auto& c) { return c.get() == this; });
+  std::unique_ptr<SceneObject> self = std::move(*it);
+  list.erase(it);
+  parent_ = nullptr;
+  return self;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+  if (!parent) parent = &runtime_->root();
+  if (parent == parent_ || parent->IsChildOf(this)) return;
+  Vec2 world = position();
+  Vec2 worldScale = lossyScale();
+  bool wasActive = activeInHierarchy();
+  auto self = Detach();
+  parent_ = parent;
+  parent->children_.push_back(std::move(self));
+  if (worldPositionStays) {
+    Vec2 parentScale = parent->lossyScale();
+    if (parentScale.x != 0 && parentScale.y != 0)
+      localScale = {worldScale.x / parentScale.x, worldScale.y / parentScale.y};
+    SetPosition(world);
+  }
+  if (wasActive != activeInHierarchy()) RefreshComponents();
+}
+
+SceneObject* SceneObject::FindChild(const std::string& path) const {
+  size_t slash = path.find('/');
+  std::string head = path.substr(0, slash);
+  for (auto& c : children_) {
+    if (c->name_ != head || c->destroyed()) continue;
+    if (slash == std::string::npos) return c.get();
+    if (SceneObject* found = c->FindChild(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+SceneObject* SceneObject::FindDescendant(const std::string& name) const {
+  for (auto& c : children_) {
+    if (c->destroyed()) continue;
+    if (c->name_ == name) return c.get();
+    if (SceneObject* found = c->FindDescendant(name)) return found;
+  }
+  return nullptr;
+}
+
+bool SceneObject::activeInHierarchy() const {
+  for (const SceneObject* o = this; o; o = o->parent_)
+    if (!o->activeSelf_) return false;
+  return true;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  bool was = activeInHierarchy();
+  activeSelf_ = active;
+  if (was != activeInHierarchy()) RefreshComponents();
+}
+
+void SceneObject::RefreshComponents() {
+  // Copy: hooks may add components or children.
+  std::vector<Component*> list;
+  for (auto& c : components_) list.push_back(c.get());
+  for (Component* c : list) c->RefreshLive();
+  for (SceneObject* child : Children()) child->RefreshComponents();
+}
+
+void SceneObject::RegisterComponent(Component* component, bool updates, bool lateUpdates) {
+  runtime_->Register(component, updates, lateUpdates);
+  component->RefreshLive();
+}
+
+void SceneObject::Kill() {
+  MarkDead();
+  for (auto& c : components_) c->Kill();
+  for (auto& c : children_) c->Kill();
+}
+
+void SceneObject::DestroyCallbacks() {
+  for (auto& c : components_) {
+    Component* comp = c.get();
+    if (comp->live_) {
+      comp->live_ = false;
+      Runtime::Guard("OnDisable", [comp] { comp->OnDisable(); });
+    }
+    if (comp->awoken_) Runtime::Guard("OnDestroy", [comp] { comp->OnDestroy(); });
+  }
+  for (auto& child : children_) child->DestroyCallbacks();
+}
+
+void SceneObject::RemoveComponent(Component* component) {
+  auto it = std::find_if(components_.begin(), components_.end(), [component](auto& c) { return c.get() == component; });
+  if (it != components_.end()) components_.erase(it);
+}
+
+// Geometry: a rect's size is sizeDelta plus the stretch of its anchors over the parent's rect;
+// its pivot sits at anchoredPosition from the anchors' reference point.
+Vec2 SceneObject::size() const {
+  if (!parent_) return sizeDelta;
+  Vec2 parentSize = parent_->size();
+  return sizeDelta + (anchorMax - anchorMin) * parentSize;
+}
+
+void SceneObject::SetSize(Vec2 wanted) {
+  Vec2 parentSize = parent_ ? parent_->size() : Vec2{};
+  sizeDelta = wanted - (anchorMax - anchorMin) * parentSize;
+}
+
+Rect SceneObject::rect() const {
+  Vec2 s = size();
+  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+Vec2 SceneObject::localPosition() const {
+  if (!parent_) return anchoredPosition;
+  Rect pr = parent_->rect();
+  Vec2 anchorRef = Vec2::Lerp(anchorMin, anchorMax, 0) + (anchorMax - anchorMin) * pivot;
+  return pr.Min() + anchorRef * Vec2{pr.width, pr.height} + anchoredPosition;
+}
+
+void SceneObject::SetLocalPosition(Vec2 p) { anchoredPosition += p - localPosition(); }
+
+Affine2 SceneObject::LocalToWorldMatrix() const {
+  Affine2 local = Affine2::Make(localPosition(), rotation, localScale);
+  return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+}
+
+void SceneObject::SetPosition(Vec2 world) {
+  Vec2 local = parent_ ? parent_->InverseTransformPoint(world) : world;
+  SetLocalPosition(local);
+}
+
+void SceneObject::GetWorldCorners(Vec2 corners[4]) const {
+  Affine2 m = LocalToWorldMatrix();
+  Rect r = rect();
+  corners[0] = m.Apply({r.x, r.y});
+  corners[1] = m.Apply({r.x, r.y + r.height});
+  corners[2] = m.Apply({r.x + r.width, r.y + r.height});
+  corners[3] = m.Apply({r.x + r.width, r.y});
+}
+
+}  // namespace korvath

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host/HeadlessHost.h"
+
+using namespace korvath;
+
+namespace {
+
+std::vector<std::string>* events = nullptr;
+
+struct Recorder : Component {
+  std::string tag;
+  explicit Recorder(std::string t) : tag(std::move(t)) { Note("ctor"); }
+  void Note(const std::string& what) { events->push_back(tag + ":" + what); }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+};
+
+struct Quiet : Component {};
+
+class RuntimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { events = &log; }
+  std::vector<std::string> log;
+  HeadlessHost host;
+  Runtime& rt = host.runtime();
+};
+
+TEST_F(RuntimeTest, LifecycleRunsInOrderAndStartWaitsForActivation) {
+  SceneObject* a = rt.CreateObject("a");
+  a->AddComponent<Recorder>("a");
+  SceneObject* b = rt.CreateObject("b");
+  b->SetActive(false);
+  b->AddComponent<Recorder>("b");
+  host.RunFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"a:ctor", "a:Awake", "a:OnEnable", "b:ctor", "a:Start", "a:Update"}));
+  log.clear();
+  b->SetActive(true);
+  host.RunFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"b:Awake", "b:OnEnable", "b:Start", "a:Update", "b:Update"}));
+}
+
+TEST_F(RuntimeTest, DestroyIsDeferredButReadsAsGoneAtOnce) {
+  SceneObject* parent = rt.CreateObject("parent");
+  SceneObject* child = parent->CreateChild("child");
+  auto* rec = child->AddComponent<Recorder>("c");
+  Ref<SceneObject> parentRef(parent);
+  Ref<Recorder> recRef(rec);
+  log.clear();
+  rt.Destroy(parent);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(recRef);
+  EXPECT_TRUE(log.empty());  // callbacks wait for the end of the frame
+  EXPECT_EQ(rt.root().ChildCount(), 1);
+  host.RunFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable", "c:OnDestroy"}));
+  EXPECT_EQ(rt.root().ChildCount(), 0);
+  rt.Destroy(parentRef.Get());  // a gone object reads as none and destroying none is harmless
+}
+
+TEST_F(RuntimeTest, SiblingOrderOperations) {
+  SceneObject* p = rt.CreateObject("p");
+  for (const char* n : {"a", "b", "c", "d"}) p->CreateChild(n);
+  auto names = [&] {
+    std::string s;
+    for (SceneObject* c : p->Children()) s += c->name();
+    return s;
+  };
+  p->GetChild(3)->SetAsFirstSibling();
+  EXPECT_EQ(names(), "dabc");
+  p->GetChild(0)->SetSiblingIndex(2);
+  EXPECT_EQ(names(), "abdc");
+  p->GetChild(0)->SetAsLastSibling();
+  EXPECT_EQ(names(), "bdca");
+  SceneObject* q = rt.CreateObject("q");
+  p->GetChild(1)->SetParent(q);
+  EXPECT_EQ(names(), "bca");
+  EXPECT_EQ(q->GetChild(0)->name(), "d");
+  EXPECT_EQ(q->GetChild(0)->GetSiblingIndex(), 0);
+  EXPECT_EQ(p->FindChild("a")->GetSiblingIndex(), 2);
+}
+
+TEST_F(RuntimeTest, ContinuationsStopWithTheirOwnerAndCanBeCancelled) {
+  SceneObject* o = rt.CreateObject("o");
+  auto* c = o->AddComponent<Quiet>();
+  int fired = 0, repeated = 0, cancelled = 0, next = 0, end = 0;
+  c->Invoke(0.5f, [&] { fired++; });
+  c->InvokeRepeating(0.1f, 0.1f, [&] { repeated++; });
+  Continuation k = c->Invoke(0.2f, [&] { cancelled++; });
+  c->NextFrame([&] { next++; });
+  c->EndOfFrame([&] { end++; });
+  k.Cancel();
+  EXPECT_FALSE(k.IsRunning());
+  host.RunFrame();
+  EXPECT_EQ(next, 1);
+  EXPECT_EQ(end, 1);
+  host.RunSeconds(0.6);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(cancelled, 0);
+  EXPECT_GE(repeated, 5);
+  int before = repeated;
+  rt.Destroy(o);
+  host.RunSeconds(1);
+  EXPECT_EQ(repeated, before);
+}
+
+TEST_F(RuntimeTest, FatalErrorInOneCallbackLeavesTheOthersRunning) {
+  SceneObject* o = rt.CreateObject("o");
+  auto* c = o->AddComponent<Quiet>();
+  int ran = 0;
+  c->NextFrame([] { throw FatalError("broken invariant"); });
+  c->NextFrame([&] { ran++; });
+  host.RunFrame();
+  host.RunFrame();
+  EXPECT_EQ(ran, 1);
+}
+
+TEST_F(RuntimeTest, GeometryConvertsBetweenWorldAndLocal) {
+  SceneObject* canvas = rt.CreateObject("canvas");
+  canvas->sizeDelta = {1280, 720};
+  SceneObject* panel = canvas->CreateChild("panel");
+  panel->anchorMin = panel->anchorMax = {0, 0};  // lower-left corner of the canvas
+  panel->pivot = {0, 0};
+  panel->sizeDelta = {200, 100};
+  panel->anchoredPosition = {10, 20};
+  EXPECT_EQ(panel->position(), (Vec2{-630, -340}));
+  panel->localScale = {2, 2};
+  SceneObject* dot = panel->CreateChild("dot");
+  dot->anchoredPosition = {5, 5};
+  Vec2 world = dot->position();
+  EXPECT_FLOAT_EQ(world.x, -630 + 2 * (100 + 5));
+  Vec2 back = panel->InverseTransformPoint(world);
+  EXPECT_FLOAT_EQ(back.x, 105);
+  EXPECT_FLOAT_EQ(back.y, 55);
+  dot->SetParent(canvas, true);
+  EXPECT_FLOAT_EQ(dot->position().x, world.x);
+  EXPECT_FLOAT_EQ(dot->localScale.x, 2);
+  SceneObject* stretched = canvas->CreateChild("stretched");
+  stretched->anchorMin = {0, 0};
+  stretched->anchorMax = {1, 1};
+  stretched->sizeDelta = {-20, -20};
+  EXPECT_EQ(stretched->size(), (Vec2{1260, 700}));
+}
+
+TEST_F(RuntimeTest, LookupsAndTemplates) {
+  rt.RegisterTemplate("Card", [](SceneObject& root) {
+    root.AddComponent<Quiet>();
+    root.CreateChild("Frame")->CreateChild("Title");
+  });
+  SceneObject* holder = rt.CreateObject("holder");
+  holder->anchoredPosition = {100, 0};
+  SceneObject* card = rt.Instantiate("Card", holder);
+  SceneObject* title = card->FindChild("Frame/Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->GetComponentInParent<Quiet>(), card->GetComponent<Quiet>());
+  EXPECT_EQ(holder->GetComponentInChildren<Quiet>(), card->GetComponent<Quiet>());
+  EXPECT_EQ(rt.Find("Title"), title);
+  EXPECT_FLOAT_EQ(card->position().x, 100);
+  card->SetActive(false);
+  EXPECT_EQ(holder->GetComponentInChildren<Quiet>(), nullptr);
+  EXPECT_NE(holder->GetComponentInChildren<Quiet>(true), nullptr);
+}
+
+TEST_F(RuntimeTest, ScaledAndUnscaledTime) {
+  rt.SetTimeScale(0.5f);
+  SceneObject* o = rt.CreateObject("o");
+  auto* c = o->AddComponent<Quiet>();
+  int scaled = 0, real = 0;
+  c->Invoke(1.0f, [&] { scaled++; });
+  c->Invoke(1.0f, [&] { real++; }, true);
+  host.RunSeconds(1.1);
+  EXPECT_EQ(scaled, 0);
+  EXPECT_EQ(real, 1);
+  host.RunSeconds(1.0);
+  EXPECT_EQ(scaled, 1);
+  EXPECT_NEAR(rt.time().time, 1.05, 0.01);
+}
+
+}  // namespace
