@@ -1,0 +1,78 @@
+#include "platform/files/Settings.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace korvath {
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::filesystem::path HomeDir() {
+  std::string home = Env("HOME");
+  if (!home.empty()) return home;
+  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+  return {};
+}
+
+}  // namespace
+
+std::filesystem::path Settings::DefaultDataDir() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    std::filesystem::path dir = exe.parent_path();
+    for (int up = 0; up <= 2; ++up, dir = dir.parent_path())
+      if (std::filesystem::is_directory(dir / "data", ec)) return dir / "data";
+  }
+  return std::filesystem::current_path(ec) / "data";
+}
+
+std::filesystem::path Settings::DefaultSaveDir() {
+  // XDG says a relative XDG_DATA_HOME is to be ignored.
+  std::filesystem::path xdg = Env("XDG_DATA_HOME");
+  if (xdg.is_absolute()) return xdg / "korvath";
+  std::filesystem::path home = HomeDir();
+  if (!home.empty()) return home / ".local" / "share" / "korvath";
+  std::error_code ec;
+  return std::filesystem::current_path(ec) / ".korvath";
+}
+
+Settings Settings::FromEnvironment() {
+  Settings settings;
+  std::string data = Env("KORVATH_DATA_DIR"), save = Env("KORVATH_SAVE_DIR");
+  settings.dataDir = data.empty() ? DefaultDataDir() : std::filesystem::path(data);
+  settings.saveDir = save.empty() ? DefaultSaveDir() : std::filesystem::path(save);
+  return settings;
+}
+
+ParsedSettings Settings::Parse(const std::vector<std::string>& args) {
+  ParsedSettings parsed{FromEnvironment(), {}, {}};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--dev") {
+      parsed.settings.developerMode = true;
+    } else if (arg == "--data-dir" || arg == "--save-dir") {
+      // A following flag is not taken for the folder.
+      bool given = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
+      std::string folder = given ? args[++i] : "";
+      if (folder.empty()) {
+        parsed.errors.push_back(arg + " needs a folder");
+        continue;
+      }
+      (arg == "--data-dir" ? parsed.settings.dataDir : parsed.settings.saveDir) = folder;
+    } else {
+      parsed.rest.push_back(arg);
+    }
+  }
+  return parsed;
+}
+
+}  // namespace korvath
