@@ -63,6 +63,9 @@ SceneObject* Runtime::Find(const std::string& name) const { return root_->FindDe
 
 void Runtime::Destroy(SceneObject* object) {
   if (!object || object->destroyed() || object == root_.get()) return;
+  auto listeners = destroyListeners_;  // a listener may add or remove listeners
+  for (auto& entry : listeners) Guard("destroy listener", [&] { entry.second(*object); });
+  if (object->destroyed()) return;  // a listener destroyed it already
   object->Kill();
   object->destroyQueued_ = true;
   destroyQueue_.push_back(object);
@@ -157,6 +160,16 @@ int Runtime::AddSystem(FramePhase phase, std::function<void()> run) {
 void Runtime::RemoveSystem(int id) {
   systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; }),
                  systems_.end());
+}
+
+int Runtime::AddDestroyListener(std::function<void(SceneObject&)> listener) {
+  int id = nextSystemId_++;
+  destroyListeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Runtime::RemoveDestroyListener(int id) {
+  std::erase_if(destroyListeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Runtime::RunSystems(FramePhase phase) {

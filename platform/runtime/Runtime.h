@@ -55,6 +55,10 @@ class Runtime {
 
   int AddSystem(FramePhase phase, std::function<void()> run);
   void RemoveSystem(int id);
+  // Called by Destroy(SceneObject*) while the object still reads as alive (the event system
+  // sends pointer exits to it).
+  int AddDestroyListener(std::function<void(SceneObject&)> listener);
+  void RemoveDestroyListener(int id);
 
   // Named templates (the scene's prefabs): build an object tree under a new object.
   using TemplateBuilder = std::function<void(SceneObject& root)>;
@@ -105,6 +109,7 @@ class Runtime {
   };
   std::vector<System> systems_;
   int nextSystemId_ = 1;
+  std::vector<std::pair<int, std::function<void(SceneObject&)>>> destroyListeners_;
   std::map<std::string, TemplateBuilder> templates_;
 };
 

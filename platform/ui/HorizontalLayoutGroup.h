@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/ui/LayoutGroup.h"
+
+namespace korvath {
+
+// Children side by side, left to right.
+class HorizontalLayoutGroup : public LayoutGroup {
+ public:
+  float spacing = 0;
+  void ApplyLayout() override { LayoutLine(0, spacing); }
+};
+
+}  // namespace korvath

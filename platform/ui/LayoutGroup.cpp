@@ -1,0 +1,49 @@
+#include "platform/ui/LayoutGroup.h"
+
+#include "platform/runtime/SceneObject.h"
+
+namespace korvath {
+
+const std::vector<SceneObject*>& LayoutGroup::LayoutChildren() {
+  children_.clear();
+  SceneObject& o = gameObject();
+  for (int i = 0; i < o.ChildCount(); ++i) {
+    SceneObject* child = o.GetChild(i);
+    if (child->activeSelf() && !child->destroyed()) children_.push_back(child);
+  }
+  return children_;
+}
+
+Rect LayoutGroup::ContentRect() const {
+  Rect r = gameObject().rect();
+  return {r.x + padding.left, r.y + padding.bottom, r.width - padding.left - padding.right,
+          r.height - padding.top - padding.bottom};
+}
+
+void LayoutGroup::Place(SceneObject& child, Vec2 min) { child.SetLocalPosition(min + child.pivot * child.size()); }
+
+void LayoutGroup::LayoutLine(int axis, float spacing) {
+  const auto& kids = LayoutChildren();
+  if (kids.empty()) return;
+  Rect area = ContentRect();
+  float total = spacing * static_cast<float>(kids.size() - 1);
+  for (SceneObject* k : kids) total += axis == 0 ? k->size().x : k->size().y;
+  float ax = AlignmentX(childAlignment), ay = AlignmentY(childAlignment);
+  if (axis == 0) {
+    float x = area.x + (area.width - total) * ax;
+    for (SceneObject* k : kids) {
+      Vec2 s = k->size();
+      Place(*k, {x, area.y + (area.height - s.y) * ay});
+      x += s.x + spacing;
+    }
+  } else {
+    float top = area.y + area.height - (area.height - total) * (1 - ay);
+    for (SceneObject* k : kids) {
+      Vec2 s = k->size();
+      Place(*k, {area.x + (area.width - s.x) * ax, top - s.y});
+      top -= s.y + spacing;
+    }
+  }
+}
+
+}  // namespace korvath

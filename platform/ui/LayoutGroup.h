@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Geometry.h"
+#include "platform/ui/Alignment.h"
+
+namespace korvath {
+
+class SceneObject;
+
+struct Padding {
+  float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// Places the active children of its object inside its rect (less padding). It runs every frame
+// after the updates (LateUpdate), and at once with ApplyLayout or Canvas::ForceUpdateLayouts.
+// Children keep their sizes (a grid gives them its cell size) and their own pivots and anchors.
+class LayoutGroup : public Component {
+ public:
+  Padding padding;
+  Alignment childAlignment = Alignment::UpperLeft;
+
+  virtual void ApplyLayout() = 0;
+  void LateUpdate() override { ApplyLayout(); }
+
+ protected:
+  // The active children, in sibling order (reuses storage).
+  const std::vector<SceneObject*>& LayoutChildren();
+  // The content area in the object's local space.
+  Rect ContentRect() const;
+  // Puts a child so that its rect's lower-left corner is at min (local space of this object).
+  static void Place(SceneObject& child, Vec2 min);
+  // A row (axis 0) or column (axis 1) of the children, spacing apart.
+  void LayoutLine(int axis, float spacing);
+
+ private:
+  std::vector<SceneObject*> children_;
+};
+
+}  // namespace korvath
