@@ -153,13 +153,15 @@ void Runtime::RunUpdates(std::vector<Registered>& list, bool late) {
 }
 
 int Runtime::AddSystem(FramePhase phase, std::function<void()> run) {
-  systems_.push_back({nextSystemId_, phase, std::move(run)});
+  systems_.push_back(std::make_shared<System>(System{nextSystemId_, phase, std::move(run)}));
   return nextSystemId_++;
 }
 
 void Runtime::RemoveSystem(int id) {
-  systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; }),
-                 systems_.end());
+  // Only marked here: a system may remove itself (or another) while the systems run.
+  for (auto& s : systems_)
+    if (s->id == id) s->removed = true;
+  if (!runningSystems_) std::erase_if(systems_, [](const auto& s) { return s->removed; });
 }
 
 int Runtime::AddDestroyListener(std::function<void(SceneObject&)> listener) {
@@ -173,11 +175,14 @@ void Runtime::RemoveDestroyListener(int id) {
 }
 
 void Runtime::RunSystems(FramePhase phase) {
+  runningSystems_ = true;
   for (size_t i = 0; i < systems_.size(); ++i) {
-    if (systems_[i].phase != phase) continue;
-    auto run = systems_[i].run;  // a system may remove itself
-    Guard("system", run);
+    std::shared_ptr<System> system = systems_[i];  // stays alive if the list changes meanwhile
+    if (system->phase != phase || system->removed) continue;
+    Guard("system", [&system] { system->run(); });
   }
+  runningSystems_ = false;
+  std::erase_if(systems_, [](const auto& s) { return s->removed; });
 }
 
 Continuation Runtime::Schedule(Component* owner, WaitKind kind, float seconds, float repeat,

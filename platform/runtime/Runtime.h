@@ -106,8 +106,10 @@ class Runtime {
     int id;
     FramePhase phase;
     std::function<void()> run;
+    bool removed = false;
   };
-  std::vector<System> systems_;
+  bool runningSystems_ = false;
+  std::vector<std::shared_ptr<System>> systems_;
   int nextSystemId_ = 1;
   std::vector<std::pair<int, std::function<void(SceneObject&)>>> destroyListeners_;
   std::map<std::string, TemplateBuilder> templates_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,26 @@ TEST_F(RuntimeTest, ScaledAndUnscaledTime) {
   host.RunSeconds(1.0);
   EXPECT_EQ(scaled, 1);
   EXPECT_NEAR(rt.time().time, 1.05, 0.01);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RuntimeSystems, SystemsMayAddAndRemoveSystemsWhileRunning) {
+  HeadlessHost host;
+  Runtime& rt = host.runtime();
+  std::vector<std::string> ran;
+  int self = 0;
+  self = rt.AddSystem(FramePhase::AfterUpdate, [&] {
+    ran.push_back("first");
+    for (int i = 0; i < 20; ++i) rt.AddSystem(FramePhase::AfterLateUpdate, [&] { ran.push_back("added"); });
+    rt.RemoveSystem(self);
+  });
+  host.RunFrame();
+  host.RunFrame();
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "first"), 1);
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "added"), 40);
 }
 
 }  // namespace
