@@ -5,7 +5,7 @@
 
 namespace korvath {
 
-Component::Component() : object_(detail::constructingObject) {
+Component::Component() : object_(detail::ConstructingObject()) {
   if (!object_) throw std::logic_error("components are made with SceneObject::AddComponent");
 }
 

@@ -7,8 +7,11 @@
 namespace korvath {
 
 namespace detail {
-thread_local SceneObject* constructingObject = nullptr;
+SceneObject*& ConstructingObject() {
+  thread_local SceneObject* object = nullptr;
+  return object;
 }
+}  // namespace detail
 
 SceneObject::SceneObject(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)) {}
 

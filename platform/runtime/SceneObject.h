@@ -104,22 +104,24 @@ class SceneObject : public Tracked {
 };
 
 namespace detail {
-extern thread_local SceneObject* constructingObject;
+// The object whose AddComponent is constructing a component (read by Component's constructor).
+SceneObject*& ConstructingObject();
 }
 
 template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
-  SceneObject* previous = detail::constructingObject;
-  detail::constructingObject = this;
+  SceneObject*& constructing = detail::ConstructingObject();
+  SceneObject* previous = constructing;
+  constructing = this;
   std::unique_ptr<T> component;
   try {
     component = std::make_unique<T>(std::forward<Args>(args)...);
   } catch (...) {
-    detail::constructingObject = previous;
+    constructing = previous;
     throw;
   }
-  detail::constructingObject = previous;
+  constructing = previous;
   T* raw = component.get();
   components_.push_back(std::move(component));
   constexpr bool updates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;

@@ -1,0 +1,272 @@
+#include "cards/Card.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "cards/Player.h"
+#include "cards/Stat.h"
+#include "engine/AnimationManager2.h"
+#include "engine/GameEngine.h"
+#include "presentation/ObjectPoolManager.h"
+#include "services/LogError.h"
+
+namespace korvath {
+
+const std::array<std::string, 9> Card::STANDARD_TYPES = {TYPE_INFANTRY, TYPE_MOUNTED, TYPE_RANGED,
+                                                         TYPE_UNDERWORLD, TYPE_ARTS, TYPE_HOLY,
+                                                         TYPE_CIVIC, TYPE_FORTIFIED, TYPE_GENERATOR};
+const std::vector<std::string> Card::ORDERED_TYPES(STANDARD_TYPES.begin(), STANDARD_TYPES.end());
+
+void Card::SetPlayer(Player* player) { _player = player; }
+
+Player* Card::GetCurrentPlayer() const {
+  // TODO(draw pool): without an owner, the current player of the DrawPool among the parents.
+  return _player.Get();
+}
+
+int Card::GetChangedStat(int startValue, const std::vector<StatChange>& changes) {
+  int32_t value = startValue;
+  for (const StatChange& change : changes) {
+    switch (change.type) {
+      case StatChangeType::ADD: value = static_cast<int32_t>(int64_t{value} + change.value); break;
+      case StatChangeType::MULTIPLY: value = static_cast<int32_t>(int64_t{value} * change.value); break;
+      case StatChangeType::SET: value = change.value; break;
+      case StatChangeType::INIT: break;
+      case StatChangeType::DIVIDE:
+        if (change.value != 0) {  // a division by 0 leaves the value (logged when it was added)
+          double quotient = std::trunc(static_cast<float>(value) / static_cast<float>(change.value));
+          value = static_cast<int32_t>(std::clamp<double>(quotient, std::numeric_limits<int32_t>::min(),
+                                                          std::numeric_limits<int32_t>::max()));
+        }
+        break;
+    }
+  }
+  return value;
+}
+
+int Card::GetCurrentDurability(bool allowNegative) const {
+  int value = GetChangedStat(durability, durabilityChanges) - damage;
+  return allowNegative ? value : std::max(value, 0);
+}
+
+int Card::GetCurrentAttack(bool allowNegative) const {
+  int value = GetChangedStat(attack, attackChanges);
+  return allowNegative ? value : std::max(value, 0);
+}
+
+int Card::GetCurrentCulture() const { return GetChangedStat(culture, cultureChanges); }
+
+std::vector<StatChange>* Card::StatTypeToChangeList(StatType type) {
+  switch (type) {
+    case StatType::ATTACK: return &attackChanges;
+    case StatType::CULTURE: return &cultureChanges;
+    case StatType::DURABILITY: return &durabilityChanges;
+    default: return nullptr;
+  }
+}
+
+Stat* Card::StatTypeToStat(StatType type) const {
+  switch (type) {
+    case StatType::ATTACK: return attStat.Get();
+    case StatType::CULTURE: return culStat.Get();
+    case StatType::DURABILITY:
+    case StatType::DAMAGE: return durStat.Get();
+    default: return nullptr;
+  }
+}
+
+int Card::StatTypeToCurrentValue(StatType type, bool allowNegative) const {
+  switch (type) {
+    case StatType::ATTACK: return GetCurrentAttack(allowNegative);
+    case StatType::CULTURE: return GetCurrentCulture();
+    case StatType::DURABILITY: return GetCurrentDurability(allowNegative);
+    case StatType::DAMAGE: return damage;
+    default: return 0;
+  }
+}
+
+void Card::InitStatByType(PendingAction2* invoker, StatType type, int value) {
+  switch (type) {
+    case StatType::ATTACK:
+      attack = value;
+      RemoveStatChanges(attackChanges, true, false);
+      break;
+    case StatType::CULTURE:
+      culture = value;
+      RemoveStatChanges(cultureChanges, true, false);
+      break;
+    case StatType::DURABILITY:
+      damage = 0;
+      durability = value;
+      RemoveStatChanges(durabilityChanges, true, false);
+      break;
+    case StatType::DAMAGE: damage = value; break;
+    case StatType::NONE: break;
+  }
+  RefreshUI(invoker);
+}
+
+void Card::AddStatChange(PendingAction2* invoker, StatType statType, StatChangeType changeType, int value,
+                         bool permanent, Ability* /*source*/) {
+  std::vector<StatChange>* list = StatTypeToChangeList(statType);
+  // TODO(abilities): keep the source in the change; its card gives sourceName and the card id
+  // of the message below.
+  std::string sourceName;
+  if (!list || (statType == StatType::DURABILITY && changeType != StatChangeType::ADD)) {
+    LogError::Log("bad arguments to AddStatChange from " + sourceName, false);
+    return;
+  }
+  if (changeType == StatChangeType::DIVIDE && value == 0)
+    LogError::Log("AddStatChange: a division by 0 on " + cardID + " leaves the stat unchanged", false);
+  if (statType == StatType::DURABILITY && value < 0 && GetCurrentDurability() > 0) {
+    // Taking durability back first removes the damage it had absorbed, and never knocks out.
+    int startingDurability = GetCurrentDurability(true);
+    while (GetCurrentDurability(true) + value < startingDurability && damage > 0) --damage;
+    value = std::max(value, 1 - GetCurrentDurability(true));
+  }
+  list->push_back({changeType, permanent, value, {}, sourceName});
+  RefreshUI(invoker);
+}
+
+void Card::RemoveStatChanges(std::vector<StatChange>& changeList, bool permanent, bool temporary) {
+  bool isDurability = &changeList == &durabilityChanges;
+  for (size_t i = changeList.size(); i-- > 0;) {
+    const StatChange& change = changeList[i];
+    if (!(change.permanent ? permanent : temporary)) continue;
+    if (isDurability && change.type == StatChangeType::ADD && damage >= 1)
+      damage = std::max(0, static_cast<int>(int64_t{damage} - change.value));
+    changeList.erase(changeList.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  RefreshUI(nullptr);
+}
+
+int Card::GetCurrentTemporaryHealthBuff() const {
+  int sum = 0;
+  for (const StatChange& change : durabilityChanges)
+    if (!change.permanent && change.type == StatChangeType::ADD) sum += change.value;
+  return sum;
+}
+
+Ref<Stat>& Card::BonusStatField(BonusStatType type) {
+  switch (type) {
+    case BonusStatType::SHIELD: return shieldedStat;
+    case BonusStatType::DAMAGE_MAGNET: return damageMagnetStat;
+    default: return abilityBonusStat;
+  }
+}
+
+void Card::AddBonusStat(PendingAction2* invoker, BonusStatType type, std::optional<int> value) {
+  static constexpr const char* kKeys[] = {"shield", "damageMagnet", "abilityBonus"};
+  // A card holds one widget per kind: a second one of a kind replaces the first.
+  Ref<Stat>& field = BonusStatField(type);
+  if (field) field->Release();
+  Stat* stat = Stat::AddStat(bonusStatsGrid.Get(), value, kKeys[static_cast<int>(type)], std::nullopt, "",
+                             StatSize::SIZE_CARD_STAT);
+  stat->Pop(invoker);
+  field = stat;
+}
+
+void Card::RemoveBonusStat(PendingAction2* invoker, BonusStatType type) {
+  Ref<Stat>& field = BonusStatField(type);
+  Ref<Stat> stat = field;
+  field.Reset();
+  if (!stat) return;
+  if (!invoker) {
+    stat->Release();
+    return;
+  }
+  AnimationManager2::AddAction(
+      [stat](PendingAction2* node) {
+        if (stat) stat->Pop(node);
+      },
+      invoker);
+  AnimationManager2::AddAction(
+      [stat](PendingAction2*) {
+        if (stat) stat->Release();
+      },
+      invoker);
+}
+
+void Card::ClearBonusStats() {
+  RemoveBonusStat(nullptr, BonusStatType::SHIELD);
+  RemoveBonusStat(nullptr, BonusStatType::DAMAGE_MAGNET);
+  RemoveBonusStat(nullptr, BonusStatType::ABILITY_BONUS);
+}
+
+int Card::goldCost() const {
+  if (free) return 0;
+  GameEngine* engine = GameEngine::instance;
+  if (!engine) return _goldCost;
+  // TODO(rounds): 0 when the type is the round's discounted type (Round::cardTypeWithDiscount).
+  if (engine->extraAttackerCost > 0 && engine->IsLocalPlayerOrLocalFriend(GetCurrentPlayer()) && GetCurrentAttack() > 0)
+    return _goldCost + engine->extraAttackerCost;
+  return _goldCost;
+}
+
+std::vector<std::string> Card::resourceCosts() const {
+  if (free) return {};
+  return _resourceCosts;
+}
+
+void Card::SetResourceCosts(const std::vector<std::string>& costs) {
+  std::vector<std::string> kept;
+  for (const std::string& cost : costs)
+    if (!cost.empty() && cost != "0") kept.push_back(cost);
+  std::sort(kept.begin(), kept.end());
+  _resourceCosts = std::move(kept);
+}
+
+int Card::fullBaseCost() const { return _goldCost + static_cast<int>(_resourceCosts.size()); }
+
+int Card::GetDiscountedCost() const {
+  // TODO(draw pool): in a draw pool only the entries its current player's resources do not
+  // cover cost a gold each (Player::GetResourcesNeeded).
+  return goldCost() + static_cast<int>(resourceCosts().size());
+}
+
+bool Card::CanAfford() const {
+  // TODO(draw pool): an unplaced card in a draw pool is affordable when the pool's current
+  // player's gold is at least GetDiscountedCost().
+  return true;
+}
+
+void Card::RefreshUI(PendingAction2*) {
+  // TODO(card display): redraw the face, stats and costs under the invoker.
+}
+
+void Card::OnReleaseToPool() {
+  // Match state; the next CreateCard overwrites identity, stats and costs.
+  damage = pendingDamage = pendingDamageInstances = 0;
+  aiScore = 0;
+  aiScoreDetails.clear();
+  durabilityChanges.clear();
+  attackChanges.clear();
+  cultureChanges.clear();
+  shortSpecial.clear();
+  longSpecial.clear();
+  specialTextOverride.clear();
+  phase = PhaseEnum::PHASE_NONE;
+  cardPackAvailability = replaceIfPassed = false;
+  abilityValue = 0;
+  _player.Reset();
+  originalOwner.Reset();
+  _placed = false;
+  abilitiesBlockedForRound = false;
+  ClearBonusStats();
+  discardPending = discardedPreResolution = undraftable = free = hideCost = unbreakable = false;
+  drawnAsPinnedCard = gettingRuined = destroyed = destroyIfDiscardedFromDrawPool = costDiscounted = noClick = false;
+  savedAbilityValue = cultureBeforeRuined = attackBeforeRuined = 0;
+  wasReplacedWith.Reset();
+  roundsPlaced.clear();
+  turnBought = -1;
+}
+
+void Card::Release() {
+  if (ObjectPoolManager::instance) ObjectPoolManager::instance->ReleaseObject(PoolType::CARD, this);
+}
+
+SceneObject* Card::GetSceneObject() { return IsAlive() ? &gameObject() : nullptr; }
+
+}  // namespace korvath

@@ -1,0 +1,265 @@
+#include "cards/GameData.h"
+
+#include <algorithm>
+#include <cctype>
+#include <random>
+
+#include "cards/Card.h"
+#include "cards/DeckManager.h"
+#include "engine/GameEngine.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/SceneObject.h"
+#include "presentation/ObjectPoolManager.h"
+#include "services/LogError.h"
+
+namespace korvath {
+namespace {
+
+const std::string kContinuation = "...";
+
+// The app-wide generator for picks that are no part of the lockstep.
+int RandomIndex(size_t count) {
+  static std::mt19937 generator{std::random_device{}()};
+  return std::uniform_int_distribution<int>(0, static_cast<int>(count) - 1)(generator);
+}
+
+// Splits a table into rows and groups them by the id column. The header (exactly the first
+// line) is skipped, rows whose column 0 is empty neither join nor end a group, continuation
+// rows ("..." in column 0) join the current group whatever their id. With oneMainRow a main
+// row always starts a new group, so an id's second main row comes out as a group of its own.
+template <class Close>
+void ReadGroups(const std::string& text, const char* table, int columns, int idColumn, bool oneMainRow, Close close) {
+  GameData::Rows group;
+  std::string currentID;
+  size_t start = text.find('\n');
+  int lineNumber = 1;
+  while (start != std::string::npos) {
+    size_t end = text.find('\n', start + 1);
+    std::string_view line(text.data() + start + 1, (end == std::string::npos ? text.size() : end) - start - 1);
+    start = end;
+    ++lineNumber;
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
+    GameData::Row row = GameEngine::ParseLine(line, true);
+    if (row.empty() || row.front().empty()) continue;
+    if (static_cast<int>(row.size()) < columns) {
+      LogError::Log(std::string(table) + " line " + std::to_string(lineNumber) + " has " + std::to_string(row.size()) +
+                        " columns, not " + std::to_string(columns) + "; skipped",
+                    false);
+      continue;
+    }
+    const std::string& id = row[idColumn];
+    bool mainRow = row.front() != kContinuation;
+    if (currentID.empty()) currentID = id;
+    if (mainRow && !group.empty() && (id != currentID || oneMainRow)) {
+      close(currentID, std::move(group));
+      group.clear();
+      currentID = id;
+    }
+    group.push_back(std::move(row));
+  }
+  if (!group.empty()) close(currentID, std::move(group));
+}
+
+}  // namespace
+
+GameData* GameData::instance = nullptr;
+
+GameData::GameData() { instance = this; }
+
+GameData::~GameData() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameData::Start() {
+  LoadCardData(cardsData);
+  LoadRivalsData(rivalsData);
+}
+
+void GameData::LoadCardData(const std::string& fileData) {
+  ReadGroups(fileData, "card table", cardColumns, idIndex, true,
+             [this](const std::string& id, Rows rows) { RegisterCardData(id, std::move(rows)); });
+}
+
+void GameData::LoadRivalsData(const std::string& fileData) {
+  ReadGroups(fileData, "rival table", rivalColumns, Rival::idIndex, false,
+             [this](const std::string& id, Rows rows) { CreateRival(id, rows); });
+}
+
+void GameData::RegisterCardData(const std::string& cardID, Rows lines) {
+  if (lines.empty() || lines.front().front() == kContinuation) {
+    LogError::Log("card " + cardID + " has no main row; rejected", false);
+    return;
+  }
+  if (IsValidCardID(cardID)) {
+    LogError::Log("card " + cardID + " is defined twice; the later rows are rejected", false);
+    return;
+  }
+  bool draftable = DeckManager::StringToPhaseEnum(lines.front()[phaseIndex]) != PhaseEnum::PHASE_NONE;
+  cardDataByCardID.emplace(cardID, std::move(lines));
+  if (draftable) allDraftableCardIDs.push_back(cardID);
+}
+
+void GameData::CreateRival(const std::string&, const Rows& lines) {
+  Rival rival;
+  rival.Init(lines);
+  rivals.push_back(std::move(rival));
+}
+
+const GameData::Rows& GameData::Group(const std::string& cardID) const {
+  auto it = cardDataByCardID.find(cardID);
+  if (it == cardDataByCardID.end()) {
+    std::string message = cardID + " is not in dictionary";
+    Log::Debug(message);
+    throw FatalError(message);
+  }
+  return it->second;
+}
+
+const GameData::Row& GameData::FirstRow(const std::string& cardID) const { return Group(cardID).front(); }
+
+std::string GameData::GetCardName(const std::string& cardID) const { return FirstRow(cardID)[nameIndex]; }
+
+std::string GameData::GetCardType(const std::string& cardID) const { return FirstRow(cardID)[typeIndex]; }
+
+RarityEnum GameData::GetCardRarity(const std::string& cardID) const {
+  return static_cast<RarityEnum>(GameEngine::Parse(FirstRow(cardID)[rarityIndex]));
+}
+
+PhaseEnum GameData::GetCardPhase(const std::string& cardID) const {
+  return DeckManager::StringToPhaseEnum(FirstRow(cardID)[phaseIndex]);
+}
+
+bool GameData::GetCardPackAvailability(const std::string& cardID) const {
+  return FirstRow(cardID)[cardPackAvailabilityIndex] == "1";
+}
+
+int GameData::GetCardTotalCost(const std::string& cardID) const {
+  return GameEngine::Parse(FirstRow(cardID)[totalCostIndex]);
+}
+
+std::string GameData::GetCardResource1String(const std::string& cardID) const {
+  return FirstRow(cardID)[resource1Index];
+}
+
+int GameData::GetCardStat(const std::string& cardID, StatType stat) const {
+  const Row& row = FirstRow(cardID);
+  switch (stat) {
+    case StatType::ATTACK: return GameEngine::Parse(row[attackIndex]);
+    case StatType::CULTURE: return GameEngine::Parse(row[cultureIndex]);
+    case StatType::DURABILITY: return GameEngine::Parse(row[durabilityIndex]);
+    default: return 0;
+  }
+}
+
+std::vector<std::string> GameData::GetStarterCards() const {
+  std::vector<std::string> ids;
+  for (const auto& id : allDraftableCardIDs)
+    if (GetCardRarity(id) == RarityEnum::RARITY_STARTER_CARD) ids.push_back(id);
+  return ids;
+}
+
+std::vector<std::string> GameData::GetUnlockableCards() const {
+  std::vector<std::string> ids;
+  for (const auto& id : allDraftableCardIDs)
+    if (GetCardRarity(id) != RarityEnum::RARITY_STARTER_CARD && GetCardPackAvailability(id)) ids.push_back(id);
+  return ids;
+}
+
+std::string GameData::GetRandomCardIDOfRarity(RarityEnum rarity, bool forCardPack) const {
+  std::vector<std::string> ids;
+  for (const auto& id : allDraftableCardIDs)
+    if (GetCardRarity(id) == rarity && (!forCardPack || GetCardPackAvailability(id))) ids.push_back(id);
+  if (ids.empty()) LogError::Log("no draftable card of rarity " + std::to_string(static_cast<int>(rarity)), true);
+  return ids[RandomIndex(ids.size())];
+}
+
+const Rival* GameData::GetRivalByID(const std::string& rivalID) const {
+  for (const Rival& rival : rivals)
+    if (rival.rivalID == rivalID) return &rival;
+  return nullptr;
+}
+
+std::vector<std::string> GameData::GetRivalsOfRarity(RarityEnum rarity) const {
+  std::vector<std::string> ids;
+  for (const Rival& rival : rivals)
+    if (rival.rarity == rarity) ids.push_back(rival.rivalID);
+  return ids;
+}
+
+std::string GameData::GetRandomRivalIDOfRarity(RarityEnum rarity) const {
+  std::vector<std::string> ids = GetRivalsOfRarity(rarity);
+  if (ids.empty()) LogError::Log("no rival of rarity " + std::to_string(static_cast<int>(rarity)), true);
+  return ids[RandomIndex(ids.size())];
+}
+
+RarityEnum GameData::GetRarityOfRivalID(const std::string& testRivalID) const {
+  for (auto it = rivals.rbegin(); it != rivals.rend(); ++it)
+    if (it->rivalID == testRivalID) return it->rarity;
+  LogError::Log("Could not get rarity of rivalID: " + testRivalID, false);
+  return RarityEnum::RARITY_COMMON_CARD;
+}
+
+// The table's names: one a line, never empty and never ending in a carriage return.
+std::vector<std::string> GameData::BotNames() const {
+  std::vector<std::string> names;
+  size_t start = 0;
+  while (start <= usernamesData.size()) {
+    size_t end = std::min(usernamesData.find('\n', start), usernamesData.size());
+    std::string name = usernamesData.substr(start, end - start);
+    while (!name.empty() && name.back() == '\r') name.pop_back();
+    if (!name.empty()) names.push_back(std::move(name));
+    start = end + 1;
+  }
+  return names;
+}
+
+std::string GameData::GetRandomUsername() const {
+  std::vector<std::string> names = BotNames();
+  if (names.empty()) LogError::Log("the bot-name table holds no name", true);
+  return names[RandomIndex(names.size())];
+}
+
+bool GameData::isRandomUsername(const std::string& userName) const {
+  std::vector<std::string> names = BotNames();
+  return std::find(names.begin(), names.end(), userName) != names.end();
+}
+
+Card* GameData::CreateCard(const std::string& cardID) const {
+  Card* card = nullptr;
+  for (const Row& row : Group(cardID)) {
+    if (row[nameIndex] == kContinuation) {
+      // TODO(abilities): a non-empty effect column adds one more ability through
+      // AbilityFactory::CreateAbility(*card, row).
+      continue;
+    }
+    IPooledObject* pooled = ObjectPoolManager::instance->GetObject(PoolType::CARD);
+    card = pooled->GetSceneObject()->GetComponent<Card>();
+    card->gameObject().SetName(row[nameIndex]);
+    card->cardName = row[nameIndex];
+    card->type = row[typeIndex];
+    card->preRuinedType = row[typeIndex];
+    card->combosWith = GameEngine::ParseLine(row[combosWithIndex], false);
+    card->worksAgainst = GameEngine::ParseLine(row[worksAgainstIndex], false);
+    card->durability = GameEngine::Parse(row[durabilityIndex]);
+    card->attack = GameEngine::Parse(row[attackIndex]);
+    card->culture = GameEngine::Parse(row[cultureIndex]);
+    card->shortSpecial = row[descriptionIndex];
+    card->longSpecial = row[longDescriptionIndex];
+    card->phase = DeckManager::StringToPhaseEnum(row[phaseIndex]);
+    card->rarity = static_cast<RarityEnum>(GameEngine::Parse(row[rarityIndex]));
+    card->SetResourceCosts(GameEngine::ParseLine(row[resource1Index] + "," + row[resource2Index], false));
+    card->SetGoldCost(GameEngine::Parse(row[goldCostIndex]));
+    card->totalValue = GameEngine::Parse(row[totalCostIndex]);
+    card->abilityValue = GameEngine::Parse(row[abilityCostIndex]);
+    card->cardID = row[idIndex];
+    card->cardPackAvailability = row[cardPackAvailabilityIndex] == "1";
+    card->replaceIfPassed = row[replaceIfPassedIndex] == "1";
+    // TODO(abilities): a non-empty effect column creates the row's ability through
+    // AbilityFactory::CreateAbility(*card, row) here.
+    card->RefreshUI(nullptr);
+  }
+  return card;
+}
+
+}  // namespace korvath

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "cards/PhaseEnum.h"
+#include "cards/RarityEnum.h"
+#include "cards/Rival.h"
+#include "cards/StatChange.h"
+#include "platform/runtime/Component.h"
+
+namespace korvath {
+
+class Card;
+
+// The game's static database: the card, rival and bot-name tables that come with the scene,
+// and every lookup of cards and rivals by id.
+class GameData : public Component {
+ public:
+  using Row = std::vector<std::string>;
+  using Rows = std::vector<Row>;
+
+  static GameData* instance;
+
+  // Card table columns.
+  static constexpr int nameIndex = 0;
+  static constexpr int descriptionIndex = 1;
+  static constexpr int typeIndex = 2;
+  static constexpr int combosWithIndex = 3;
+  static constexpr int worksAgainstIndex = 4;
+  static constexpr int rarityIndex = 5;
+  static constexpr int phaseIndex = 6;
+  static constexpr int cardPackAvailabilityIndex = 7;
+  static constexpr int totalCostIndex = 8;
+  static constexpr int abilityCostIndex = 11;
+  static constexpr int resource1Index = 12;
+  static constexpr int resource2Index = 13;
+  static constexpr int goldCostIndex = 14;
+  static constexpr int durabilityIndex = 15;
+  static constexpr int attackIndex = 16;
+  static constexpr int cultureIndex = 17;
+  static constexpr int effectIndex = 18;
+  static constexpr int triggerIndex = 19;
+  static constexpr int conditionIndex = 20;
+  static constexpr int targetIndex = 21;
+  static constexpr int valueIndex = 22;
+  static constexpr int sequenceIndex = 23;
+  static constexpr int longDescriptionIndex = 24;
+  static constexpr int idIndex = 25;
+  static constexpr int replaceIfPassedIndex = 26;
+  static constexpr int cardColumns = 27;
+  static constexpr int rivalColumns = 15;
+
+  // Text assets, set on the scene.
+  std::string cardsData;
+  std::string usernamesData;
+  std::string rivalsData;
+
+  std::unordered_map<std::string, Rows> cardDataByCardID;
+  std::vector<std::string> allDraftableCardIDs;  // in registration order
+  std::vector<Rival> rivals;                     // in table order
+
+  GameData();
+  ~GameData() override;
+  void Start() override;
+
+  // Loading.
+  void LoadCardData(const std::string& fileData);
+  void LoadRivalsData(const std::string& fileData);
+  void RegisterCardData(const std::string& cardID, Rows lines);
+  void CreateRival(const std::string& rivalID, const Rows& lines);
+
+  // Cards by id; an unknown id writes "<id> is not in dictionary" and throws FatalError.
+  std::string GetCardName(const std::string& cardID) const;
+  std::string GetCardType(const std::string& cardID) const;
+  RarityEnum GetCardRarity(const std::string& cardID) const;
+  PhaseEnum GetCardPhase(const std::string& cardID) const;
+  bool GetCardPackAvailability(const std::string& cardID) const;
+  int GetCardTotalCost(const std::string& cardID) const;
+  std::string GetCardResource1String(const std::string& cardID) const;
+  int GetCardStat(const std::string& cardID, StatType stat) const;
+  bool IsValidCardID(const std::string& cardID) const { return cardDataByCardID.count(cardID) != 0; }
+
+  // Lists.
+  std::vector<std::string> GetStarterCards() const;
+  std::vector<std::string> GetUnlockableCards() const;
+  std::string GetRandomCardIDOfRarity(RarityEnum rarity, bool forCardPack) const;
+
+  // Rivals.
+  const Rival* GetRivalByID(const std::string& rivalID) const;  // null when there is none
+  std::vector<std::string> GetRivalsOfRarity(RarityEnum rarity) const;
+  std::string GetRandomRivalIDOfRarity(RarityEnum rarity) const;
+  RarityEnum GetRarityOfRivalID(const std::string& testRivalID) const;
+
+  // Bot names: the lines of the bot-name table, read afresh at each use.
+  std::string GetRandomUsername() const;
+  bool isRandomUsername(const std::string& userName) const;
+
+  // A live card built from the id's rows, taken from the card pool; the caller owns it.
+  Card* CreateCard(const std::string& cardID) const;
+
+ private:
+  const Rows& Group(const std::string& cardID) const;  // throws for an unknown id
+  const Row& FirstRow(const std::string& cardID) const;
+  std::vector<std::string> BotNames() const;
+};
+
+}  // namespace korvath

@@ -1,0 +1,318 @@
+#include "cards/Stat.h"
+
+#include "cards/Card.h"
+#include "cards/Counter.h"
+#include "engine/AnimationManager2.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ParticleEffect.h"
+#include "platform/ui/Text.h"
+#include "presentation/AudioManager.h"
+#include "presentation/CardSkillText.h"
+#include "presentation/ColorEnumHelper.h"
+#include "presentation/FlyingIconManager.h"
+#include "presentation/ObjectPoolManager.h"
+#include "presentation/SpriteReferences.h"
+#include "presentation/TooltipManager.h"
+#include "services/LogError.h"
+
+namespace korvath {
+namespace {
+
+constexpr int kDefaultTextSizeCap = 100;
+
+void SetLocalAxis(SceneObject& object, int axis, float value) {
+  Vec2 position = object.localPosition();
+  (axis == 0 ? position.x : position.y) = value;
+  object.SetLocalPosition(position);
+}
+
+}  // namespace
+
+std::map<StatSize, StatSizeData> Stat::statSizes;
+
+void Stat::SetupStatSizes() {
+  if (!statSizes.empty()) return;
+  statSizes[StatSize::SIZE_CARD_STAT] = {40, 40, 30};
+  statSizes[StatSize::SIZE_FLYING] = {40, 40, 30};
+  statSizes[StatSize::SIZE_SCORING_VP] = {60, 60, 48};
+  statSizes[StatSize::SIZE_SKILL_TEXT_ICON] = {30, 30, 22};
+  statSizes[StatSize::SIZE_LARGE] = {60, 60, 48};
+  statSizes[StatSize::SIZE_CARD_COST] = {50, 50, 40};
+  statSizes[StatSize::SIZE_LEVEL] = {100, 100, 48};
+  statSizes[StatSize::SIZE_LEVEL_MEDIUM] = {80, 80, 38};
+  statSizes[StatSize::SIZE_CARD_SCIENCE] = {60, 60, 48};
+  statSizes[StatSize::SIZE_EXTRALARGE] = {90, 90, 54};
+  statSizes[StatSize::SIZE_LARGEPLUS] = {70, 70, 48};
+}
+
+Stat* Stat::AddStat(SceneObject* parent, std::optional<int> value, const std::string& spriteKey,
+                    std::optional<std::string> overrideText, const std::string& frameSpriteKey, StatSize size) {
+  SetupStatSizes();
+  IPooledObject* pooled = ObjectPoolManager::instance->GetObject(PoolType::STAT);
+  Stat* stat = pooled->GetSceneObject()->GetComponent<Stat>();
+  stat->SetupStat(value, spriteKey, std::move(overrideText), frameSpriteKey, size);
+  if (!parent) parent = FlyingIconManager::GetIconParent();
+  if (parent) stat->gameObject().SetParent(parent, false);
+  return stat;
+}
+
+void Stat::SetupStat(std::optional<int> value, const std::string& key, std::optional<std::string> overrideText,
+                     const std::string& frameSpriteKey, StatSize size) {
+  SetupStatSizes();
+  spriteKey = key;
+  const StatSizeData& entry = statSizes[size];
+  gameObject().SetSize(entry.size);
+  Text* text = counter ? counter->counterText.Get() : nullptr;
+  float fontSide = static_cast<float>(entry.fontSize);
+  if (text) text->gameObject().SetSize({fontSide, fontSide});
+  if (icon) {
+    icon->gameObject().SetSize(entry.size);  // before the sprite, which depends on the width
+    if (!key.empty()) SetIconSprite(key);
+    icon->SetEnabled(!key.empty());
+  }
+  if (bgImage) {
+    if (!frameSpriteKey.empty()) SpriteReferences::SetSprite(frameSpriteKey, *bgImage);
+    bgImage->SetEnabled(!frameSpriteKey.empty());
+  }
+  hasText = overrideText.has_value() || value.has_value();
+  if (counter) {
+    if (overrideText) counter->overrideText = *overrideText;
+    else if (value) counter->counter = *value;
+  }
+  if (text) text->SetEnabled(hasText);
+
+  float textY = 0, iconY = 0;
+  if (key == "VP") textY = 3;
+  else if (key == "GOLD" || key == "COINS") textY = 1;
+  else if (key == "INCOME" && size == StatSize::SIZE_LARGE) textY = 1, iconY = 2;
+  else if (key == "INCOME") iconY = 1;
+  else if (key == "INCOMESm" && size == StatSize::SIZE_LARGE) textY = 3, iconY = 3;
+  else if (key == "ATTACK") textY = -1;
+  else if (key == "LEVEL" && size == StatSize::SIZE_LEVEL_MEDIUM) textY = -9;
+  else if (key == "LEVEL" && size == StatSize::SIZE_LEVEL) textY = -10;
+  TweakTextVerticalPosition(textY);
+  TweakIconVerticalPosition(iconY);
+  RefreshUI();
+}
+
+void Stat::SetIconSprite(const std::string& key) {
+  spriteKey = key;
+  if (icon) SpriteReferences::SetSprite(key, *icon);
+}
+
+void Stat::ResizeIconOnly(StatSize size) {
+  SetupStatSizes();
+  if (!icon) return;
+  Vec2 wanted = statSizes[size].size;
+  if (icon->gameObject().size() == wanted) return;
+  icon->gameObject().SetSize(wanted);
+  SetIconSprite(spriteKey);
+}
+
+void Stat::TweakIconVerticalPosition(float y) {
+  if (icon) SetLocalAxis(icon->gameObject(), 1, y);
+}
+
+void Stat::TweakTextVerticalPosition(float y) {
+  if (counter && counter->counterText) SetLocalAxis(counter->counterText->gameObject(), 1, y);
+}
+
+void Stat::TweakTextHorizontalPosition(float x) {
+  if (counter && counter->counterText) SetLocalAxis(counter->counterText->gameObject(), 0, x);
+}
+
+void Stat::ValidateSize(Image& image) {
+  SetupStatSizes();
+  Vec2 size = image.gameObject().size();
+  for (const auto& [kind, entry] : statSizes)
+    if (entry.size == size) return;
+  LogError::Log("Size validation failed for " + image.gameObject().name(), false);
+}
+
+int Stat::amount() const { return counter ? counter->counter : 0; }
+
+void Stat::Add(PendingAction2* invoker, int value) {
+  if (value == 0 || !counter) return;
+  counter->Add(value);
+  if (!noAutoPop) Pop(invoker);
+  if (value > 0) PlayBurst();
+}
+
+void Stat::Set(PendingAction2* invoker, int value) {
+  if (!counter || counter->counter == value) return;
+  int old = counter->counter;
+  counter->Set(value);
+  if (!noAutoPop) Pop(invoker);
+  if (value > old) PlayBurst();
+}
+
+std::optional<std::string> Stat::overrideText() const {
+  if (!counter) return std::nullopt;
+  return counter->overrideText;
+}
+
+void Stat::SetOverrideText(const std::string& text) {
+  if (!counter) return;
+  counter->overrideText = text;
+  counter->RefreshUI();
+}
+
+void Stat::RefreshUI() {
+  if (counter) counter->RefreshUI();
+}
+
+Card* Stat::damageTarget() const {
+  Card* card = _damageTarget.Get();
+  return card && !card->destroyed ? card : nullptr;
+}
+
+void Stat::SetStatColor(Color newColor) {
+  if (counter && counter->counterText) counter->counterText->color = newColor;
+}
+
+void Stat::ColorBuffed() { SetStatColor(ColorEnumHelper::ColorEnumToColor(ColorEnum::Buff)); }
+
+void Stat::ColorDebuffed() { SetStatColor(ColorEnumHelper::ColorEnumToColor(ColorEnum::Debuff)); }
+
+void Stat::ColorDefault() {
+  SetStatColor(Color::White());
+  if (icon) icon->color = Color::White();
+}
+
+void Stat::ColorExtraCost() {
+  if (icon) icon->color = ColorEnumHelper::ColorEnumToColor(ColorEnum::ExtraCost);
+}
+
+void Stat::LimitStatTextSize(int size) {
+  if (Text* text = gameObject().GetComponentInChildren<Text>(true)) text->maxFontSize = size;
+}
+
+void Stat::StartTrail() {
+  if (trailTemplate.empty()) return;
+  SceneObject* trail = runtime().Instantiate(trailTemplate, &gameObject());
+  _trail = trail->GetComponent<ParticleEffect>();  // the template's root carries the effect
+  if (_trail) _trail->Play();
+}
+
+void Stat::Pop(PendingAction2* invoker) {
+  if (noPop) return;
+  RefreshUI();
+  if (!noMoveLayerWhenPop) MoveToStatLayer();
+  Ref<Stat> self(this);
+  if (bgImage)
+    SpriteReferences::Pop(invoker, &bgImage->gameObject(), [self] {
+      if (self) self->RefreshUI();
+    });
+  AnimationManager2::AddAction(
+      [self](PendingAction2*) {
+        if (self) self->MoveToDefaultLayer();
+      },
+      invoker);
+}
+
+void Stat::PlayBurst() {
+  if (burstTemplate.empty() || noPop) return;
+  SceneObject* burst = runtime().Instantiate(burstTemplate, &gameObject());
+  float duration = 0;
+  if (auto* effect = burst->GetComponentInChildren<ParticleEffect>(true)) {
+    effect->Play();
+    duration = effect->duration;
+  }
+  if (burstAudioClip && AudioManager::instance) AudioManager::instance->PlayEffect(burstAudioClip);
+  Ref<SceneObject> target(burst);
+  Invoke(duration, [this, target] {
+    if (target) runtime().Destroy(target.Get());
+  });
+}
+
+void Stat::MoveToStatLayer() {
+  Canvas* canvas = GetComponent<Canvas>();
+  if (!canvas) canvas = gameObject().AddComponent<Canvas>();
+  canvas->overrideSorting = true;
+  canvas->sortingLayerName = "Stat";
+}
+
+void Stat::MoveToDefaultLayer() {
+  if (Canvas* canvas = GetComponent<Canvas>()) runtime().Destroy(canvas);
+}
+
+void Stat::MoveToDefaultLayer(float delay) {
+  Invoke(delay, [this] { MoveToDefaultLayer(); });
+}
+
+std::string Stat::TooltipText() const {
+  if (!tooltipOverride.empty()) return tooltipOverride;
+  const std::string& key = spriteKey;
+  if (key == "DURABILITY") return "Armor";
+  if (key == "LEVEL") return "Level";
+  if (key == "ATTACK") return "Attack";
+  if (key == "CULTURE") return "Culture";
+  // TODO(draw pool): a card in a draw pool on the match screen whose full base cost differs
+  // from the amount reads "Gold (originally N)".
+  if (key == "GOLD") return "Gold";
+  if (key == "COINS") return "Coins";
+  if (key == "SCIENCE" || key == "SCIENCESm") return "Science - earned when acquiring duplicate cards";
+  if (key == "lockIcon") return "Locked";
+  if (key == "unlockIcon") return "Unlock";
+  if (key == "INCOME" || key == "INCOMESm") return "Income";
+  if (key == "VP") return "Victory Points";
+  if (key == "shield") return "Shielded - Cannot be knocked out or ruined even if losing all armor";
+  if (key == "damageMagnet") return "All non-combat damage will land here";
+  if (key == "abilityBonus") return "Bonus ability effect";
+  // TODO(card display, resource pool): the type's display name (Card::GetTypeDisplayName), else the
+  // resource's name with its affinity (ResourcePool::GetStatDisplayName); then the card's stat
+  // tooltips (Card::GetStatTooltips) when it gives two or more lines.
+  return "";
+}
+
+bool Stat::InSkillText() const { return gameObject().GetComponentInParent<CardSkillText>(true) != nullptr; }
+
+void Stat::OnPointerEnter(const PointerEventData&) {
+  if (InSkillText() || !TooltipManager::instance) return;
+  std::string text = TooltipText();
+  if (!text.empty()) TooltipManager::instance->Show(this, text, &gameObject(), ColorEnum::None);
+}
+
+void Stat::OnPointerExit(const PointerEventData&) {
+  if (!InSkillText() && TooltipManager::instance) TooltipManager::instance->Clear(this, true);
+}
+
+void Stat::Start() {
+  if (!autoInitSpriteKey.empty())
+    SetupStat(autoInitHasValue ? std::optional<int>(amount()) : std::nullopt, autoInitSpriteKey, std::nullopt,
+              autoInitFrameSpriteKey, autoInitSize);
+  RefreshUI();
+}
+
+void Stat::OnReleaseToPool() {
+  if (TooltipManager::instance) TooltipManager::instance->Clear(this, true);
+  LimitStatTextSize(kDefaultTextSizeCap);
+  ColorDefault();
+  if (_trail) {
+    _trail->Stop();
+    runtime().Destroy(&_trail->gameObject());
+  }
+  _trail.Reset();
+  noMoveLayerWhenPop = noPop = noAutoPop = false;
+  autoInitSpriteKey.clear();
+  autoInitFrameSpriteKey.clear();
+  autoInitSize = StatSize::SIZE_CARD_STAT;
+  autoInitHasValue = true;
+  _damageTarget.Reset();
+  hasText = true;
+  spriteKey.clear();
+  tooltipOverride.clear();
+  if (counter) counter->overrideText.clear();
+  burstTemplate.clear();
+  MoveToDefaultLayer();
+}
+
+void Stat::Release() {
+  if (ObjectPoolManager::instance) ObjectPoolManager::instance->ReleaseObject(PoolType::STAT, this);
+}
+
+SceneObject* Stat::GetSceneObject() { return IsAlive() ? &gameObject() : nullptr; }
+
+}  // namespace korvath

@@ -1,0 +1,247 @@
+#include "engine/GameEngine.h"
+
+#include "cards/DeckManager.h"
+#include "cards/Player.h"
+#include "engine/AnimationManager2.h"
+#include "engine/IInputPlayer.h"
+#include "engine/NetworkPlayer.h"
+#include "engine/PauseDialog.h"
+#include "platform/console/DevConsole.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "presentation/ObjectPoolManager.h"
+#include "scripted/TutorialManager.h"
+#include "services/LogError.h"
+#include "services/MetricsManager.h"
+#include "shell/MainMenuManager.h"
+
+namespace korvath {
+namespace {
+
+constexpr Color kSpeedNormalTint{1, 1, 1, 1};
+constexpr Color kSpeedFastTint{1, 235 / 255.0f, 90 / 255.0f, 1};
+
+bool TutorialFlagSet(Tutorial::TutorialFlag flag) {
+  return TutorialManager::instance && TutorialManager::instance->FlagSet(flag);
+}
+
+bool InTutorial() { return TutorialManager::instance && TutorialManager::instance->inTutorial(); }
+
+bool MatchScreenShown() { return MainMenuManager::instance && MainMenuManager::instance->gameCanvasVisible(); }
+
+void Show(const Ref<SceneObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+GameEngine* GameEngine::instance = nullptr;
+
+GameEngine::GameEngine() {
+  instance = this;
+  GameRandom::SetSeed(0, true);
+  GameRandom::SetSeed(0, false);
+  // HandleNewTurn, CompleteTutorialCheat and AIPlayerForfeit join LeaveGame here once their rounds
+  // and tutorial code exist. The commands act on the engine of the moment.
+  DevConsole* console = DevConsole::Current();
+  if (console && !console->Has("LeaveGame"))
+    console->Register({"LeaveGame", "leave the match", {}, false, [](const ConsoleArgs&) {
+                         if (instance) instance->LeaveGame();
+                       }});
+}
+
+GameEngine::~GameEngine() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameEngine::OnApplicationQuit() { Log::Debug("GameEngine: application quitting"); }
+
+void GameEngine::Init() {
+  gameID.clear();
+  for (const Ref<Player>& player : _players)
+    if (player) runtime().Destroy(&player->gameObject());
+  _players.clear();
+  if (!topPlayerParent || !bottomPlayerParent) LogError::Log("GameEngine needs both player parents", true);
+  for (SceneObject* parent : {topPlayerParent.Get(), bottomPlayerParent.Get()}) {
+    Player* player = runtime().Instantiate(playerTemplate, parent)->GetComponent<Player>();
+    if (!player) LogError::Log("the player template " + playerTemplate + " has no Player", true);
+    _players.emplace_back(player);
+  }
+  if (SceneObject* offscreen = _players[1]->offscreenCards.Get()) {
+    Vec2 position = offscreen->localPosition();
+    offscreen->SetLocalPosition({position.x, -position.y});
+  }
+  StopTimer(false);
+  state = StateEnum::STATE_PREGAME;
+  AnimationManager2::FORFEITING = false;
+  // With the host's screen settings: keep the screen from sleeping.
+  _cardsScheduledToTrigger.clear();
+  afterPreCombat = false;
+  afterEndPhase = false;
+  turnsTaken = 0;
+  currentRound = 0;
+  gameOver = false;
+  cityFull = false;
+  _lastTurnRanOutOfTime = -2;
+  _inputSuspended = false;
+  catchingUpToServer = false;
+  drawPoolHidden = false;
+  touchedOnCanvas = false;
+  // With the rounds: a new Round.
+  replayLog = ReplayLog();
+  campaignLevel = nullptr;
+  // With the conquest chests: ConquestChest::Init().
+}
+
+void GameEngine::StartGame() {
+  MainMenuManager* menu = MainMenuManager::instance;
+  SetSpeed(menu && menu->user.HasFlag("FastMode") ? 0.5f : 1.0f, false);
+  if (speedButtonImage) speedButtonImage->gameObject().SetActive(true);
+
+  _gameStartTime = UnixTimestamp(true);
+  _lastTurnRanOutOfTime = -2;
+  if (gameBG) gameBG->color = Color::White();
+  // With the draw pool: ShowOrHideDrawAreaMask(true, true).
+  if (turnsText) turnsText->gameObject().SetActive(true);
+
+  stats = GameStats();
+  // With the emotes: EmoticonManager::InitializeEmoticonManager().
+  Show(tutorialAudioButtons, TutorialFlagSet(Tutorial::TutorialFlag::AUDIO_BUTTONS));
+  if (ObjectPoolManager::instance) ObjectPoolManager::instance->Fill(PoolType::CARD, InTutorial() ? 16 : 40);
+  Button* quit = pauseDialog ? pauseDialog->quitButton.Get() : nullptr;
+  if (Text* label = quit ? quit->gameObject().GetComponentInChildren<Text>(true) : nullptr)
+    label->text = InTutorial() ? "Quit" : "Forfeit";
+  // With the shell and the metagame: MainMenuManager::OnGameStarted(), MetagameManager::HandleGameStart().
+
+  if (!InTutorial() && !(menu && menu->fromReplay) && MetricsManager::instance) {
+    MetricsManager& metrics = *MetricsManager::instance;
+    int64_t searchMillis =
+        menu && menu->isPerceivedNetworkedGame() ? MillisecondsSince(menu->startNewGameSearchTime) : 0;
+    metrics.LogUserMetric("StartGame", static_cast<int>(searchMillis), std::to_string(metrics.GetGameType()),
+                          metrics.GetGameLevelID());
+  }
+
+  maxCardsPerDistrict = TutorialFlagSet(Tutorial::TutorialFlag::SIX_CARDS_PER_DISTRICT) ? 6 : 8;
+  numConquestChests = 3;
+  conquestVPMultiplier = 1;
+  vpPerMil = 0;
+  vpPerCul = 1;
+  vpPerGold = 0.5f;
+  vpPerKnockout = 0;
+  extraAttackerCost = 0;
+  totalTurns = 16;
+  initialGold = 20;
+  goldIncome = 8;
+  turnsTaken = 0;
+  currentRound = -1;
+
+  SuspendInput();
+
+  // With the rounds: a new root (AnimationManager2::GetNewRootAction) as the match's first invoker.
+  if (DeckManager::instance) DeckManager::instance->LoadDeck();
+  for (Player* player : orderedPlayers()) player->OnGameStarted();
+
+  // With the phase banner: PhaseDisplay::Init().
+  RefreshUI();
+  Show(menuButton, true);
+  Show(conquestChests, false);
+  // With the rounds, under that root: an action that fires the tutorial trigger PRE_FIRST_ROUND
+  // and then, with a campaign level, CampaignLevel::SetupGameStartState(); a second action that
+  // runs SetupRound(true) alone when the tutorial flag NO_START_ROUND is set (read here, during
+  // StartGame), otherwise StartRound(invoker, true, false).
+}
+
+std::vector<Player*> GameEngine::orderedPlayers() const {
+  std::vector<Player*> players;
+  for (const Ref<Player>& player : _players)
+    if (player) players.push_back(player.Get());
+  return players;
+}
+
+void GameEngine::SetOrderedPlayers(const std::vector<Player*>& players) {
+  _players.assign(players.begin(), players.end());
+}
+
+Player* GameEngine::GetPlayerByPlayerNetID(int playerNetID) const {
+  for (Player* player : orderedPlayers())
+    if (player->netID() == playerNetID) return player;
+  return nullptr;
+}
+
+Player* GameEngine::GetPlayerByLocation(int location) const {
+  const Ref<SceneObject>& parent = location == 0 ? topPlayerParent : bottomPlayerParent;
+  return parent ? parent->GetComponentInChildren<Player>(true) : nullptr;
+}
+
+int GameEngine::GetPlayerLocation(const Player* player) const {
+  return player && player == GetPlayerByLocation(0) ? 0 : 1;
+}
+
+Player* GameEngine::GetOtherPlayer(const Player* player) const {
+  for (Player* candidate : orderedPlayers())
+    if (candidate != player) return candidate;
+  return nullptr;
+}
+
+bool GameEngine::IsLocalPlayerOrLocalFriend(const Player* player) const {
+  if (MainMenuManager::instance && MainMenuManager::instance->isLocalFriendGame) return player != nullptr;
+  return player && player == GetPlayerByLocation(0);
+}
+
+void GameEngine::SuspendInput() {
+  if (!MatchScreenShown()) return;
+  _inputSuspended = true;
+  for (Player* player : orderedPlayers()) player->RefreshUI();
+}
+
+void GameEngine::AcceptInput() {
+  if (!MatchScreenShown()) return;
+  _inputSuspended = false;
+  for (Player* player : orderedPlayers()) player->RefreshUI();
+  if (replayLog.CatchUp()) return;  // one queued input and nothing else
+  auto sendHeld = [](Player* player) {
+    auto* side = dynamic_cast<IInputPlayer*>(player);
+    NetworkPlayer* networkPlayer = side ? side->GetNetworkPlayer() : nullptr;
+    if (networkPlayer) networkPlayer->CheckAndSendPendingData();
+  };
+  sendHeld(GetLocalPlayer());
+  if (MainMenuManager::instance && MainMenuManager::instance->isLocalFriendGame) sendHeld(GetRemotePlayer());
+}
+
+bool GameEngine::inputBlocked() const {
+  bool connected = !MainMenuManager::instance || MainMenuManager::instance->connected();
+  return catchingUpToServer || _inputSuspended || !connected;
+}
+
+void GameEngine::SetSpeed(float speedMultiplier, bool persist) {
+  AnimationManager2::speedMultiplier = speedMultiplier;
+  bool normal = speedMultiplier == 1.0f;
+  bool fast = speedMultiplier == 0.5f;
+  if (speedButtonImage && (normal || fast)) speedButtonImage->color = normal ? kSpeedNormalTint : kSpeedFastTint;
+  if (persist && (normal || fast)) {
+    // With the backend client: GameSparksManager::RemoveFlag("FastMode") at 1, AddFlag("FastMode")
+    // at 0.5, without a callback.
+  }
+}
+
+void GameEngine::ToggleSpeed() {
+  if (AnimationManager2::speedMultiplier == 1.0f)
+    SetSpeed(0.5f, true);
+  else if (AnimationManager2::speedMultiplier == 0.5f)
+    SetSpeed(1.0f, true);
+}
+
+std::string GameEngine::RoundCaption() const {
+  return cityFull ? "Final Round" : "Round " + std::to_string(currentRound + 1) + "/4";
+}
+
+void GameEngine::RefreshUI() {
+  if (turnsText) turnsText->text = RoundCaption();
+  UpdateNetworkStatusMessage();
+  for (Player* player : orderedPlayers()) player->RefreshUI();
+}
+
+}  // namespace korvath

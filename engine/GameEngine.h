@@ -1,0 +1,193 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/DateTime.h"
+#include "engine/GameRandom.h"
+#include "engine/GameStats.h"
+#include "engine/ReplayLog.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
+#include "platform/tween/Tween.h"
+
+namespace korvath {
+
+class Card;
+class CampaignLevel;
+class Dialog;
+class Image;
+class PauseDialog;
+class PendingAction2;
+class Player;
+class SceneObject;
+class Slider;
+class Text;
+
+enum class StateEnum {
+  STATE_PREGAME = 0,
+  STATE_RUNNING_REMOTELY = 1,  // never entered
+  STATE_PLACING = 2,
+  STATE_COMBAT = 3,
+  STATE_POSTGAME = 4,
+};
+
+// Owns one two-player match at a time: its state, rule constants, players and input gate.
+class GameEngine : public Component {
+ public:
+  static GameEngine* instance;
+
+  GameEngine();
+  ~GameEngine() override;
+
+  // Match state.
+  StateEnum state = StateEnum::STATE_PREGAME;
+  int turnsTaken = 0;
+  int currentRound = 0;
+  bool gameOver = false;
+  bool cityFull = false;
+  std::string gameID;
+  CampaignLevel* campaignLevel = nullptr;  // the level being played; the campaign owns it
+  int64_t _gameStartTime = 0;              // Unix seconds
+  int64_t _roundStartTime = 0;
+  static int64_t serverTimeOffset;  // seconds the device's clock runs ahead of the backend's
+  std::vector<Ref<Card>> _cardsScheduledToTrigger;
+  bool afterPreCombat = false;
+  bool afterEndPhase = false;
+  ReplayLog replayLog;  // every input of the match in order, and the inputs queued meanwhile
+
+  // Input, timer and display state.
+  bool _inputSuspended = false;
+  bool catchingUpToServer = false;
+  bool touchedOnCanvas = false;
+  bool drawPoolHidden = false;
+  int _lastTurnRanOutOfTime = -2;
+
+  // Rule constants; the first group is set by StartGame.
+  int maxCardsPerDistrict = 8;
+  int numConquestChests = 3;
+  float conquestVPMultiplier = 1;
+  float vpPerMil = 0;
+  float vpPerCul = 1;
+  float vpPerGold = 0.5f;
+  float vpPerKnockout = 0;
+  int extraAttackerCost = 0;
+  int totalTurns = 16;
+  int initialGold = 20;
+  int goldIncome = 8;
+  // Set on the scene.
+  int milVPPerWin = 0;
+  int culVPPerWin = 0;
+  int goldPerWaste = 0;
+
+  // Scene references.
+  std::string playerTemplate = "Player";  // template of a player object, carrying a Player
+  Ref<SceneObject> topPlayerParent;
+  Ref<SceneObject> bottomPlayerParent;
+  Ref<Text> turnsText;  // round caption
+  Ref<Image> speedButtonImage;
+  Ref<Image> gameBG;
+  Ref<SceneObject> tutorialAudioButtons;
+  Ref<SceneObject> menuButton;
+  Ref<SceneObject> conquestChests;
+
+  // Life cycle.
+  void Start() override { Init(); }
+  void OnApplicationQuit() override;
+  void Init();
+  void Restart() { Init(); }
+  void StartGame();
+
+  // Players.
+  std::vector<Player*> orderedPlayers() const;
+  void SetOrderedPlayers(const std::vector<Player*>& players);
+  Player* GetPlayerByPlayerNetID(int playerNetID) const;
+  Player* netPlayer0() const { return GetPlayerByPlayerNetID(0); }
+  Player* netPlayer1() const { return GetPlayerByPlayerNetID(1); }
+  Player* GetPlayerByLocation(int location) const;
+  int GetPlayerLocation(const Player* player) const;
+  Player* GetLocalPlayer() const { return GetPlayerByLocation(0); }
+  Player* GetOtherPlayer(const Player* player) const;
+  Player* GetRemotePlayer() const { return GetOtherPlayer(GetLocalPlayer()); }
+  bool IsLocalPlayerOrLocalFriend(const Player* player) const;
+
+  // Input.
+  void SuspendInput();
+  void AcceptInput();
+  bool inputShouldBeQueued() const { return _inputSuspended; }
+  bool inputBlocked() const;
+  bool isDeviceRunningGame() const { return true; }
+
+  // Speed and display.
+  void SetSpeed(float speedMultiplier, bool persist);
+  void ToggleSpeed();
+  void RefreshUI();
+  std::string RoundCaption() const;  // "Round 2/4", or "Final Round"
+  void HandleTouchByButton() { touchedOnCanvas = true; }
+
+  // Shuffles l in place: each index swaps with a random index from there to the end.
+  template <class T>
+  static void Shuffle(std::vector<T>& l, bool replayable) {
+    int n = static_cast<int>(l.size());
+    for (int i = 0; i < n; ++i) {
+      int j = GameRandom::Range(i, n, replayable);
+      std::swap(l[i], l[j]);
+    }
+  }
+
+  // Table lines and numbers.
+  static std::vector<std::string> ParseLine(std::string_view input, bool includeEmpty);
+  static int Parse(std::string_view data);  // 0 for anything but a 32-bit integer
+  static float ParseFloat(std::string_view data);    // throws std::invalid_argument or std::out_of_range
+  static double ParseDouble(std::string_view data);  // likewise
+  static int ParseWithScaling(std::string_view data, float scaling);
+
+  // Time, UTC, corrected by the backend's clock where asked. Unix times are 64-bit.
+  static DateTime Now(bool withServerOffset);
+  static int64_t UnixTimestamp(bool withServerOffset);
+  int GameTimeInSeconds() const;
+  static void SetServerTime(int64_t serverTime);
+  static int64_t MillisecondsSince(DateTime time);
+  static int64_t StartOfDay(int64_t time);
+  static int64_t UnixTimestampAtStartOfDay(int dayOffset);
+  static int GetMonthOfTimestamp(int64_t time);
+  static std::string SecondsToDisplayString(int seconds);
+
+  // ---- Turn timer, leaving, status line and match statistics ----
+  int _timePerTurn = 30;  // seconds of a drafting turn in a timed match
+  int _timePerCombatTurn = 45;
+  SequencePtr _timeSequence;  // the running timer
+  bool _outOfTime = false;    // the current turn's time has run out
+  Ref<Dialog> _netStatusDialog;
+  GameStats stats;
+  Ref<Text> timeText;
+  Ref<Slider> timeSlider;
+  Ref<Image> timeSliderBackground;
+  Ref<Text> statusText;  // the status line; its parent holds the line's fade group
+  Ref<PauseDialog> pauseDialog;
+
+  void SetTimePerTurnByUserTier(int remotePlayerUserExperienceLevel);
+  void StartTimer();  // in timed matches only
+  void UpdateTimer();
+  void PauseTimer();
+  void UnpauseTimer();
+  void StopTimer(bool waitingForOtherPlayer);  // never runs the time-out
+  void OnRanOutOfTime();
+  bool OutOfTime() const { return _outOfTime; }
+  void LeaveGame();  // the local player forfeits, or quits the tutorial
+  void TogglePauseDialog();
+  // Shows the message under invoker for a time that grows with its length, then fades it out;
+  // no message hides the line.
+  void SetStatusMessage(PendingAction2* invoker, std::optional<std::string> message);
+  void UpdateNetworkStatusMessage();
+  void SetNetworkStatusMessage(std::optional<std::string> title, std::optional<std::string> message);
+
+ private:
+  std::vector<Ref<Player>> _players;
+};
+
+}  // namespace korvath

@@ -1,0 +1,263 @@
+// The turn timer, leaving a match, the status line and the network status dialog.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "cards/Player.h"
+#include "engine/AnimationManager2.h"
+#include "engine/GameEngine.h"
+#include "engine/IInputPlayer.h"
+#include "engine/ITimedPlayer.h"
+#include "engine/NetworkPlayer.h"
+#include "engine/PauseDialog.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Utf8.h"
+#include "presentation/AudioManager.h"
+#include "presentation/DialogManager.h"
+#include "presentation/IconInText.h"
+#include "scripted/TutorialManager.h"
+#include "services/GameSparksManager.h"
+#include "services/LogError.h"
+#include "shell/MainMenuManager.h"
+
+namespace korvath {
+namespace {
+
+constexpr Color kTimerWarningColor{1, 0, 0, 1};
+
+void ShowObject(SceneObject* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+template <class W>
+SceneObject* ObjectOf(const Ref<W>& widget) {
+  return widget ? &widget->gameObject() : nullptr;
+}
+
+void SetText(const Ref<Text>& text, const std::string& value) {
+  if (text) text->text = value;
+}
+
+// Lays out the icon codes of the status line.
+void LayOutIcons(const Ref<Text>& text) {
+  if (!text) return;
+  if (auto* icons = text->GetComponent<IconInText>())
+    icons->Init(text->gameObject().GetComponentInParent<Canvas>(true), nullptr, true);
+}
+
+}  // namespace
+
+void GameEngine::SetTimePerTurnByUserTier(int remotePlayerUserExperienceLevel) {
+  if (!MainMenuManager::instance) LogError::Log("the turn times need the menu controller", true);
+  const NewUserAdjustor& adjustor = MainMenuManager::instance->newUserAdjustor;
+  _timePerTurn = adjustor.GetTimePerTurn(remotePlayerUserExperienceLevel);
+  _timePerCombatTurn = adjustor.GetTimePerCombatTurn(remotePlayerUserExperienceLevel);
+}
+
+// ---- Turn timer ----
+
+void GameEngine::StartTimer() {
+  bool timed = MainMenuManager::instance && MainMenuManager::instance->isTimedGame();
+  ShowObject(ObjectOf(timeText), timed);
+  ShowObject(ObjectOf(timeSlider), timed);
+  if (!timed) return;
+  StopTimer(false);
+  _outOfTime = false;
+  UpdateTimer();
+  float seconds = static_cast<float>(state == StateEnum::STATE_COMBAT ? _timePerCombatTurn : _timePerTurn);
+  _timeSequence = Tweens::NewSequence();
+  _timeSequence->AppendInterval(seconds);
+  // Real time: the animation speed does not touch the turn's time.
+  _timeSequence->SetUpdate(true).SetTarget(this);
+  _timeSequence->OnUpdate([this] { UpdateTimer(); }).OnComplete([this] { OnRanOutOfTime(); });
+}
+
+void GameEngine::UpdateTimer() {
+  int turnSeconds = state == StateEnum::STATE_COMBAT ? _timePerCombatTurn : _timePerTurn;
+  double elapsedMillis = 0;
+  if (_timeSequence)
+    elapsedMillis = std::floor(double{_timeSequence->ElapsedPercentage()} * _timeSequence->Duration() * 1000.0);
+  int left = turnSeconds - static_cast<int>(std::floor(elapsedMillis / 1000.0));
+  SetText(timeText, std::to_string(std::max(0, left)));
+  if (timeSlider) timeSlider->SetValue(static_cast<float>(1.0 - elapsedMillis / (turnSeconds * 1000.0)));
+  // Blinks once a second over the last ten seconds.
+  if (timeSliderBackground)
+    timeSliderBackground->color = left <= 10 && left % 2 != 0 ? kTimerWarningColor : Color::White();
+  if (MainMenuManager::instance && !MainMenuManager::instance->connected()) PauseTimer();
+  if (left <= 5 && _timeSequence && _timeSequence->IsPlaying() && AudioManager::instance)
+    AudioManager::instance->StartWarningEffect();
+}
+
+void GameEngine::PauseTimer() {
+  if (_timeSequence) _timeSequence->Pause();
+}
+
+void GameEngine::UnpauseTimer() {
+  if (_timeSequence) _timeSequence->Play();
+}
+
+void GameEngine::StopTimer(bool waitingForOtherPlayer) {
+  _outOfTime = false;
+  if (_timeSequence) _timeSequence->Kill(false);
+  _timeSequence.reset();
+  SetText(timeText, waitingForOtherPlayer ? "Waiting for opponent" : "");
+  if (AudioManager::instance) AudioManager::instance->StopWarningEffect();
+}
+
+void GameEngine::OnRanOutOfTime() {
+  // With the shell's disconnection handling: CheckConnectivity().
+  _outOfTime = true;
+  SetText(timeText, "0");
+  if (timeSliderBackground) timeSliderBackground->color = kTimerWarningColor;
+
+  // Each device times out only its own player and sends the resulting move as an input.
+  auto* local = dynamic_cast<ITimedPlayer*>(GetLocalPlayer());
+  if (!local) return;
+  if (state == StateEnum::STATE_COMBAT) {
+    if (!local->DoneWithCombat()) local->SacrificeRandomCards();
+  } else if (state == StateEnum::STATE_PLACING && !local->SelectionReady()) {
+    // Two drafting turns in a row: the player has left the table. Turn 0 never counts as the
+    // second, because the mark starts at -2.
+    if (_lastTurnRanOutOfTime == turnsTaken - 1) {
+      LeaveGame();
+    } else {
+      _lastTurnRanOutOfTime = turnsTaken;
+      local->BuyRandomCard();
+    }
+  }
+}
+
+// ---- Leaving ----
+
+void GameEngine::TogglePauseDialog() {
+  if (!pauseDialog) return;
+  SceneObject& dialog = pauseDialog->gameObject();
+  dialog.SetActive(!dialog.activeSelf());
+  // With the settings panel: SettingsUI::RefreshUI().
+  dialog.SetAsLastSibling();
+}
+
+void GameEngine::LeaveGame() {
+  if (pauseDialog && pauseDialog->gameObject().activeSelf()) TogglePauseDialog();
+
+  TutorialManager* tutorials = TutorialManager::instance;
+  if (tutorials && tutorials->inTutorial()) {
+    Tutorial& tutorial = *tutorials->GetCurrentTutorial();
+    tutorials->StopTutorial();
+    AnimationManager2::RemoveAllPendingActions();
+    MainMenuManager* menu = MainMenuManager::instance;
+    bool firstCompletion = tutorial.tutorialData.empty() && menu && !menu->user.CompletedTutorial(tutorial.id);
+    if (!firstCompletion) {
+      // With the end of the match: EndGame().
+      return;
+    }
+    tutorials->hasPendingReward = true;
+    Ref<Dialog> saving = DialogManager::instance ? DialogManager::instance->ShowSavingDialog(false, false) : nullptr;
+    auto booked = [saving](bool success) {
+      if (saving) saving->Close();
+      // Nothing is paid for a completion that was not booked; the match ends either way.
+      if (!success && TutorialManager::instance) TutorialManager::instance->hasPendingReward = false;
+      // With the tutorial steps: on success TutorialManager::TriggerTutorial(USER_TUTORIAL_SET).
+      // With the end of the match: EndGame().
+    };
+    if (GameSparksManager::instance)
+      GameSparksManager::instance->SetTutorialCompleted(tutorial.id, booked);
+    else
+      booked(false);
+    return;
+  }
+
+  // Every later animation of this match becomes near-instant.
+  AnimationManager2::FORFEITING = true;
+  auto* local = dynamic_cast<IInputPlayer*>(GetLocalPlayer());
+  if (NetworkPlayer* networkPlayer = local ? local->GetNetworkPlayer() : nullptr)
+    networkPlayer->SendData(NetworkPlayer::CreateRemoteCallData(RemoteCallType::TYPE_LEFT_GAME, Direction::NONE, 0),
+                            false);
+}
+
+// ---- Status line ----
+
+void GameEngine::SetStatusMessage(PendingAction2* invoker, std::optional<std::string> message) {
+  SceneObject* holder = statusText ? statusText->gameObject().parent() : nullptr;
+  AlphaGroup* fade = holder ? holder->GetComponent<AlphaGroup>() : nullptr;
+
+  if (message) {
+    ShowObject(holder, true);
+    if (fade) {
+      fade->alpha = 0;
+      Tweens::Fade(fade, 1, AnimationManager2::FADE_DURATION());  // not waited for
+    }
+    SetText(statusText, *message);
+    LayOutIcons(statusText);
+    float perCharacter = AnimationManager2::STATUS_MESSAGE_DURATION() * static_cast<float>(Utf8::Length(*message));
+    float duration = std::min(AnimationManager2::MAX_STATUS_MESSAGE_DURATION(),
+                              std::max(AnimationManager2::MIN_STATUS_MESSAGE_DURATION(), perCharacter));
+    AnimationManager2::AddPause(duration, invoker);
+    AnimationManager2::AddAction([this](PendingAction2* self) { SetStatusMessage(self, std::nullopt); }, invoker);
+    return;
+  }
+
+  if (!statusText || !statusText->gameObject().activeInHierarchy()) return;
+  Ref<SceneObject> holderRef(holder);
+  Ref<Text> text = statusText;
+  auto hide = [holderRef, text] {
+    ShowObject(holderRef.Get(), false);
+    SetText(text, "");
+    LayOutIcons(text);
+  };
+  if (!fade) {
+    hide();
+    return;
+  }
+  TweenPtr fadeOut = Tweens::Fade(fade, 0, AnimationManager2::FADE_DURATION());
+  fadeOut->OnComplete(hide);
+  AnimationManager2::AddTween(fadeOut, invoker);
+}
+
+// ---- Network status dialog ----
+
+void GameEngine::UpdateNetworkStatusMessage() {
+  MainMenuManager* menu = MainMenuManager::instance;
+  if (!menu || !menu->gameCanvasVisible()) {
+    SetNetworkStatusMessage(std::nullopt, std::nullopt);
+    return;
+  }
+  std::string seconds = std::to_string(menu->reconnectSecondsLeft);
+  if (menu->localPlayerDisconnected)
+    SetNetworkStatusMessage("Disconnected", "Trying to reconnect...attempt " + std::to_string(menu->reconnectAttempts) +
+                                                "\n\n" + seconds + " seconds until abandon");
+  else if (menu->remotePlayerDisconnected)
+    SetNetworkStatusMessage("Opponent Disconnected", "Waiting for other player...\n\nWill wait " + seconds + " seconds");
+  else
+    SetNetworkStatusMessage(std::nullopt, std::nullopt);
+}
+
+void GameEngine::SetNetworkStatusMessage(std::optional<std::string> title, std::optional<std::string> message) {
+  if (!MainMenuManager::RECONNECT) return;
+  if (message && !AnimationManager2::FORFEITING) {
+    if (Dialog* open = _netStatusDialog.Get()) {
+      SetText(open->titleText, title.value_or(""));
+      SetText(open->contentText, *message);
+      return;
+    }
+    if (!DialogManager::instance) return;
+    SceneObject* spinner = nullptr;
+    if (MainMenuManager::instance) {
+      spinner = runtime().Instantiate(MainMenuManager::instance->spinnerTemplate, nullptr);
+      // With the wait spinner: its Cursor set active.
+    }
+    _netStatusDialog = DialogManager::instance->Show(title, message, std::nullopt, std::nullopt, std::nullopt,
+                                                     std::nullopt, spinner, false, nullptr);
+    return;
+  }
+  if (Dialog* open = _netStatusDialog.Get()) open->Close();
+  _netStatusDialog.Reset();
+}
+
+}  // namespace korvath

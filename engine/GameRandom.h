@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/SubtractiveRandom.h"
+
+namespace korvath {
+
+// The match's two generators. The replayable one is seeded alike on every device and serves
+// every draw both devices make; the cosmetic one serves draws that stay on one device or travel
+// as an input.
+class GameRandom {
+ public:
+  static SubtractiveRandom replayRandom;
+  static SubtractiveRandom nonReplayRandom;
+
+  // A seed of 0 seeds from this device's millisecond tick count.
+  static void SetSeed(int32_t seed, bool replayable);
+  static int32_t Range(int32_t min, int32_t max, bool replayable);
+  static double RangeDouble(double min, double max, bool replayable);
+
+  // A fresh seed for a new match, from 1 to 2147483646: never 0, which would seed each device
+  // from its own clock.
+  static int32_t DrawMatchSeed();
+
+ private:
+  static int32_t TickSeed();
+  static SubtractiveRandom& Generator(bool replayable) { return replayable ? replayRandom : nonReplayRandom; }
+};
+
+}  // namespace korvath

@@ -1,0 +1,511 @@
+#include "engine/NetworkPlayer.h"
+
+#include <cstdint>
+
+#include "cards/Player.h"
+#include "engine/AnimationManager2.h"
+#include "engine/GameEngine.h"
+#include "engine/GameRandom.h"
+#include "engine/IInputPlayer.h"
+#include "engine/ReadyMessage.h"
+#include "engine/ReplayLog.h"
+#include "opponents/AIPlayer.h"
+#include "platform/network/IRoomService.h"
+#include "platform/network/NetworkView.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/SceneObject.h"
+#include "services/LogError.h"
+#include "shell/MainMenuManager.h"
+
+namespace korvath {
+
+namespace {
+
+constexpr float HEARTBEAT_SECONDS = 5.0f;
+
+GameEngine& Engine() {
+  if (!GameEngine::instance) LogError::Log("the input road needs the match engine", true);
+  return *GameEngine::instance;
+}
+
+IInputPlayer* Side(Player* player) { return dynamic_cast<IInputPlayer*>(player); }
+
+std::string LocalUserID() { return MainMenuManager::instance ? MainMenuManager::instance->user.userID : ""; }
+
+bool FromReplay() { return MainMenuManager::instance && MainMenuManager::instance->fromReplay; }
+
+std::string Bool(bool value) { return value ? "True" : "False"; }
+
+std::string NameOf(Player* player) {
+  IInputPlayer* side = Side(player);
+  return side ? side->GetPlayerName() : "";
+}
+
+}  // namespace
+
+std::string NetworkPlayer::userIDOfNetPlayer0;
+std::string NetworkPlayer::remotePlayerName;
+std::string NetworkPlayer::remotePlayerRivalID;
+std::string NetworkPlayer::remotePlayerUserID;
+std::vector<std::string> NetworkPlayer::remotePlayerUnlockedCards;
+std::vector<std::string> NetworkPlayer::remotePlayerPinnedRivalCards;
+int NetworkPlayer::remotePlayerUserExperienceLevel = 1;
+std::string NetworkPlayer::remoteGameIDPrefix;
+std::string NetworkPlayer::localGameIDPrefix;
+bool NetworkPlayer::twoPlayersOnOtherClient = false;
+std::vector<Ref<NetworkPlayer>> NetworkPlayer::networkPlayers;
+
+NetworkPlayer::NetworkPlayer() {
+  // Every handler first checks who sent the call: the device that owns this network player, or
+  // for answers and resent log entries the room's master.
+  OnRemoteCall<int16_t, int16_t, int32_t, int32_t, int32_t>(
+      "RpcClientReceiveData",
+      [this](const RemoteCall& call, int16_t t, int16_t d, int32_t iv, int32_t replayID, int32_t countOnSender) {
+        if (AcceptsInput(call, t, d, iv, replayID)) RpcClientReceiveData(t, d, iv, replayID, countOnSender);
+      });
+  OnRemoteCall<int32_t>("RpcServerReceiveAndCheckClientLogCount", [this](const RemoteCall& call, int32_t count) {
+    if (!IsFromOwner(call)) Refuse(call, "not from the device of this network player");
+    else if (count < 0) Refuse(call, "log count " + std::to_string(count));
+    else RpcServerReceiveAndCheckClientLogCount(count);
+  });
+  OnRemoteCall<>("RpcClientReceiveNoticeOfBeingInSync", [this](const RemoteCall& call) {
+    if (IsFromMaster(call)) RpcClientReceiveNoticeOfBeingInSync();
+    else Refuse(call, "not from the master");
+  });
+  OnRemoteCall<bool>("RpcServerReceiveInfoAboutRemoteClient", [this](const RemoteCall& call, bool running) {
+    if (IsFromOwner(call)) RpcServerReceiveInfoAboutRemoteClient(running);
+    else Refuse(call, "not from the device of this network player");
+  });
+  OnRemoteCall<>("RpcClientReceiveSelfHeartbeat", [this](const RemoteCall& call) {
+    if (IsFromOwner(call)) RpcClientReceiveSelfHeartbeat();
+    else Refuse(call, "not from the device of this network player");
+  });
+  OnRemoteCall<std::string, std::string, std::vector<std::string>, std::string, std::vector<std::string>, int32_t,
+               std::string, std::string>(
+      "RpcClientReceiveAllPlayersReady",
+      [this](const RemoteCall& call, std::string netPlayer0, std::string name, std::vector<std::string> unlocked,
+             std::string rival, std::vector<std::string> pinned, int32_t level, std::string userID,
+             std::string prefix) {
+        if (!IsFromOwner(call)) {
+          Refuse(call, "not from the device of this network player");
+          return;
+        }
+        ReadyMessage message{std::move(netPlayer0), std::move(name), std::move(unlocked), std::move(rival),
+                             std::move(pinned), level, std::move(userID), std::move(prefix)};
+        std::string problem = message.CheckAndClean(LocalUserID());
+        if (!problem.empty()) {
+          Refuse(call, problem);
+          return;
+        }
+        RpcClientReceiveAllPlayersReady(message.userIDOfNetPlayer0, message.displayName, message.unlockedCards,
+                                        message.rivalID, message.pinnedCards, message.experienceLevel,
+                                        message.userID, message.gameIDPrefix);
+      });
+}
+
+void NetworkPlayer::Init() {
+  userIDOfNetPlayer0 = "";
+  remotePlayerName = "Unknown";
+  remotePlayerUserID = "Unknown";
+  remotePlayerRivalID = "";
+  remotePlayerUnlockedCards.clear();
+  remotePlayerPinnedRivalCards.clear();
+  remotePlayerUserExperienceLevel = 1;  // EARLY_USER
+  remoteGameIDPrefix = "";
+  localGameIDPrefix = "";
+  twoPlayersOnOtherClient = false;
+  networkPlayers.clear();
+}
+
+// ---- Properties ----
+
+NetworkView* NetworkPlayer::view() const { return GetComponent<NetworkView>(); }
+
+int NetworkPlayer::photonID() const {
+  NetworkView* v = view();
+  return v ? v->viewID() : 0;
+}
+
+bool NetworkPlayer::isPlayingOffline() const {
+  return MainMenuManager::instance && MainMenuManager::instance->isOfflineGame;
+}
+
+bool NetworkPlayer::isServer() const {
+  if (isPlayingOffline()) return true;
+  NetworkView* v = view();
+  return v && v->service() && v->service()->isMasterClient();
+}
+
+bool NetworkPlayer::isLocalPlayer() const {
+  if (isPlayingOffline()) return !networkPlayers.empty() && networkPlayers.front().Get() == this;
+  NetworkView* v = view();
+  return v && v->isMine();
+}
+
+bool NetworkPlayer::isLocalPlayerOrLocalFriend() const {
+  if (MainMenuManager::instance && MainMenuManager::instance->isLocalFriendGame) return true;
+  return isLocalPlayer();
+}
+
+NetworkPlayer* NetworkPlayer::LocalNetworkPlayer() {
+  for (const Ref<NetworkPlayer>& networkPlayer : networkPlayers)
+    if (networkPlayer && networkPlayer->isLocalPlayer()) return networkPlayer.Get();
+  return nullptr;
+}
+
+Player* NetworkPlayer::GetPlayer() const {
+  if (!GameEngine::instance) return nullptr;
+  for (Player* player : GameEngine::instance->orderedPlayers()) {
+    IInputPlayer* side = Side(player);
+    if (side && side->GetNetworkPlayer() == this) return player;
+  }
+  return nullptr;
+}
+
+// ---- Who may send what ----
+
+bool NetworkPlayer::IsFromOwner(const RemoteCall& call) const {
+  NetworkView* v = view();
+  return v && call.senderActor == v->ownerActorNumber();
+}
+
+bool NetworkPlayer::IsFromMaster(const RemoteCall& call) const {
+  NetworkView* v = view();
+  return v && v->service() && call.senderActor == v->service()->masterClientActorNumber();
+}
+
+bool NetworkPlayer::Refuse(const RemoteCall& call, const std::string& why) const {
+  LogError::Log("refused " + call.method + " from actor " + std::to_string(call.senderActor) + " on " +
+                    std::to_string(photonID()) + ": " + why,
+                false);
+  return false;
+}
+
+bool NetworkPlayer::AcceptsInput(const RemoteCall& call, short t, short d, int iv, int replayID) const {
+  if (!IsRemoteCallType(t)) return Refuse(call, "input type " + std::to_string(t));
+  if (!IsDirection(d)) return Refuse(call, "direction " + std::to_string(d));
+  if (replayID < -1) return Refuse(call, "replay id " + std::to_string(replayID));
+  // A new input comes from the seat's own device; only the master resends log entries.
+  if (replayID == -1 && !IsFromOwner(call)) return Refuse(call, "input not from the device of this network player");
+  if (replayID != -1 && !IsFromMaster(call)) return Refuse(call, "resent entry not from the master");
+  auto type = static_cast<RemoteCallType>(t);
+  if (type == RemoteCallType::TYPE_SEED || type == RemoteCallType::TYPE_START_GAME) {
+    if (!IsFromMaster(call)) return Refuse(call, "match start not from the master");
+    if (Engine().replayLog.Holds(RemoteCallType::TYPE_START_GAME)) return Refuse(call, "the match has started");
+    if (type == RemoteCallType::TYPE_SEED && (iv < 1 || iv == INT32_MAX))
+      return Refuse(call, "seed " + std::to_string(iv));
+  }
+  return true;
+}
+
+// ---- Sending ----
+
+void NetworkPlayer::SendData(RemoteCallData data, bool force) {
+  if (!isPlayingOffline() && !isLocalPlayerOrLocalFriend()) {
+    LogError::Log("cannot SendData for remote player", false);
+    return;
+  }
+  if (_currentSendData) {
+    Log::Debug("already have a sent data, ignoring extra");
+    return;
+  }
+  Log::Debug("SendData() " + std::to_string(photonID()));
+  if (FromReplay()) {
+    Log::Debug("fromReplay");
+    return;
+  }
+  // Unless forced: with the tutorial screens, while TutorialManager::HandleInput() reports a screen
+  // waiting for a tap, debug line "tutorialmanager handleinput" and the input is dropped.
+  (void)force;
+  GameEngine& engine = Engine();
+  Player* player = GetPlayer();
+  if (engine.inputBlocked() && player && !player->GetComponent<AIPlayer>() &&
+      data.t != RemoteCallType::TYPE_LEFT_GAME) {
+    Log::Debug("blocking input");
+    if (!_pendingSendData && Side(player)->HasMovesToMake()) {
+      Log::Debug("saving blocked input");
+      _pendingSendData = data;
+    }
+    return;
+  }
+  if (isPlayingOffline()) {
+    int count = engine.replayLog.Count();
+    ReceiveData(data, count, count);
+    return;
+  }
+  if (!isLocalPlayer()) return;
+  _currentSendData = data;
+  DoSendData(data, -1, engine.replayLog.Count(), false);
+}
+
+void NetworkPlayer::DoSendData(RemoteCallData data, int replayID, int countOnSender, bool onlyOthers) {
+  Log::Debug("DoSendData() " + std::to_string(photonID()));
+  NetworkView* v = view();
+  if (!v) return;
+  v->RPC("RpcClientReceiveData", onlyOthers ? RpcTarget::Others : RpcTarget::AllViaServer,
+         {static_cast<int16_t>(data.t), static_cast<int16_t>(data.d), int32_t{data.iv}, int32_t{replayID},
+          int32_t{countOnSender}});
+}
+
+// ---- Receiving ----
+
+void NetworkPlayer::RpcClientReceiveData(short t, short d, int iv, int replayID, int countOnSender) {
+  Log::Debug("RPCClientReceiveData() " + std::to_string(photonID()));
+  _currentSendData.reset();
+  ReceiveData(CreateRemoteCallData(static_cast<RemoteCallType>(t), static_cast<Direction>(d), iv), replayID,
+              countOnSender);
+}
+
+void NetworkPlayer::ReceiveData(RemoteCallData data, int replayID, int countOnServer) {
+  Player* player = GetPlayer();
+  if (!player) return;
+  if (isLocalPlayerOrLocalFriend()) _pendingSendData.reset();
+  GameEngine& engine = Engine();
+  ReplayLog& replayLog = engine.replayLog;
+  if (replayLog.Count() < replayID)
+    LogError::Log("replayID out of order got " + std::to_string(replayID) + " expected " +
+                      std::to_string(replayLog.Count()),
+                  true);
+  int countBefore = replayLog.Count();
+  AnimationManager2::CATCHING_UP = int64_t{countOnServer} - replayLog.Count() > 1;
+  int id = replayID == -1 ? replayLog.Count() : replayID;
+  Log::Debug(std::to_string(photonID()) + " receiving data " + RemoteCallTypeName(data.t) + " replayID " +
+             std::to_string(id) + " of " + std::to_string(countOnServer));
+  if (data.t == RemoteCallType::TYPE_LEFT_GAME) AnimationManager2::FORFEITING = true;
+  int netID = player->netID();
+  if (engine.inputShouldBeQueued()) {
+    replayLog.RecordData(data, netID, id, true);
+    return;
+  }
+  replayLog.RecordData(data, netID, id, false);
+  HandleData(data);
+  if (countBefore < countOnServer || engine.catchingUpToServer) {
+    IInputPlayer* local = Side(engine.GetLocalPlayer());
+    if (NetworkPlayer* localNetworkPlayer = local ? local->GetNetworkPlayer() : nullptr)
+      localNetworkPlayer->TryCatchUpWithServer();
+  }
+  engine.catchingUpToServer = replayLog.Count() < countOnServer;
+}
+
+void NetworkPlayer::HandleData(RemoteCallData data) {
+  IInputPlayer* side = Side(GetPlayer());
+  switch (data.t) {
+    case RemoteCallType::TYPE_SWIPE:
+      if (side) {
+        Engine().SuspendInput();
+        side->HandleSwipeInput(data.d);
+      }
+      break;
+    case RemoteCallType::TYPE_SEED: GameRandom::SetSeed(data.iv, true); break;
+    case RemoteCallType::TYPE_START_GAME: Engine().StartGame(); break;
+    case RemoteCallType::TYPE_LEFT_GAME:
+      if (side) side->HandleLeaveGame();
+      break;
+  }
+}
+
+void NetworkPlayer::CheckAndSendPendingData() {
+  if (!_pendingSendData) return;
+  RemoteCallData held = *_pendingSendData;
+  IInputPlayer* side = Side(GetPlayer());
+  if (side && side->HasMovesToMake()) {
+    Log::Debug("sending pending data");
+    SendData(held, false);
+  }
+  _pendingSendData.reset();
+}
+
+// ---- Catching up with the master ----
+
+void NetworkPlayer::TryCatchUpWithServer() {
+  if (!isLocalPlayer()) LogError::Log("Only local player should call TryCatchUpWithServer", true);
+  if (NetworkView* v = view())
+    v->RPC("RpcServerReceiveAndCheckClientLogCount", RpcTarget::MasterClient, {int32_t{Engine().replayLog.Count()}});
+}
+
+void NetworkPlayer::RpcServerReceiveAndCheckClientLogCount(int clientLogCount) {
+  Log::Debug("checking if client is in sync");
+  if (!isServer()) LogError::Log("Check log count on server only", true);
+  ReplayLog& replayLog = Engine().replayLog;
+  if (clientLogCount < replayLog.Count()) {
+    Log::Debug("client at " + std::to_string(clientLogCount) + " catching up to " + std::to_string(replayLog.Count()));
+    replayLog.ReplayFromServerToClient(clientLogCount);
+  } else {
+    Log::Debug("Server says Client In Sync");
+    if (NetworkView* v = view()) v->RPC("RpcClientReceiveNoticeOfBeingInSync", RpcTarget::AllViaServer);
+  }
+}
+
+void NetworkPlayer::RpcClientReceiveNoticeOfBeingInSync() {
+  // With the shell: MainMenuManager::OnPlayersReconnected(), on the local network player of the
+  // device that is not the master and on the other network player of the master (isLocalPlayer
+  // differs from isServer), so a request of the device that is not the master reaches both.
+}
+
+void NetworkPlayer::RpcServerReceiveInfoAboutRemoteClient(bool remoteDeviceRunningGame) {
+  if (!isServer()) return;
+  // With the shell: MainMenuManager::SetRemotePlayerInfo(remoteDeviceRunningGame) stores it.
+  Log::Debug("received remote player info running game " + Bool(remoteDeviceRunningGame));
+}
+
+// ---- Heartbeat ----
+
+void NetworkPlayer::SendSelfHearbeat() {
+  NetworkView* v = view();
+  if (_waitingForSelfHeartbeat) {
+    _waitingForSelfHeartbeat = false;
+    if (v && v->service()) v->service()->Disconnect();
+    return;
+  }
+  _waitingForSelfHeartbeat = true;
+  if (v) v->RPC("RpcClientReceiveSelfHeartbeat", RpcTarget::AllViaServer);
+  Invoke(HEARTBEAT_SECONDS, [this] { SendSelfHearbeat(); });
+}
+
+void NetworkPlayer::RpcClientReceiveSelfHeartbeat() {
+  if (NetworkPlayer* own = LocalNetworkPlayer()) own->_waitingForSelfHeartbeat = false;
+}
+
+// ---- Life cycle ----
+
+void NetworkPlayer::OnDestroy() {
+  std::erase_if(networkPlayers, [](const Ref<NetworkPlayer>& networkPlayer) { return !networkPlayer; });
+  if (applicationQuitting) return;
+  Log::Debug("network player destroyed");
+  twoPlayersOnOtherClient = false;
+  if (GameEngine::instance)
+    for (Player* player : GameEngine::instance->orderedPlayers())
+      if (IInputPlayer* side = Side(player); side && !side->GetNetworkPlayer()) player->RefreshUI();
+  // With the shell: MainMenuManager::OnNetworkPlayerDestroyed(this) handles the disconnect.
+}
+
+// ---- Match set-up ----
+
+void NetworkPlayer::Start() {
+  networkPlayers.emplace_back(this);
+  Log::Debug(std::to_string(photonID()) + " s:" + Bool(isServer()) + " l:" + Bool(isLocalPlayer()));
+  if (networkPlayers.size() == 2) {
+    Log::Debug("Local players are ready");
+    NetworkView* v = view();
+    std::string room = v && v->service() ? v->service()->roomName() : "";
+    localGameIDPrefix = std::to_string(GameEngine::UnixTimestamp(true)) + "_" +
+                        std::to_string(GameRandom::Range(0, 100000, false)) + "_" + room;
+    if (!isPlayingOffline()) SendReadyCall();
+  }
+  CheckIfAllPlayersReady();
+}
+
+ReadyMessage NetworkPlayer::LocalReadyMessage() const {
+  ReadyMessage message;
+  message.userIDOfNetPlayer0 = userIDOfNetPlayer0;
+  if (MainMenuManager* menu = MainMenuManager::instance) {
+    message.displayName = menu->user.displayName;
+    message.userID = menu->user.userID;
+    message.experienceLevel = menu->newUserAdjustor.experienceLevel();
+  }
+  // With the profile's cards and rivals: the unlocked cards, the selected rival and its pinned
+  // cards (empty slots filled first).
+  message.gameIDPrefix = localGameIDPrefix;
+  return message;
+}
+
+void NetworkPlayer::SendReadyCall() {
+  // Sent on this device's own network player, the one whose owner the receiver can check.
+  NetworkPlayer* own = LocalNetworkPlayer();
+  NetworkView* v = own ? own->view() : nullptr;
+  if (v) v->RPC("RpcClientReceiveAllPlayersReady", RpcTarget::Others, LocalReadyMessage().ToValues());
+}
+
+void NetworkPlayer::RpcClientReceiveAllPlayersReady(
+    const std::string& userIDOfNetPlayer0, const std::string& remotePlayerName,
+    const std::vector<std::string>& remotePlayerUnlockedCards, const std::string& remotePlayerRivalID,
+    const std::vector<std::string>& remotePlayerPinnedRivalCards, int remotePlayerUserExperienceLevel,
+    const std::string& remotePlayerUserID, const std::string& gameIDPrefix) {
+  if (!userIDOfNetPlayer0.empty()) NetworkPlayer::userIDOfNetPlayer0 = userIDOfNetPlayer0;
+  NetworkPlayer::remotePlayerUserID = remotePlayerUserID;
+  NetworkPlayer::remotePlayerName = remotePlayerName;
+  NetworkPlayer::remotePlayerRivalID = remotePlayerRivalID;
+  NetworkPlayer::remotePlayerUnlockedCards = remotePlayerUnlockedCards;
+  NetworkPlayer::remotePlayerPinnedRivalCards = remotePlayerPinnedRivalCards;
+  NetworkPlayer::remotePlayerUserExperienceLevel = remotePlayerUserExperienceLevel;
+  remoteGameIDPrefix = gameIDPrefix;
+  if (!isPlayingOffline() && remotePlayerUserID == LocalUserID())
+    LogError::Log("Cannot play against the same user remotely", true);
+  Log::Debug("Remote players are aready");
+  twoPlayersOnOtherClient = true;
+  // The call arrives on the sender's network player; the set-up runs on this device's own.
+  NetworkPlayer* own = LocalNetworkPlayer();
+  (own ? own : this)->CheckIfAllPlayersReady();
+}
+
+void NetworkPlayer::CheckIfAllPlayersReady() {
+  GameEngine& engine = Engine();
+  bool offline = isPlayingOffline();
+  if (offline && !FromReplay()) {
+    Player* opponent = engine.GetPlayerByLocation(1);
+    // With the computer player's weights profile: a computer opponent's id is its AIWeights::userID.
+    if (!(opponent && opponent->GetComponent<AIPlayer>())) remotePlayerUserID = "LOCAL_FRIEND";
+  }
+  if (networkPlayers.size() != 2 || !(offline || twoPlayersOnOtherClient)) return;
+
+  Log::Debug("ALL PLAYERS READY");
+  if (userIDOfNetPlayer0.empty()) userIDOfNetPlayer0 = isServer() ? LocalUserID() : remotePlayerUserID;
+  std::vector<Ref<NetworkPlayer>> both = networkPlayers;
+  for (const Ref<NetworkPlayer>& networkPlayer : both)
+    if (networkPlayer) networkPlayer->HookUpToPlayer();
+  Player* top = engine.GetPlayerByLocation(0);
+  Player* bottom = engine.GetPlayerByLocation(1);
+  if (!top || !bottom) LogError::Log("the match set-up needs both players", true);
+  if (top->netID() == 0) engine.SetOrderedPlayers({top, bottom});
+  else engine.SetOrderedPlayers({bottom, top});
+
+  // With the players' set-up: each player's unlocked and pinned cards, rival and name, by kind of
+  // match. The turn time follows the opponent's experience online, one's own against the computer,
+  // and is not set in pass and play.
+  MainMenuManager* menu = MainMenuManager::instance;
+  if (!offline) engine.SetTimePerTurnByUserTier(remotePlayerUserExperienceLevel);
+  else if (menu && !menu->isLocalFriendGame)
+    engine.SetTimePerTurnByUserTier(menu->newUserAdjustor.experienceLevel());
+
+  for (const Ref<NetworkPlayer>& networkPlayer : both) {
+    Player* player = networkPlayer ? networkPlayer->GetPlayer() : nullptr;
+    if (!player) continue;
+    Log::Debug(std::to_string(networkPlayer->photonID()) + " location " +
+               std::to_string(engine.GetPlayerLocation(player)) + " netID " + std::to_string(player->netID()) + " " +
+               NameOf(player));
+  }
+  if (engine.gameID.empty()) {
+    engine.gameID = (isServer() ? localGameIDPrefix : remoteGameIDPrefix) + "_" + NameOf(engine.netPlayer0()) + "_" +
+                    NameOf(engine.netPlayer1());
+    Log::Debug("gameID: " + engine.gameID);
+  }
+  if (isLocalPlayer() && !isServer())
+    if (NetworkView* v = view())
+      v->RPC("RpcServerReceiveInfoAboutRemoteClient", RpcTarget::MasterClient, {engine.isDeviceRunningGame()});
+
+  // A replay starts from its loaded record instead; the other device receives both inputs when it
+  // catches up with the master's log.
+  if (engine.state == StateEnum::STATE_PREGAME && !FromReplay() && (offline || isServer())) {
+    int32_t seed = GameRandom::DrawMatchSeed();
+    int count = engine.replayLog.Count();
+    ReceiveData(CreateRemoteCallData(RemoteCallType::TYPE_SEED, Direction::NONE, seed), count, count);
+    count = engine.replayLog.Count();
+    ReceiveData(CreateRemoteCallData(RemoteCallType::TYPE_START_GAME, Direction::NONE, 0), count, count);
+  }
+  if (!offline) {
+    IInputPlayer* local = Side(engine.GetLocalPlayer());
+    if (NetworkPlayer* localNetworkPlayer = local ? local->GetNetworkPlayer() : nullptr)
+      localNetworkPlayer->TryCatchUpWithServer();
+  }
+}
+
+void NetworkPlayer::HookUpToPlayer() {
+  int location = isLocalPlayer() ? 0 : 1;
+  Player* player = Engine().GetPlayerByLocation(location);
+  IInputPlayer* side = Side(player);
+  if (!side) LogError::Log("the player at location " + std::to_string(location) + " takes no inputs", true);
+  side->SetNetworkPlayer(this);
+  player->RefreshUI();
+}
+
+}  // namespace korvath

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/RemoteCallData.h"
+#include "platform/network/RemoteCallReceiver.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
+
+namespace korvath {
+
+class NetworkView;
+class Player;
+struct ReadyMessage;
+
+// The network presence of one seat of the match: a networked object of the room service whose
+// view id is the same on every device. Every input of the match travels through it: sent, relayed
+// by the room server in one order to every device (looped back at once offline), recorded in the
+// engine's replay log and applied.
+class NetworkPlayer : public Component, public RemoteCallReceiver {
+ public:
+  // Shared by this device's network players; reset by Init before every match.
+  static std::string userIDOfNetPlayer0;
+  static std::string remotePlayerName;
+  static std::string remotePlayerRivalID;
+  static std::string remotePlayerUserID;
+  static std::vector<std::string> remotePlayerUnlockedCards;
+  static std::vector<std::string> remotePlayerPinnedRivalCards;
+  static int remotePlayerUserExperienceLevel;  // NEW_USER 0 … LATE_USER 3
+  static std::string remoteGameIDPrefix;
+  static std::string localGameIDPrefix;
+  static bool twoPlayersOnOtherClient;
+  static std::vector<Ref<NetworkPlayer>> networkPlayers;  // in the order they started
+
+  std::optional<RemoteCallData> _pendingSendData;  // one own input held back while input was blocked
+  std::optional<RemoteCallData> _currentSendData;  // the own input in flight
+  bool applicationQuitting = false;
+  bool _waitingForSelfHeartbeat = false;
+
+  NetworkPlayer();
+
+  static void Init();
+  void Start() override;
+  void OnApplicationQuit() override { applicationQuitting = true; }
+  void OnDestroy() override;
+
+  // Inputs.
+  static RemoteCallData CreateRemoteCallData(RemoteCallType t, Direction d, int iv) { return {t, d, iv}; }
+  void SendData(RemoteCallData data, bool force);
+  void DoSendData(RemoteCallData data, int replayID, int countOnSender, bool onlyOthers);
+  void RpcClientReceiveData(short t, short d, int iv, int replayID, int countOnSender);
+  void ReceiveData(RemoteCallData data, int replayID, int countOnServer);
+  void HandleData(RemoteCallData data);
+  void CheckAndSendPendingData();
+  void ClearPendingData() { _pendingSendData.reset(); }
+
+  // Catching up with the master's log.
+  void TryCatchUpWithServer();
+  void RpcServerReceiveAndCheckClientLogCount(int clientLogCount);
+  void RpcClientReceiveNoticeOfBeingInSync();
+  void RpcServerReceiveInfoAboutRemoteClient(bool remoteDeviceRunningGame);
+
+  // The heartbeat: one pass, then again after 5 seconds until a heartbeat fails to come back.
+  void SendSelfHearbeat();
+  void RpcClientReceiveSelfHeartbeat();
+
+  // Match set-up.
+  void RpcClientReceiveAllPlayersReady(const std::string& userIDOfNetPlayer0, const std::string& remotePlayerName,
+                                       const std::vector<std::string>& remotePlayerUnlockedCards,
+                                       const std::string& remotePlayerRivalID,
+                                       const std::vector<std::string>& remotePlayerPinnedRivalCards,
+                                       int remotePlayerUserExperienceLevel, const std::string& remotePlayerUserID,
+                                       const std::string& gameIDPrefix);
+  void CheckIfAllPlayersReady();
+  void HookUpToPlayer();
+
+  Player* GetPlayer() const;  // the player tied to this network player, or none before set-up
+
+  bool isServer() const;
+  bool isLocalPlayer() const;
+  bool isLocalPlayerOrLocalFriend() const;
+  bool isPlayingOffline() const;
+  int photonID() const;
+
+ private:
+  NetworkView* view() const;
+  static NetworkPlayer* LocalNetworkPlayer();  // this device's own, or none
+  bool IsFromOwner(const RemoteCall& call) const;
+  bool IsFromMaster(const RemoteCall& call) const;
+  bool Refuse(const RemoteCall& call, const std::string& why) const;  // logs; false
+  bool AcceptsInput(const RemoteCall& call, short t, short d, int iv, int replayID) const;
+  ReadyMessage LocalReadyMessage() const;
+  void SendReadyCall();
+};
+
+}  // namespace korvath

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
+
+namespace korvath {
+
+class Button;
+
+// The match's pause panel. Its quit button leaves the match; StartGame labels it.
+class PauseDialog : public Component {
+ public:
+  Ref<Button> quitButton;
+};
+
+}  // namespace korvath

@@ -1,0 +1,53 @@
+#include "engine/PendingAction2.h"
+
+#include <algorithm>
+
+#include "engine/AnimationManager2.h"
+#include "platform/runtime/Runtime.h"
+
+namespace korvath {
+
+bool PendingAction2::TryComplete() {
+  if (AnimationManager2::Paused()) return false;
+  if (action) {
+    if (started) return false;
+    started = true;
+    // An action that fails is done all the same, so its chain goes on; the boundary logs it.
+    Runtime::Guard("action", [this] { action(this); });
+    action = nullptr;
+  }
+  if (tween) return false;
+  size_t index = 0;
+  while (index < childActions.size()) {
+    std::shared_ptr<PendingAction2> child = childActions[index];  // kept alive while it runs
+    if (child->TryComplete()) {
+      auto it = std::find(childActions.begin(), childActions.end(), child);
+      if (it != childActions.end()) childActions.erase(it);
+    } else if (parallelize) {
+      ++index;
+    } else {
+      break;
+    }
+    if (AnimationManager2::Paused()) break;
+  }
+  return childActions.empty();
+}
+
+void PendingAction2::AddChild(std::shared_ptr<PendingAction2> element) {
+  element->parentAction = this;
+  childActions.push_back(std::move(element));
+}
+
+PendingAction2* PendingAction2::FindRootAction() {
+  PendingAction2* node = this;
+  while (node->parentAction) node = node->parentAction;
+  return node;
+}
+
+bool PendingAction2::Contains(const PendingAction2* child) const {
+  for (const auto& node : childActions)
+    if (node.get() == child || node->Contains(child)) return true;
+  return false;
+}
+
+}  // namespace korvath

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/tween/Tween.h"
+
+namespace korvath {
+
+// One node of the match's deferred action tree: a step to run, a tween to wait for, or just a
+// holder of child steps. A node completes when its action has run, its tween has ended and all
+// its children have completed. Node pointers handed out stay valid while the node is in the tree.
+class PendingAction2 {
+ public:
+  using Action = std::function<void(PendingAction2*)>;
+
+  PendingAction2* parentAction = nullptr;  // empty for a root
+  std::vector<std::shared_ptr<PendingAction2>> childActions;
+  Action action;  // cleared after it has run
+  TweenPtr tween;  // the tween this node waits for; cleared when the tween is killed
+  bool parallelize = false;  // children advance side by side instead of one after another
+  bool started = false;
+
+  virtual ~PendingAction2() = default;
+
+  // True when the node is complete. Runs the action once; a sequential node waits for its first
+  // incomplete child, a parallel one tries every child.
+  virtual bool TryComplete();
+
+  void AddChild(std::shared_ptr<PendingAction2> element);
+  PendingAction2* FindRootAction();
+  bool Contains(const PendingAction2* child) const;  // among the descendants, not the node itself
+};
+
+}  // namespace korvath

@@ -1,0 +1,218 @@
+#include "platform/desktop/CanvasRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/SceneObject.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/ParticleEffect.h"
+#include "platform/ui/Text.h"
+
+namespace korvath {
+
+namespace {
+
+constexpr float kAxisEpsilon = 0.01f;
+constexpr float kCaretWidth = 2;  // canvas units
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+int Round(float v) { return static_cast<int>(std::lround(v)); }
+
+}  // namespace
+
+CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer, const FontLibrary& fonts, const SpriteRegistry& sprites)
+    : renderer_(renderer), sprites_(renderer, sprites, fonts), texts_(renderer, fonts) {}
+
+CanvasRenderer::Quad CanvasRenderer::ToWindow(const Affine2& localToScreen, const Rect& local) const {
+  const Vec2 corners[4] = {{local.x, local.y},
+                           {local.x, local.y + local.height},
+                           {local.x + local.width, local.y + local.height},
+                           {local.x + local.width, local.y}};
+  Quad quad;
+  for (int i = 0; i < 4; ++i) quad.p[i] = box_.ReferenceToWindow(localToScreen.Apply(corners[i]));
+  quad.axisAligned = std::abs(quad.p[0].x - quad.p[1].x) < kAxisEpsilon && std::abs(quad.p[1].y - quad.p[2].y) < kAxisEpsilon;
+  float x0 = std::min(quad.p[0].x, quad.p[2].x), x1 = std::max(quad.p[0].x, quad.p[2].x);
+  float y0 = std::min(quad.p[0].y, quad.p[1].y), y1 = std::max(quad.p[0].y, quad.p[1].y);
+  if (quad.axisAligned) {
+    quad.snapped = {Round(x0), Round(y0), Round(x1) - Round(x0), Round(y1) - Round(y0)};
+  } else {  // the sides' lengths, for the size of its picture
+    quad.snapped = {0, 0, Round((quad.p[2] - quad.p[1]).Length()), Round((quad.p[1] - quad.p[0]).Length())};
+  }
+  quad.snapped.w = std::max(quad.snapped.w, 1);
+  quad.snapped.h = std::max(quad.snapped.h, 1);
+  return quad;
+}
+
+void CanvasRenderer::Fill(const Quad& q, const Color& color) {
+  const SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+  if (c.a == 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (q.axisAligned) {
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &q.snapped);
+    return;
+  }
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) vertices[i] = SDL_Vertex{{q.p[i].x, q.p[i].y}, c, {0, 0}};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, nullptr, vertices, 4, indices, 6);
+}
+
+void CanvasRenderer::Copy(const Quad& q, SDL_Texture* texture, const Rect& part) {
+  int texW = 0, texH = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+  SDL_Rect src{Round(part.x * texW), Round(part.y * texH), Round(part.width * texW), Round(part.height * texH)};
+  if (src.w <= 0 || src.h <= 0) return;
+  if (q.axisAligned) {
+    SDL_Rect dst = q.snapped;
+    // Within a pixel of the texture's own size: copy it unscaled, the fast path.
+    if (std::abs(dst.w - texW) <= 1) dst.w = texW;
+    if (std::abs(dst.h - texH) <= 1) dst.h = texH;
+    dst = {dst.x + Round(part.x * dst.w), dst.y + Round(part.y * dst.h), Round(part.width * dst.w), Round(part.height * dst.h)};
+    int flip = SDL_FLIP_NONE;
+    if (q.p[2].x < q.p[1].x) flip |= SDL_FLIP_HORIZONTAL;
+    if (q.p[1].y > q.p[0].y) flip |= SDL_FLIP_VERTICAL;
+    if (flip == SDL_FLIP_NONE)
+      SDL_RenderCopy(renderer_, texture, &src, &dst);
+    else
+      SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  // Rotated or skewed: two triangles over the part of the quad.
+  auto at = [&](float fx, float fy) {  // fractions from the upper-left corner
+    Vec2 top = Vec2::Lerp(q.p[1], q.p[2], fx), bottom = Vec2::Lerp(q.p[0], q.p[3], fx);
+    Vec2 p = Vec2::Lerp(top, bottom, fy);
+    return SDL_FPoint{p.x, p.y};
+  };
+  float u0 = part.x, v0 = part.y, u1 = part.x + part.width, v1 = part.y + part.height;
+  const SDL_Color white{255, 255, 255, 255};
+  SDL_Vertex vertices[4] = {{at(u0, v1), white, {u0, v1}},
+                            {at(u0, v0), white, {u0, v0}},
+                            {at(u1, v0), white, {u1, v0}},
+                            {at(u1, v1), white, {u1, v1}}};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+void CanvasRenderer::SetClip(bool clipped, const Rect& clip) {
+  Rect area = clipped ? clip : Rect{0, 0, Letterbox::kReferenceWidth, Letterbox::kReferenceHeight};
+  Vec2 upperLeft = box_.ReferenceToWindow({area.x, area.y + area.height});
+  Vec2 lowerRight = box_.ReferenceToWindow({area.x + area.width, area.y});
+  SDL_Rect rect{Round(upperLeft.x), Round(upperLeft.y), 0, 0};
+  rect.w = std::max(0, Round(lowerRight.x) - rect.x);
+  rect.h = std::max(0, Round(lowerRight.y) - rect.y);
+  if (clipSet_ && SDL_RectEquals(&clip_, &rect)) return;
+  clip_ = rect;
+  clipSet_ = true;
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void CanvasRenderer::Draw(Runtime& runtime, const Letterbox& box) {
+  box_ = box;
+  clipSet_ = false;
+  list_.Build(runtime);
+  const EventSystem* events = EventSystem::For(runtime);
+  const SceneObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+  const InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
+  const Text* caretText = field && field->caretVisible() ? field->textComponent.Get() : nullptr;
+
+  for (const DrawItem& item : list_.items()) {
+    SetClip(item.clipped, item.clip);
+    switch (item.kind) {
+      case GraphicKind::Image: DrawImage(item); break;
+      case GraphicKind::Text:
+        DrawText(item);
+        if (item.graphic == caretText) DrawCaret(item, *field);
+        break;
+      case GraphicKind::Particles: DrawParticles(item); break;
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void CanvasRenderer::DrawImage(const DrawItem& item) {
+  const auto& image = static_cast<const Image&>(*item.graphic);
+  Rect rect = image.gameObject().rect();
+  if (image.sprite.empty()) {
+    if (image.type == ImageType::Filled) {
+      float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+      if (image.fillMethod == FillMethod::Horizontal)
+        rect.width *= amount;
+      else
+        rect.height *= amount;
+      if (amount <= 0) return;
+    }
+    Fill(ToWindow(item.localToScreen, rect), item.color);
+    return;
+  }
+  if (item.color.a <= 0) return;
+  float referenceWidth = rect.width;
+  if (image.preserveAspect && rect.width > 0 && rect.height > 0) {
+    if (float aspect = sprites_.FileAspect(image.sprite, referenceWidth); aspect > 0) {
+      if (rect.width / rect.height > aspect) {
+        float w = rect.height * aspect;
+        rect.x += (rect.width - w) / 2;
+        rect.width = w;
+      } else {
+        float h = rect.width / aspect;
+        rect.y += (rect.height - h) / 2;
+        rect.height = h;
+      }
+    }
+  }
+  Rect part{0, 0, 1, 1};  // of the picture, as fractions from its upper-left corner
+  if (image.type == ImageType::Filled) {
+    float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (amount <= 0) return;
+    if (image.fillMethod == FillMethod::Horizontal)
+      part.width = amount;
+    else
+      part = {0, 1 - amount, 1, amount};
+  }
+  Quad quad = ToWindow(item.localToScreen, rect);
+  if (SDL_Texture* texture = sprites_.Get(image.sprite, referenceWidth, quad.snapped.w, quad.snapped.h, item.color))
+    Copy(quad, texture, part);
+}
+
+void CanvasRenderer::DrawText(const DrawItem& item) {
+  const auto& text = static_cast<const Text&>(*item.graphic);
+  float alpha = (text.color * text.tint).a * item.alpha;
+  if (alpha <= 0 || text.text.empty()) return;
+  TextTextures::Picture picture = texts_.Get(text, box_.scale, alpha);
+  if (picture.texture) Copy(ToWindow(item.localToScreen, picture.box), picture.texture, {0, 0, 1, 1});
+}
+
+void CanvasRenderer::DrawParticles(const DrawItem& item) {
+  const auto& effect = static_cast<const ParticleEffect&>(*item.graphic);
+  for (const Particle& p : effect.particles()) {
+    float life = p.lifetime > 0 ? std::clamp(1 - p.age / p.lifetime, 0.0f, 1.0f) : 0;
+    Color color = item.color.WithAlpha(item.color.a * life);
+    Quad quad = ToWindow(item.localToScreen, {p.position.x - effect.size / 2, p.position.y - effect.size / 2, effect.size, effect.size});
+    if (effect.sprite.empty()) {
+      Fill(quad, color);
+    } else if (color.a > 0) {
+      if (SDL_Texture* texture = sprites_.Get(effect.sprite, effect.size, quad.snapped.w, quad.snapped.h, color))
+        Copy(quad, texture, {0, 0, 1, 1});
+    }
+  }
+}
+
+void CanvasRenderer::DrawCaret(const DrawItem& item, const InputField& field) {
+  Vec2 bottom;
+  float height = 0;
+  if (!field.GetCaret(bottom, height)) return;
+  Fill(ToWindow(item.localToScreen, {bottom.x - kCaretWidth / 2, bottom.y, kCaretWidth, height}), item.color);
+}
+
+void CanvasRenderer::EndFrame() {
+  sprites_.EndFrame();
+  texts_.EndFrame();
+}
+
+}  // namespace korvath

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <SDL_rect.h>
+
+#include <memory>
+
+#include "platform/desktop/Letterbox.h"
+#include "platform/desktop/SpriteTextures.h"
+#include "platform/desktop/TextTextures.h"
+#include "platform/ui/CanvasDrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace korvath {
+
+class FontLibrary;
+class InputField;
+class Runtime;
+class SpriteRegistry;
+
+// Draws the canvases of a runtime with SDL's renderer, scaled from the 1280×720 reference into
+// the letterbox: images (sprites tinted and faded, or plain rects), texts, particles and the
+// caret of the focused input field.
+class CanvasRenderer {
+ public:
+  CanvasRenderer(SDL_Renderer* renderer, const FontLibrary& fonts, const SpriteRegistry& sprites);
+
+  void Draw(Runtime& runtime, const Letterbox& box);
+  // Once a frame after drawing: ages the texture caches.
+  void EndFrame();
+
+  TextTextures& texts() { return texts_; }
+
+ private:
+  struct Quad {
+    Vec2 p[4];  // window pixels: lower-left, upper-left, upper-right, lower-right
+    bool axisAligned = true;
+    SDL_Rect snapped{};  // axis-aligned: the whole pixels it covers; else only its side lengths
+  };
+  Quad ToWindow(const Affine2& localToScreen, const Rect& local) const;
+  void Fill(const Quad& quad, const Color& color);
+  // Part of a texture (fractions from its upper-left corner) over the same part of the quad.
+  void Copy(const Quad& quad, SDL_Texture* texture, const Rect& part);
+  void SetClip(bool clipped, const Rect& clip);
+  void DrawImage(const DrawItem& item);
+  void DrawText(const DrawItem& item);
+  void DrawParticles(const DrawItem& item);
+  void DrawCaret(const DrawItem& item, const InputField& field);
+
+  SDL_Renderer* renderer_;
+  SpriteTextures sprites_;
+  TextTextures texts_;
+  CanvasDrawList list_;
+  Letterbox box_;
+  SDL_Rect clip_{};
+  bool clipSet_ = false;
+};
+
+}  // namespace korvath

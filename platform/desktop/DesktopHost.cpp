@@ -1,0 +1,242 @@
+#include "platform/desktop/DesktopHost.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/audio/SilentAudioDevice.h"
+#include "platform/desktop/CanvasRenderer.h"
+#include "platform/desktop/ConsoleOverlay.h"
+#include "platform/desktop/FontLibrary.h"
+#include "platform/desktop/MixerAudioDevice.h"
+#include "platform/desktop/SynthSound.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/FontMetrics.h"
+
+namespace korvath {
+
+namespace {
+
+constexpr const char* kTitle = "Korvath";
+
+constexpr const char* kNoDisplay =
+    "no display found (run it in a desktop session, or use `korvath screenshot` or --headless)";
+
+bool IsHeadlessDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool Set(const char* variable) {
+  const char* value = SDL_getenv(variable);
+  return value && *value;
+}
+
+// Without a display server to talk to, SDL would fall back to its offscreen driver (after the
+// display libraries have complained on stderr); say so plainly instead. Setting SDL_VIDEODRIVER
+// still picks any driver, such as kmsdrm on a console.
+bool NoDisplayServer() {
+#ifdef __linux__
+  return !Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(const DesktopOptions& options)
+    : options_(options), sprites_(options.dataDir.empty() ? SpriteRegistry() : SpriteRegistry(options.dataDir / "sprites")) {}
+
+std::unique_ptr<DesktopHost> DesktopHost::Create(const DesktopOptions& options, std::string& error) {
+  std::unique_ptr<DesktopHost> host(new DesktopHost(options));
+  if (!host->Start(error)) return nullptr;
+  return host;
+}
+
+bool DesktopHost::Start(std::string& error) {
+  if (options_.offscreen) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    // The window's pixels stay in memory; no GL emulation under them.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+  }
+  if (!options_.offscreen && NoDisplayServer()) {
+    error = kNoDisplay;
+    return false;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot start the video system: ") + SDL_GetError();
+    return false;
+  }
+  sdlStarted_ = true;
+  if (!options_.offscreen && IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
+    error = kNoDisplay;
+    return false;
+  }
+  if (TTF_Init() != 0) {
+    error = std::string("cannot start the font renderer: ") + TTF_GetError();
+    return false;
+  }
+  IMG_Init(IMG_INIT_PNG);
+
+  Uint32 windowFlags = options_.offscreen ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height, windowFlags);
+  if (!window_) {
+    error = std::string("cannot open the window: ") + SDL_GetError();
+    return false;
+  }
+  if (!options_.offscreen) {
+    SDL_SetWindowMinimumSize(window_, Letterbox::kReferenceWidth / 4, Letterbox::kReferenceHeight / 4);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  }
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    error = std::string("cannot make a renderer: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info;
+  SDL_DisplayMode mode;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+      SDL_GetWindowDisplayMode(window_, &mode) == 0)
+    pacer_.SetVsyncRate(mode.refresh_rate);
+
+  fonts_ = std::make_shared<FontLibrary>(FontLibrary::Locate(options_.fontDir));
+  if (!fonts_->ok()) {
+    error = fonts_->error();
+    return false;
+  }
+  FontMetrics::Set(fonts_);
+
+  IClock* clock = options_.offscreen ? static_cast<IClock*>(&manualClock_) : &systemClock_;
+  if (options_.sound) {
+    std::string why;
+    mixer_ = MixerAudioDevice::Open(options_.dataDir.string(), &why);
+    if (!mixer_) Log::Warning("no sound device (" + why + "); playing silently");
+  }
+  if (!mixer_) silent_ = std::make_unique<SilentAudioDevice>(*clock);
+  IAudioDevice::SetCurrent(&audio());
+
+  console_.SetDeveloperMode(options_.developerMode);
+  DevConsole::SetCurrent(&console_);
+
+  runtime_ = std::make_unique<Runtime>(clock);
+  canvas_ = std::make_unique<CanvasRenderer>(renderer_, *fonts_, sprites_);
+  overlay_ = std::make_unique<ConsoleOverlay>(console_, renderer_, *fonts_);
+  SDL_StartTextInput();
+  return true;
+}
+
+DesktopHost::~DesktopHost() {
+  // The scene first: its components still talk to the console, the sound device and the fonts.
+  runtime_.reset();
+  overlay_.reset();
+  canvas_.reset();
+  if (DevConsole::Current() == &console_) DevConsole::SetCurrent(nullptr);
+  mixer_.reset();
+  silent_.reset();
+  if (fonts_) FontMetrics::Set(nullptr);
+  fonts_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) {
+    IMG_Quit();
+    if (TTF_WasInit()) TTF_Quit();
+    SDL_Quit();
+  }
+}
+
+IAudioDevice& DesktopHost::audio() {
+  if (mixer_) return *mixer_;
+  return *silent_;
+}
+
+AudioClipPtr DesktopHost::AddSound(const std::string& key, bool music) {
+  // Playing silently, a clip lasts as long as its stand-in would.
+  float length = mixer_ ? mixer_->Prepare(key, music)
+                        : static_cast<float>((music ? SynthSound::Music(key) : SynthSound::Effect(key)).Seconds());
+  return audioClips_.Add(key, length);
+}
+
+InputMapping DesktopHost::Mapping() const {
+  InputMapping m;
+  SDL_GetRendererOutputSize(renderer_, &m.outputWidth, &m.outputHeight);
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  m.box = Letterbox::Fit(m.outputWidth, m.outputHeight);
+  m.pixelsPerPoint = windowWidth > 0 ? static_cast<float>(m.outputWidth) / windowWidth : 1;
+  return m;
+}
+
+void DesktopHost::HandleEvent(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) {
+    quit_ = true;
+    return;
+  }
+  input_.Handle(event, Mapping(), EventSystem::For(*runtime_), overlay_.get());
+}
+
+void DesktopHost::RunFrame(double dt) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  if (options_.offscreen) manualClock_.Advance(dt);
+  runtime_->Tick(dt);
+  Render();
+}
+
+void DesktopHost::RunFrames(int count) {
+  for (int i = 0; i < count; ++i) RunFrame(1.0 / std::max(1, runtime_->targetFrameRate()));
+}
+
+void DesktopHost::Run() {
+  while (!quit_ && !runtime_->quitting()) {
+    double dt = pacer_.BeginFrame(systemClock_.Seconds(), runtime_->targetFrameRate());
+    RunFrame(dt);
+    double wait = pacer_.WaitBeforeNextFrame(systemClock_.Seconds());
+    if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+  }
+  runtime_->Quit();
+}
+
+void DesktopHost::Draw() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  InputMapping m = Mapping();
+  canvas_->Draw(*runtime_, m.box);
+  overlay_->Draw(m.box);
+}
+
+void DesktopHost::Render() {
+  Draw();
+  SDL_RenderPresent(renderer_);
+  canvas_->EndFrame();
+  overlay_->EndFrame();
+}
+
+SurfacePtr DesktopHost::Capture() {
+  Draw();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) return nullptr;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0)
+    return nullptr;
+  return surface;
+}
+
+bool DesktopHost::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+  SurfacePtr surface = Capture();
+  if (!surface) {
+    error = std::string("cannot read the screen: ") + SDL_GetError();
+    return false;
+  }
+  if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
+    error = "cannot write " + file.string() + ": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace korvath

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/desktop/PixelCanvas.h"
+#include "platform/sprites/Sprite.h"
+
+namespace korvath {
+
+class FontLibrary;
+
+// Draws the picture of a sprite that has no file: a framed rounded tile in the key's colour with
+// its letter, or, for the not-found sprite, a magenta tile with "?".
+class ProceduralPicture {
+ public:
+  static SurfacePtr Paint(const Sprite& sprite, int width, int height, const FontLibrary& fonts);
+};
+
+}  // namespace korvath

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "platform/desktop/PixelCanvas.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace korvath {
+
+// A picture and its textures, one per colour it is drawn in, with the colour multiplied in.
+// SDL's software renderer blends modulated textures several times slower than plain ones, and
+// stretched ones slower still, so pictures are made at their drawn size and in their colour.
+class TintedPicture {
+ public:
+  explicit TintedPicture(SurfacePtr picture);  // ARGB8888
+  ~TintedPicture();
+  TintedPicture(TintedPicture&& other) noexcept;
+  TintedPicture& operator=(TintedPicture&&) = delete;
+  TintedPicture(const TintedPicture&) = delete;
+
+  int width() const;
+  int height() const;
+  // The texture in this colour (RGBA bytes); none only when SDL fails.
+  SDL_Texture* Texture(SDL_Renderer* renderer, const Color& color, long frame);
+  // Drops the textures not used since `frame`.
+  void DropUnusedSince(long frame);
+  bool empty() const { return variants_.empty(); }
+
+ private:
+  struct Variant {
+    SDL_Texture* texture = nullptr;
+    long lastUsed = 0;
+  };
+  SurfacePtr picture_;
+  std::map<uint32_t, Variant> variants_;
+};
+
+}  // namespace korvath

@@ -1,0 +1,168 @@
+#include "presentation/DialogManager.h"
+
+#include "cards/Card.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "presentation/IconInText.h"
+#include "presentation/PresentationSeams.h"
+#include "presentation/SpriteReferences.h"
+#include "shell/MainMenuManager.h"
+
+namespace korvath {
+namespace {
+
+bool GameShown() { return MainMenuManager::instance && MainMenuManager::instance->gameCanvasVisible(); }
+
+constexpr float kSavingWidth = 300;
+constexpr float kSavingWideWidth = 600;
+constexpr float kSavingTopMargin = 40;
+constexpr float kInputDialogTop = 360;  // half the reference height: the top of the screen
+
+}  // namespace
+
+DialogManager* DialogManager::instance = nullptr;
+
+DialogManager::DialogManager() { instance = this; }
+
+DialogManager::~DialogManager() {
+  if (instance == this) instance = nullptr;
+}
+
+SceneObject* DialogManager::LiveLayer() const { return GameShown() ? gameDialogsParent.Get() : dialogsParent.Get(); }
+
+SceneObject* DialogManager::LiveTopmostLayer() const {
+  return GameShown() ? topmostGameDialogsParent.Get() : topmostDialogsParent.Get();
+}
+
+Dialog* DialogManager::Instantiate(const std::string& templateName) {
+  return runtime().Instantiate(templateName, LiveLayer(), false)->GetComponent<Dialog>();
+}
+
+void DialogManager::SetText(const Ref<Text>& text, const Label& value) {
+  if (!text) return;
+  text->gameObject().SetActive(value.has_value());
+  if (value) text->text = *value;
+}
+
+void DialogManager::SetButton(const Ref<Button>& button, const Label& label) {
+  if (!button) return;
+  button->gameObject().SetActive(label.has_value());
+  if (!label) return;
+  if (Text* text = button->gameObject().GetComponentInChildren<Text>(true)) text->text = *label;
+}
+
+void DialogManager::SetInput(const Ref<InputField>& input, const Label& placeholder) {
+  if (!input) return;
+  input->gameObject().SetActive(placeholder.has_value());
+  if (placeholder && input->placeholder) input->placeholder->text = *placeholder;
+}
+
+void DialogManager::ConvertIcons(Dialog& dialog) {
+  if (!dialog.contentText) return;
+  if (IconInText* icons = dialog.contentText->GetComponent<IconInText>())
+    icons->Init(dialog.contentText->canvas(), nullptr, true);
+}
+
+Dialog* DialogManager::Show(const Label& title, const Label& content, const Label& button1Label,
+                            const Label& button2Label, const Label& button3Label, bool showCloseButton,
+                            Dialog::Callback onSubmit) {
+  Dialog* dialog = Instantiate(dialog3Template);
+  SetText(dialog->titleText, title);
+  SetText(dialog->contentText, content);
+  SetButton(dialog->button1, button1Label);
+  SetButton(dialog->button2, button2Label);
+  SetButton(dialog->button3, button3Label);
+  if (dialog->closeButton) dialog->closeButton->gameObject().SetActive(showCloseButton);
+  dialog->onSubmit = std::move(onSubmit);
+  ConvertIcons(*dialog);
+  return dialog;
+}
+
+Dialog* DialogManager::Show(const Label& title, const Label& content, const Label& button1Label,
+                            const Label& button2Label, const Label& input1Placeholder,
+                            const Label& input2Placeholder, SceneObject* extraObject, bool showCloseButton,
+                            Dialog::Callback onSubmit) {
+  Dialog* dialog = Instantiate(dialogTemplate);
+  SetText(dialog->titleText, title);
+  SetText(dialog->contentText, content);
+  SetButton(dialog->button1, button1Label);
+  SetButton(dialog->button2, button2Label);
+  if (dialog->button1 && dialog->button1->gameObject().parent())
+    dialog->button1->gameObject().parent()->SetActive(button1Label || button2Label);
+  if (dialog->closeButton) dialog->closeButton->gameObject().SetActive(showCloseButton);
+  SetInput(dialog->input1, input1Placeholder);
+  SetInput(dialog->input2, input2Placeholder);
+  SetInput(dialog->input3, std::nullopt);
+
+  if (dialog->cardParent) {
+    dialog->cardParent->SetActive(extraObject != nullptr);
+    if (extraObject) {
+      dialog->cardParent->SetSize(extraObject->size());
+      extraObject->SetParent(dialog->cardParent.Get(), false);
+      if (Card* card = extraObject->GetComponent<Card>()) card->RefreshUI(nullptr);
+    }
+  }
+
+  dialog->onSubmit = std::move(onSubmit);
+  ConvertIcons(*dialog);
+
+  if (input1Placeholder || input2Placeholder) {
+    Ref<Image> panel = dialog->backgroundImage;
+    dialog->EndOfFrame([panel] {
+      if (!panel) return;
+      SceneObject& object = panel->gameObject();
+      object.SetLocalPosition({0, kInputDialogTop - object.size().y / 2});
+    });
+  }
+  return dialog;
+}
+
+Dialog* DialogManager::ShowThreeInputDialog(const Label& title, const Label& content, const Label& button1Label,
+                                            const Label& button2Label, const Label& input1Placeholder,
+                                            const Label& input2Placeholder, const Label& input3Placeholder,
+                                            SceneObject* extraObject, bool showCloseButton, Dialog::Callback onSubmit) {
+  Dialog* dialog = Show(title, content, button1Label, button2Label, input1Placeholder, input2Placeholder, extraObject,
+                        showCloseButton, std::move(onSubmit));
+  SetInput(dialog->input3, input3Placeholder);
+  return dialog;
+}
+
+Dialog* DialogManager::ShowSavingDialog(bool merging, bool authenticating) {
+  std::string content = authenticating ? "Contacting server..." : merging ? "Saving offline progress..." : "Saving...";
+  Dialog* dialog =
+      Show(std::nullopt, content, std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, false, nullptr);
+  dialog->HideMask();
+  if (Image* panel = dialog->backgroundImage.Get()) {
+    if (SpriteReferences::instance) SpriteReferences::SetSprite(SpriteReferences::instance->tooltipBGSprite, *panel);
+    SceneObject& object = panel->gameObject();
+    object.SetSize({kSavingWidth, object.size().y});
+    if (auto* layout = object.GetComponent<VerticalLayoutGroup>()) layout->padding.top = kSavingTopMargin;
+  }
+  lastSavingDialog = dialog;
+
+  Ref<Dialog> saving(dialog);
+  dialog->Invoke(SAVING_HINT_DELAY, [saving] {
+    if (!saving || !saving->gameObject().activeInHierarchy() || !saving->contentText || !saving->backgroundImage)
+      return;
+    bool offline = PresentationSeams::canGoOffline && PresentationSeams::canGoOffline();
+    saving->contentText->text +=
+        offline ? "\n\n(If this doesn't work in 10 seconds, you will have the option to continue playing offline.)"
+                : "\n\n(If this doesn't work in 10 seconds, you will have the option to retry.)";
+    SceneObject& panel = saving->backgroundImage->gameObject();
+    panel.SetSize({kSavingWideWidth, panel.size().y});
+  });
+  return dialog;
+}
+
+Dialog* DialogManager::ShowNoOfflineSupportDialog(const std::string& message) {
+  return Show("Offline", message + "\n\nRegistering is free and easy.", "Cancel", "Go Online", std::nullopt,
+              std::nullopt, nullptr, true, [](Dialog* dialog) {
+                if (dialog->button2Pressed && PresentationSeams::goOnline) PresentationSeams::goOnline();
+              });
+}
+
+}  // namespace korvath

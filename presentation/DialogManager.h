@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
+#include "presentation/Dialog.h"
+
+namespace korvath {
+
+class SceneObject;
+
+// Opens every generic dialog as a new instance of one of two templates, in the live layer: the
+// game layer while the match is shown, else the menu layer. Dialogs are independent: no stack,
+// no queue; within a layer a later dialog covers the earlier ones.
+class DialogManager : public Component {
+ public:
+  using Label = std::optional<std::string>;  // none: no such part
+
+  static DialogManager* instance;
+  static constexpr float SAVING_HINT_DELAY = 3;
+
+  std::string dialogTemplate;   // two buttons, three input fields, an embedded object, close button
+  std::string dialog3Template;  // three buttons, close button
+  Ref<SceneObject> dialogsParent;
+  Ref<SceneObject> topmostDialogsParent;
+  Ref<SceneObject> gameDialogsParent;
+  Ref<SceneObject> topmostGameDialogsParent;
+  Ref<SceneObject> GDPRDialogParent;
+  Ref<Dialog> lastSavingDialog;
+
+  DialogManager();
+  ~DialogManager() override;
+
+  // Three buttons.
+  Dialog* Show(const Label& title, const Label& content, const Label& button1Label, const Label& button2Label,
+               const Label& button3Label, bool showCloseButton, Dialog::Callback onSubmit);
+  // Two buttons, two input fields (the texts are their hints) and an embedded object.
+  Dialog* Show(const Label& title, const Label& content, const Label& button1Label, const Label& button2Label,
+               const Label& input1Placeholder, const Label& input2Placeholder, SceneObject* extraObject,
+               bool showCloseButton, Dialog::Callback onSubmit);
+  Dialog* ShowThreeInputDialog(const Label& title, const Label& content, const Label& button1Label,
+                               const Label& button2Label, const Label& input1Placeholder,
+                               const Label& input2Placeholder, const Label& input3Placeholder, SceneObject* extraObject,
+                               bool showCloseButton, Dialog::Callback onSubmit);
+  Dialog* ShowSavingDialog(bool merging, bool authenticating);
+  Dialog* ShowNoOfflineSupportDialog(const std::string& message);
+
+  SceneObject* LiveLayer() const;
+  SceneObject* LiveTopmostLayer() const;
+
+ private:
+  Dialog* Instantiate(const std::string& templateName);
+  static void SetButton(const Ref<Button>& button, const Label& label);
+  static void SetInput(const Ref<InputField>& input, const Label& placeholder);
+  static void SetText(const Ref<Text>& text, const Label& value);
+  static void ConvertIcons(Dialog& dialog);
+};
+
+}  // namespace korvath

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
+#include "platform/ui/Color.h"
+
+namespace korvath {
+
+class AlphaGroup;
+class Image;
+class PendingAction2;
+class Text;
+
+// The phase banner: five phase labels, each inside an image. A change of phase fades the banner
+// in, dims the old label, lights the new one with a pulse and fades the banner out; the engine's
+// chain waits for the banner to go.
+class PhaseDisplay : public Component {
+ public:
+  static int BUILD;
+  static int CONQUER;
+  static int WAR;
+  static int SCORE;
+  static int RESTORE;
+
+  std::vector<Ref<Text>> texts;  // by phase number
+  Ref<AlphaGroup> group;
+  int currentPhase = -1;
+  Color offColor;
+  Color onColor;
+  Color imageOffColor;
+  Color imageOnColor;
+
+  PhaseDisplay();
+
+  void Init();
+  void ShowPhase(PendingAction2* invoker, int phase);
+
+ private:
+  Text* Label(int phase) const;
+  static Image* ImageOf(Text* label);  // the nearest image among the label's ancestors
+};
+
+}  // namespace korvath

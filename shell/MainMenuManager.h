@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "engine/DateTime.h"
+#include "metagame/NewUserAdjustor.h"
+#include "metagame/User.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
+
+namespace korvath {
+
+class Canvas;
+class PhotonNetworkManager;
+
+// The menu controller: the kind of the current match, the profile and the connection state.
+class MainMenuManager : public Component {
+ public:
+  static MainMenuManager* instance;
+
+  MainMenuManager();
+  ~MainMenuManager() override;
+
+  User user;
+  NewUserAdjustor newUserAdjustor{user};
+  Ref<PhotonNetworkManager> photonNetworkManager;  // set on the scene
+  Ref<Canvas> gameCanvas;                          // the match layer, set on the scene
+  std::string spinnerTemplate = "Spinner";         // the wait spinner of the network status dialog
+
+  // Kind of match.
+  bool isOfflineGame = false;
+  bool isLocalFriendGame = false;
+  bool isFakeMPGame = false;
+  bool fromReplay = false;
+
+  // Connection state.
+  bool localPlayerDisconnected = false;
+  bool remotePlayerDisconnected = false;
+  int reconnectAttempts = 0;
+  int reconnectSecondsLeft = 0;  // counted down by the reconnection wait
+  static bool RECONNECT;         // reconnection is enabled
+
+  DateTime startNewGameSearchTime{};
+
+  bool isPerceivedNetworkedGame() const { return !isOfflineGame || isFakeMPGame; }
+  bool connected() const { return !localPlayerDisconnected && !remotePlayerDisconnected; }
+  // Matchmaking and disguised computer games run a turn timer.
+  bool isTimedGame() const;
+  // The match screen is shown.
+  bool gameCanvasVisible() const;
+};
+
+}  // namespace korvath

@@ -1,0 +1,76 @@
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "DesktopTestSupport.h"
+
+using namespace korvath;
+using namespace korvath::test;
+
+namespace {
+
+struct Result {
+  int exitCode = -1;
+  std::string err;
+};
+
+// Runs the korvath executable with arguments (and a shell prefix such as `env -u X`).
+Result RunKorvath(const std::string& args, const std::string& prefix = "") {
+  TempDir dir;
+  std::filesystem::path errFile = dir.path() / "stderr";
+  std::string command = prefix + " '" KORVATH_BINARY "' " + args + " >/dev/null 2>'" + errFile.string() + "' </dev/null";
+  int status = std::system(command.c_str());
+  Result r;
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::stringstream text;
+  text << std::ifstream(errFile).rdbuf();
+  r.err = text.str();
+  return r;
+}
+
+}  // namespace
+
+TEST(CommandLineTest, ScreenshotWritesTheTitleScreen) {
+  UseHeadlessDrivers();
+  TempDir dir;
+  std::filesystem::path out = dir.path() / "title.png";
+  Result r = RunKorvath("screenshot --out '" + out.string() + "' --frames 3");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  SurfacePtr shot(IMG_Load(out.string().c_str()));
+  ASSERT_TRUE(shot) << IMG_GetError();
+  ASSERT_EQ(shot->w, 1280);
+  ASSERT_EQ(shot->h, 720);
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(shot.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  Rgb corner = PixelAt(argb.get(), 5, 5);
+  int title = 0;  // the gold title in the middle, on the dark background
+  for (int y = 320; y < 400; ++y)
+    for (int x = 400; x < 880; ++x) {
+      Rgb p = PixelAt(argb.get(), x, y);
+      if (p.r > 200 && p.g > 180) ++title;
+    }
+  EXPECT_LT(corner.r + corner.g + corner.b, 150);
+  EXPECT_GT(title, 2000);
+}
+
+TEST(CommandLineTest, BadArgumentsPrintUsage) {
+  for (const char* args : {"--bogus", "screenshot", "screenshot --out", "screenshot --out x.png --frames -2",
+                           "--frames 3", "flyaway", "--data-dir"}) {
+    SCOPED_TRACE(args);
+    Result r = RunKorvath(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("usage: korvath"), std::string::npos) << r.err;
+  }
+}
+
+TEST(CommandLineTest, NoDisplayIsOneClearLine) {
+  Result r = RunKorvath("", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST(CommandLineTest, HeadlessStillRuns) {
+  EXPECT_EQ(RunKorvath("--headless --frames 5").exitCode, 0);
+}
