@@ -68,3 +68,6 @@ class Component : public Tracked {
 };
 
 }  // namespace korvath
+
+// GetComponent's body needs the whole scene object.
+#include "platform/runtime/SceneObject.h"
