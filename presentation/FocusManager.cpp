@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "cards/Card.h"
-#include "platform/runtime/SceneObject.h"
 #include "engine/AnimationManager2.h"
+#include "platform/runtime/SceneObject.h"
 #include "presentation/FocusRing.h"
 #include "presentation/PresentationSeams.h"
 #include "shell/MainMenuManager.h"

@@ -172,8 +172,8 @@ void IconInText::CheckLayout(std::shared_ptr<int> attemptsLeft) {
 
 std::vector<Ref<Component>> IconInText::EmbeddablesUnderLabel() const {
   std::vector<Ref<Component>> found;
-  for (Component* c : gameObject().GetComponentsInChildren<Component>())
-    if (dynamic_cast<Stat*>(c) || dynamic_cast<IEmbeddableInText*>(c)) found.emplace_back(c);
+  for (IEmbeddableInText* icon : gameObject().GetComponentsInChildren<IEmbeddableInText>())
+    found.emplace_back(dynamic_cast<Component*>(icon));
   return found;
 }
 

@@ -26,7 +26,7 @@ class IconInText : public Component {
   static constexpr int PLACING_ATTEMPTS = 3;
 
   // The icons made for the current text, in the order of their codes: number-and-icon widgets
-  // (Stat) and phase indicators (IEmbeddableInText).
+  // and phase indicators (each an IEmbeddableInText), none once destroyed.
   std::vector<Ref<Component>> embeddedIcons;
   StatSize size = StatSize::SIZE_SKILL_TEXT_ICON;
   int yOffset = 0;

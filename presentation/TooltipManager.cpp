@@ -50,7 +50,7 @@ void TooltipManager::Show(ITooltipShower* shower, const std::string& tips, Scene
 void TooltipManager::DelayedShow(ITooltipShower* shower, Ref<Tracked> showerAlive, const std::string& tips,
                                  Ref<SceneObject> target) {
   if (!_mouseDown) return;  // a tap shorter than the delay shows nothing
-  if (ITooltipShower* current = currentTooltipShower()) Clear(current, false);
+  if (_currentTooltipShower) Clear(currentTooltipShower(), false);  // also when that shower is gone
   if (!showerAlive || !target || !target->parent()) return;
   SceneObject* list = LiveList();
   if (!list) return;

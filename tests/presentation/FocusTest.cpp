@@ -117,9 +117,12 @@ TEST_F(FocusTest, RingsFitTheirKind) {
       EXPECT_EQ(object.localScale.x, 1) << k.name;
     }
     EXPECT_TRUE(ring->tweens[0]->IsActive() == k.pulse) << k.name;  // a pulse loops on
+    TweenPtr scale = ring->tweens[0];
+    Ref<FocusRing> alive(ring);
     ring->RemoveFocusImmediately();
+    EXPECT_FALSE(scale->IsActive()) << k.name;
     scene.host.RunFrame();
-    EXPECT_FALSE(ring->tweens.size()) << k.name;
+    EXPECT_FALSE(alive) << k.name;
   }
 }
 

@@ -94,6 +94,27 @@ TEST_F(TooltipTest, AnElementInsideShowsAtOnceAndAFreshOneWaits) {
   Let();
 }
 
+TEST_F(TooltipTest, BoxesOfAShowerThatWentAreStillCleared) {
+  Hold();
+  for (bool byClearAll : {true, false}) {
+    StaticTooltipShower* gone = Shower("Gone", {0, 0});
+    tips.Show(gone, gone->tipsString, &gone->gameObject(), ColorEnum::LightBlue);
+    scene.host.RunSeconds(0.4);
+    ASSERT_EQ(Boxes().size(), 1u);
+    scene.rt.Destroy(&gone->gameObject());
+    if (byClearAll) {
+      tips.ClearAll();
+    } else {  // the next shower's boxes replace them
+      StaticTooltipShower* next = Shower("Next", {0, 0});
+      tips.Show(next, next->tipsString, &next->gameObject(), ColorEnum::LightBlue);
+      scene.host.RunFrame();
+    }
+    EXPECT_EQ(Boxes(), byClearAll ? std::vector<std::string>{} : std::vector<std::string>{"Next"});
+    tips.ClearAll();
+  }
+  Let();
+}
+
 TEST_F(TooltipTest, CommasSplitTheTipsIntoBoxes) {
   Card* card = scene.MakeCard(scene.menuCanvas, {});
   card->longSpecial = "Gain .g2.";
