@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "app/HeadlessMatch.h"
 #include "app/TitleScreen.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
@@ -67,6 +70,47 @@ int RunScreenshot(const CommandLine& line, const Settings& settings) {
   return 0;
 }
 
+// Prints the summary of a match that ran to its end; a stalled or failed match is an error.
+int Report(const CommandLine& line, const HeadlessMatch& match, bool ended) {
+  if (!ended) return Fail(match.error());
+  MatchSummary summary = match.Summary();
+  std::printf("%s\n", (line.Has("--json") ? summary.ToJson() : summary.ToText()).c_str());
+  return 0;
+}
+
+// `korvath match --seed S [--replay-out FILE] [--json]`: one whole match, both seats played by
+// the game's own automatic choices.
+int RunMatch(const CommandLine& line, const Settings& settings) {
+  int seed = 0;
+  if (!line.GetCount("--seed", 2147483646, seed) || seed < 1) return BadUsage("--seed needs a number from 1 to 2147483646");
+  std::string error;
+  std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
+  if (!tables) return Fail(error);
+  HeadlessMatch match(*tables);
+  bool ended = match.Play(seed);
+  if (ended && line.Has("--replay-out")) {
+    std::ofstream out(line.Get("--replay-out"), std::ios::binary | std::ios::trunc);
+    out << match.Record().ToJson() << "\n";
+    if (!out.flush()) return Fail("cannot write " + line.Get("--replay-out"));
+  }
+  return Report(line, match, ended);
+}
+
+// `korvath replay FILE [--json]`: a recorded match played again.
+int RunReplay(const CommandLine& line, const Settings& settings) {
+  std::ifstream file(line.positional(), std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  if (!file || file.bad()) return BadUsage("cannot read the record " + line.positional());
+  std::string error;
+  std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
+  if (!tables) return Fail(error);
+  HeadlessMatch match(*tables);  // the tables are loaded, so the record's cards can be checked
+  if (!ReplayLog::LogForSerializing::FromJson(text.str(), error))
+    return BadUsage("the record " + line.positional() + " is refused: " + error);
+  return Report(line, match, match.Replay(text.str()));
+}
+
 }  // namespace
 
 std::vector<CommandSpec> CommandSpecs() {
@@ -88,6 +132,8 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {{"", "", {{"--headless", "", false}, {"--frames", "N", false}}}, RunGame},
       {{"screenshot", "", {{"--out", "FILE.png", true}, {"--frames", "N", false}}}, RunScreenshot},
+      {{"match", "", {{"--seed", "S", true}, {"--replay-out", "FILE", false}, {"--json", "", false}}}, RunMatch},
+      {{"replay", "FILE", {{"--json", "", false}}}, RunReplay},
   };
   return commands;
 }

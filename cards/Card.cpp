@@ -5,14 +5,23 @@
 #include <cstdint>
 #include <limits>
 
+#include "abilities/Ability.h"
 #include "cards/Player.h"
 #include "cards/Stat.h"
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
-#include "presentation/ObjectPoolManager.h"
+#include "engine/DrawPool.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Text.h"
 #include "services/LogError.h"
 
 namespace korvath {
+namespace {
+
+constexpr float kDisabledAbilityAlpha = 0.4f;
+
+}  // namespace
 
 const std::array<std::string, 9> Card::STANDARD_TYPES = {TYPE_INFANTRY, TYPE_MOUNTED, TYPE_RANGED,
                                                          TYPE_UNDERWORLD, TYPE_ARTS, TYPE_HOLY,
@@ -22,8 +31,9 @@ const std::vector<std::string> Card::ORDERED_TYPES(STANDARD_TYPES.begin(), STAND
 void Card::SetPlayer(Player* player) { _player = player; }
 
 Player* Card::GetCurrentPlayer() const {
-  // TODO(draw pool): without an owner, the current player of the DrawPool among the parents.
-  return _player.Get();
+  if (Player* owner = _player.Get()) return owner;
+  DrawPool* pool = drawPool();
+  return pool ? pool->currentPlayer.Get() : nullptr;
 }
 
 int Card::GetChangedStat(int startValue, const std::vector<StatChange>& changes) {
@@ -221,52 +231,51 @@ void Card::SetResourceCosts(const std::vector<std::string>& costs) {
 int Card::fullBaseCost() const { return _goldCost + static_cast<int>(_resourceCosts.size()); }
 
 int Card::GetDiscountedCost() const {
-  // TODO(draw pool): in a draw pool only the entries its current player's resources do not
-  // cover cost a gold each (Player::GetResourcesNeeded).
-  return goldCost() + static_cast<int>(resourceCosts().size());
+  // In a draw pool only the entries its current player does not produce cost a gold each.
+  DrawPool* pool = drawPool();
+  Player* player = pool ? pool->currentPlayer.Get() : nullptr;
+  std::vector<std::string> toPay = player ? player->GetResourcesNeeded(resourceCosts()) : resourceCosts();
+  return goldCost() + static_cast<int>(toPay.size());
 }
 
 bool Card::CanAfford() const {
-  // TODO(draw pool): an unplaced card in a draw pool is affordable when the pool's current
-  // player's gold is at least GetDiscountedCost().
-  return true;
+  DrawPool* pool = drawPool();
+  if (placed() || !pool) return true;
+  Player* player = pool->currentPlayer.Get();
+  return player && player->gold && player->gold->amount() >= GetDiscountedCost();
 }
 
-void Card::RefreshUI(PendingAction2*) {
-  // TODO(card display): redraw the face, stats and costs under the invoker.
+void Card::DoRemoveAbilitiesAndSpecialStats() {
+  for (const Ref<Ability>& ability : abilities)
+    if (ability) runtime().Destroy(ability.Get());
+  abilities.clear();
+  worksAgainst.clear();
+  combosWith.clear();
+  for (const Ref<Stat>& stat : specialStats)
+    if (stat) stat->Release();
+  specialStats.clear();
 }
 
-void Card::OnReleaseToPool() {
-  // Match state; the next CreateCard overwrites identity, stats and costs.
-  damage = pendingDamage = pendingDamageInstances = 0;
-  aiScore = 0;
-  aiScoreDetails.clear();
-  durabilityChanges.clear();
-  attackChanges.clear();
-  cultureChanges.clear();
-  shortSpecial.clear();
-  longSpecial.clear();
-  specialTextOverride.clear();
-  phase = PhaseEnum::PHASE_NONE;
-  cardPackAvailability = replaceIfPassed = false;
-  abilityValue = 0;
-  _player.Reset();
-  originalOwner.Reset();
-  _placed = false;
-  abilitiesBlockedForRound = false;
-  ClearBonusStats();
-  discardPending = discardedPreResolution = undraftable = free = hideCost = unbreakable = false;
-  drawnAsPinnedCard = gettingRuined = destroyed = destroyIfDiscardedFromDrawPool = costDiscounted = noClick = false;
-  savedAbilityValue = cultureBeforeRuined = attackBeforeRuined = 0;
-  wasReplacedWith.Reset();
-  roundsPlaced.clear();
-  turnBought = -1;
+void Card::SetAbilityDisabled(bool disabled) {
+  for (SceneObject* part : {specialText ? &specialText->gameObject() : nullptr, generatorGrid.Get()}) {
+    if (!part) continue;
+    AlphaGroup* group = part->GetComponent<AlphaGroup>();
+    if (!disabled) {
+      if (group) runtime().Destroy(group);
+      continue;
+    }
+    if (!group) group = part->AddComponent<AlphaGroup>();
+    group->alpha = kDisabledAbilityAlpha;
+    for (Text* text : part->GetComponentsInChildren<Text>(true)) {
+      if (!text->outline.enabled) continue;
+      text->outline.enabled = false;
+      outlinesSwitchedOff_.emplace_back(text);
+    }
+  }
+  if (disabled) return;
+  for (const Ref<Text>& text : outlinesSwitchedOff_)
+    if (text) text->outline.enabled = true;
+  outlinesSwitchedOff_.clear();
 }
-
-void Card::Release() {
-  if (ObjectPoolManager::instance) ObjectPoolManager::instance->ReleaseObject(PoolType::CARD, this);
-}
-
-SceneObject* Card::GetSceneObject() { return IsAlive() ? &gameObject() : nullptr; }
 
 }  // namespace korvath

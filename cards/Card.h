@@ -8,21 +8,30 @@
 #include "cards/PhaseEnum.h"
 #include "cards/RarityEnum.h"
 #include "cards/StatChange.h"
+#include "engine/RemoteCallData.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Geometry.h"
 #include "platform/runtime/Ref.h"
+#include "platform/ui/EventHandlers.h"
 #include "presentation/IPooledObject.h"
 
 namespace korvath {
 
 class Ability;
+class CardPhaseIndicator;
+class DrawPool;
+class Image;
 class PendingAction2;
 class Player;
 class SceneObject;
 class Stat;
+class Text;
+enum class CardView;
 
 // One card of the card table as a pooled scene object: its table data, its live match state
 // and the widgets that draw its numbers.
-class Card : public Component, public IPooledObject {
+class Card : public Component, public IPooledObject, public IPointerClickHandler {
  public:
   static constexpr const char* TYPE_INFANTRY = "Infantry";
   static constexpr const char* TYPE_MOUNTED = "Mounted";
@@ -38,12 +47,26 @@ class Card : public Component, public IPooledObject {
   static constexpr const char* ID_WASTE = "waste";
   static const std::array<std::string, 9> STANDARD_TYPES;
   static const std::vector<std::string> ORDERED_TYPES;
+  // Local position of the phase icon on the card; lower while the cards view prints.
+  static constexpr Vec2 phaseIndicatorPos{0, -87};
+  static constexpr Vec2 phaseIndicatorPrintPos{0, -117};
+
+  bool SHOW_SPLITS = false;  // template setting: the split warning on the armor icon in combat
 
   // Widgets of the card's template.
+  Ref<Text> titleText;
+  Ref<Text> specialText;  // carries an IconInText
+  Ref<Image> cardImage;
+  Ref<Image> bgImage;
+  Ref<Image> notAllowedImage;  // the shade over the card
   Ref<Stat> attStat;
   Ref<Stat> culStat;
   Ref<Stat> durStat;
+  Ref<Stat> typeStat;
+  Ref<Stat> costStat;
+  Ref<SceneObject> generatorGrid;
   Ref<SceneObject> bonusStatsGrid;
+  Ref<Stat> blockedStat;  // the "BLOCK" marker while abilities are blocked
 
   std::string cardName;
   std::string cardID;  // lower case, the table id
@@ -98,7 +121,10 @@ class Card : public Component, public IPooledObject {
   int turnBought = -1;
   bool costDiscounted = false;
   bool noClick = false;
+  Ref<SceneObject> cardsViewCostsGrid;  // where the collection views draw the costs
   std::vector<Ref<Stat>> currentCostStats;
+  Ref<SceneObject> currentCostsGrid;
+  Ref<CardPhaseIndicator> phaseIndicator;
   bool drawnAsPinnedCard = false;
   bool gettingRuined = false;
 
@@ -137,8 +163,67 @@ class Card : public Component, public IPooledObject {
   int GetDiscountedCost() const;
   bool CanAfford() const;
 
-  // Redraws the card under the invoker.
+  // Life cycle.
+  bool IsWasteOrRuins() const { return type == TYPE_WASTE || type == TYPE_RUINS; }
+  void TurnToWasteOrRuins(PendingAction2* invoker, bool animateFromSky, const std::string& newType);
+  void DoRemoveAbilitiesAndSpecialStats();
+  void SetAbilityDisabled(bool disabled);
+  // Card life cycle in a match: blocked and removed abilities, knock-out and revival, damage,
+  // replacement, ruins and the round's restoration (bodies in cards/CardLifeCycle.cpp).
+  void BlockAbilities(PendingAction2* invoker);
+  void UnblockAbilities();
+  void RemoveAbilities(PendingAction2* invoker, bool blockFirst);
+  void ToggleBlockedStat(bool show);
+  void RefreshAbilityVisibility();  // greys the abilities once they can no longer act this round
+  bool HasBlockAbility() const;
+  void ResetAbilityTracking();
+  bool AbilitiesAreDoneThisRound(bool undoableMeansNotDoneYet) const;
+  void BeforeTriggeringAbilities();
+  // Knocks the card out; metricToFire "" logs no metric.
+  void DiscardPreResolution(PendingAction2* invoker, bool trigger, const std::string& metricToFire);
+  void UndiscardPreResolution(PendingAction2* invoker, bool removeArmor);
+  void Damage(PendingAction2* invoker, int value, bool noDiscard, bool lastInGroup, bool fromCombat);
+  void ReplaceWithNew(PendingAction2* invoker, const std::string& newCardID, bool fromDrawDeck, bool fromCityDeck,
+                      bool destroyOld);
+  void Ruin(PendingAction2* invoker);
+  void OnRestoration(PendingAction2* invoker);
+  void OnEndOfRound();
+
+  // Display. The pops and fades of a redraw are queued under the invoker.
+  void Start() override { RefreshUI(nullptr); }
   void RefreshUI(PendingAction2* invoker);
+  void DestroyCosts();
+  Stat* GetGoldCostStat() const { return costStat.Get(); }
+  // The cost icon of the resource after `skips` earlier ones; none when there are not enough.
+  Stat* GetResourceStat(const std::string& resource, int skips) const;
+  void ColorStat(int baseValue, Stat* stat, const std::vector<StatChange>& changes);
+  std::vector<std::string> GetStatTooltips(const Stat* stat) const;
+  static std::vector<std::string> GetChangedStatTooltips(int startValue, const std::vector<StatChange>& changes);
+  void RefreshDurabilityIconForCombat();
+  bool IsUnlocked() const;
+  static std::string GetTypeDisplayName(const std::string& type);  // by name or icon code; "" otherwise
+  int typeSortIndex() const;
+  // The views among the card's parents.
+  bool inCardsView() const;
+  bool inLoadout() const;
+  bool inRivalsView() const;
+  bool inCampaignsView() const;
+  bool inOpenCardPackView() const;
+  bool useVerticalCostsDisplay() const;
+  DrawPool* drawPool() const;  // the draw pool among the parents, or none
+
+  // Movement. Flies the card under its canvas to position (the new parent's position when none)
+  // and puts it under newParent, or back into the pool with destroyAfterMove, as steps under the
+  // invoker (none: a new root).
+  void MoveToNewParent(PendingAction2* invoker, SceneObject* newParent, std::optional<Vec2> position,
+                       bool destroyAfterMove, bool landingAnimation, AudioClipPtr endAudioClip,
+                       AudioClipPtr startAudioClip, float startDelay);
+
+  // Clicks: a pick while drafting, a sacrifice at war, or the collection view's own reaction.
+  void HandleClick();
+  void OnPointerClick(const PointerEventData& eventData) override;
+  // Offers to unlock a locked collection card for science.
+  void HandleCraftClick();
 
   // Pool.
   void OnGetFromPool() override {}
@@ -148,6 +233,13 @@ class Card : public Component, public IPooledObject {
 
  private:
   Ref<Stat>& BonusStatField(BonusStatType type);
+  CardView view() const;
+  bool HasParentObject() const;
+  void FinishMove(PendingAction2* node, SceneObject* newParent, Vec2 destination, bool destroyAfterMove);
+  void SendSwipe(Player& player, Direction direction, bool clearTooltips);
+
+  int life_ = 0;  // counts the returns to the pool, so a move of an earlier life does not land
+  std::vector<Ref<Text>> outlinesSwitchedOff_;  // by SetAbilityDisabled
 };
 
 }  // namespace korvath

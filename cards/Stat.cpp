@@ -2,6 +2,7 @@
 
 #include "cards/Card.h"
 #include "cards/Counter.h"
+#include "cards/ResourcePool.h"
 #include "engine/AnimationManager2.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Canvas.h"
@@ -16,6 +17,7 @@
 #include "presentation/SpriteReferences.h"
 #include "presentation/TooltipManager.h"
 #include "services/LogError.h"
+#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
@@ -242,7 +244,8 @@ void Stat::MoveToDefaultLayer(float delay) {
   Invoke(delay, [this] { MoveToDefaultLayer(); });
 }
 
-std::string Stat::TooltipText() const {
+// The text named by the widget's override or sprite key.
+std::string Stat::KeyTooltipText() const {
   if (!tooltipOverride.empty()) return tooltipOverride;
   const std::string& key = spriteKey;
   if (key == "DURABILITY") return "Armor";
@@ -261,10 +264,21 @@ std::string Stat::TooltipText() const {
   if (key == "shield") return "Shielded - Cannot be knocked out or ruined even if losing all armor";
   if (key == "damageMagnet") return "All non-combat damage will land here";
   if (key == "abilityBonus") return "Bonus ability effect";
-  // TODO(card display, resource pool): the type's display name (Card::GetTypeDisplayName), else the
-  // resource's name with its affinity (ResourcePool::GetStatDisplayName); then the card's stat
-  // tooltips (Card::GetStatTooltips) when it gives two or more lines.
-  return "";
+  std::string typeName = Card::GetTypeDisplayName(key);
+  return typeName.empty() ? ResourcePool::GetStatDisplayName(key, true) : typeName;
+}
+
+std::string Stat::TooltipText() const {
+  std::string text = KeyTooltipText();
+  // A card's stat explains itself line by line on the match screen.
+  Card* card = gameObject().GetComponentInParent<Card>(true);
+  bool matchShown = MainMenuManager::instance && MainMenuManager::instance->gameCanvasVisible();
+  if (!card || card->discardedPreResolution || !matchShown) return text;
+  std::vector<std::string> lines = card->GetStatTooltips(this);
+  if (lines.size() < 2) return text;
+  text = lines.front();
+  for (size_t i = 1; i < lines.size(); ++i) text += "," + lines[i];
+  return text;
 }
 
 bool Stat::InSkillText() const { return gameObject().GetComponentInParent<CardSkillText>(true) != nullptr; }

@@ -108,6 +108,7 @@ class Stat : public Component,
   void Start() override;
 
  private:
+  std::string KeyTooltipText() const;
   bool InSkillText() const;  // the skill text shows the tooltips of the icons in it
 
   Ref<Card> _damageTarget;

@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "presentation/ObjectPoolManager.h"
+#include "presentation/PhaseDisplay.h"
 #include "scripted/TutorialManager.h"
 #include "services/LogError.h"
 #include "services/MetricsManager.h"
@@ -44,12 +45,16 @@ GameEngine::GameEngine() {
   instance = this;
   GameRandom::SetSeed(0, true);
   GameRandom::SetSeed(0, false);
-  // HandleNewTurn, CompleteTutorialCheat and AIPlayerForfeit join LeaveGame here once their rounds
-  // and tutorial code exist. The commands act on the engine of the moment.
+  // CompleteTutorialCheat and AIPlayerForfeit join these once their tutorial and match-end code
+  // exist. The commands act on the engine of the moment.
   DevConsole* console = DevConsole::Current();
   if (console && !console->Has("LeaveGame"))
     console->Register({"LeaveGame", "leave the match", {}, false, [](const ConsoleArgs&) {
                          if (instance) instance->LeaveGame();
+                       }});
+  if (console && !console->Has("HandleNewTurn"))
+    console->Register({"HandleNewTurn", "end the round now", {}, false, [](const ConsoleArgs&) {
+                         if (instance) instance->HandleNewTurn();
                        }});
 }
 
@@ -90,7 +95,7 @@ void GameEngine::Init() {
   catchingUpToServer = false;
   drawPoolHidden = false;
   touchedOnCanvas = false;
-  // With the rounds: a new Round.
+  round = Round();
   replayLog = ReplayLog();
   campaignLevel = nullptr;
   // With the conquest chests: ConquestChest::Init().
@@ -104,7 +109,7 @@ void GameEngine::StartGame() {
   _gameStartTime = UnixTimestamp(true);
   _lastTurnRanOutOfTime = -2;
   if (gameBG) gameBG->color = Color::White();
-  // With the draw pool: ShowOrHideDrawAreaMask(true, true).
+  ShowOrHideDrawAreaMask(true, true);
   if (turnsText) turnsText->gameObject().SetActive(true);
 
   stats = GameStats();
@@ -140,18 +145,25 @@ void GameEngine::StartGame() {
 
   SuspendInput();
 
-  // With the rounds: a new root (AnimationManager2::GetNewRootAction) as the match's first invoker.
+  PendingAction2* invoker = AnimationManager2::GetNewRootAction();
   if (DeckManager::instance) DeckManager::instance->LoadDeck();
   for (Player* player : orderedPlayers()) player->OnGameStarted();
 
-  // With the phase banner: PhaseDisplay::Init().
+  if (phaseDisplay) phaseDisplay->Init();
   RefreshUI();
   Show(menuButton, true);
   Show(conquestChests, false);
-  // With the rounds, under that root: an action that fires the tutorial trigger PRE_FIRST_ROUND
-  // and then, with a campaign level, CampaignLevel::SetupGameStartState(); a second action that
-  // runs SetupRound(true) alone when the tutorial flag NO_START_ROUND is set (read here, during
-  // StartGame), otherwise StartRound(invoker, true, false).
+  // With the tutorials and the campaigns: an action under invoker that fires the tutorial trigger
+  // PRE_FIRST_ROUND and then, with a campaign level, CampaignLevel::SetupGameStartState().
+  bool noStartRound = TutorialFlagSet(Tutorial::TutorialFlag::NO_START_ROUND);
+  AnimationManager2::AddAction(
+      [this, noStartRound](PendingAction2* node) {
+        if (noStartRound)
+          SetupRound(true);
+        else
+          StartRound(node, true, false);
+      },
+      invoker);
 }
 
 std::vector<Player*> GameEngine::orderedPlayers() const {

@@ -1,16 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "abilities/AbilityTrigger.h"
 #include "engine/DateTime.h"
 #include "engine/GameRandom.h"
+#include "engine/GameResult.h"
 #include "engine/GameStats.h"
 #include "engine/ReplayLog.h"
+#include "engine/Round.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
 #include "platform/tween/Tween.h"
@@ -19,13 +23,16 @@ namespace korvath {
 
 class Card;
 class CampaignLevel;
+class ConquestChest;
 class Dialog;
 class Image;
 class PauseDialog;
+class PhaseDisplay;
 class PendingAction2;
 class Player;
 class SceneObject;
 class Slider;
+class Stat;
 class Text;
 
 enum class StateEnum {
@@ -94,6 +101,9 @@ class GameEngine : public Component {
   Ref<SceneObject> tutorialAudioButtons;
   Ref<SceneObject> menuButton;
   Ref<SceneObject> conquestChests;
+  Ref<Image> drawAreaBG;            // the background behind the draw pools
+  std::string vpBurstParticle;      // template of the victory-point widgets' burst
+  std::string goldBurstParticle;    // template of the gold widgets' burst
 
   // Life cycle.
   void Start() override { Init(); }
@@ -128,6 +138,14 @@ class GameEngine : public Component {
   void RefreshUI();
   std::string RoundCaption() const;  // "Round 2/4", or "Final Round"
   void HandleTouchByButton() { touchedOnCanvas = true; }
+
+  // The draw pools: passing them along the players, moving them out of view and back, and the
+  // draw area's background.
+  void SwapDrawPools(PendingAction2* invoker, bool move);
+  void ShowDrawPool();
+  void HideDrawPool();
+  void ToggleDrawPool();
+  void ShowOrHideDrawAreaMask(bool show, bool immediately);
 
   // Shuffles l in place: each index swaps with a random index from there to the end.
   template <class T>
@@ -185,6 +203,51 @@ class GameEngine : public Component {
   void SetStatusMessage(PendingAction2* invoker, std::optional<std::string> message);
   void UpdateNetworkStatusMessage();
   void SetNetworkStatusMessage(std::optional<std::string> title, std::optional<std::string> message);
+
+  // ---- End of the round, scoring and the end of the match ----
+  // The end of a round after its war: SCORE, then RESTORE, then the next round or the end.
+  void EndTurn(PendingAction2* invoker);
+  void HandleScoring(PendingAction2* invoker);
+  void LogEndOfRound();
+  void EndGame();  // once per match: works out the local player's result
+  void AIPlayerForfeit();
+  void HandleAddVP(PendingAction2* invoker, Player* player, int amount);  // to the player's VP widget
+  // Stands in for the metagame's HandleGameOver (rewards, the return to the menu) until it exists.
+  static std::function<void(GameResult result, const std::string& otherPlayerName)> handleGameOver;
+
+  // ---- Rounds, phases and the drafting turn ----
+  Round round;                     // the current round's rules
+  Ref<PhaseDisplay> phaseDisplay;  // set on the scene: the phase banner, the record of the phase
+  // Schedules a round start under invoker; noPause skips the first round's opening pauses.
+  void StartRound(PendingAction2* invoker, bool initialStart, bool noPause);
+  void SetupRound(bool initialStart);  // the next currentRound and its Round
+  // Shows the phase, which becomes current at once; the chain waits for the banner.
+  void ChangePhase(PendingAction2* invoker, int phase);
+  void HandleNewTurn();  // console command: the end of the round, at once, on a new chain
+  // A side's draft choice is complete: the other side is asked, or the turn resolves.
+  void HandlePlayerSelection();
+  bool IsDraftingTurn() const;  // new cards are dealt this turn
+  // Drops the held-back own input of the local side, and in pass and play of the other side too.
+  void ClearPendingInputs();
+  void RefillDrawPool(PendingAction2* invoker);
+
+  // ---- Ability triggers, conquest and war ----
+  // Hands the trigger to the abilities of the district cards (and of the pool cards that may
+  // fire from a draw pool), card by card in slot order, as steps under invoker.
+  void TriggerAllCardAbilities(PendingAction2* invoker, AbilityTrigger trigger, Card* triggeringCard,
+                               Player* triggeringPlayer);
+  // A new list of both districts' cards: net player 0's then net player 1's, or ordered, slot by
+  // slot with the pair's order drawn from the replayable generator.
+  std::vector<Card*> GetAllDistrictCards(bool ordered) const;
+  void RefreshCardAbilityVisibility();
+  // CONQUER: the chests go one by one to the player with more attackers left.
+  void HandleConquests(PendingAction2* invoker);
+  void AnimateConquest(PendingAction2* invoker, Player* player, Stat* attackStat, ConquestChest* chest,
+                       bool playSound, int vp, int gold, bool oneWinner);
+  // WAR: both players place the damage of the other's attackers, then it is dealt.
+  void StartCombat(PendingAction2* invoker);
+  void HandlePlayerCombatDone();
+  void StopCombat();
 
  private:
   std::vector<Ref<Player>> _players;

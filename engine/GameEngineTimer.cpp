@@ -154,7 +154,7 @@ void GameEngine::LeaveGame() {
     MainMenuManager* menu = MainMenuManager::instance;
     bool firstCompletion = tutorial.tutorialData.empty() && menu && !menu->user.CompletedTutorial(tutorial.id);
     if (!firstCompletion) {
-      // With the end of the match: EndGame().
+      EndGame();
       return;
     }
     tutorials->hasPendingReward = true;
@@ -164,7 +164,7 @@ void GameEngine::LeaveGame() {
       // Nothing is paid for a completion that was not booked; the match ends either way.
       if (!success && TutorialManager::instance) TutorialManager::instance->hasPendingReward = false;
       // With the tutorial steps: on success TutorialManager::TriggerTutorial(USER_TUTORIAL_SET).
-      // With the end of the match: EndGame().
+      if (instance) instance->EndGame();
     };
     if (GameSparksManager::instance)
       GameSparksManager::instance->SetTutorialCompleted(tutorial.id, booked);

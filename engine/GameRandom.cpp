@@ -24,6 +24,10 @@ double GameRandom::RangeDouble(double min, double max, bool replayable) {
   return Generator(replayable).RangeDouble(min, max);
 }
 
-int32_t GameRandom::DrawMatchSeed() { return SubtractiveRandom(TickSeed()).Range(1, 2147483647); }
+std::optional<int32_t> GameRandom::fixedMatchSeed;
+
+int32_t GameRandom::DrawMatchSeed() {
+  return fixedMatchSeed ? *fixedMatchSeed : SubtractiveRandom(TickSeed()).Range(1, 2147483647);
+}
 
 }  // namespace korvath

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/SubtractiveRandom.h"
 
@@ -20,8 +21,9 @@ class GameRandom {
   static double RangeDouble(double min, double max, bool replayable);
 
   // A fresh seed for a new match, from 1 to 2147483646: never 0, which would seed each device
-  // from its own clock.
+  // from its own clock. fixedMatchSeed, when set, is taken instead: a chosen match is played.
   static int32_t DrawMatchSeed();
+  static std::optional<int32_t> fixedMatchSeed;
 
  private:
   static int32_t TickSeed();

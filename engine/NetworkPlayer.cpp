@@ -485,7 +485,10 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
 
   // A replay starts from its loaded record instead; the other device receives both inputs when it
   // catches up with the master's log.
-  if (engine.state == StateEnum::STATE_PREGAME && !FromReplay() && (offline || isServer())) {
+  if (engine.state == StateEnum::STATE_PREGAME && FromReplay()) {
+    engine.replayLog = ReplayLog();
+    engine.replayLog.DownloadFromDatastore([this](const std::string& key) { HandleLogLoaded(key); });
+  } else if (engine.state == StateEnum::STATE_PREGAME && (offline || isServer())) {
     int32_t seed = GameRandom::DrawMatchSeed();
     int count = engine.replayLog.Count();
     ReceiveData(CreateRemoteCallData(RemoteCallType::TYPE_SEED, Direction::NONE, seed), count, count);
@@ -497,6 +500,11 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
     if (NetworkPlayer* localNetworkPlayer = local ? local->GetNetworkPlayer() : nullptr)
       localNetworkPlayer->TryCatchUpWithServer();
   }
+}
+
+void NetworkPlayer::HandleLogLoaded(const std::string& key) {
+  Log::Debug("loaded " + key);
+  Engine().replayLog.StartReplay();
 }
 
 void NetworkPlayer::HookUpToPlayer() {

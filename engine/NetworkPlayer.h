@@ -75,6 +75,8 @@ class NetworkPlayer : public Component, public RemoteCallReceiver {
                                        const std::string& gameIDPrefix);
   void CheckIfAllPlayersReady();
   void HookUpToPlayer();
+  // Replays: the callback that starts a loaded record.
+  void HandleLogLoaded(const std::string& key);
 
   Player* GetPlayer() const;  // the player tied to this network player, or none before set-up
 

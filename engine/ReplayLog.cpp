@@ -3,14 +3,221 @@
 #include <algorithm>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "cards/GameData.h"
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
 #include "engine/IInputPlayer.h"
 #include "engine/NetworkPlayer.h"
+#include "engine/ReadyMessage.h"
 #include "platform/runtime/Log.h"
 #include "services/LogError.h"
 
 namespace korvath {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Saved = ReplayLog::LogForSerializing;
+
+constexpr const char* kCardKeys[4] = {"netPlayer0Cards", "netPlayer1Cards", "netPlayer0RivalCards",
+                                      "netPlayer1RivalCards"};
+
+// Non-empty, bounded, free of blanks and control characters, and known once the tables are loaded.
+bool KnownCardID(const std::string& id) {
+  bool plain = !id.empty() && id.size() <= ReadyMessage::MAX_ID_BYTES &&
+               std::none_of(id.begin(), id.end(), [](char c) {
+                 auto u = static_cast<unsigned char>(c);
+                 return u <= 0x20 || u == 0x7F;
+               });
+  const GameData* data = GameData::instance;
+  return plain && (!data || data->cardDataByCardID.empty() || data->IsValidCardID(id));
+}
+
+bool ReadCards(const Json& json, const char* key, std::vector<std::string>& out, std::string& error) {
+  auto it = json.find(key);
+  if (it == json.end() || !it->is_array()) return error = std::string(key) + " is not a list", false;
+  if (it->size() > ReadyMessage::MAX_CARDS) return error = std::string(key) + " is too long", false;
+  for (const Json& id : *it) {
+    if (!id.is_string() || !KnownCardID(id.get<std::string>()))
+      return error = std::string(key) + " holds an unknown card " + id.dump(), false;
+    out.push_back(id.get<std::string>());
+  }
+  return true;
+}
+
+// A string of at most maxBytes; missing is allowed only where required is false.
+bool ReadText(const Json& json, const char* key, bool required, std::string& out, std::string& error) {
+  auto it = json.find(key);
+  if (it == json.end() && !required) return true;
+  if (it == json.end() || !it->is_string() || it->get_ref<const std::string&>().size() > ReadyMessage::MAX_PREFIX_BYTES)
+    return error = std::string(key) + " is not a short text", false;
+  out = it->get<std::string>();
+  return true;
+}
+
+bool ReadInt(const Json& json, const char* key, int64_t min, int64_t max, int32_t& out) {
+  auto it = json.find(key);
+  if (it == json.end() || !it->is_number_integer()) return false;
+  int64_t value = it->get<int64_t>();
+  if (value < min || value > max) return false;
+  out = static_cast<int32_t>(value);
+  return true;
+}
+
+bool ReadEntry(const Json& json, size_t index, ReplayLog::LogEntry& entry, std::string& error) {
+  error = "log entry " + std::to_string(index) + " is malformed";
+  if (!json.is_object()) return false;
+  auto d = json.find("d");
+  int32_t t = 0, direction = 0;
+  // An entry applied after waiting in the queue keeps the id it arrived with, so ids may lag.
+  if (!ReadInt(json, "id", 0, static_cast<int64_t>(index), entry.id) || !ReadInt(json, "pnid", 0, 1, entry.pnid) ||
+      d == json.end() || !d->is_object() || !ReadInt(*d, "t", 0, 3, t) || !ReadInt(*d, "d", -1, 10, direction) ||
+      !ReadInt(*d, "iv", INT32_MIN, INT32_MAX, entry.d.iv))
+    return false;
+  entry.d.t = static_cast<RemoteCallType>(t);
+  entry.d.d = static_cast<Direction>(direction);
+  bool starting = entry.d.t == RemoteCallType::TYPE_SEED || entry.d.t == RemoteCallType::TYPE_START_GAME;
+  RemoteCallType expected = index == 0 ? RemoteCallType::TYPE_SEED : RemoteCallType::TYPE_START_GAME;
+  if (index < 2 ? entry.d.t != expected : starting) {
+    error = "the log must start with the seed and the start of the match, once";
+    return false;
+  }
+  if (entry.d.t == RemoteCallType::TYPE_SEED && (entry.d.iv < 1 || entry.d.iv == INT32_MAX)) {
+    error = "the seed " + std::to_string(entry.d.iv) + " is out of range";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ReplayLog::storedRecord =
+    R"({"netPlayer0Cards":[],"netPlayer1Cards":[],"netPlayer0RivalCards":[],"netPlayer1RivalCards":[],)"
+    R"("netPlayer0Name":"Player 1","netPlayer1Name":"Player 2","log":[)"
+    R"({"id":0,"pnid":0,"d":{"t":1,"d":-1,"iv":1}},{"id":1,"pnid":0,"d":{"t":2,"d":-1,"iv":0}}]})";
+
+std::string Saved::ToJson() const {
+  Json json;
+  const std::vector<std::string>* cards[4] = {&netPlayer0Cards, &netPlayer1Cards, &netPlayer0RivalCards,
+                                              &netPlayer1RivalCards};
+  for (int i = 0; i < 4; ++i) json[kCardKeys[i]] = *cards[i];
+  json["netPlayer0Name"] = netPlayer0Name;
+  json["netPlayer1Name"] = netPlayer1Name;
+  json["netPlayer0Rival"] = netPlayer0Rival;
+  json["netPlayer1Rival"] = netPlayer1Rival;
+  Json entries = Json::array();
+  for (const LogEntry& entry : log) {
+    Json d;
+    d["t"] = static_cast<int>(entry.d.t);
+    d["d"] = static_cast<int>(entry.d.d);
+    d["iv"] = entry.d.iv;
+    Json e;
+    e["id"] = entry.id;
+    e["pnid"] = entry.pnid;
+    e["d"] = std::move(d);
+    entries.push_back(std::move(e));
+  }
+  json["log"] = std::move(entries);
+  return json.dump();
+}
+
+std::optional<Saved> Saved::FromJson(const std::string& text, std::string& error) {
+  Json json = Json::parse(text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    error = "not a JSON object";
+    return std::nullopt;
+  }
+  Saved record;
+  std::vector<std::string>* cards[4] = {&record.netPlayer0Cards, &record.netPlayer1Cards,
+                                        &record.netPlayer0RivalCards, &record.netPlayer1RivalCards};
+  for (int i = 0; i < 4; ++i)
+    if (!ReadCards(json, kCardKeys[i], *cards[i], error)) return std::nullopt;
+  if (!ReadText(json, "netPlayer0Name", true, record.netPlayer0Name, error) ||
+      !ReadText(json, "netPlayer1Name", true, record.netPlayer1Name, error) ||
+      !ReadText(json, "netPlayer0Rival", false, record.netPlayer0Rival, error) ||
+      !ReadText(json, "netPlayer1Rival", false, record.netPlayer1Rival, error))
+    return std::nullopt;
+  const GameData* data = GameData::instance;
+  for (const std::string* rival : {&record.netPlayer0Rival, &record.netPlayer1Rival})
+    if (!rival->empty() && data && !data->rivals.empty() && !data->GetRivalByID(*rival)) {
+      error = "unknown rival " + *rival;
+      return std::nullopt;
+    }
+  record.netPlayer0Name = ReadyMessage::CleanName(record.netPlayer0Name, ReadyMessage::MAX_NAME_LENGTH);
+  record.netPlayer1Name = ReadyMessage::CleanName(record.netPlayer1Name, ReadyMessage::MAX_NAME_LENGTH);
+  auto log = json.find("log");
+  if (log == json.end() || !log->is_array() || log->size() < 2 || log->size() > MAX_LOG_ENTRIES) {
+    error = "the log is not a list of 2 to " + std::to_string(MAX_LOG_ENTRIES) + " entries";
+    return std::nullopt;
+  }
+  for (size_t i = 0; i < log->size(); ++i) {
+    LogEntry entry;
+    if (!ReadEntry((*log)[i], i, entry, error)) return std::nullopt;
+    record.log.push_back(entry);
+  }
+  error.clear();
+  return record;
+}
+
+void ReplayLog::DownloadFromDatastore(const OnLoaded& onSuccess) { LoadFromData("blah", storedRecord, onSuccess); }
+
+void ReplayLog::LoadFromData(const std::string& key, const std::string& data, const OnLoaded& onSuccess) {
+  std::string error;
+  std::optional<Saved> record = Saved::FromJson(data, error);
+  if (!record) {
+    LogError::Log("refused the replay " + key + ": " + error, false);
+    return;
+  }
+  log = record->log;
+  if (GameEngine* engine = GameEngine::instance) {
+    struct Side {
+      Player* player;
+      const std::vector<std::string>& cards;
+      const std::vector<std::string>& pinned;
+      const std::string& name;
+      const std::string& rival;
+    };
+    for (const Side& side : {Side{engine->netPlayer0(), record->netPlayer0Cards, record->netPlayer0RivalCards,
+                                  record->netPlayer0Name, record->netPlayer0Rival},
+                             Side{engine->netPlayer1(), record->netPlayer1Cards, record->netPlayer1RivalCards,
+                                  record->netPlayer1Name, record->netPlayer1Rival}}) {
+      if (!side.player) continue;
+      side.player->unlockedCards = side.cards;
+      side.player->pinnedRivalCards = side.pinned;
+      side.player->SetPlayerName(side.name);
+      if (!side.rival.empty()) side.player->rivalID = side.rival;
+    }
+  }
+  if (onSuccess) onSuccess(key);
+}
+
+void ReplayLog::StartReplay() {
+  pendingLog = std::move(log);
+  log.clear();
+  CatchUp();  // the seed
+  CatchUp();  // the start of the match
+}
+
+ReplayLog::LogForSerializing ReplayLog::Record() const {
+  LogForSerializing record;
+  GameEngine* engine = GameEngine::instance;
+  Player* sides[2] = {engine ? engine->netPlayer0() : nullptr, engine ? engine->netPlayer1() : nullptr};
+  if (sides[0]) {
+    record.netPlayer0Cards = sides[0]->unlockedCards;
+    record.netPlayer0RivalCards = sides[0]->pinnedRivalCards;
+    record.netPlayer0Name = sides[0]->playerName();
+    record.netPlayer0Rival = sides[0]->rivalID;
+  }
+  if (sides[1]) {
+    record.netPlayer1Cards = sides[1]->unlockedCards;
+    record.netPlayer1RivalCards = sides[1]->pinnedRivalCards;
+    record.netPlayer1Name = sides[1]->playerName();
+    record.netPlayer1Rival = sides[1]->rivalID;
+  }
+  record.log = log;
+  return record;
+}
 
 void ReplayLog::RecordData(RemoteCallData data, int playerNetID, int replayID, bool pending) {
   (pending ? pendingLog : log).push_back(LogEntry{replayID, playerNetID, data});

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/RemoteCallData.h"
@@ -17,6 +20,32 @@ class ReplayLog {
     RemoteCallData d;
   };
 
+  // The replay record: who played the match and every input it applied, as JSON.
+  struct LogForSerializing {
+    static constexpr size_t MAX_LOG_ENTRIES = 100000;
+
+    std::vector<std::string> netPlayer0Cards;  // card ids unlocked for net id 0
+    std::vector<std::string> netPlayer1Cards;
+    std::vector<std::string> netPlayer0RivalCards;  // pinned rival cards of net id 0
+    std::vector<std::string> netPlayer1RivalCards;
+    std::string netPlayer0Name;
+    std::string netPlayer1Name;
+    // The rivals as well, so that a replay sets both sides up as they were; empty: as set up.
+    std::string netPlayer0Rival;
+    std::string netPlayer1Rival;
+    std::vector<LogEntry> log;  // starts with the seed and the start of the match
+
+    std::string ToJson() const;  // one line, keys in the order above
+    // Reads a record and checks it like peer data (known kinds, bounded lists, known cards once the
+    // tables are loaded, a log that starts the match); none, and why, when it is refused.
+    static std::optional<LogForSerializing> FromJson(const std::string& text, std::string& error);
+  };
+
+  using OnLoaded = std::function<void(const std::string& key)>;
+
+  // What DownloadFromDatastore loads: a record built into the program until another is stored.
+  static std::string storedRecord;
+
   std::vector<LogEntry> log;
   std::vector<LogEntry> pendingLog;
 
@@ -30,6 +59,17 @@ class ReplayLog {
 
   // Whether this kind of input has been recorded, applied or queued.
   bool Holds(RemoteCallType type) const;
+
+  // Replays. No store exists: downloading loads storedRecord under the key "blah".
+  void DownloadFromDatastore(const OnLoaded& onSuccess);
+  void UploadToDatastore() {}  // does nothing
+  // Loads a record: its log becomes this log and both players take their set-up from it.
+  void LoadFromData(const std::string& key, const std::string& data, const OnLoaded& onSuccess);
+  // The loaded log is applied again: the seed and the start at once, then one entry per acceptance
+  // of input.
+  void StartReplay();
+  // The record of this match: both players as set up and the inputs applied so far.
+  LogForSerializing Record() const;
 };
 
 }  // namespace korvath

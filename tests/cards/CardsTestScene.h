@@ -66,7 +66,7 @@ inline std::string RivalLine(const std::map<int, std::string>& cells) {
 }
 
 // A side that owns cards and may have pinned rival cards due on given calls.
-class TestPlayer : public Player, public IDeckPlayer {
+class TestPlayer : public Player {
  public:
   std::vector<std::string> unlocked;
   std::vector<std::string> pinned;

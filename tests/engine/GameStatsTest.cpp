@@ -16,7 +16,7 @@ using namespace korvath;
 namespace {
 
 // A side with a name, as the dialog reads it.
-class NamedPlayer : public Player, public IInputPlayer {
+class NamedPlayer : public Player {
  public:
   std::string playerName;
   NetworkPlayer* GetNetworkPlayer() const override { return nullptr; }

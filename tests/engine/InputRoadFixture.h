@@ -20,7 +20,7 @@
 namespace korvath::testing {
 
 // A side that notes the inputs that reach it.
-class RoadPlayer : public Player, public IInputPlayer {
+class RoadPlayer : public Player {
  public:
   Ref<NetworkPlayer> networkPlayer;
   std::string playerName;

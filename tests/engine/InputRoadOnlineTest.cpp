@@ -149,7 +149,7 @@ TEST_F(OnlineRoadTest, TheDeviceThatIsNotTheMasterCatchesUpWithTheStart) {
   resend(T::TYPE_START_GAME, 0, 1);
   EXPECT_FALSE(AnimationManager2::CATCHING_UP);
   EXPECT_FALSE(engine->catchingUpToServer);
-  EXPECT_EQ(engine->currentRound, -1);  // the match has started
+  EXPECT_EQ(engine->currentRound, 0);  // the match and its first round have started
   EXPECT_EQ(LastCountRequest(), 2);
   ASSERT_EQ(LoggedTypes(), (std::vector<T>{T::TYPE_SEED, T::TYPE_START_GAME}));
   EXPECT_EQ(replayLog().log[0].pnid, 0);

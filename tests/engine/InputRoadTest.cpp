@@ -41,7 +41,7 @@ TEST_F(InputRoadTest, OfflineSetUpTiesBothSidesAndRecordsSeedAndStart) {
   EXPECT_GE(seed, 1);
   EXPECT_LE(seed, 2147483646);
   EXPECT_EQ(GameRandom::Range(0, 1000000, true), SubtractiveRandom(seed).Range(0, 1000000));
-  EXPECT_EQ(engine->currentRound, -1);  // StartGame ran
+  EXPECT_EQ(engine->currentRound, 0);  // StartGame ran and began the first round
   EXPECT_EQ(engine->gameID, NetworkPlayer::localGameIDPrefix + "_Alice_Bob");
   EXPECT_TRUE(NetworkPlayer::localGameIDPrefix.ends_with("_offline room"));
   EXPECT_EQ(Count("checking if client is in sync"), 0);  // offline nothing catches up
@@ -63,10 +63,13 @@ TEST_F(InputRoadTest, AReplayDrawsNoSeedAndDropsEverySentInput) {
   menu->fromReplay = true;
   StartOfflineMatch();
   EXPECT_EQ(NetworkPlayer::remotePlayerUserID, "Unknown");
-  EXPECT_TRUE(replayLog().log.empty());
+  // The record's own seed and start are applied, nothing else.
+  ASSERT_EQ(LoggedTypes(), (std::vector{RemoteCallType::TYPE_SEED, RemoteCallType::TYPE_START_GAME}));
+  EXPECT_EQ(replayLog().log[0].d.iv, 1);
+  EXPECT_EQ(Count("loaded blah"), 1);
   first()->SendData(Swipe(Direction::UP), false);
   EXPECT_EQ(Count("fromReplay"), 1);
-  EXPECT_TRUE(replayLog().log.empty());
+  EXPECT_EQ(replayLog().Count(), 2);
 }
 
 TEST_F(InputRoadTest, OfflineInputsAreRecordedAndAppliedWithinTheSendingCall) {

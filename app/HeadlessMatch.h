@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/MatchSummary.h"
+#include "engine/ReplayLog.h"
+#include "platform/audio/SilentAudioDevice.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/sprites/SpriteRegistry.h"
+
+namespace korvath {
+
+class GameEngine;
+class MainMenuManager;
+class OfflineRoomService;
+
+// The card, rival and bot-name tables a match is played with.
+struct MatchTables {
+  std::string cards;
+  std::string rivals;
+  std::string botNames;
+
+  // From cards.csv, rivals.csv and botnames.txt in dir; none, and why, when one cannot be read.
+  static std::optional<MatchTables> Read(const std::filesystem::path& dir, std::string& error);
+};
+
+// One whole one-device match without a window: a new match from a seed with both seats played
+// by the game's own automatic choices, or a recorded match played again. Every frame advances
+// the clock by a minute, so every animation and pause ends within the frame it runs out in.
+// One match per object; matches run one after another, never side by side.
+class HeadlessMatch {
+ public:
+  static constexpr int MAX_FRAMES = 200000;  // a match that needs more has stalled
+
+  explicit HeadlessMatch(const MatchTables& tables);
+  ~HeadlessMatch();
+  HeadlessMatch(const HeadlessMatch&) = delete;
+  HeadlessMatch& operator=(const HeadlessMatch&) = delete;
+
+  // Plays until the match has ended; false, with error() telling why, when it stalls or an error
+  // is logged on the way.
+  bool Play(int32_t seed);
+  // Plays the record again, as the shell's replay road does: nothing but its inputs are applied.
+  bool Replay(const std::string& recordJson);
+
+  MatchSummary Summary() const;
+  ReplayLog::LogForSerializing Record() const;  // what a replay of this match needs
+  const std::string& error() const { return error_; }
+  int frames() const { return frames_; }
+
+ private:
+  bool Run();
+
+  HeadlessHost host_;
+  SilentAudioDevice audioDevice_{host_.clock()};
+  SpriteRegistry sprites_;  // every key drawn procedurally
+  std::unique_ptr<OfflineRoomService> room_;
+  MainMenuManager* menu_ = nullptr;
+  GameEngine* engine_ = nullptr;
+  std::optional<GameResult> result_;
+  std::string error_;
+  int frames_ = 0;
+  int logCallback_ = 0;
+};
+
+}  // namespace korvath

@@ -1,0 +1,348 @@
+// How a card draws itself: face, stats, shade, phase icon and cost icons.
+#include <algorithm>
+#include <cstdlib>
+
+#include "cards/Card.h"
+#include "cards/CardSeams.h"
+#include "cards/Player.h"
+#include "cards/ResourcePool.h"
+#include "cards/Stat.h"
+#include "engine/AnimationManager2.h"
+#include "engine/DrawPool.h"
+#include "engine/GameEngine.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "presentation/CardEffects.h"
+#include "presentation/CardPhaseIndicator.h"
+#include "presentation/ColorEnumHelper.h"
+#include "presentation/IconInText.h"
+#include "presentation/PresentationSeams.h"
+#include "presentation/SpriteReferences.h"
+#include "scripted/TutorialManager.h"
+#include "shell/MainMenuManager.h"
+
+namespace korvath {
+namespace {
+
+constexpr float kLockedShade = 0.32f;
+constexpr float kShade = 0.55f;
+
+// The rarity word of the frame sprites.
+std::string RarityWord(RarityEnum rarity) {
+  switch (rarity) {
+    case RarityEnum::RARITY_STARTER_CARD: return "Starter";
+    case RarityEnum::RARITY_COMMON_CARD: return "Common";
+    case RarityEnum::RARITY_RARE_CARD:
+    case RarityEnum::RARITY_RARE_RIVAL: return "Rare";
+    case RarityEnum::RARITY_EPIC_CARD:
+    case RarityEnum::RARITY_EPIC_RIVAL: return "Epic";
+  }
+  return "";
+}
+
+bool TutorialFlag(Tutorial::TutorialFlag flag) {
+  return TutorialManager::instance && TutorialManager::instance->FlagSet(flag);
+}
+
+bool GameCanvasVisible() { return MainMenuManager::instance && MainMenuManager::instance->gameCanvasVisible(); }
+
+void SetActive(const Ref<Stat>& stat, bool active) {
+  if (stat) stat->gameObject().SetActive(active);
+}
+
+void SetActive(const Ref<Image>& image, bool active) {
+  if (image) image->gameObject().SetActive(active);
+}
+
+}  // namespace
+
+CardView Card::view() const { return CardSeams::viewOf ? CardSeams::viewOf(gameObject()) : CardView::NONE; }
+
+bool Card::inCardsView() const { return view() == CardView::CARDS; }
+bool Card::inLoadout() const { return view() == CardView::LOADOUT; }
+bool Card::inRivalsView() const { return view() == CardView::RIVALS; }
+bool Card::inCampaignsView() const { return view() == CardView::CAMPAIGNS; }
+bool Card::inOpenCardPackView() const { return view() == CardView::OPEN_CARD_PACK; }
+
+bool Card::useVerticalCostsDisplay() const {
+  CardView shown = view();
+  return shown == CardView::CARDS || shown == CardView::LOADOUT || shown == CardView::RIVALS ||
+         shown == CardView::OPEN_CARD_PACK;
+}
+
+DrawPool* Card::drawPool() const { return gameObject().GetComponentInParent<DrawPool>(true); }
+
+bool Card::HasParentObject() const {
+  SceneObject* parent = gameObject().parent();
+  return parent && parent != &runtime().root();
+}
+
+void Card::RefreshUI(PendingAction2* invoker) {
+  GameEngine* engine = GameEngine::instance;
+  if (!engine || destroyed || !HasParentObject()) return;
+  DestroyCosts();
+  const CardView shownIn = view();
+  DrawPool* pool = drawPool();
+  Player* player = GetCurrentPlayer();
+  CardEffects* effects = GetComponent<CardEffects>();
+  const bool backShown = effects && effects->IsCardBackImageActive();
+  const bool vertical = useVerticalCostsDisplay();
+
+  // Cost grid.
+  if (!placed() && pool) currentCostsGrid = pool->GetCostsGrid(pool->GetDirectionOfCard(this));
+  else if (vertical) currentCostsGrid = cardsViewCostsGrid;
+
+  // Frame.
+  bool pinned;
+  if (shownIn == CardView::RIVALS || shownIn == CardView::LOADOUT)
+    pinned = CardSeams::pinnedForSelectedRival && CardSeams::pinnedForSelectedRival(cardID);
+  else if (TutorialManager::instance && TutorialManager::instance->inTutorial())
+    pinned = false;
+  else
+    pinned = drawnAsPinnedCard;
+  if (bgImage) {
+    bgImage->color = ColorEnumHelper::ColorEnumToColor(pinned ? ColorEnum::RivalCard : ColorEnum::White);
+    SpriteReferences::SetSprite("cardFrame" + RarityWord(rarity), *bgImage);
+  }
+
+  // Special text.
+  if (specialText) {
+    const std::string& shown = specialTextOverride.empty() ? shortSpecial : specialTextOverride;
+    IconInText* icons = specialText->GetComponent<IconInText>();
+    if (shortSpecial.empty() && !shown.empty()) {
+      if (icons) icons->Reset();
+      specialText->text.clear();
+    } else {
+      specialText->text = shown;
+      Canvas* canvas = gameObject().GetComponentInParent<Canvas>(true);
+      if (!shown.empty() && canvas && icons) icons->Init(canvas, this, false);
+    }
+  }
+
+  // Shade.
+  if (notAllowedImage) {
+    Image& shade = *notAllowedImage;
+    if (shownIn == CardView::CARDS) {
+      Tweens::KillTweensOf(&shade);
+      bool locked = !IsUnlocked();
+      shade.color.a = locked ? kLockedShade : 0;
+      shade.gameObject().SetActive(locked);
+    } else if (!pool || placed() || hideCost) {
+      float target = discardedPreResolution ? kShade : 0;
+      if (shade.color.a != target)
+        AnimationManager2::AddTween(Tweens::Fade(&shade, target, AnimationManager2::FADE_DURATION()), invoker);
+      shade.gameObject().SetActive(discardedPreResolution);
+    } else {
+      gameObject().SetActive(!undraftable);
+      Tweens::KillTweensOf(&shade);
+      bool affordable = CanAfford();
+      shade.color.a = affordable ? 0 : kShade;
+      shade.gameObject().SetActive(!affordable);
+    }
+  }
+
+  if (titleText) titleText->text = cardName;
+
+  // Phase icon.
+  if (shownIn == CardView::RIVALS || shownIn == CardView::CARDS || shownIn == CardView::LOADOUT) {
+    if (!phaseIndicator && !PresentationSeams::phaseIndicatorTemplate.empty()) {
+      SceneObject* icon = runtime().Instantiate(PresentationSeams::phaseIndicatorTemplate, &gameObject());
+      icon->SetLocalPosition(CardSeams::printMode ? phaseIndicatorPrintPos : phaseIndicatorPos);
+      phaseIndicator = icon->GetComponent<CardPhaseIndicator>();
+    }
+    if (phaseIndicator) {
+      phaseIndicator->phase = phase;
+      phaseIndicator->RefreshUI();
+    }
+  } else if (phaseIndicator) {
+    runtime().Destroy(&phaseIndicator->gameObject());
+    phaseIndicator.Reset();
+  }
+
+  // Face.
+  if (backShown) {
+    SetActive(durStat, false);
+    SetActive(attStat, false);
+    SetActive(culStat, false);
+    SetActive(typeStat, false);
+    SetActive(bgImage, false);
+    SetActive(cardImage, false);
+  } else {
+    SetActive(cardImage, true);
+    SetActive(bgImage, true);
+    SetActive(typeStat, true);
+    if (durStat) {
+      bool ownSide = engine->IsLocalPlayerOrLocalFriend(player);
+      durStat->Set(invoker, std::max(0, GetCurrentDurability() - (ownSide ? pendingDamage : 0)));
+      durStat->gameObject().SetActive(durability != 0 || GetCurrentDurability() != 0);
+      ColorStat(durability, durStat.Get(), durabilityChanges);
+    }
+    if (attStat) {
+      attStat->Set(invoker, GetCurrentAttack());
+      attStat->gameObject().SetActive(GetCurrentAttack() > 0);
+      ColorStat(attack, attStat.Get(), attackChanges);
+    }
+    if (culStat) {
+      culStat->Set(invoker, GetCurrentCulture());
+      culStat->gameObject().SetActive(GetCurrentCulture() != 0);
+      ColorStat(culture, culStat.Get(), cultureChanges);
+    }
+    if (TutorialFlag(Tutorial::TutorialFlag::HIDE_WAR)) SetActive(durStat, false);
+    if (TutorialFlag(Tutorial::TutorialFlag::HIDE_SKILLS)) {
+      if (specialText) specialText->gameObject().SetActive(false);
+      SetActive(typeStat, false);
+    }
+    for (const Ref<Stat>& stat : {costStat, culStat, durStat, attStat})
+      if (stat) stat->noPop = false;
+    if (costStat) {
+      costStat->gameObject().SetActive(GameCanvasVisible() && pool && !placed() && !hideCost);
+      costStat->Set(invoker, costDiscounted ? GetDiscountedCost() : goldCost() + static_cast<int>(resourceCosts().size()));
+      costStat->ColorDefault();
+      if (GameCanvasVisible() && engine->IsLocalPlayerOrLocalFriend(player) && engine->extraAttackerCost > 0 &&
+          GetCurrentAttack() > 0)
+        costStat->ColorExtraCost();
+    }
+    if (typeStat) typeStat->SetIconSprite(SpriteReferences::GetSpriteKeyForType(type));
+    if (cardImage) SpriteReferences::SetSprite(SpriteReferences::GetSpriteKeyForTypeBG(type), *cardImage);
+  }
+
+  // Cost icons.
+  if (SceneObject* grid = currentCostsGrid.Get(); grid && !undraftable && !backShown) {
+    if (!vertical && TutorialFlag(Tutorial::TutorialFlag::HIDE_ECONOMY)) grid->SetActive(false);
+    Player* other = player ? engine->GetOtherPlayer(player) : nullptr;
+    for (const std::string& resource : resourceCosts()) {
+      if (resource.empty()) continue;
+      std::string frame = "resourceFrame";
+      if (vertical)
+        frame = "resourceFrameSm";
+      else if (costDiscounted && player && player->resourcePool && player->resourcePool->GetResourceStat(resource))
+        frame = "resourceHaveFrame";
+      else if (player && player->alwaysPayBank)
+        frame = "resourceFrame";
+      else if (other && other->resourcePool && other->resourcePool->GetResourceStat(resource))
+        frame = "resourceEnemyFrame";
+      currentCostStats.emplace_back(Stat::AddStat(grid, std::nullopt, ResourcePool::SpriteKeyFor(resource),
+                                                  std::nullopt, frame,
+                                                  vertical ? StatSize::SIZE_CARD_STAT : StatSize::SIZE_SKILL_TEXT_ICON));
+    }
+    if (!pool) {
+      int cost = costDiscounted ? GetDiscountedCost() : goldCost() + static_cast<int>(resourceCosts().size());
+      Stat* gold = Stat::AddStat(grid, cost, "GOLD", std::nullopt, "", StatSize::SIZE_CARD_STAT);
+      gold->gameObject().SetAsFirstSibling();
+      currentCostStats.emplace_back(gold);
+    }
+  }
+
+  // Collection markers; no card view shows the craft button.
+  if (effects) {
+    if (shownIn == CardView::CARDS && !IsUnlocked()) {
+      effects->AddLockedStat(std::nullopt);
+      if (effects->lockedStat)
+        effects->lockedStat->tooltipOverride =
+            cardPackAvailability ? "Earned in card packs" : "Earned by completing a Campaign";
+      effects->RemoveScienceStat();
+    } else if (shownIn != CardView::CAMPAIGNS) {
+      effects->RemoveScienceStat();
+      effects->RemoveLockedStat();
+    }
+    effects->RemoveCraftButton();
+  }
+}
+
+void Card::DestroyCosts() {
+  for (const Ref<Stat>& stat : currentCostStats)
+    if (stat) stat->Release();
+  currentCostStats.clear();
+  currentCostsGrid.Reset();
+}
+
+Stat* Card::GetResourceStat(const std::string& resource, int skips) const {
+  const std::string key = ResourcePool::SpriteKeyFor(resource);
+  for (const Ref<Stat>& stat : currentCostStats) {
+    if (!stat || stat->spriteKey != key) continue;
+    if (skips-- == 0) return stat.Get();
+  }
+  return nullptr;
+}
+
+void Card::ColorStat(int baseValue, Stat* stat, const std::vector<StatChange>& changes) {
+  stat->ColorDefault();
+  if (changes.empty() && !(stat == durStat.Get() && damage > 0)) return;
+  if (stat->amount() > baseValue) stat->ColorBuffed();
+  else if (stat->amount() < baseValue) stat->ColorDebuffed();
+}
+
+std::vector<std::string> Card::GetStatTooltips(const Stat* stat) const {
+  if (!stat) return {};
+  if (stat == attStat.Get()) return GetChangedStatTooltips(attack, attackChanges);
+  if (stat == culStat.Get()) return GetChangedStatTooltips(culture, cultureChanges);
+  if (stat != durStat.Get()) return {};
+  std::vector<std::string> lines = GetChangedStatTooltips(durability, durabilityChanges);
+  if (damage > 0) lines.push_back("Damage: -" + std::to_string(damage));
+  return lines;
+}
+
+std::vector<std::string> Card::GetChangedStatTooltips(int startValue, const std::vector<StatChange>& changes) {
+  std::vector<std::string> lines{"Base: " + std::to_string(startValue)};
+  for (const StatChange& change : changes) {
+    std::string value = std::to_string(change.value);
+    std::string line = change.sourceName;
+    switch (change.type) {
+      case StatChangeType::INIT: continue;
+      case StatChangeType::ADD:
+        line += change.value > 0 ? ": +" + value : ": -" + std::to_string(std::abs(int64_t{change.value}));
+        break;
+      case StatChangeType::MULTIPLY: line += ": x" + value; break;
+      case StatChangeType::SET: line += ": =" + value; break;
+      case StatChangeType::DIVIDE: line += ": /" + value; break;
+    }
+    line += change.permanent ? " " : " (temp)";
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void Card::RefreshDurabilityIconForCombat() {
+  if (!SHOW_SPLITS || !durStat || !durStat->icon) return;
+  GameEngine* engine = GameEngine::instance;
+  Player* player = GetCurrentPlayer();
+  bool warn = false;
+  if (engine && player && engine->state == StateEnum::STATE_COMBAT && engine->IsLocalPlayerOrLocalFriend(player) &&
+      durStat->gameObject().activeSelf()) {
+    int damageValue = player->GetCurrentDamageValue();
+    int remaining = GetCurrentDurability() - pendingDamage;
+    warn = damageValue != -1 && remaining > 0 && 2 * remaining < damageValue;
+  }
+  durStat->icon->color = warn ? Color(1, 0.92f, 0.016f) : Color::White();
+}
+
+bool Card::IsUnlocked() const {
+  return rarity == RarityEnum::RARITY_STARTER_CARD || (CardSeams::userOwnsCard && CardSeams::userOwnsCard(cardID));
+}
+
+std::string Card::GetTypeDisplayName(const std::string& type) {
+  struct TypeName {
+    const char* type;
+    const char* code;
+    const char* display;
+  };
+  static constexpr TypeName kNames[] = {
+      {TYPE_INFANTRY, "I", "Infantry"},     {TYPE_MOUNTED, "M", "Mounted"}, {TYPE_RANGED, "R", "Ranged"},
+      {TYPE_UNDERWORLD, "U", "Underworld"}, {TYPE_HOLY, "H", "Holy"},       {TYPE_CIVIC, "C", "Civic"},
+      {TYPE_FORTIFIED, "F", "Fortified"},   {TYPE_ARTS, "A", "Artistic"},   {TYPE_GENERATOR, "G", "Economic"},
+      {TYPE_WASTE, "W", "Waste"},           {TYPE_RUINS, "Q", "Ruins"},
+  };
+  for (const TypeName& name : kNames)
+    if (type == name.type || type == name.code) return name.display;
+  return "";
+}
+
+int Card::typeSortIndex() const {
+  auto it = std::find(ORDERED_TYPES.begin(), ORDERED_TYPES.end(), type);
+  return it == ORDERED_TYPES.end() ? -1 : static_cast<int>(it - ORDERED_TYPES.begin());
+}
+
+}  // namespace korvath

@@ -1,0 +1,369 @@
+// A side's draft choice, its purchase with gold and resources, the tax to the opponent, the
+// placement, the discount display and the time-out pick.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cards/Card.h"
+#include "cards/District.h"
+#include "cards/Player.h"
+#include "cards/ResourcePool.h"
+#include "cards/Stat.h"
+#include "engine/AnimationManager2.h"
+#include "engine/DrawPool.h"
+#include "engine/GameEngine.h"
+#include "engine/GameRandom.h"
+#include "engine/NetworkPlayer.h"
+#include "platform/runtime/SceneObject.h"
+#include "presentation/AudioManager.h"
+#include "presentation/CardEffects.h"
+#include "presentation/FloatingText.h"
+#include "presentation/FlyingIconManager.h"
+#include "presentation/FocusManager.h"
+#include "shell/MainMenuManager.h"
+
+namespace korvath {
+namespace {
+
+Vec2 PositionOf(const Stat* stat, const Component& fallback) {
+  return stat ? stat->gameObject().position() : fallback.gameObject().position();
+}
+
+// How many entries equal to list[index] come before it: the index of its widget among equals.
+int EqualEntriesBefore(const std::vector<std::string>& list, size_t index) {
+  int count = 0;
+  for (size_t i = 0; i < index; ++i) count += list[i] == list[index];
+  return count;
+}
+
+// A flying gold widget showing amount, from start to end over MOVE_DURATION, under the invoker.
+void FlyGold(PendingAction2* invoker, int amount, Vec2 start, Vec2 end, std::function<void()> onStart) {
+  Stat* icon = Stat::AddStat(nullptr, amount, "GOLD", std::nullopt, "", StatSize::SIZE_FLYING);
+  FlyingIconManager::FlyIcon(invoker, icon, start, end, 0, AnimationManager2::MOVE_DURATION(), std::move(onStart));
+}
+
+}  // namespace
+
+void Player::HandlePlacementInput(Direction direction) {
+  GameEngine& engine = *GameEngine::instance;
+  if (pendingCardSelection != Direction::NONE) {  // one choice per turn
+    engine.AcceptInput();
+    return;
+  }
+  engine.SuspendInput();
+  Card* card = currentDrawPool ? currentDrawPool->GetCardByDirection(direction) : nullptr;
+  if (!district || district->IsFull() || !card || card->undraftable) {
+    ResetSelection();
+    engine.AcceptInput();
+    return;
+  }
+  PendingAction2* root = AnimationManager2::GetNewRootAction();
+  pendingCardSelection = direction;
+  RefreshUI();
+  // With the tutorials: TriggerTutorial(ANY_DRAFT_CARD_TAPPED), then TOP_, RIGHT_, BOTTOM_ or
+  // LEFT_DRAFT_CARD_TAPPED by direction.
+  // Abilities may change the choice here; some reset it.
+  engine.TriggerAllCardAbilities(root, AbilityTrigger::SELECT_DRAFT_CARD, card, nullptr);
+  AnimationManager2::AddAction(
+      [](PendingAction2* node) {
+        if (FocusManager::instance) FocusManager::instance->ClearCardFocus(node);
+      },
+      root);
+  Ref<Player> self(this);
+  Ref<Card> chosen(card);
+  AnimationManager2::AddAction(
+      [self, chosen](PendingAction2*) {
+        if (!self) return;
+        GameEngine& engine = *GameEngine::instance;
+        if (self->pendingCardSelection != Direction::NONE) {
+          self->selectionReady = true;
+          CardEffects* effects = chosen ? chosen->GetComponent<CardEffects>() : nullptr;
+          if (effects && engine.IsLocalPlayerOrLocalFriend(self.Get())) {
+            effects->StopGlow(false);
+            effects->GlowBurst(false);
+            if (!MainMenuManager::instance || !MainMenuManager::instance->isLocalFriendGame)
+              effects->StartSelectedGlow();
+            // With the tutorials: TriggerTutorial(ANY_CARD_DRAFTED).
+          }
+        }
+        self->RefreshUI();
+        if (self->IsSelectionReady())
+          engine.HandlePlayerSelection();
+        else
+          engine.AcceptInput();
+      },
+      root);
+}
+
+std::vector<std::string> Player::GetResourcesNeeded(const std::vector<std::string>& resources,
+                                                    std::vector<std::string>* generatedResources) const {
+  if (!resourcePool) return resources;
+  return resourcePool->ModifyCardCost(resources, generatedResources);
+}
+
+std::vector<std::string> Player::GetResourcesNeeded(const std::vector<std::string>& resources) const {
+  return GetResourcesNeeded(resources, nullptr);
+}
+
+void Player::CheckPurchaseAndWaste(PendingAction2* invoker) {
+  pendingCardPurchased = false;
+  Card* card = currentDrawPool ? currentDrawPool->GetCardByDirection(pendingCardSelection) : nullptr;
+  pendingCard = card;
+  if (!card || district->CanPlaceCard(card)) return;
+
+  // The district cannot take it: it turns to waste, which pays gold.
+  card->TurnToWasteOrRuins(invoker, true, Card::TYPE_WASTE);
+  GameEngine& engine = *GameEngine::instance;
+  engine.stats.AddStat(GameStats::STAT_WASTE, this, 1);
+  Ref<Player> self(this);
+  Ref<Card> wasted(card);
+  AnimationManager2::AddAction(
+      [self, wasted](PendingAction2* node) {
+        if (!self || !wasted) return;
+        self->pendingCard = wasted->wasReplacedWith;
+        Card* waste = self->pendingCard.Get();
+        Vec2 from = (waste ? waste : wasted.Get())->gameObject().position();
+        int goldPerWaste = GameEngine::instance->goldPerWaste;
+        FloatingText::Show(from, "Gold for Waste", ColorEnum::White);
+        if (!self->gold) return;
+        FlyGold(node, goldPerWaste, from, self->gold->gameObject().position(), nullptr);
+        AnimationManager2::AddAction(
+            [self, goldPerWaste](PendingAction2* landed) {
+              if (self && self->gold) self->gold->Add(landed, goldPerWaste);
+            },
+            node);
+      },
+      invoker);
+  // With the game metrics: LogGameMetric("GoldFromWaste", goldPerWaste).
+}
+
+void Player::PurchasePendingCard(PendingAction2* invoker) {
+  if (!invoker) invoker = AnimationManager2::GetNewRootAction();
+  Card* card = pendingCard.Get();
+  if (!card || !district->CanPlaceCard(card)) return;
+  pendingCardPurchased = true;
+  purchasedCards.push_back(card->cardID);
+
+  // Every lacking resource costs a gold; the ones the opponent produces go to the opponent.
+  GameEngine& engine = *GameEngine::instance;
+  Player* opponent = engine.GetOtherPlayer(this);
+  const std::vector<std::string> costs = card->resourceCosts();
+  const std::vector<std::string> needed = GetResourcesNeeded(costs);
+  std::vector<std::string> taxed;
+  if (!alwaysPayBank && opponent) opponent->GetResourcesNeeded(needed, &taxed);
+  const int cost = card->goldCost() + static_cast<int>(needed.size());
+
+  Ref<Player> self(this);
+  Ref<Card> bought(card);
+  AnimationManager2::AddAction(
+      [self, bought, cost](PendingAction2* pay) {
+        if (!self || !bought || !self->gold) return;
+        Vec2 to = PositionOf(bought->GetGoldCostStat(), *bought);
+        FlyGold(pay, cost, self->gold->gameObject().position(), to, [self, pay, cost] {
+          if (!self || !self->gold) return;
+          self->gold->Add(pay, -cost);
+          GameEngine::instance->stats.AddStat(GameStats::STAT_GOLD, self.Get(), cost);
+        });
+        AnimationManager2::AddAction(
+            [bought](PendingAction2* paid) {
+              if (!bought) return;
+              bought->hideCost = true;
+              if (CardEffects* effects = bought->GetComponent<CardEffects>()) effects->StopSelectedGlow();
+              bought->RefreshUI(paid);
+              AnimationManager2::AddPause(AnimationManager2::ECONOMY_MANIPULATION_PAUSE(), paid);
+            },
+            pay);
+      },
+      invoker);
+
+  if (!taxed.empty() && opponent) {
+    Ref<Player> receiver(opponent);
+    AnimationManager2::AddAction(
+        [bought, receiver, taxed](PendingAction2* tax) {
+          if (!bought || !receiver || !receiver->gold) return;
+          Vec2 to = receiver->gold->gameObject().position();
+          Vec2 last = bought->gameObject().position();
+          for (size_t i = 0; i < taxed.size(); ++i) {
+            Stat* widget = bought->GetResourceStat(taxed[i], EqualEntriesBefore(taxed, i));
+            last = PositionOf(widget, *bought);
+            if (widget) widget->Pop(nullptr);
+            FlyGold(tax, 1, last, to, nullptr);
+          }
+          FloatingText::Show(last, "Tax!", ColorEnum::EnemyResource);
+          int amount = static_cast<int>(taxed.size());
+          AnimationManager2::AddAction(
+              [receiver, amount](PendingAction2* landed) {
+                if (receiver && receiver->gold) receiver->gold->Add(landed, amount);
+                // With the game metrics: LogGameMetric("GoldFromResource", amount) for receiver->userID().
+              },
+              tax);
+          AnimationManager2::AddPause(AnimationManager2::ECONOMY_MANIPULATION_PAUSE(), tax);
+        },
+        invoker);
+  }
+
+  const int discount = static_cast<int>(costs.size() - needed.size());
+  AnimationManager2::AddAction(
+      [self, bought, discount](PendingAction2*) {
+        if (!self || !bought) return;
+        GameStats& stats = GameEngine::instance->stats;
+        // With the game metrics: "CardPurchased" with the cost and the card.
+        if (discount > 0) {
+          // With the game metrics: "ResourceDiscount" with the discount.
+          stats.AddStat(GameStats::STAT_DISCOUNTS, self.Get(), discount);
+        }
+        stats.AddStat(GameStats::STAT_ARMOR, self.Get(), bought->GetCurrentDurability(false));
+        // With the game metrics: "PinnedCardPurchased" for a card drawnAsPinnedCard, and
+        // "PinnedCardSkipped" for every other pinned card of the current pool, each with the
+        // card's position in pinnedRivalCards.
+      },
+      invoker);
+}
+
+void Player::PlacePendingCard(PendingAction2* invoker) {
+  const bool bought = pendingCardPurchased;
+  pendingCardPurchased = false;
+  Card* card = pendingCard.Get();
+  // Only a card bought (or turned to waste and bought) this turn, and never into a full district.
+  if (!card || !bought || district->IsFull()) return;
+  card->SetPlayer(this);
+  district->PlaceCard(invoker, card, true);
+}
+
+void Player::DiscountCosts(PendingAction2* invoker) {
+  AnimationManager2::AddPause(AnimationManager2::REFRESH_UI_PAUSE(), invoker);
+  Ref<Player> self(this);
+  AnimationManager2::AddAction(
+      [self](PendingAction2* node) {
+        if (!self || !self->currentDrawPool) return;
+        for (Card* card : self->currentDrawPool->GetCards()) {
+          if (card->costDiscounted || card->undraftable) continue;
+          Ref<Card> shown(card);
+          AnimationManager2::AddAction(
+              [self, shown](PendingAction2* child) {
+                if (!self || !shown) return;
+                std::vector<std::string> covered;
+                self->GetResourcesNeeded(shown->resourceCosts(), &covered);
+                for (size_t i = 0; i < covered.size(); ++i) {
+                  const std::string& resource = covered[i];
+                  Stat* from = self->resourcePool->GetResourceStat(resource);
+                  Stat* to = shown->GetResourceStat(resource, EqualEntriesBefore(covered, i));
+                  Stat* icon = Stat::AddStat(nullptr, std::nullopt, ResourcePool::SpriteKeyFor(resource), std::nullopt,
+                                             "resourceFrame", StatSize::SIZE_FLYING);
+                  FlyingIconManager::FlyIcon(child, icon, PositionOf(from, *self->resourcePool), PositionOf(to, *shown),
+                                             0, AnimationManager2::MOVE_DURATION(), nullptr);
+                }
+                AnimationManager2::AddAction(
+                    [shown](PendingAction2* redraw) {
+                      if (!shown) return;
+                      shown->costDiscounted = true;
+                      shown->RefreshUI(redraw);
+                    },
+                    child);
+                if (covered.empty()) return;
+                AnimationManager2::AddAction(
+                    [shown](PendingAction2* pop) {
+                      Stat* costStat = shown ? shown->GetGoldCostStat() : nullptr;
+                      if (!costStat) return;
+                      costStat->Pop(pop);
+                      FloatingText::Show(costStat->gameObject().position(), "Discount!", ColorEnum::LightBlue);
+                    },
+                    child);
+              },
+              node);
+        }
+      },
+      invoker, true);
+}
+
+void Player::BuyRandomCard() {
+  NetworkPlayer* network = GetNetworkPlayer();
+  if (!network || !currentDrawPool) return;
+  std::vector<Card*> cards = currentDrawPool->GetDraftableDrawnCards();
+  if (cards.empty()) return;  // nothing to pick: no input
+  // Only this device draws, so the cosmetic generator; the choice travels as an input.
+  Card* card = cards[GameRandom::Range(0, static_cast<int>(cards.size()), false)];
+  Direction direction = currentDrawPool->GetDirectionOfCard(card);
+  network->SendData(NetworkPlayer::CreateRemoteCallData(RemoteCallType::TYPE_SWIPE, direction, 0), false);
+}
+
+void Player::DiscardDistrictAndRefillFromCity(PendingAction2* invoker) {
+  GameEngine& engine = *GameEngine::instance;
+  Ref<Player> self(this);
+  std::vector<Ref<Card>> listed;
+  for (Card* card : district->GetCards()) listed.emplace_back(card);
+  AnimationManager2::AddAction(
+      [self, listed](PendingAction2* node) {
+        if (!self) return;
+        AudioClipPtr deal = AudioManager::instance ? AudioManager::instance->clipDeal : nullptr;
+        for (size_t i = 0; i < listed.size(); ++i) {
+          Card* card = listed[i].Get();
+          if (!card) continue;
+          card->OnEndOfRound();
+          self->cityDiscards.emplace_back(card);
+          card->MoveToNewParent(node, self->offscreenCards.Get(), std::nullopt, false, false, nullptr, deal,
+                                AnimationManager2::FAST_OVERLAP_DELAY() * static_cast<float>(i));
+        }
+      },
+      invoker);
+  AnimationManager2::AddAction(
+      [self](PendingAction2*) {
+        if (!self) return;
+        for (const Ref<Card>& card : self->cityDiscards)
+          if (card) card->ResetAbilityTracking();
+      },
+      invoker);
+  AnimationManager2::AddAction(
+      [self](PendingAction2* node) {
+        if (!self) return;
+        self->alwaysPayBank = false;
+        self->noRuins = false;
+        self->AnimateFaceLargeToSmall(node);
+        GameEngine::instance->ShowOrHideDrawAreaMask(false, false);
+      },
+      invoker);
+  auto status = [invoker](const std::string& message) {
+    AnimationManager2::AddAction([message](PendingAction2* node) { GameEngine::instance->SetStatusMessage(node, message); },
+                                 invoker);
+  };
+  // City operations run when their step is reached, once the district has gone into the city.
+  auto cityStep = [self, invoker](void (Player::*operation)(PendingAction2*, bool, bool), bool slow, bool sorted) {
+    AnimationManager2::AddAction(
+        [self, operation, slow, sorted](PendingAction2* node) {
+          if (self) (self.Get()->*operation)(node, slow, sorted);
+        },
+        invoker);
+  };
+  float pause = AnimationManager2::PHASE_PAUSE_DELAY();
+  if (!engine.cityFull) {
+    // With the tutorials: TriggerTutorial(POST_DISCARD_DISTRICT).
+    status("Round " + std::to_string(engine.currentRound + 1));
+    cityStep(&Player::DisplayAllCityCards, false, false);
+    // With the tutorials: TriggerTutorial(PRE_REFILL_DISTRICT).
+    AnimationManager2::AddPause(pause, invoker);
+    AnimationManager2::AddAction(
+        [self](PendingAction2* node) {
+          if (self) self->DrawCityCards(node);
+        },
+        invoker);
+    cityStep(&Player::HideUnusedCityCards, false, false);
+    // With the tutorials: TriggerTutorial(POST_REFILL_DISTRICT).
+    AnimationManager2::AddPause(pause, invoker);
+  } else {
+    status("Final Round: These are the 16 cards of your city");
+    cityStep(&Player::DisplayAllCityCards, true, true);
+    AnimationManager2::AddPause(3 * pause, invoker);
+    cityStep(&Player::HideUnusedCityCards, true, true);
+    status("Choose which 8 to re-purchase for the final round");
+    // Its steps follow these as further children of the invoker.
+    AnimationManager2::AddAction(
+        [self, invoker](PendingAction2*) {
+          if (self) self->PrepareCityForFinalTurn(invoker);
+        },
+        invoker);
+  }
+  RefreshUI();
+  if (currentDrawPool) currentDrawPool->RefreshUI();
+}
+
+}  // namespace korvath

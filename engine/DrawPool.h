@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/RemoteCallData.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
+
+namespace korvath {
+
+class Card;
+class GridLayoutGroup;
+class PendingAction2;
+class Player;
+class SceneObject;
+
+// A player's four-slot draft pool: top, right, bottom and left (UP, RIGHT, DOWN, LEFT), each
+// holding at most one card as its first child, with the card's cost icons in a grid beside it.
+// It passes between the players; its cards are always listed right, top, bottom, left.
+class DrawPool : public Component {
+ public:
+  // Set on the scene.
+  Ref<SceneObject> topCardTransform;
+  Ref<SceneObject> bottomCardTransform;
+  Ref<SceneObject> leftCardTransform;
+  Ref<SceneObject> rightCardTransform;
+  Ref<GridLayoutGroup> topCosts;
+  Ref<GridLayoutGroup> bottomCosts;
+  Ref<GridLayoutGroup> leftCosts;
+  Ref<GridLayoutGroup> rightCosts;
+  Ref<Player> originalPlayer;  // the owner, never changed
+
+  Ref<Player> currentPlayer;  // who drafts from the pool now
+
+  void Start() override { Init(); }
+  void Init();
+  void Restart();
+
+  // Lookups.
+  std::vector<Card*> GetCards() const;  // right, top, bottom, left; occupied slots only
+  std::vector<Card*> GetDraftableDrawnCards() const;
+  Card* GetCardByDirection(Direction direction) const;  // none for an empty slot or another direction
+  Direction GetDirectionOfCard(const Card* card) const;  // searched top, right, bottom, left
+  Card* FindCardByCardID(const std::string& cardID) const;
+  // The first card whose resource costs hold resource, and in index that entry's position.
+  Card* FindCardWithDiscount(const std::string& resource, int& index) const;
+  SceneObject* GetSlot(Direction direction) const;  // none for a direction that names no slot
+  // The object of the cost display beside that slot, where the card puts its cost icons.
+  SceneObject* GetCostsGrid(Direction direction) const;
+
+  // Filling: an empty pool is dealt 4 cards (3 in the final round, from the owner's city).
+  void DrawCards(PendingAction2* invoker);
+  void DrawSingleCard(PendingAction2* invoker, Card* card, SceneObject* sourceTransform, SceneObject* destinationParent,
+                      int delayIndex);
+  // The pool's part of a pass, once it has reached its new holder: marks go, pinned rival cards
+  // and cards marked replaceIfPassed are replaced by deck cards of their phase.
+  void HandleSwapDecks(PendingAction2* invoker);
+
+  // Discarding.
+  void DiscardDrawnCards(PendingAction2* invoker, bool toCityDiscards);
+  void DiscardFromDrawnCards(PendingAction2* invoker, Card* card, bool toCityDiscards, int delayIndex);
+  void OnDiscardDrawnCard(Card* card, bool toCityDiscards);
+
+  // Display.
+  void RemoveAllCosts();
+  void RefreshUI();
+  void RefreshCardAbilityVisibility();
+
+ private:
+  SceneObject* DealSource() const;  // the current player's off-screen card area
+};
+
+}  // namespace korvath

@@ -1,0 +1,181 @@
+// The drafting turn: both sides pick at once, then one chain buys, places and passes the pools.
+#include <vector>
+
+#include "cards/Card.h"
+#include "cards/District.h"
+#include "cards/Player.h"
+#include "engine/AnimationManager2.h"
+#include "engine/DrawPool.h"
+#include "engine/GameEngine.h"
+#include "engine/NetworkPlayer.h"
+#include "presentation/FocusManager.h"
+#include "shell/MainMenuManager.h"
+
+namespace korvath {
+namespace {
+
+void ClearCardFocus(PendingAction2* invoker) {
+  if (FocusManager::instance) FocusManager::instance->ClearCardFocus(invoker);
+}
+
+}  // namespace
+
+bool GameEngine::IsDraftingTurn() const { return cityFull || turnsTaken % 2 == 0; }
+
+void GameEngine::ClearPendingInputs() {
+  auto clear = [](Player* player) {
+    NetworkPlayer* networkPlayer = player ? player->GetNetworkPlayer() : nullptr;
+    if (networkPlayer) networkPlayer->ClearPendingData();
+  };
+  clear(GetLocalPlayer());
+  if (MainMenuManager::instance && MainMenuManager::instance->isLocalFriendGame) clear(GetRemotePlayer());
+}
+
+void GameEngine::HandlePlayerSelection() {
+  // With the shell: CheckConnectivity(), which hands a missing network player to the disconnection handling.
+  MainMenuManager* menu = MainMenuManager::instance;
+  Player* local = GetLocalPlayer();
+  if (local && local->IsSelectionReady()) {
+    Player* other = GetOtherPlayer(local);
+    StopTimer(menu && menu->isTimedGame() && other && !other->IsSelectionReady());
+  }
+  for (Player* player : orderedPlayers()) {
+    if (player->IsSelectionReady()) continue;
+    // With the computer player: when this side has an AIPlayer and the match is perceived as
+    // against the computer, the campaign level's BuyAICardForTurn(turnsTaken) or else
+    // AIPlayer::SelectGoodCard(true, false).
+    AcceptInput();
+    return;
+  }
+
+  SuspendInput();
+  StopTimer(false);
+  PendingAction2* chain = AnimationManager2::GetNewRootAction();
+  // Both devices draw the same order from the replayable generator.
+  std::vector<Player*> shuffled = orderedPlayers();
+  Shuffle(shuffled, true);
+  const std::vector<Ref<Player>> order(shuffled.begin(), shuffled.end());
+
+  for (const Ref<Player>& side : order)
+    AnimationManager2::AddAction(
+        [side](PendingAction2* node) {
+          if (side) side->CheckPurchaseAndWaste(node);
+        },
+        chain);
+  // The first side's purchase and placement both end before the second side's purchase begins.
+  for (const Ref<Player>& side : order) {
+    AnimationManager2::AddAction(
+        [side](PendingAction2* node) {
+          if (side) side->PurchasePendingCard(node);
+        },
+        chain);
+    AnimationManager2::AddAction(
+        [side](PendingAction2* node) {
+          if (side) side->PlacePendingCard(node);
+        },
+        chain);
+  }
+  // With the tutorials: TriggerTutorial(BEFORE_PLACE_ABILITIES).
+  // A pending card that could not be placed fires nothing.
+  for (const Ref<Player>& side : order) {
+    for (AbilityTrigger trigger : {AbilityTrigger::PLACE, AbilityTrigger::EACH_PLACE})
+      AnimationManager2::AddAction(
+          [this, side, trigger](PendingAction2* node) {
+            Card* card = side ? side->pendingCard.Get() : nullptr;
+            if (card && card->placed()) TriggerAllCardAbilities(node, trigger, card, nullptr);
+          },
+          chain);
+  }
+  AnimationManager2::AddAction(
+      [this](PendingAction2* node) {
+        ClearCardFocus(node);
+        ++turnsTaken;
+        RefreshUI();
+      },
+      chain);
+  AnimationManager2::AddAction(
+      [this](PendingAction2* node) {
+        if (!cityFull && turnsTaken % 2 != 0) return;
+        for (Player* player : orderedPlayers())
+          if (player->currentDrawPool) player->currentDrawPool->DiscardDrawnCards(node, cityFull);
+      },
+      chain);
+  AnimationManager2::AddAction(
+      [this](PendingAction2* node) {
+        if (!cityFull) SwapDrawPools(node, true);
+      },
+      chain);
+  AnimationManager2::AddPause(AnimationManager2::REFRESH_UI_PAUSE(), chain);
+  // With the tutorials: TriggerTutorial(AFTER_SWAP).
+  AnimationManager2::AddAction(
+      [this](PendingAction2*) {
+        for (Player* player : orderedPlayers())
+          if (player->currentDrawPool) player->currentDrawPool->RefreshUI();
+      },
+      chain);
+  AnimationManager2::AddAction(
+      [this](PendingAction2* node) {
+        // BUILD ends when network player 0's district is exactly full.
+        Player* first = netPlayer0();
+        bool full = first && first->district &&
+                    static_cast<int>(first->district->GetCards().size()) == maxCardsPerDistrict;
+        if (full) {
+          HandleConquests(node);
+          return;
+        }
+        RefillDrawPool(node);
+        AnimationManager2::AddAction(
+            [this](PendingAction2*) {
+              StartTimer();
+              for (Player* player : orderedPlayers()) player->ResetSelection();
+              ClearPendingInputs();
+              AcceptInput();
+              // With the tutorials: TriggerTutorial(READY_TO_DRAFT).
+              // With the computer player: net player 0's AIPlayer::SelectGoodCard(true, false) when
+              // aiOnlyGame, else net player 1's SelectGoodCard(true, true) when isFakeMPGame.
+            },
+            node);
+      },
+      chain);
+}
+
+void GameEngine::RefillDrawPool(PendingAction2* invoker) {
+  AnimationManager2::AddAction(
+      [this](PendingAction2* node) { TriggerAllCardAbilities(node, AbilityTrigger::PRE_DRAFT, nullptr, nullptr); },
+      invoker);
+  AnimationManager2::AddAction([](PendingAction2* node) { ClearCardFocus(node); }, invoker);
+  AnimationManager2::AddAction(
+      [this](PendingAction2* node) {
+        if (IsDraftingTurn()) {
+          // With the new-player tuning: at turnsTaken 0, NewUserAdjustor::SetupFirstDraft().
+          // With the campaigns: CampaignLevel::SetupDraftForTurn(turnsTaken) when a level is set.
+          PendingAction2* deal = AnimationManager2::AddAction(nullptr, node, true);
+          for (Player* player : orderedPlayers()) {
+            Ref<DrawPool> pool = player->currentDrawPool;
+            AnimationManager2::AddAction(
+                [pool](PendingAction2* child) {
+                  if (pool) pool->DrawCards(child);
+                },
+                deal);
+          }
+        }
+        RefreshUI();  // before the cards are dealt
+      },
+      invoker);
+  for (Player* player : orderedPlayers()) {
+    Ref<Player> side(player);
+    AnimationManager2::AddAction(
+        [side](PendingAction2* node) {
+          if (side) side->DiscountCosts(node);
+        },
+        invoker);
+  }
+  AnimationManager2::AddAction(
+      [this](PendingAction2* node) { TriggerAllCardAbilities(node, AbilityTrigger::POST_DRAFT, nullptr, nullptr); },
+      invoker);
+  // With the game metrics: "CardInDraftCost" with GetDiscountedCost() for each card of each
+  // player's current pool, in card order.
+  AnimationManager2::AddAction([](PendingAction2* node) { ClearCardFocus(node); }, invoker);
+}
+
+}  // namespace korvath

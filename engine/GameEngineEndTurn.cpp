@@ -1,0 +1,89 @@
+#include "abilities/AbilityTrigger.h"
+#include "cards/District.h"
+#include "cards/Player.h"
+#include "engine/AnimationManager2.h"
+#include "engine/GameEngine.h"
+#include "presentation/FocusManager.h"
+#include "presentation/PhaseDisplay.h"
+#include "scripted/TutorialManager.h"
+
+namespace korvath {
+namespace {
+
+bool TutorialFlagSet(Tutorial::TutorialFlag flag) {
+  return TutorialManager::instance && TutorialManager::instance->FlagSet(flag);
+}
+
+void ClearCardFocus(PendingAction2* invoker) {
+  if (FocusManager::instance) FocusManager::instance->ClearCardFocus(invoker);
+}
+
+bool EitherHasNoRuins(const GameEngine& engine) {
+  for (Player* player : engine.orderedPlayers())
+    if (player->noRuins) return true;
+  return false;
+}
+
+// RESTORE: the end-of-turn abilities, then one knocked-out card of each district turns to ruins.
+void Restore(GameEngine& engine, PendingAction2* invoker) {
+  using AM = AnimationManager2;
+  AM::AddPause(AM::PHASE_PAUSE_DELAY(), invoker);
+  AM::AddAction([&engine](PendingAction2* node) { engine.ChangePhase(node, PhaseDisplay::RESTORE); }, invoker);
+  AM::AddAction(
+      [&engine](PendingAction2* node) {
+        engine.TriggerAllCardAbilities(node, AbilityTrigger::END_OF_TURN, nullptr, nullptr);
+      },
+      invoker);
+  AM::AddAction(ClearCardFocus, invoker);
+  // With the tutorial steps: TutorialManager::TriggerTutorial(PRE_RUINATION) as a step here.
+  if (TutorialFlagSet(Tutorial::TutorialFlag::HIDE_WAR)) return;
+  AM::AddAction(
+      [&engine](PendingAction2* node) {
+        engine.SetStatusMessage(node, EitherHasNoRuins(engine) ? "No card can be ruined!"
+                                                               : "One knocked out card is ruined");
+      },
+      invoker);
+  AM::AddAction(
+      [&engine](PendingAction2* node) {
+        if (EitherHasNoRuins(engine)) return;
+        for (Player* player : engine.orderedPlayers())
+          if (player->district) player->district->TurnCardsToRuins(node);
+      },
+      invoker);
+  AM::AddAction(ClearCardFocus, invoker);
+  AM::AddAction([](PendingAction2* node) { AM::AddPause(AM::PHASE_PAUSE_DELAY(), node); }, invoker);
+}
+
+}  // namespace
+
+void GameEngine::EndTurn(PendingAction2* invoker) {
+  using AM = AnimationManager2;
+  SuspendInput();
+  bool endAfterScoring = TutorialFlagSet(Tutorial::TutorialFlag::END_AFTER_SCORING);
+  AM::AddAction([this](PendingAction2* node) { HandleScoring(node); }, invoker);
+  // With the tutorial steps: TutorialManager::TriggerTutorial(POST_SCORING) as a step here.
+  if (endAfterScoring) return;  // the tutorial script takes over, input stays suspended
+  AM::AddAction(
+      [this](PendingAction2*) {
+        if (!gameOver) LogEndOfRound();  // a finished match logs it after the reward display
+      },
+      invoker);
+  AM::AddAction(
+      [this](PendingAction2* node) {
+        if (gameOver)
+          AM::AddPause(2 * AM::PHASE_PAUSE_DELAY(), node);
+        else
+          Restore(*this, node);
+      },
+      invoker);
+  AM::AddAction(
+      [this](PendingAction2* node) {
+        if (gameOver)
+          EndGame();
+        else
+          StartRound(node, false, false);
+      },
+      invoker);
+}
+
+}  // namespace korvath

@@ -1,0 +1,175 @@
+// Rounds and phases: the start of a round, its rules record and the phase banner.
+#include <functional>
+#include <string>
+
+#include "cards/Card.h"
+#include "cards/Player.h"
+#include "cards/ResourcePool.h"
+#include "cards/Stat.h"
+#include "engine/AnimationManager2.h"
+#include "engine/DrawPool.h"
+#include "engine/GameEngine.h"
+#include "presentation/FloatingText.h"
+#include "presentation/FlyingIconManager.h"
+#include "presentation/FocusManager.h"
+#include "presentation/PhaseDisplay.h"
+#include "scripted/TutorialManager.h"
+
+namespace korvath {
+namespace {
+
+using Flag = Tutorial::TutorialFlag;
+
+bool TutorialFlagSet(Flag flag) { return TutorialManager::instance && TutorialManager::instance->FlagSet(flag); }
+
+void ClearCardFocus(PendingAction2* invoker) {
+  if (FocusManager::instance) FocusManager::instance->ClearCardFocus(invoker);
+}
+
+// Adds a step whose children, one per player, run side by side.
+void ForEachPlayerSideBySide(PendingAction2* invoker, std::function<void(Player&, PendingAction2*)> step) {
+  AnimationManager2::AddAction(
+      [step](PendingAction2* node) {
+        for (Player* player : GameEngine::instance->orderedPlayers()) {
+          Ref<Player> side(player);
+          AnimationManager2::AddAction(
+              [side, step](PendingAction2* child) {
+                if (side) step(*side, child);
+              },
+              node);
+        }
+      },
+      invoker, true);
+}
+
+// The round's income flies from the income widget to the gold, which grows when it lands.
+void PayIncome(Player& player, PendingAction2* invoker) {
+  int income = player.resourcePool ? player.resourcePool->GetIncome() : 0;
+  if (income != 0 && player.gold) {
+    Stat* incomeStat = player.resourcePool->GetIncomeStat();
+    Vec2 start = incomeStat ? incomeStat->gameObject().position() : player.resourcePool->gameObject().position();
+    FloatingText::Show(start, "Income!", ColorEnum::Gold);
+    Stat* icon = Stat::AddStat(nullptr, income, "GOLD", std::nullopt, "", StatSize::SIZE_FLYING);
+    FlyingIconManager::FlyIcon(invoker, icon, start, player.gold->gameObject().position(), 0,
+                               AnimationManager2::MOVE_DURATION(), nullptr);
+    Ref<Player> side(&player);
+    AnimationManager2::AddAction(
+        [side, income](PendingAction2* node) {
+          if (!side) return;
+          side->gold->Add(node, income);
+          if (side->currentDrawPool) side->currentDrawPool->RefreshUI();
+        },
+        invoker);
+  }
+  // With the game metrics: LogGameMetric("GoldFromIncome", income) for the player, 0 included.
+}
+
+}  // namespace
+
+void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noPause) {
+  _roundStartTime = UnixTimestamp(true);
+  SuspendInput();
+  // Read now, so that a flag changed later does not alter this chain.
+  const bool hideWar = TutorialFlagSet(Flag::HIDE_WAR);
+  const bool endAfterRestoration = TutorialFlagSet(Flag::END_AFTER_RESTORATION);
+  const bool endAfterRefill = TutorialFlagSet(Flag::END_AFTER_REFILL_DISTRICT);
+
+  AnimationManager2::AddAction(
+      [this](PendingAction2*) {
+        if (turnsTaken >= totalTurns) cityFull = true;
+      },
+      invoker);
+  AnimationManager2::AddAction([this, initialStart](PendingAction2*) { SetupRound(initialStart); }, invoker);
+
+  if (initialStart) {
+    if (!noPause) {
+      AnimationManager2::AddPause(AnimationManager2::PHASE_PAUSE_DELAY(), invoker);
+      AnimationManager2::AddAction([this](PendingAction2*) { ShowOrHideDrawAreaMask(false, false); }, invoker);
+      ForEachPlayerSideBySide(invoker, [](Player& player, PendingAction2* node) { player.AnimateFaceLargeToSmall(node); });
+      AnimationManager2::AddPause(AnimationManager2::PHASE_PAUSE_DELAY(), invoker);
+    }
+    AnimationManager2::AddAction([this](PendingAction2* node) { SetStatusMessage(node, "Round 1"); }, invoker);
+    AnimationManager2::AddAction([this](PendingAction2* node) { ChangePhase(node, PhaseDisplay::BUILD); }, invoker);
+    AnimationManager2::AddAction([this](PendingAction2* node) { RefillDrawPool(node); }, invoker);
+  } else {
+    // With the tutorials: TriggerTutorial(PRE_RESTORATION).
+    if (!hideWar)
+      AnimationManager2::AddAction(
+          [this](PendingAction2* node) { SetStatusMessage(node, "Other knocked out cards are restored with 1 less .d ."); },
+          invoker);
+    ForEachPlayerSideBySide(invoker, [](Player& player, PendingAction2* node) { player.UndiscardAllCards(node); });
+    // With the tutorials: TriggerTutorial(POST_RESTORATION).
+    if (endAfterRestoration) return;  // the tutorial script goes on; input stays suspended
+    AnimationManager2::AddAction([this](PendingAction2* node) { SetStatusMessage(node, "Temporary effects end"); },
+                                 invoker);
+    ForEachPlayerSideBySide(invoker, [](Player& player, PendingAction2* node) { player.RestoreAllCards(node); });
+    AnimationManager2::AddAction(
+        [this](PendingAction2* node) {
+          afterEndPhase = true;
+          RefreshCardAbilityVisibility();
+          AnimationManager2::AddPause(AnimationManager2::PHASE_PAUSE_DELAY(), node);
+        },
+        invoker);
+    ForEachPlayerSideBySide(invoker, [](Player& player, PendingAction2* node) {
+      player.DiscardDistrictAndRefillFromCity(node);
+    });
+    if (endAfterRefill) return;
+    AnimationManager2::AddAction(
+        [this](PendingAction2* node) {
+          for (Card* card : GetAllDistrictCards(true)) {
+            Ref<Card> placed(card);
+            AnimationManager2::AddAction(
+                [this, placed](PendingAction2* step) {
+                  if (placed) TriggerAllCardAbilities(step, AbilityTrigger::EACH_PLACE, placed.Get(), nullptr);
+                },
+                node);
+          }
+        },
+        invoker);
+    AnimationManager2::AddAction([](PendingAction2* node) { ClearCardFocus(node); }, invoker);
+    ForEachPlayerSideBySide(invoker, PayIncome);
+    AnimationManager2::AddAction(
+        [this](PendingAction2* node) {
+          afterEndPhase = false;
+          ChangePhase(node, PhaseDisplay::BUILD);
+        },
+        invoker);
+    AnimationManager2::AddAction([this](PendingAction2* node) { RefillDrawPool(node); }, invoker);
+    AnimationManager2::AddAction(
+        [this](PendingAction2*) {
+          for (Player* player : orderedPlayers()) player->ResetSelection();
+        },
+        invoker);
+  }
+
+  // With the game metrics: LogGameMetric("InitialGold") with each player's gold, in player order.
+  AnimationManager2::AddAction(
+      [this](PendingAction2*) {
+        ClearPendingInputs();
+        state = StateEnum::STATE_PLACING;
+        StartTimer();
+        AcceptInput();
+        RefreshUI();
+        // With the tutorials: TriggerTutorial(READY_TO_DRAFT), and READY_TO_FINAL_DRAFT when cityFull.
+        // With the computer player: net player 0's AIPlayer::SelectGoodCard(true, false) when
+        // aiOnlyGame, else net player 1's SelectGoodCard(true, true) when isFakeMPGame.
+        // With the emotes: in the disguised game's first round, EmitAIEmoteIfNecessary(START_GAME, "", 0, 0).
+      },
+      invoker);
+}
+
+void GameEngine::SetupRound(bool initialStart) {
+  stats.ClearAbilityActivatedTracking();
+  currentRound = initialStart ? 0 : currentRound + 1;
+  round = Round();
+  round.Setup(turnsTaken >= maxCardsPerDistrict && cityFull ? RoundType::LAST_ROUND : RoundType::NONE);
+}
+
+void GameEngine::ChangePhase(PendingAction2* invoker, int phase) {
+  if (phaseDisplay) phaseDisplay->ShowPhase(invoker, phase);
+  RefreshCardAbilityVisibility();
+}
+
+void GameEngine::HandleNewTurn() { EndTurn(AnimationManager2::GetNewRootAction()); }
+
+}  // namespace korvath

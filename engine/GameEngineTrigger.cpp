@@ -1,0 +1,123 @@
+// Ability triggers: which cards hear a trigger, in which order, and the steps that run them.
+#include <algorithm>
+
+#include "abilities/Ability.h"
+#include "cards/Card.h"
+#include "cards/District.h"
+#include "cards/Player.h"
+#include "engine/AnimationManager2.h"
+#include "engine/DrawPool.h"
+#include "engine/GameEngine.h"
+#include "engine/GameRandom.h"
+#include "engine/IntroSort.h"
+#include "scripted/TutorialManager.h"
+
+namespace korvath {
+namespace {
+
+std::vector<Card*> DistrictCards(const Player* player) {
+  return player && player->district ? player->district->GetCards() : std::vector<Card*>{};
+}
+
+bool CanTriggerFromDraft(const Card& card) {
+  return std::any_of(card.abilities.begin(), card.abilities.end(),
+                     [](const Ref<Ability>& ability) { return ability && ability->sequence.canTriggerFromDraft; });
+}
+
+bool FirstAbilityIsAlways(const Card& card) {
+  return !card.abilities.empty() && card.abilities.front() && card.abilities.front()->trigger == AbilityTrigger::ALWAYS;
+}
+
+// Slot index first; at equal slots a card with a block ability goes first.
+int CompareTriggerOrder(Card* x, Card* y) {
+  int slotX = x->gameObject().GetSiblingIndex();
+  int slotY = y->gameObject().GetSiblingIndex();
+  if (slotX != slotY) return slotX < slotY ? -1 : 1;
+  bool blockX = x->HasBlockAbility();
+  bool blockY = y->HasBlockAbility();
+  if (blockX && !blockY) return -1;
+  if (blockY && !blockX) return 1;
+  return 0;
+}
+
+// One card's step: the card prepares, then each of its abilities runs in a step of its own.
+void RunCardTrigger(PendingAction2* step, const Ref<Card>& cardRef, AbilityTrigger trigger,
+                    const AbilityTriggerer& triggerer) {
+  if (GameEngine* engine = GameEngine::instance) {
+    auto& scheduled = engine->_cardsScheduledToTrigger;
+    auto it = std::find(scheduled.begin(), scheduled.end(), cardRef);
+    if (it != scheduled.end()) scheduled.erase(it);
+  }
+  Card* card = cardRef.Get();
+  if (!card || card->destroyed) return;
+  card->BeforeTriggeringAbilities();
+  for (const Ref<Ability>& ability : std::vector<Ref<Ability>>(card->abilities)) {
+    AnimationManager2::AddAction(
+        [cardRef, ability, trigger, triggerer](PendingAction2* node) {
+          Card* owner = cardRef.Get();
+          if (!owner || owner->destroyed || !ability) return;
+          ability->Execute(node, trigger, triggerer);
+        },
+        step);
+  }
+}
+
+}  // namespace
+
+std::vector<Card*> GameEngine::GetAllDistrictCards(bool ordered) const {
+  std::vector<Card*> first = DistrictCards(netPlayer0());
+  std::vector<Card*> second = DistrictCards(netPlayer1());
+  if (!ordered) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+  }
+  // Slot by slot, over the longer district, one draw per slot.
+  std::vector<Card*> cards;
+  size_t slots = std::max(first.size(), second.size());
+  for (size_t i = 0; i < slots; ++i) {
+    Card* zero = i < first.size() ? first[i] : nullptr;
+    Card* one = i < second.size() ? second[i] : nullptr;
+    if (GameRandom::RangeDouble(0, 1, true) >= 0.5) std::swap(zero, one);
+    for (Card* card : {zero, one})
+      if (card) cards.push_back(card);
+  }
+  return cards;
+}
+
+void GameEngine::TriggerAllCardAbilities(PendingAction2* invoker, AbilityTrigger trigger, Card* triggeringCard,
+                                         Player* triggeringPlayer) {
+  if (TutorialManager::instance && TutorialManager::instance->FlagSet(Tutorial::TutorialFlag::HIDE_SKILLS)) return;
+  if (triggeringCard && !triggeringCard->placed() && trigger != AbilityTrigger::SELECT_DRAFT_CARD) return;
+
+  std::vector<Card*> candidates = GetAllDistrictCards(false);
+  for (Player* player : orderedPlayers()) {
+    DrawPool* pool = player->currentDrawPool.Get();
+    if (!pool) continue;
+    for (Card* card : pool->GetCards())
+      if (CanTriggerFromDraft(*card) && std::find(candidates.begin(), candidates.end(), card) == candidates.end())
+        candidates.push_back(card);
+  }
+  Shuffle(candidates, true);
+  IntroSort(candidates, CompareTriggerOrder);
+
+  AbilityTriggerer triggerer{triggeringCard, triggeringPlayer};
+  bool undoOnly = trigger == AbilityTrigger::UNDO_ALL || trigger == AbilityTrigger::CHECK_UNDO_ONLY;
+  for (Card* card : candidates) {
+    Ref<Card> cardRef(card);
+    if (!undoOnly && FirstAbilityIsAlways(*card)) {
+      // A card that reacts to everything waits for one step at a time.
+      auto& scheduled = _cardsScheduledToTrigger;
+      if (std::find(scheduled.begin(), scheduled.end(), cardRef) != scheduled.end()) continue;
+      scheduled.push_back(cardRef);
+    }
+    AnimationManager2::AddAction(
+        [cardRef, trigger, triggerer](PendingAction2* step) { RunCardTrigger(step, cardRef, trigger, triggerer); },
+        invoker);
+  }
+}
+
+void GameEngine::RefreshCardAbilityVisibility() {
+  for (Card* card : GetAllDistrictCards(false)) card->RefreshAbilityVisibility();
+}
+
+}  // namespace korvath

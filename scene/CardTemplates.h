@@ -1,0 +1,35 @@
+#pragma once
+
+namespace korvath {
+
+class Runtime;
+class SceneObject;
+
+// The pooled pieces of the match, built in code: the card, the stat widget, the floating text,
+// the large rival card, the card back and the particle effects they play. The scene registers
+// them and sets their names on the object pools, the cards' effects and the engine.
+class CardTemplates {
+ public:
+  static constexpr const char* CARD = "Card";
+  static constexpr const char* STAT = "Stat";
+  static constexpr const char* FLOATING_TEXT = "FloatingText";
+  static constexpr const char* RIVAL_CARD = "RivalCard";
+  static constexpr const char* CARD_BACK = "CardBack";
+  static constexpr const char* EXPLOSION = "CardExplosion";
+  static constexpr const char* LANDING_DUST = "LandingDust";
+  static constexpr const char* GLOW = "CardGlow";
+  static constexpr const char* PINNED_GLOW = "PinnedCardGlow";
+  static constexpr const char* SELECTED_GLOW = "SelectedCardGlow";
+  static constexpr const char* GLOW_BURST = "GlowBurst";
+  static constexpr const char* PINNED_GLOW_BURST = "PinnedCardGlowBurst";
+  static constexpr const char* VP_BURST = "VPBurst";
+  static constexpr const char* GOLD_BURST = "GoldBurst";
+
+  static constexpr float CARD_WIDTH = 100;
+  static constexpr float CARD_HEIGHT = 140;
+
+  static void Register(Runtime& runtime);
+  static void BuildStat(SceneObject& root);
+};
+
+}  // namespace korvath

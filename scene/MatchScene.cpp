@@ -1,0 +1,145 @@
+#include "scene/MatchScene.h"
+
+#include "cards/DeckManager.h"
+#include "engine/GameEngine.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "presentation/DialogManager.h"
+#include "presentation/FlyingIconManager.h"
+#include "presentation/FocusManager.h"
+#include "presentation/TooltipManager.h"
+#include "scene/CardTemplates.h"
+#include "scene/PlayerTemplate.h"
+#include "scene/SceneBuild.h"
+#include "shell/MainMenuManager.h"
+
+namespace korvath {
+namespace {
+
+constexpr int kMatchCameraDepth = 1;  // above the menu canvas
+constexpr float kHalfHeight = Canvas::kReferenceHeight / 4;  // centre of each player's half
+constexpr float kHudX = 580;
+constexpr Color kFelt{0.1f, 0.12f, 0.1f, 0.88f};
+constexpr Color kDivider{1, 1, 1, 0.15f};
+constexpr float kDrawAreaAlpha = 0.3f;
+constexpr Color kStatusBackground{0, 0, 0, 0.65f};
+constexpr Color kTimerFill{0.45f, 0.75f, 0.35f, 1};
+
+SceneObject* PlayerHolder(SceneObject& area, const char* name, float y) {
+  return SceneBuild::Child(area, name, {0, y}, PlayerTemplate::SIZE);
+}
+
+void BuildHud(SceneObject& canvas, GameEngine& engine) {
+  SceneObject* hud = SceneBuild::Stretched(canvas, "Hud");
+
+  Text* caption = SceneBuild::AddText(*hud, "RoundCaption", {kHudX, 0}, {120, 30}, 20, Alignment::MiddleCenter);
+  caption->bold = true;
+  engine.turnsText = caption;
+
+  engine.timeText = SceneBuild::AddText(*hud, "Time", {kHudX, -40}, {120, 24}, 16, Alignment::MiddleCenter);
+  Image* timeBar = SceneBuild::AddImage(*hud, "TimeSlider", {kHudX, -65}, {100, 10}, Color::White());
+  auto* slider = timeBar->gameObject().AddComponent<Slider>();
+  slider->SetInteractable(false);
+  SceneObject* fill = SceneBuild::Stretched(timeBar->gameObject(), "Fill");
+  fill->AddComponent<Image>()->color = kTimerFill;
+  slider->fillRect = fill;
+  engine.timeSlider = slider;
+  engine.timeSliderBackground = timeBar;
+  timeBar->gameObject().SetActive(false);  // the turn timer shows it in timed matches
+
+  // The engine tints the button by the speed; its picture comes from the sprite set.
+  Image* speed = SceneBuild::AddImage(*hud, "SpeedButton", {610, 330}, {40, 40}, Color::White(), "speedButton");
+  speed->raycastTarget = true;
+  Ref<GameEngine> target = &engine;
+  speed->gameObject().AddComponent<Button>()->onClick.AddListener([target] {
+    if (!target) return;
+    target->HandleTouchByButton();
+    target->ToggleSpeed();
+  });
+  engine.speedButtonImage = speed;
+
+  // The status line fades in and out as a whole; it is hidden until a message comes.
+  SceneObject* status = SceneBuild::Child(*hud, "Status", {0, 0}, {700, 44});
+  status->AddComponent<AlphaGroup>();
+  status->AddComponent<Image>()->color = kStatusBackground;
+  Text* line = SceneBuild::AddText(*status, "Text", {0, 0}, {680, 44}, 22, Alignment::MiddleCenter);
+  line->outline.enabled = true;
+  engine.statusText = line;
+  status->SetActive(false);
+}
+
+void WireManagers(MatchScene& scene) {
+  if (MainMenuManager::instance) MainMenuManager::instance->gameCanvas = scene.canvas;
+  if (FlyingIconManager::instance) FlyingIconManager::instance->gameIconParent = scene.iconLayer;
+  if (FocusManager::instance) FocusManager::instance->gameFocusRingParent = scene.focusLayer;
+  if (DialogManager::instance) {
+    DialogManager::instance->gameDialogsParent = scene.dialogLayer;
+    DialogManager::instance->topmostGameDialogsParent = scene.topmostDialogLayer;
+  }
+  if (TooltipManager::instance) TooltipManager::instance->gameTooltipList = scene.tooltipList;
+}
+
+}  // namespace
+
+MatchScene MatchScene::Build(Runtime& runtime) {
+  CardTemplates::Register(runtime);
+  PlayerTemplate::Register(runtime);
+  MatchScene scene;
+
+  SceneObject* canvasObject = runtime.CreateObject("GameCanvas");
+  scene.canvas = canvasObject->AddComponent<Canvas>();
+  scene.canvas->cameraDepth = kMatchCameraDepth;
+
+  // The engine's references are set before it starts, so its start finds them.
+  SceneObject* engineObject = runtime.CreateObject("MatchEngine");
+  engineObject->SetActive(false);
+  GameEngine& engine = *engineObject->AddComponent<GameEngine>();
+  scene.engine = &engine;
+  scene.deck = engineObject->AddComponent<DeckManager>();
+  engine.playerTemplate = PlayerTemplate::NAME;
+  engine.vpBurstParticle = CardTemplates::VP_BURST;
+  engine.goldBurstParticle = CardTemplates::GOLD_BURST;
+
+  // The engine tints the background; the felt over it gives the table its colour.
+  Image* background = SceneBuild::Stretched(*canvasObject, "Background")->AddComponent<Image>();
+  background->raycastTarget = false;
+  engine.gameBG = background;
+  Image* felt = SceneBuild::Stretched(*canvasObject, "Felt")->AddComponent<Image>();
+  felt->color = kFelt;
+  felt->raycastTarget = false;
+  SceneBuild::AddImage(*canvasObject, "Divider", {0, 0}, {Canvas::kReferenceWidth, 2}, kDivider);
+  // Behind both players' pools; hidden between a round's discard and the next fill. The engine
+  // fades the image between 0 and 1; the shade around it keeps it translucent.
+  SceneObject* shade = SceneBuild::Child(*canvasObject, "DrawAreaShade", {PlayerTemplate::DRAW_POOL_POS.x, 0},
+                                         {330, Canvas::kReferenceHeight});
+  shade->AddComponent<AlphaGroup>()->alpha = kDrawAreaAlpha;
+  engine.drawAreaBG = SceneBuild::AddImage(*shade, "DrawArea", {0, 0}, {330, Canvas::kReferenceHeight}, Color::Black());
+
+  SceneObject* players = SceneBuild::Stretched(*canvasObject, "Players");
+  scene.topPlayerParent = PlayerHolder(*players, "Top", kHalfHeight);
+  scene.bottomPlayerParent = PlayerHolder(*players, "Bottom", -kHalfHeight);
+  engine.topPlayerParent = scene.topPlayerParent;
+  engine.bottomPlayerParent = scene.bottomPlayerParent;
+
+  BuildHud(*canvasObject, engine);
+
+  scene.iconLayer = SceneBuild::Stretched(*canvasObject, "GameIcons");
+  scene.focusLayer = SceneBuild::Stretched(*canvasObject, "GameFocus");
+  scene.dialogLayer = SceneBuild::Stretched(*canvasObject, "GameDialogs");
+  scene.topmostDialogLayer = SceneBuild::Stretched(*canvasObject, "TopmostGameDialogs");
+  scene.tooltipList = SceneBuild::Child(*canvasObject, "GameTooltips", {0, 340}, {400, 0});
+  scene.tooltipList->pivot = {0.5f, 1};
+  scene.tooltipList->AddComponent<VerticalLayoutGroup>()->spacing = 5;
+
+  WireManagers(scene);
+  engineObject->SetActive(true);
+  return scene;
+}
+
+}  // namespace korvath

@@ -1,0 +1,33 @@
+#pragma once
+
+namespace korvath {
+
+class Canvas;
+class DeckManager;
+class GameEngine;
+class Runtime;
+class SceneObject;
+
+// The match screen, built in code at the 1280×720 reference size: the match canvas with its
+// background, the draw area, the two player holders (local side on top), the round caption,
+// turn timer, status line and speed button, and the layers of flying icons, focus rings,
+// dialogs and tooltips; the engine and the draw deck with their scene references; and the
+// templates of players, cards and stat widgets. Managers that already exist get their match
+// layers.
+class MatchScene {
+ public:
+  Canvas* canvas = nullptr;
+  GameEngine* engine = nullptr;  // starts (and makes its players) at the next frame
+  DeckManager* deck = nullptr;
+  SceneObject* topPlayerParent = nullptr;
+  SceneObject* bottomPlayerParent = nullptr;
+  SceneObject* iconLayer = nullptr;
+  SceneObject* focusLayer = nullptr;
+  SceneObject* dialogLayer = nullptr;
+  SceneObject* topmostDialogLayer = nullptr;
+  SceneObject* tooltipList = nullptr;
+
+  static MatchScene Build(Runtime& runtime);
+};
+
+}  // namespace korvath

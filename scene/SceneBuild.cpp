@@ -1,0 +1,42 @@
+#include "scene/SceneBuild.h"
+
+#include "platform/runtime/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace korvath {
+
+SceneObject* SceneBuild::Child(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size) {
+  SceneObject* object = parent.CreateChild(name);
+  object->SetSize(size);
+  object->SetLocalPosition(position);
+  return object;
+}
+
+SceneObject* SceneBuild::Stretched(SceneObject& parent, const std::string& name) {
+  SceneObject* object = parent.CreateChild(name);
+  object->anchorMin = {0, 0};
+  object->anchorMax = {1, 1};
+  object->sizeDelta = {0, 0};
+  return object;
+}
+
+Image* SceneBuild::AddImage(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, Color color,
+                            const std::string& sprite) {
+  Image* image = Child(parent, name, position, size)->AddComponent<Image>();
+  image->color = color;
+  image->sprite = sprite;
+  image->raycastTarget = false;
+  return image;
+}
+
+Text* SceneBuild::AddText(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, int fontSize,
+                          Alignment alignment) {
+  Text* text = Child(parent, name, position, size)->AddComponent<Text>();
+  text->fontSize = fontSize;
+  text->alignment = alignment;
+  text->raycastTarget = false;
+  return text;
+}
+
+}  // namespace korvath

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "platform/runtime/Geometry.h"
+#include "platform/ui/Alignment.h"
+#include "platform/ui/Color.h"
+
+namespace korvath {
+
+class Image;
+class SceneObject;
+class Text;
+
+// Small helpers the scene's builders share: children with a place and a size, images and texts.
+class SceneBuild {
+ public:
+  static SceneObject* Child(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size);
+  static SceneObject* Stretched(SceneObject& parent, const std::string& name);  // fills the parent
+  static Image* AddImage(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, Color color,
+                         const std::string& sprite = "");
+  static Text* AddText(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, int fontSize,
+                       Alignment alignment);
+};
+
+}  // namespace korvath

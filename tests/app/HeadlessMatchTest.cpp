@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+#include <string>
+
+#include "app/HeadlessMatch.h"
+#include "cards/Card.h"
+#include "cards/District.h"
+#include "cards/Player.h"
+#include "engine/GameEngine.h"
+
+using namespace korvath;
+
+namespace {
+
+const MatchTables& Tables() {
+  static const MatchTables tables = [] {
+    std::string error;
+    std::optional<MatchTables> read = MatchTables::Read(KORVATH_DATA_DIR, error);
+    if (!read) ADD_FAILURE() << error;
+    return read.value_or(MatchTables{});
+  }();
+  return tables;
+}
+
+TEST(HeadlessMatchTest, TheSameSeedPlaysTheSameMatch) {
+  std::string first, second;
+  {
+    HeadlessMatch match(Tables());
+    ASSERT_TRUE(match.Play(42)) << match.error();
+    first = match.Summary().ToJson();
+  }
+  {
+    HeadlessMatch match(Tables());
+    ASSERT_TRUE(match.Play(42)) << match.error();
+    second = match.Summary().ToJson();
+  }
+  EXPECT_EQ(first, second);
+  HeadlessMatch other(Tables());
+  ASSERT_TRUE(other.Play(43)) << other.error();
+  EXPECT_NE(other.Summary().ToJson(), first);
+}
+
+TEST(HeadlessMatchTest, AReplayOfTheRecordReproducesTheMatch) {
+  std::string record;
+  MatchSummary played;
+  {
+    HeadlessMatch match(Tables());
+    ASSERT_TRUE(match.Play(7)) << match.error();
+    played = match.Summary();
+    record = match.Record().ToJson();
+  }
+  HeadlessMatch replay(Tables());
+  ASSERT_TRUE(replay.Replay(record)) << replay.error();
+  MatchSummary replayed = replay.Summary();
+  EXPECT_EQ(replayed.stateHash, played.stateHash);
+  EXPECT_EQ(replayed.ToJson(), played.ToJson());
+}
+
+TEST(HeadlessMatchTest, ARecordThatStopsEarlyEndsNoMatch) {
+  HeadlessMatch replay(Tables());
+  EXPECT_FALSE(replay.Replay(ReplayLog::storedRecord));  // the built-in record: seed and start only
+  EXPECT_EQ(replay.error(), "the record ends before the match does");
+  HeadlessMatch refused(Tables());
+  EXPECT_FALSE(refused.Replay(R"({"log": []})"));
+  EXPECT_FALSE(refused.error().empty());
+}
+
+// Many seeds, each played to its end by the game's own automatic choices: no error (an exhausted
+// draw deck is one), no stall, four rounds, and a final round that re-bought 8 cards per side.
+TEST(HeadlessMatchTest, TwoHundredSeedsPlayToTheirEnd) {
+  std::set<uint64_t> states;
+  for (int32_t seed = 1; seed <= 200; ++seed) {
+    SCOPED_TRACE(seed);
+    HeadlessMatch match(Tables());
+    ASSERT_TRUE(match.Play(seed)) << match.error();
+    MatchSummary summary = match.Summary();
+    ASSERT_TRUE(summary.result);
+    EXPECT_EQ(summary.rounds, 4);
+    EXPECT_EQ(summary.seed, seed);
+    GameEngine& engine = *GameEngine::instance;
+    EXPECT_TRUE(engine.gameOver);
+    for (Player* player : engine.orderedPlayers()) {
+      std::vector<Card*> district = player->district->GetCards();
+      EXPECT_EQ(district.size(), 8u);
+      for (Card* card : district) EXPECT_EQ(card->roundsPlaced.back(), 3) << card->cardID;
+    }
+    states.insert(summary.stateHash);
+  }
+  EXPECT_GT(states.size(), 190u);  // the seed decides the match
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cards/Card.h"
+#include "cards/CardSeams.h"
+#include "cards/District.h"
+#include "cards/Player.h"
+#include "cards/ResourcePool.h"
+#include "cards/Stat.h"
+#include "engine/DrawPool.h"
+#include "engine/NetworkPlayer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SilentAudioDevice.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "presentation/AudioManager.h"
+#include "presentation/CardEffects.h"
+#include "presentation/CardSkillText.h"
+#include "presentation/FloatingText.h"
+#include "presentation/FlyingIconManager.h"
+#include "presentation/IconInText.h"
+#include "presentation/TooltipManager.h"
+#include "shell/MainMenuManager.h"
+#include "tests/cards/CardsTestScene.h"
+
+namespace korvath::testing {
+
+// A side whose inputs are noted instead of played.
+class BoardPlayer : public Player {
+ public:
+  std::vector<Direction> swipes;
+  void HandleSwipeInput(Direction direction) override { swipes.push_back(direction); }
+};
+
+// A match screen on a shown game canvas: two players with district, resource pool, off-screen
+// area and gold; the top player's draw pool; a card template with every widget and effect;
+// flying icons and floating texts; an offline network player for the top side.
+class BoardScene : public CardsScene {
+ public:
+  MainMenuManager* menu = nullptr;
+  AudioManager* audio = nullptr;
+  TooltipManager* tooltips = nullptr;
+  FlyingIconManager* flyingIcons = nullptr;
+  Canvas* canvas = nullptr;
+  BoardPlayer* top = nullptr;
+  BoardPlayer* bottom = nullptr;
+  DrawPool* pool = nullptr;
+  NetworkPlayer* network = nullptr;
+  SilentAudioDevice audioDevice{host.clock()};
+
+  BoardScene() {
+    IAudioDevice::SetCurrent(&audioDevice);
+    NetworkPlayer::Init();
+    CardSeams::Reset();
+    for (const char* key : {"cardFrameStarter", "cardFrameCommon", "rI", "rS", "rW", "resourceFrame",
+                            "resourceHaveFrame", "resourceEnemyFrame", "resourceFrameSm", "I", "IBG", "C", "CBG", "F", "FBG", "BLOCK"})
+      sprites.Declare(key);
+    rt.RegisterTemplate("Card", BuildCard);
+    for (const char* effect : {"Dust", "Glow", "Burst"})
+      rt.RegisterTemplate(effect, [](SceneObject& root) { root.AddComponent<ParticleEffect>()->duration = 0.5f; });
+    rt.RegisterTemplate("CardBack", [](SceneObject& root) {
+      root.AddComponent<Image>();
+      root.CreateChild("Extra")->AddComponent<Image>();
+    });
+    rt.RegisterTemplate("FloatingText", [](SceneObject& root) {
+      root.AddComponent<FloatingText>()->text = root.AddComponent<Text>();
+    });
+    pools->floatingTextTemplate = "FloatingText";
+    pools->Start();  // the pools again, now with every template
+
+    SceneObject* managers = rt.CreateObject("BoardManagers");
+    menu = managers->AddComponent<MainMenuManager>();
+    menu->isOfflineGame = true;
+    menu->user.userID = "alice";
+    audio = managers->AddComponent<AudioManager>();
+    audio->effectsSource = managers->AddComponent<AudioSource>();
+    audio->clipClick = std::make_shared<AudioClip>(AudioClip{"click", 0.1f});
+    audio->clipBuild = std::make_shared<AudioClip>(AudioClip{"build", 0.1f});
+    tooltips = managers->AddComponent<TooltipManager>();
+    canvas = rt.CreateObject("GameCanvas")->AddComponent<Canvas>();
+    menu->gameCanvas = canvas;
+    flyingIcons = managers->AddComponent<FlyingIconManager>();
+    flyingIcons->gameIconParent = canvas->gameObject().CreateChild("FlyingIcons");
+    NetworkPlayer::userIDOfNetPlayer0 = "alice";
+
+    top = MakePlayer("Top", {0, 200});
+    bottom = MakePlayer("Bottom", {0, -200});
+    engine->topPlayerParent = top->gameObject().parent();
+    engine->bottomPlayerParent = bottom->gameObject().parent();
+    engine->SetOrderedPlayers({top, bottom});
+
+    SceneObject* poolObject = canvas->gameObject().CreateChild("DrawPool");
+    pool = poolObject->AddComponent<DrawPool>();
+    pool->originalPlayer = top;
+    const Vec2 slots[] = {{0, 100}, {100, 0}, {0, -100}, {-100, 0}};
+    const char* names[] = {"TopSlot", "RightSlot", "BottomSlot", "LeftSlot"};
+    for (int i = 0; i < 4; ++i) {
+      SceneObject* slot = poolObject->CreateChild(names[i]);
+      slot->SetLocalPosition(slots[i]);
+      GridLayoutGroup* costs = poolObject->CreateChild(std::string(names[i]) + "Costs")->AddComponent<GridLayoutGroup>();
+      if (i == 0) pool->topCardTransform = slot, pool->topCosts = costs;
+      if (i == 1) pool->rightCardTransform = slot, pool->rightCosts = costs;
+      if (i == 2) pool->bottomCardTransform = slot, pool->bottomCosts = costs;
+      if (i == 3) pool->leftCardTransform = slot, pool->leftCosts = costs;
+    }
+    top->currentDrawPool = top->originalDrawPool = pool;
+
+    network = rt.CreateObject("NetworkPlayer")->AddComponent<NetworkPlayer>();
+    top->SetNetworkPlayer(network);
+    host.RunFrame();
+  }
+
+  ~BoardScene() {
+    CardSeams::Reset();
+    NetworkPlayer::Init();
+  }
+
+  BoardPlayer* MakePlayer(const std::string& name, Vec2 position) {
+    SceneObject* parent = canvas->gameObject().CreateChild(name);
+    parent->SetLocalPosition(position);
+    SceneObject* object = parent->CreateChild("Player");
+    auto* player = object->AddComponent<BoardPlayer>();
+    auto* district = object->CreateChild("District")->AddComponent<District>();
+    district->player = player;
+    district->cellSize = {100, 140};
+    district->cellSpacing = {10, 20};
+    player->district = district;
+    SceneObject* resources = object->CreateChild("Resources");
+    resources->SetSize({200, 100});
+    player->resourcePool = resources->AddComponent<ResourcePool>();
+    SceneObject* offscreen = object->CreateChild("Offscreen");
+    offscreen->SetLocalPosition({900, 0});
+    player->offscreenCards = offscreen;
+    player->gold = Stat::AddStat(object, 0, "GOLD", std::nullopt, "", StatSize::SIZE_CARD_STAT);
+    return player;
+  }
+
+  static Stat* TemplateStat(SceneObject& card, const std::string& name) {
+    SceneObject* object = card.CreateChild(name);
+    BuildStat(*object);
+    return object->GetComponent<Stat>();
+  }
+
+  static void BuildCard(SceneObject& root) {
+    root.SetSize({100, 140});
+    auto* card = root.AddComponent<Card>();
+    auto* effects = root.AddComponent<CardEffects>();
+    effects->landingDustTemplate = "Dust";
+    effects->explosionTemplate = "Dust";
+    effects->glowTemplate = effects->pinnedCardGlowTemplate = effects->selectedGlowTemplate = "Glow";
+    effects->glowBurstTemplate = effects->pinnedCardGlowBurstTemplate = "Burst";
+    effects->cardBackTemplate = "CardBack";
+    card->titleText = root.CreateChild("Title")->AddComponent<Text>();
+    SceneObject* special = root.CreateChild("Special");
+    card->specialText = special->AddComponent<Text>();
+    special->AddComponent<IconInText>();
+    special->AddComponent<CardSkillText>();
+    card->cardImage = root.CreateChild("Picture")->AddComponent<Image>();
+    card->bgImage = root.CreateChild("Frame")->AddComponent<Image>();
+    card->notAllowedImage = root.CreateChild("Shade")->AddComponent<Image>();
+    card->notAllowedImage->color = Color::Clear();
+    card->attStat = TemplateStat(root, "Attack");
+    card->culStat = TemplateStat(root, "Culture");
+    card->durStat = TemplateStat(root, "Armor");
+    card->typeStat = TemplateStat(root, "Type");
+    card->costStat = TemplateStat(root, "Cost");
+    card->generatorGrid = root.CreateChild("Generators");
+    card->bonusStatsGrid = root.CreateChild("Bonus");
+    card->cardsViewCostsGrid = root.CreateChild("ViewCosts");
+  }
+
+  void LoadCards(const std::vector<std::string>& rows) { data->LoadCardData(Table(rows)); }
+
+  // A card dealt straight into a slot of the top player's pool.
+  Card* DealToPool(const std::string& id, Direction direction) {
+    Card* card = data->CreateCard(id);
+    card->gameObject().SetParent(pool->GetSlot(direction), false);
+    card->RefreshUI(nullptr);
+    return card;
+  }
+
+  // Runs frames until the action tree is empty, at most `seconds`.
+  void Settle(double seconds = 5) {
+    for (int frame = 0; frame < seconds * 60 && !animations->rootPendingActions().empty(); ++frame) host.RunFrame();
+  }
+};
+
+}  // namespace korvath::testing

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ReplayLog.h"
+
+using namespace korvath;
+using Record = ReplayLog::LogForSerializing;
+
+namespace {
+
+ReplayLog::LogEntry Entry(int id, int pnid, RemoteCallType t, Direction d, int iv) { return {id, pnid, {t, d, iv}}; }
+
+Record SampleRecord() {
+  Record record;
+  record.netPlayer0Cards = {"iron", "theatre"};
+  record.netPlayer1Cards = {"stone"};
+  record.netPlayer0RivalCards = {"theatre"};
+  record.netPlayer0Name = "Alice";
+  record.netPlayer1Name = "Bob";
+  record.netPlayer0Rival = "ziana";
+  record.netPlayer1Rival = "nairi";
+  record.log = {Entry(0, 0, RemoteCallType::TYPE_SEED, Direction::NONE, 1234),
+                Entry(1, 0, RemoteCallType::TYPE_START_GAME, Direction::NONE, 0),
+                Entry(2, 1, RemoteCallType::TYPE_SWIPE, Direction::LEFT, 0),
+                Entry(2, 0, RemoteCallType::TYPE_SWIPE, Direction::UPPER_LEFT, 0),  // waited in the queue
+                Entry(4, 1, RemoteCallType::TYPE_LEFT_GAME, Direction::NONE, 0)};
+  return record;
+}
+
+bool SameEntries(const std::vector<ReplayLog::LogEntry>& a, const std::vector<ReplayLog::LogEntry>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].id != b[i].id || a[i].pnid != b[i].pnid || !(a[i].d == b[i].d)) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(ReplayRecordTest, WrittenAndReadBackUnchangedWithTheKeysInOrder) {
+  Record record = SampleRecord();
+  std::string text = record.ToJson();
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+
+  nlohmann::ordered_json json = nlohmann::ordered_json::parse(text);
+  std::vector<std::string> keys;
+  for (auto it = json.begin(); it != json.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"netPlayer0Cards", "netPlayer1Cards", "netPlayer0RivalCards",
+                                            "netPlayer1RivalCards", "netPlayer0Name", "netPlayer1Name",
+                                            "netPlayer0Rival", "netPlayer1Rival", "log"}));
+  EXPECT_EQ(json["log"][2].dump(), R"({"id":2,"pnid":1,"d":{"t":0,"d":3,"iv":0}})");  // enumerations as numbers
+
+  std::string error;
+  std::optional<Record> back = Record::FromJson(text, error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->netPlayer0Cards, record.netPlayer0Cards);
+  EXPECT_EQ(back->netPlayer1Cards, record.netPlayer1Cards);
+  EXPECT_EQ(back->netPlayer0RivalCards, record.netPlayer0RivalCards);
+  EXPECT_TRUE(back->netPlayer1RivalCards.empty());
+  EXPECT_EQ(back->netPlayer0Name, "Alice");
+  EXPECT_EQ(back->netPlayer1Name, "Bob");
+  EXPECT_EQ(back->netPlayer0Rival, "ziana");
+  EXPECT_EQ(back->netPlayer1Rival, "nairi");
+  EXPECT_TRUE(SameEntries(back->log, record.log));
+  EXPECT_EQ(back->ToJson(), text);
+}
+
+TEST(ReplayRecordTest, ARecordWithoutRivalsAndTheBuiltInRecordAreAccepted) {
+  nlohmann::ordered_json json = nlohmann::ordered_json::parse(SampleRecord().ToJson());
+  json.erase("netPlayer0Rival");
+  json.erase("netPlayer1Rival");
+  std::string error;
+  std::optional<Record> record = Record::FromJson(json.dump(), error);
+  ASSERT_TRUE(record) << error;
+  EXPECT_TRUE(record->netPlayer0Rival.empty());
+
+  std::optional<Record> builtIn = Record::FromJson(ReplayLog::storedRecord, error);
+  ASSERT_TRUE(builtIn) << error;
+  ASSERT_EQ(builtIn->log.size(), 2u);
+  EXPECT_EQ(builtIn->log[0].d.t, RemoteCallType::TYPE_SEED);
+  EXPECT_EQ(builtIn->log[1].d.t, RemoteCallType::TYPE_START_GAME);
+}
+
+TEST(ReplayRecordTest, NamesAreCleanedAndCut) {
+  nlohmann::ordered_json json = nlohmann::ordered_json::parse(SampleRecord().ToJson());
+  json["netPlayer0Name"] = "  Very\tLong Name Indeed";
+  std::string error;
+  std::optional<Record> record = Record::FromJson(json.dump(), error);
+  ASSERT_TRUE(record) << error;
+  EXPECT_EQ(record->netPlayer0Name, "VeryLong Name I");
+}
+
+TEST(ReplayRecordTest, MalformedRecordsAreRefused) {
+  using Json = nlohmann::ordered_json;
+  const Json good = Json::parse(SampleRecord().ToJson());
+  struct Case {
+    const char* what;
+    std::function<void(Json&)> spoil;
+  };
+  const Case cases[] = {
+      {"a list", [](Json& j) { j = Json::array(); }},
+      {"missing cards", [](Json& j) { j.erase("netPlayer1Cards"); }},
+      {"a card that is no text", [](Json& j) { j["netPlayer0Cards"][0] = 7; }},
+      {"a card id with a blank", [](Json& j) { j["netPlayer0Cards"][0] = "iron ore"; }},
+      {"too many cards", [](Json& j) { j["netPlayer0Cards"] = Json(std::vector<std::string>(513, "iron")); }},
+      {"a name that is no text", [](Json& j) { j["netPlayer1Name"] = 3; }},
+      {"a log of one entry", [](Json& j) { j["log"].erase(1); }},
+      {"a log that starts elsewhere", [](Json& j) { std::swap(j["log"][0], j["log"][1]); }},
+      {"a second start", [](Json& j) { j["log"][2]["d"]["t"] = 2; }},
+      {"seed 0", [](Json& j) { j["log"][0]["d"]["iv"] = 0; }},
+      {"an unknown kind", [](Json& j) { j["log"][2]["d"]["t"] = 4; }},
+      {"an unknown direction", [](Json& j) { j["log"][2]["d"]["d"] = 11; }},
+      {"a third player", [](Json& j) { j["log"][2]["pnid"] = 2; }},
+      {"an id ahead of its place", [](Json& j) { j["log"][2]["id"] = 3; }},
+      {"a negative id", [](Json& j) { j["log"][2]["id"] = -1; }},
+      {"a value past 32 bits", [](Json& j) { j["log"][2]["d"]["iv"] = 4294967296LL; }},
+      {"an entry without its input", [](Json& j) { j["log"][2].erase("d"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json spoilt = good;
+    c.spoil(spoilt);
+    std::string error;
+    EXPECT_FALSE(Record::FromJson(spoilt.dump(), error));
+    EXPECT_FALSE(error.empty());
+  }
+  std::string error;
+  EXPECT_FALSE(Record::FromJson("{\"netPlayer0Cards\": [", error));
+  EXPECT_FALSE(Record::FromJson("", error));
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cards/DeckManager.h"
+#include "cards/GameData.h"
+#include "cards/Player.h"
+#include "engine/AnimationManager2.h"
+#include "engine/DrawPool.h"
+#include "engine/GameEngine.h"
+#include "engine/NetworkPlayer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SilentAudioDevice.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/network/NetworkView.h"
+#include "platform/network/OfflineRoomService.h"
+#include "platform/runtime/Log.h"
+#include "platform/sprites/SpriteRegistry.h"
+#include "presentation/AudioManager.h"
+#include "presentation/FlyingIconManager.h"
+#include "presentation/ObjectPoolManager.h"
+#include "presentation/SpriteReferences.h"
+#include "scene/CardTemplates.h"
+#include "scene/MatchScene.h"
+#include "scripted/TutorialManager.h"
+#include "services/MetricsManager.h"
+#include "shell/MainMenuManager.h"
+
+namespace korvath::scenetest {
+
+inline std::string ReadData(const std::string& name) {
+  std::ifstream file(std::string(KORVATH_DATA_DIR) + "/" + name, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The match scene on a headless runtime with the managers a match needs and the game's own
+// tables; the engine has made its two players once the constructor returns.
+class MatchSceneFixture : public ::testing::Test {
+ protected:
+  MatchSceneFixture() {
+    NetworkPlayer::Init();
+    IAudioDevice::SetCurrent(&audioDevice);
+    logId = Log::AddCallback([this](LogLevel, const std::string& m, const std::string&) { lines.push_back(m); });
+    rt.RegisterTemplate("NetworkPlayer", [](SceneObject& root) {
+      root.AddComponent<NetworkView>();
+      root.AddComponent<NetworkPlayer>();
+    });
+
+    SceneObject* managers = rt.CreateObject("Managers");
+    menu = managers->AddComponent<MainMenuManager>();
+    menu->user.userID = "alice";
+    menu->user.displayName = "Alice";
+    managers->AddComponent<TutorialManager>();
+    managers->AddComponent<MetricsManager>();
+    managers->AddComponent<AnimationManager2>();
+    pools = managers->AddComponent<ObjectPoolManager>();
+    pools->cardTemplate = CardTemplates::CARD;
+    pools->statTemplate = CardTemplates::STAT;
+    pools->floatingTextTemplate = CardTemplates::FLOATING_TEXT;
+    DeclareMatchSprites();
+    managers->AddComponent<SpriteReferences>()->registry = &sprites;
+    managers->AddComponent<FlyingIconManager>();
+    data = managers->AddComponent<GameData>();
+    data->cardsData = ReadData("cards.csv");
+    data->rivalsData = ReadData("rivals.csv");
+    data->usernamesData = ReadData("botnames.txt");
+    SceneObject* audioObject = managers->CreateChild("Audio");
+    audio = audioObject->AddComponent<AudioManager>();
+    audio->effectsSource = audioObject->AddComponent<AudioSource>();
+    audio->clipDeal = std::make_shared<const AudioClip>(AudioClip{"deal", 0.5f});
+    audio->clipCoins = std::make_shared<const AudioClip>(AudioClip{"coins", 0.5f});
+    audio->clipPoints = std::make_shared<const AudioClip>(AudioClip{"points", 0.5f});
+
+    scene = MatchScene::Build(rt);
+    engine = scene.engine;
+    host.RunFrames(2);  // the engine starts and makes the players, then theirs start
+  }
+
+  ~MatchSceneFixture() override {
+    Log::RemoveCallback(logId);
+    IAudioDevice::SetCurrent(nullptr);
+    AnimationManager2::speedMultiplier = 1;
+    AnimationManager2::CATCHING_UP = AnimationManager2::FORFEITING = AnimationManager2::MULTI_ANIMATION = false;
+    NetworkPlayer::Init();
+  }
+
+  // A one-device match: a local room and two network players; the set-up, the seed and the
+  // start run as they start.
+  void StartOfflineMatch() {
+    menu->isOfflineGame = true;
+    room = std::make_unique<OfflineRoomService>(rt);
+    room->SetOfflineMode(true);
+    room->JoinRandomRoom(2, {}, "");
+    room->Instantiate("NetworkPlayer", {}, 0);
+    room->Instantiate("NetworkPlayer", {}, 0);
+    host.RunFrame();
+  }
+
+  // The sprite keys a match shows, as the game's sprite set provides them.
+  void DeclareMatchSprites() {
+    for (const char* key : {"GOLD", "VP", "INCOME", "ATTACK", "CULTURE", "DURABILITY", "resourceFrame",
+                            "resourceFrameSm", "resourceHaveFrame", "resourceEnemyFrame", "rosemonde", "notFound"})
+      sprites.Declare(key);
+    for (const char* rarity : {"Starter", "Common", "Rare", "Epic"}) sprites.Declare(std::string("cardFrame") + rarity);
+    for (const char* type : {"I", "M", "R", "U", "A", "H", "C", "F", "G", "W", "Q"}) {
+      sprites.Declare(type);
+      sprites.Declare(std::string(type) + "BG");
+    }
+    for (const char* resource : {"rI", "rS", "rW", "rH", "rC", "rG", "rT", "rL"}) sprites.Declare(resource);
+    for (const char* rival : {"ziana", "nairi", "kubra"}) sprites.Declare(rival);
+  }
+
+  Player* top() const { return engine->GetPlayerByLocation(0); }
+  Player* bottom() const { return engine->GetPlayerByLocation(1); }
+
+  std::vector<std::string> LinesWith(const std::string& text) const {
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+      if (line.find(text) != std::string::npos) found.push_back(line);
+    return found;
+  }
+
+  HeadlessHost host;
+  Runtime& rt = host.runtime();
+  SilentAudioDevice audioDevice{host.clock()};
+  SpriteRegistry sprites;  // every key drawn procedurally
+  std::unique_ptr<OfflineRoomService> room;
+  MainMenuManager* menu = nullptr;
+  ObjectPoolManager* pools = nullptr;
+  GameData* data = nullptr;
+  AudioManager* audio = nullptr;
+  MatchScene scene;
+  GameEngine* engine = nullptr;
+  std::vector<std::string> lines;
+  int logId = 0;
+};
+
+}  // namespace korvath::scenetest
