@@ -6,7 +6,6 @@
 #include "app/AutoSeats.h"
 #include "cards/GameData.h"
 #include "cards/Player.h"
-#include "cards/District.h"
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
@@ -31,6 +30,10 @@ namespace {
 constexpr double kFrameSeconds = 60;  // longer than any animation, pause or status message
 constexpr const char* kNetworkPlayerTemplate = "NetworkPlayer";
 constexpr int kSeasonedPlayerGames = 11;  // the local profile is no new player: no adjusted first draft
+
+// Nothing is drawn without a window, so no sprite set is loaded: the sprite lookups that find
+// nothing are expected there.
+bool IsSpriteMiss(const std::string& line) { return line.rfind("<color=red>sprite reference ", 0) == 0; }
 
 bool ReadFile(const std::filesystem::path& path, std::string& text) {
   std::ifstream file(path, std::ios::binary);
@@ -58,9 +61,8 @@ HeadlessMatch::HeadlessMatch(const MatchTables& tables) {
   NetworkPlayer::Init();
   IAudioDevice::SetCurrent(&audioDevice_);
   logCallback_ = Log::AddCallback([this](LogLevel level, const std::string& message, const std::string&) {
-    bool failure = (level == LogLevel::Error || message.rfind("<color=red>", 0) == 0) && message.find("sprite reference") == std::string::npos;
+    bool failure = level == LogLevel::Error || (message.rfind("<color=red>", 0) == 0 && !IsSpriteMiss(message));
     if (failure && error_.empty()) error_ = message;
-    if (failure && getenv("KV_ALL")) fprintf(stderr, "ERR %s\n", message.c_str());
   });
   Runtime& rt = host_.runtime();
   rt.RegisterTemplate(kNetworkPlayerTemplate, [](SceneObject& root) {
@@ -144,12 +146,6 @@ bool HeadlessMatch::Run() {
     if (recordPlayed) {
       error_ = "the record ends before the match does";
       return false;
-    }
-    if (getenv("KV_ALL") && frames_ % 50 == 0) {
-      fprintf(stderr, "F%d state %d round %d turns %d blocked %d susp %d roots %zu", frames_, (int)engine_->state, engine_->currentRound, engine_->turnsTaken, engine_->inputBlocked(), engine_->_inputSuspended, AnimationManager2::instance->rootPendingActions().size());
-      for (Player* p : engine_->orderedPlayers()) fprintf(stderr, " | sel %d ready %d district %zu", (int)p->pendingCardSelection, p->selectionReady, p->district->GetCards().size());
-      fprintf(stderr, "\n");
-      if (frames_ > 2000) exit(3);
     }
     host_.clock().Advance(kFrameSeconds);
     host_.runtime().Tick(kFrameSeconds);

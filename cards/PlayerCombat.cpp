@@ -1,7 +1,6 @@
 // A player's side of WAR (damage values placed by sacrificing armor, then dealt) and of CONQUER
 // (the attacker stats that the chests spend).
 #include <algorithm>
-#include <cmath>
 
 #include "cards/Card.h"
 #include "cards/Counter.h"

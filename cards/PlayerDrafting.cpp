@@ -1,5 +1,6 @@
 // A side's draft choice, its purchase with gold and resources, the tax to the opponent, the
 // placement, the discount display and the time-out pick.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,11 +79,13 @@ void Player::HandlePlacementInput(Direction direction) {
         if (self->pendingCardSelection != Direction::NONE) {
           self->selectionReady = true;
           CardEffects* effects = chosen ? chosen->GetComponent<CardEffects>() : nullptr;
-          if (effects && engine.IsLocalPlayerOrLocalFriend(self.Get())) {
-            effects->StopGlow(false);
-            effects->GlowBurst(false);
-            if (!MainMenuManager::instance || !MainMenuManager::instance->isLocalFriendGame)
-              effects->StartSelectedGlow();
+          if (engine.IsLocalPlayerOrLocalFriend(self.Get())) {
+            if (effects) {
+              effects->StopGlow(false);
+              effects->GlowBurst(false);
+              if (!MainMenuManager::instance || !MainMenuManager::instance->isLocalFriendGame)
+                effects->StartSelectedGlow();
+            }
             // With the tutorials: TriggerTutorial(ANY_CARD_DRAFTED).
           }
         }
@@ -323,8 +326,8 @@ void Player::DiscardDistrictAndRefillFromCity(PendingAction2* invoker) {
       },
       invoker);
   auto status = [invoker](const std::string& message) {
-    AnimationManager2::AddAction([message](PendingAction2* node) { GameEngine::instance->SetStatusMessage(node, message); },
-                                 invoker);
+    AnimationManager2::AddAction(
+        [message](PendingAction2* node) { GameEngine::instance->SetStatusMessage(node, message); }, invoker);
   };
   // City operations run when their step is reached, once the district has gone into the city.
   auto cityStep = [self, invoker](void (Player::*operation)(PendingAction2*, bool, bool), bool slow, bool sorted) {

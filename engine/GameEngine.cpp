@@ -45,8 +45,8 @@ GameEngine::GameEngine() {
   instance = this;
   GameRandom::SetSeed(0, true);
   GameRandom::SetSeed(0, false);
-  // CompleteTutorialCheat and AIPlayerForfeit join these once their tutorial and match-end code
-  // exist. The commands act on the engine of the moment.
+  // CompleteTutorialCheat joins these once the tutorial code exists. The commands act on the
+  // engine of the moment.
   DevConsole* console = DevConsole::Current();
   if (console && !console->Has("LeaveGame"))
     console->Register({"LeaveGame", "leave the match", {}, false, [](const ConsoleArgs&) {
@@ -55,6 +55,11 @@ GameEngine::GameEngine() {
   if (console && !console->Has("HandleNewTurn"))
     console->Register({"HandleNewTurn", "end the round now", {}, false, [](const ConsoleArgs&) {
                          if (instance) instance->HandleNewTurn();
+                       }});
+  // It hands the human a win, so it is a cheat.
+  if (console && !console->Has("AIPlayerForfeit"))
+    console->Register({"AIPlayerForfeit", "the computer leaves the disguised game", {}, true, [](const ConsoleArgs&) {
+                         if (instance) instance->AIPlayerForfeit();
                        }});
 }
 

@@ -117,8 +117,8 @@ void GameEngine::HandlePlayerSelection() {
       [this](PendingAction2* node) {
         // BUILD ends when network player 0's district is exactly full.
         Player* first = netPlayer0();
-        bool full = first && first->district &&
-                    static_cast<int>(first->district->GetCards().size()) == maxCardsPerDistrict;
+        bool full =
+            first && first->district && static_cast<int>(first->district->GetCards().size()) == maxCardsPerDistrict;
         if (full) {
           HandleConquests(node);
           return;

@@ -85,7 +85,8 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
     if (!noPause) {
       AnimationManager2::AddPause(AnimationManager2::PHASE_PAUSE_DELAY(), invoker);
       AnimationManager2::AddAction([this](PendingAction2*) { ShowOrHideDrawAreaMask(false, false); }, invoker);
-      ForEachPlayerSideBySide(invoker, [](Player& player, PendingAction2* node) { player.AnimateFaceLargeToSmall(node); });
+      ForEachPlayerSideBySide(invoker,
+                              [](Player& player, PendingAction2* node) { player.AnimateFaceLargeToSmall(node); });
       AnimationManager2::AddPause(AnimationManager2::PHASE_PAUSE_DELAY(), invoker);
     }
     AnimationManager2::AddAction([this](PendingAction2* node) { SetStatusMessage(node, "Round 1"); }, invoker);
@@ -95,7 +96,9 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
     // With the tutorials: TriggerTutorial(PRE_RESTORATION).
     if (!hideWar)
       AnimationManager2::AddAction(
-          [this](PendingAction2* node) { SetStatusMessage(node, "Other knocked out cards are restored with 1 less .d ."); },
+          [this](PendingAction2* node) {
+            SetStatusMessage(node, "Other knocked out cards are restored with 1 less .d .");
+          },
           invoker);
     ForEachPlayerSideBySide(invoker, [](Player& player, PendingAction2* node) { player.UndiscardAllCards(node); });
     // With the tutorials: TriggerTutorial(POST_RESTORATION).
@@ -110,9 +113,8 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
           AnimationManager2::AddPause(AnimationManager2::PHASE_PAUSE_DELAY(), node);
         },
         invoker);
-    ForEachPlayerSideBySide(invoker, [](Player& player, PendingAction2* node) {
-      player.DiscardDistrictAndRefillFromCity(node);
-    });
+    ForEachPlayerSideBySide(
+        invoker, [](Player& player, PendingAction2* node) { player.DiscardDistrictAndRefillFromCity(node); });
     if (endAfterRefill) return;
     AnimationManager2::AddAction(
         [this](PendingAction2* node) {

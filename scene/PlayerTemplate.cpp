@@ -76,7 +76,7 @@ void BuildPlayer(SceneObject& root) {
   player->rivalFaceLargeParent = SceneBuild::Child(root, "LargePortrait", {PlayerTemplate::PORTRAIT_POS.x, 10}, {160, 220});
   player->rivalCardTemplate = CardTemplates::RIVAL_CARD;
 
-  Image* pointer = SceneBuild::AddImage(root, "Pointer", {-628, 140}, {16, 16}, kPointer);
+  Image* pointer = SceneBuild::AddImage(root, "Pointer", {-622, PlayerTemplate::PORTRAIT_POS.y}, {16, 16}, kPointer);
   pointer->gameObject().rotation = 45;
   player->cursor = &pointer->gameObject();
   SceneObject* emote = SceneBuild::Child(root, "EmoteButton", {-462, 140}, {30, 30});

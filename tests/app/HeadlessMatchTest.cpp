@@ -69,9 +69,13 @@ TEST(HeadlessMatchTest, ARecordThatStopsEarlyEndsNoMatch) {
 
 // Many seeds, each played to its end by the game's own automatic choices: no error (an exhausted
 // draw deck is one), no stall, four rounds, and a final round that re-bought 8 cards per side.
-TEST(HeadlessMatchTest, TwoHundredSeedsPlayToTheirEnd) {
+// Eight blocks of 25 seeds, so that the test runner can play them side by side.
+class ManySeedsTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ManySeedsTest, EverySeedPlaysToItsEnd) {
+  constexpr int kBlock = 25;
   std::set<uint64_t> states;
-  for (int32_t seed = 1; seed <= 200; ++seed) {
+  for (int32_t seed = 1 + GetParam() * kBlock; seed <= (GetParam() + 1) * kBlock; ++seed) {
     SCOPED_TRACE(seed);
     HeadlessMatch match(Tables());
     ASSERT_TRUE(match.Play(seed)) << match.error();
@@ -88,7 +92,9 @@ TEST(HeadlessMatchTest, TwoHundredSeedsPlayToTheirEnd) {
     }
     states.insert(summary.stateHash);
   }
-  EXPECT_GT(states.size(), 190u);  // the seed decides the match
+  EXPECT_EQ(states.size(), static_cast<size_t>(kBlock));  // the seed decides the match
 }
+
+INSTANTIATE_TEST_SUITE_P(TwoHundredSeeds, ManySeedsTest, ::testing::Range(0, 8));
 
 }  // namespace

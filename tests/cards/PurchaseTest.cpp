@@ -18,8 +18,10 @@ class PurchaseTest : public ::testing::Test {
   void SetUp() override {
     scene.LoadCards({
         CardRow("forge", "Civic", "Early", 0,
-                {{GameData::resource1Index, "Iron,Iron"}, {GameData::resource2Index, "Stone"},
-                 {GameData::goldCostIndex, "2"}, {GameData::durabilityIndex, "3"}}),
+                {{GameData::resource1Index, "Iron,Iron"},
+                 {GameData::resource2Index, "Stone"},
+                 {GameData::goldCostIndex, "2"},
+                 {GameData::durabilityIndex, "3"}}),
         CardRow("mill", "Civic", "Early", 0, {{GameData::resource1Index, "Wood,Wood"}, {GameData::goldCostIndex, "1"}}),
         CardRow("waste", "Waste", "Any"),
     });

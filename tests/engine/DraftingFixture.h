@@ -21,7 +21,8 @@ class DraftingFixture : public MatchSceneFixture {
     SceneObject* banner = rt.CreateObject("PhaseBanner");
     phases = banner->AddComponent<PhaseDisplay>();
     phases->group = banner->AddComponent<AlphaGroup>();
-    for (int phase = 0; phase < 5; ++phase) phases->texts.emplace_back(banner->CreateChild("Label")->AddComponent<Text>());
+    for (int phase = 0; phase < 5; ++phase)
+      phases->texts.emplace_back(banner->CreateChild("Label")->AddComponent<Text>());
     engine->phaseDisplay = phases;
   }
 
@@ -53,8 +54,8 @@ class DraftingFixture : public MatchSceneFixture {
 
   // One input of the side through the input road, and the frames it needs.
   void Send(Player* player, Direction direction) {
-    player->GetNetworkPlayer()->SendData(
-        NetworkPlayer::CreateRemoteCallData(RemoteCallType::TYPE_SWIPE, direction, 0), true);
+    player->GetNetworkPlayer()->SendData(NetworkPlayer::CreateRemoteCallData(RemoteCallType::TYPE_SWIPE, direction, 0),
+                                         true);
     host.RunSeconds(1);
   }
 

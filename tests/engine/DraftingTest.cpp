@@ -20,7 +20,8 @@ TEST_F(DraftingTest, NewCardsAreDealtOnEvenTurnsAndEveryTurnOfTheFinalRound) {
   const struct {
     int turnsTaken;
     bool cityFull, drafting;
-  } cases[] = {{0, false, true}, {1, false, false}, {6, false, true}, {7, false, false}, {16, true, true}, {17, true, true}};
+  } cases[] = {{0, false, true},  {1, false, false}, {6, false, true},
+               {7, false, false}, {16, true, true},  {17, true, true}};
   for (const auto& c : cases) {
     engine->turnsTaken = c.turnsTaken;
     engine->cityFull = c.cityFull;
@@ -36,7 +37,8 @@ TEST_F(DraftingTest, AChoiceIsRefusedForAFullDistrictAnEmptySlotOrAnUndraftableC
     D direction;
     bool undraftable;
     int maxCards;
-  } refusals[] = {{"no slot", D::LOWER_LEFT, false, 8}, {"undraftable", D::UP, true, 8}, {"full district", D::UP, false, 0}};
+  } refusals[] = {
+      {"no slot", D::LOWER_LEFT, false, 8}, {"undraftable", D::UP, true, 8}, {"full district", D::UP, false, 0}};
   for (const auto& c : refusals) {
     SCOPED_TRACE(c.why);
     up->undraftable = c.undraftable;

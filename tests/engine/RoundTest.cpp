@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -99,8 +100,8 @@ TEST_F(RoundTest, SetupRoundCountsTheRoundAndPicksItsKind) {
     int roundAfter;
     bool last;
   } cases[] = {
-      {true, 0, false, 0, false},  {false, 8, false, 3, false}, {false, 16, true, 3, true},
-      {false, 7, true, 3, false},  // fewer turns than a district holds: not the final kind
+      {true, 0, false, 0, false}, {false, 8, false, 3, false},
+      {false, 16, true, 3, true}, {false, 7, true, 3, false},  // fewer turns than a district holds: not the final kind
       {true, 16, true, 0, true},
   };
   for (const auto& c : cases) {
@@ -165,6 +166,60 @@ TEST_F(RoundTest, ALaterRoundPaysIncomeAndClearsTheChoices) {
   EXPECT_EQ(top()->pendingCardSelection, Direction::NONE);
   EXPECT_EQ(engine->state, StateEnum::STATE_PLACING);
   EXPECT_EQ(phases->currentPhase, PhaseDisplay::BUILD);
+}
+
+TEST_F(RoundTest, ALaterRoundEmptiesTheDistrictIntoTheCityAndBringsCardsBack) {
+  StartMatch();
+  PlayTurn();
+  ASSERT_TRUE(RunUntil([this] { return ReadyToDraft(); }, 30));
+  PlayTurn();
+  ASSERT_TRUE(RunUntil([this] { return ReadyToDraft(); }, 30));
+  std::vector<Card*> built = top()->district->GetCards();
+  top()->alwaysPayBank = top()->noRuins = true;
+
+  StartRoundNow(false, true);
+  EXPECT_TRUE(RunUntil([this] { return Status() == "Round 2"; }, 30));
+  ASSERT_TRUE(RunUntil([this] { return RoundStarted(); }, 60));
+
+  std::vector<Card*> back = top()->district->GetCards();
+  std::sort(back.begin(), back.end());
+  std::sort(built.begin(), built.end());
+  EXPECT_EQ(back, built);  // up to 4 city cards return, at no cost
+  EXPECT_TRUE(top()->cityDiscards.empty());
+  EXPECT_FALSE(top()->alwaysPayBank || top()->noRuins);
+}
+
+TEST_F(RoundTest, TheFinalRoundTurnsTheCityIntoTheDrawPile) {
+  StartMatch();
+  PlayTurn();
+  ASSERT_TRUE(RunUntil([this] { return ReadyToDraft(); }, 30));
+  PlayTurn();
+  ASSERT_TRUE(RunUntil([this] { return ReadyToDraft(); }, 30));
+  std::vector<Card*> city = top()->district->GetCards();
+  engine->turnsTaken = engine->totalTurns;
+
+  StartRoundNow(false, true);
+  EXPECT_TRUE(RunUntil([this] { return Status() == "Final Round: These are the 16 cards of your city"; }, 30));
+  EXPECT_TRUE(RunUntil([this] { return Status() == "Choose which 8 to re-purchase for the final round"; }, 30));
+  ASSERT_TRUE(RunUntil([this] { return RoundStarted(); }, 60));
+
+  EXPECT_TRUE(engine->cityFull);
+  EXPECT_EQ(engine->round.shortDescription, "Final Round!");
+  EXPECT_TRUE(top()->district->GetCards().empty());
+  std::vector<Card*> dealt = top()->currentDrawPool->GetCards();  // up to 3, from the own city only
+  std::sort(dealt.begin(), dealt.end());
+  std::sort(city.begin(), city.end());
+  EXPECT_EQ(dealt, city);
+
+  // A final-round turn keeps the pools where they are and puts the leftovers back into the city.
+  DrawPool* own = top()->currentDrawPool.Get();
+  PlayTurn();
+  ASSERT_TRUE(RunUntil([this] { return RoundStarted(); }, 60));
+  EXPECT_EQ(top()->currentDrawPool.Get(), own);
+  EXPECT_EQ(DistrictSize(top()), 1u);
+  std::vector<Card*> rest = top()->currentDrawPool->GetCards();  // the leftover, dealt again
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_NE(std::find(city.begin(), city.end(), rest[0]), city.end());
 }
 
 TEST_F(RoundTest, TutorialFlagsCanEndALaterRoundStartEarly) {

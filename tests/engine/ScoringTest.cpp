@@ -7,6 +7,7 @@
 #include "cards/District.h"
 #include "cards/Stat.h"
 #include "opponents/PhotonNetworkManager.h"
+#include "platform/console/DevConsole.h"
 #include "tests/scene/MatchSceneFixture.h"
 
 using namespace korvath;
@@ -14,8 +15,15 @@ using namespace korvath::scenetest;
 
 namespace {
 
+// The developer console exists before the engine registers its commands.
+struct WithConsole {
+  WithConsole() { DevConsole::SetCurrent(&console); }
+  ~WithConsole() { DevConsole::SetCurrent(nullptr); }
+  DevConsole console;
+};
+
 // A one-device match waiting for its first picks; the tests build districts to score.
-class ScoringTest : public MatchSceneFixture {
+class ScoringTest : public WithConsole, public MatchSceneFixture {
  protected:
   void SetUp() override {
     StartOfflineMatch();
@@ -204,6 +212,17 @@ TEST_F(ScoringTest, TheDisguisedComputerForfeitsOnlyAHopelessThirdRound) {
     EXPECT_EQ(leaves() - before, c.forfeits ? 1 : 0);
   }
   // The first forfeit ended the match, with the human the winner.
+  EXPECT_EQ(results, std::vector<GameResult>{GameResult::WON});
+}
+
+TEST_F(ScoringTest, TheComputersForfeitIsACheatOfTheDeveloperConsole) {
+  EXPECT_FALSE(console.Execute("AIPlayerForfeit"));
+  EXPECT_TRUE(results.empty());
+  console.SetDeveloperMode(true);
+  engine->turnsTaken = 3;  // during play
+  EXPECT_TRUE(console.Execute("AIPlayerForfeit"));
+  ASSERT_EQ(engine->replayLog.log.back().d.t, RemoteCallType::TYPE_LEFT_GAME);
+  EXPECT_EQ(engine->replayLog.log.back().pnid, engine->GetPlayerByLocation(1)->netID());
   EXPECT_EQ(results, std::vector<GameResult>{GameResult::WON});
 }
 
