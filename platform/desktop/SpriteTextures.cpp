@@ -62,16 +62,7 @@ SDL_Texture* SpriteTextures::Get(const std::string& key, float referenceWidth, i
 }
 
 void SpriteTextures::EndFrame() {
-  if (++frame_ % kSweepEvery != 0) return;
-  long since = frame_ - kUnusedFrames;
-  for (auto it = pictures_.begin(); it != pictures_.end();) {
-    if (it->second.lastUsed < since) {
-      it = pictures_.erase(it);
-    } else {
-      it->second.picture.DropUnusedSince(since);
-      ++it;
-    }
-  }
+  SweepPictureCache(pictures_, frame_, kSweepEvery, kUnusedFrames);
 }
 
 }  // namespace korvath

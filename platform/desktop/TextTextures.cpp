@@ -148,16 +148,7 @@ TextTextures::Entry TextTextures::Render(const Text& text, float scale) {
 
 void TextTextures::EndFrame() {
   if (glyphs_.size() > kKeepGlyphs) glyphs_.clear();
-  if (++frame_ % kSweepEvery != 0) return;
-  long since = frame_ - kUnusedFrames;
-  for (auto it = pictures_.begin(); it != pictures_.end();) {
-    if (it->second.lastUsed < since) {
-      it = pictures_.erase(it);
-    } else {
-      it->second.picture.DropUnusedSince(since);
-      ++it;
-    }
-  }
+  SweepPictureCache(pictures_, frame_, kSweepEvery, kUnusedFrames);
 }
 
 }  // namespace korvath

@@ -38,4 +38,20 @@ class TintedPicture {
   std::map<uint32_t, Variant> variants_;
 };
 
+// A cache of pictures by key, each entry with `picture` and `lastUsed`: every `sweepEvery`
+// frames, entries not drawn for `unusedFrames` go and the rest drop their unused colours.
+template <class Map>
+void SweepPictureCache(Map& pictures, long& frame, long sweepEvery, long unusedFrames) {
+  if (++frame % sweepEvery != 0) return;
+  long since = frame - unusedFrames;
+  for (auto it = pictures.begin(); it != pictures.end();) {
+    if (it->second.lastUsed < since) {
+      it = pictures.erase(it);
+    } else {
+      it->second.picture.DropUnusedSince(since);
+      ++it;
+    }
+  }
+}
+
 }  // namespace korvath
