@@ -9,6 +9,7 @@
 
 #include "app/HeadlessMatch.h"
 #include "app/TitleScreen.h"
+#include "app/WindowMatch.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
 
@@ -36,10 +37,21 @@ DesktopOptions OptionsFrom(const Settings& settings) {
   return options;
 }
 
-// `korvath`: the game window; `korvath --headless --frames N`: the scene without one.
+// The kind of one-device match the line asks for, if any: --pass-and-play or --watch.
+std::optional<LocalMatchKind> MatchKind(const CommandLine& line) {
+  if (line.Has("--pass-and-play")) return LocalMatchKind::PassAndPlay;
+  if (line.Has("--watch")) return LocalMatchKind::Watch;
+  return std::nullopt;
+}
+
+// `korvath`: the game window; `korvath --pass-and-play` and `korvath --watch`: a match in it;
+// `korvath --headless --frames N`: the scene without one.
 int RunGame(const CommandLine& line, const Settings& settings) {
   int frames = 0;
   if (!ReadFrames(line, 0, frames)) return BadUsage("--frames needs a count");
+  std::optional<LocalMatchKind> kind = MatchKind(line);
+  if (line.Has("--pass-and-play") && line.Has("--watch")) return BadUsage("--pass-and-play or --watch, not both");
+  if (kind && line.Has("--headless")) return BadUsage("a match is played in the window, not with --headless");
   if (line.Has("--headless")) {
     HeadlessHost host;
     host.RunFrames(frames);
@@ -47,24 +59,44 @@ int RunGame(const CommandLine& line, const Settings& settings) {
   }
   if (line.Has("--frames")) return BadUsage("--frames goes with --headless");
   std::string error;
+  std::optional<MatchTables> tables;
+  if (kind && !(tables = MatchTables::Read(settings.dataDir, error))) return Fail(error);
   std::unique_ptr<DesktopHost> host = DesktopHost::Create(OptionsFrom(settings), error);
   if (!host) return Fail(error);
-  TitleScreen::Build(host->runtime());
+  std::unique_ptr<WindowMatch> match;
+  if (kind)
+    match = std::make_unique<WindowMatch>(*host, *tables, *kind, std::nullopt);
+  else
+    TitleScreen::Build(host->runtime());
   host->Run();
   return 0;
 }
 
-// `korvath screenshot --out FILE.png [--frames N]`: the screen after N frames, drawn offscreen.
+// `korvath screenshot --out FILE.png [--watch [--seed S]] [--frames N]`: the screen after N
+// frames, drawn offscreen: the title, or a watched match.
 int RunScreenshot(const CommandLine& line, const Settings& settings) {
   int frames = 1;
   if (!ReadFrames(line, 1, frames)) return BadUsage("--frames needs a count");
+  std::optional<int32_t> seed;
+  if (line.Has("--seed")) {
+    int value = 0;
+    if (!line.Has("--watch")) return BadUsage("--seed goes with --watch");
+    if (!line.GetCount("--seed", 2147483646, value) || value < 1) return BadUsage("--seed needs a number from 1 to 2147483646");
+    seed = value;
+  }
   DesktopOptions options = OptionsFrom(settings);
   options.offscreen = true;
   options.sound = false;
   std::string error;
+  std::optional<MatchTables> tables;
+  if (line.Has("--watch") && !(tables = MatchTables::Read(settings.dataDir, error))) return Fail(error);
   std::unique_ptr<DesktopHost> host = DesktopHost::Create(options, error);
   if (!host) return Fail(error);
-  TitleScreen::Build(host->runtime());
+  std::unique_ptr<WindowMatch> match;
+  if (tables)
+    match = std::make_unique<WindowMatch>(*host, *tables, LocalMatchKind::Watch, seed);
+  else
+    TitleScreen::Build(host->runtime());
   host->RunFrames(frames);
   if (!host->SaveScreenshot(line.Get("--out"), error)) return Fail(error);
   return 0;
@@ -82,7 +114,8 @@ int Report(const CommandLine& line, const HeadlessMatch& match, bool ended) {
 // the game's own automatic choices.
 int RunMatch(const CommandLine& line, const Settings& settings) {
   int seed = 0;
-  if (!line.GetCount("--seed", 2147483646, seed) || seed < 1) return BadUsage("--seed needs a number from 1 to 2147483646");
+  if (!line.GetCount("--seed", 2147483646, seed) || seed < 1)
+    return BadUsage("--seed needs a number from 1 to 2147483646");
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
   if (!tables) return Fail(error);
@@ -105,10 +138,10 @@ int RunReplay(const CommandLine& line, const Settings& settings) {
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
   if (!tables) return Fail(error);
-  HeadlessMatch match(*tables);  // the tables are loaded, so the record's cards can be checked
-  if (!ReplayLog::LogForSerializing::FromJson(text.str(), error))
-    return BadUsage("the record " + line.positional() + " is refused: " + error);
-  return Report(line, match, match.Replay(text.str()));
+  HeadlessMatch match(*tables);
+  bool ended = match.Replay(text.str());
+  if (match.recordRefused()) return BadUsage("the record " + line.positional() + " is refused: " + match.error());
+  return Report(line, match, ended);
 }
 
 }  // namespace
@@ -130,8 +163,10 @@ int BadUsage(const std::string& problem) {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {{"", "", {{"--headless", "", false}, {"--frames", "N", false}}}, RunGame},
-      {{"screenshot", "", {{"--out", "FILE.png", true}, {"--frames", "N", false}}}, RunScreenshot},
+      {{"", "", {{"--headless", "", false}, {"--frames", "N", false}, {"--pass-and-play", "", false}, {"--watch", "", false}}},
+       RunGame},
+      {{"screenshot", "", {{"--out", "FILE.png", true}, {"--frames", "N", false}, {"--watch", "", false}, {"--seed", "S", false}}},
+       RunScreenshot},
       {{"match", "", {{"--seed", "S", true}, {"--replay-out", "FILE", false}, {"--json", "", false}}}, RunMatch},
       {{"replay", "FILE", {{"--json", "", false}}}, RunReplay},
   };

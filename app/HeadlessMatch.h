@@ -14,9 +14,7 @@
 
 namespace korvath {
 
-class GameEngine;
-class MainMenuManager;
-class OfflineRoomService;
+class LocalMatch;
 
 // The card, rival and bot-name tables a match is played with.
 struct MatchTables {
@@ -34,7 +32,7 @@ struct MatchTables {
 // One match per object; matches run one after another, never side by side.
 class HeadlessMatch {
  public:
-  static constexpr int MAX_FRAMES = 200000;  // a match that needs more has stalled
+  static constexpr int MAX_FRAMES = 20000;  // a match takes some 550; one that needs this many has stalled
 
   explicit HeadlessMatch(const MatchTables& tables);
   ~HeadlessMatch();
@@ -45,7 +43,9 @@ class HeadlessMatch {
   // is logged on the way.
   bool Play(int32_t seed);
   // Plays the record again, as the shell's replay road does: nothing but its inputs are applied.
+  // A record refused as malformed (recordRefused()) plays nothing.
   bool Replay(const std::string& recordJson);
+  bool recordRefused() const { return recordRefused_; }
 
   MatchSummary Summary() const;
   ReplayLog::LogForSerializing Record() const;  // what a replay of this match needs
@@ -53,16 +53,16 @@ class HeadlessMatch {
   int frames() const { return frames_; }
 
  private:
+  void Open(std::optional<int32_t> seed);
   bool Run();
 
+  const MatchTables& tables_;
   HeadlessHost host_;
   SilentAudioDevice audioDevice_{host_.clock()};
-  SpriteRegistry sprites_;  // every key drawn procedurally
-  std::unique_ptr<OfflineRoomService> room_;
-  MainMenuManager* menu_ = nullptr;
-  GameEngine* engine_ = nullptr;
-  std::optional<GameResult> result_;
+  SpriteRegistry sprites_;  // declared by the match, drawn procedurally
+  std::unique_ptr<LocalMatch> match_;
   std::string error_;
+  bool recordRefused_ = false;
   int frames_ = 0;
   int logCallback_ = 0;
 };

@@ -83,12 +83,14 @@ std::vector<Card*> Player::GetEligibleCityCardsForCurrentRound() const {
 
 int Player::NumWasteDeckCards() const {
   std::vector<Card*> cards = GetDeckCards();
-  return static_cast<int>(std::count_if(cards.begin(), cards.end(), [](const Card* c) { return c->cardID == Card::ID_WASTE; }));
+  return static_cast<int>(
+      std::count_if(cards.begin(), cards.end(), [](const Card* c) { return c->cardID == Card::ID_WASTE; }));
 }
 
 int Player::NumRuinedDeckCards() const {
   std::vector<Card*> cards = GetDeckCards();
-  return static_cast<int>(std::count_if(cards.begin(), cards.end(), [](const Card* c) { return c->type == Card::TYPE_RUINS; }));
+  return static_cast<int>(
+      std::count_if(cards.begin(), cards.end(), [](const Card* c) { return c->type == Card::TYPE_RUINS; }));
 }
 
 std::vector<Card*> Player::GetDeckCards() const {

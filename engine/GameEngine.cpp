@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "presentation/ConquestChest.h"
 #include "presentation/ObjectPoolManager.h"
 #include "presentation/PhaseDisplay.h"
 #include "scripted/TutorialManager.h"
@@ -103,7 +104,7 @@ void GameEngine::Init() {
   round = Round();
   replayLog = ReplayLog();
   campaignLevel = nullptr;
-  // With the conquest chests: ConquestChest::Init().
+  ConquestChest::Init();
 }
 
 void GameEngine::StartGame() {

@@ -24,7 +24,7 @@ int FloorPoints(float factor, int value) { return static_cast<int>(std::floor(fa
 
 int Points(const Player* player) { return player && player->vp ? player->vp->amount() : 0; }
 
-// Flies k-th icon of points from a widget to the owner's points, then adds them. shift moves the
+// Flies the k-th icon of points from a widget to the owner's points, then adds them. shift moves the
 // start sideways by that share of the widget's width, in its parent's space.
 void FlyPoints(GameEngine& engine, PendingAction2* invoker, const Stat* from, float shift, Player* owner, int points,
                int k) {

@@ -9,20 +9,19 @@ namespace korvath {
 
 namespace {
 
-// Non-empty, bounded, and free of blanks and control characters.
-bool PlainID(const std::string& id, size_t maxBytes) {
+bool Contains(const std::vector<std::string>& list, const std::string& value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+}  // namespace
+
+bool ReadyMessage::PlainID(const std::string& id, size_t maxBytes) {
   if (id.empty() || id.size() > maxBytes) return false;
   return std::none_of(id.begin(), id.end(), [](char c) {
     auto u = static_cast<unsigned char>(c);
     return u <= 0x20 || u == 0x7F;
   });
 }
-
-bool Contains(const std::vector<std::string>& list, const std::string& value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-}  // namespace
 
 RoomValues ReadyMessage::ToValues() const {
   return {userIDOfNetPlayer0, displayName, unlockedCards, rivalID, pinnedCards, experienceLevel, userID, gameIDPrefix};

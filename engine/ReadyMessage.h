@@ -35,6 +35,8 @@ struct ReadyMessage {
 
   // Printable characters only, trimmed, at most maxCharacters.
   static std::string CleanName(const std::string& name, int maxCharacters);
+  // Non-empty, at most maxBytes, and free of blanks and control characters.
+  static bool PlainID(const std::string& id, size_t maxBytes);
 };
 
 }  // namespace korvath

@@ -23,15 +23,22 @@ using Saved = ReplayLog::LogForSerializing;
 constexpr const char* kCardKeys[4] = {"netPlayer0Cards", "netPlayer1Cards", "netPlayer0RivalCards",
                                       "netPlayer1RivalCards"};
 
-// Non-empty, bounded, free of blanks and control characters, and known once the tables are loaded.
+// Where the record keeps each side's set-up, by net id.
+struct SideFields {
+  std::vector<std::string> Saved::*cards;
+  std::vector<std::string> Saved::*pinned;
+  std::string Saved::*name;
+  std::string Saved::*rival;
+};
+constexpr SideFields kSides[2] = {
+    {&Saved::netPlayer0Cards, &Saved::netPlayer0RivalCards, &Saved::netPlayer0Name, &Saved::netPlayer0Rival},
+    {&Saved::netPlayer1Cards, &Saved::netPlayer1RivalCards, &Saved::netPlayer1Name, &Saved::netPlayer1Rival}};
+
+// A plain id, and a card of the table once the tables are loaded.
 bool KnownCardID(const std::string& id) {
-  bool plain = !id.empty() && id.size() <= ReadyMessage::MAX_ID_BYTES &&
-               std::none_of(id.begin(), id.end(), [](char c) {
-                 auto u = static_cast<unsigned char>(c);
-                 return u <= 0x20 || u == 0x7F;
-               });
   const GameData* data = GameData::instance;
-  return plain && (!data || data->cardDataByCardID.empty() || data->IsValidCardID(id));
+  return ReadyMessage::PlainID(id, ReadyMessage::MAX_ID_BYTES) &&
+         (!data || data->cardDataByCardID.empty() || data->IsValidCardID(id));
 }
 
 bool ReadCards(const Json& json, const char* key, std::vector<std::string>& out, std::string& error) {
@@ -46,7 +53,7 @@ bool ReadCards(const Json& json, const char* key, std::vector<std::string>& out,
   return true;
 }
 
-// A string of at most maxBytes; missing is allowed only where required is false.
+// A short string; a missing one is accepted only where it is not required.
 bool ReadText(const Json& json, const char* key, bool required, std::string& out, std::string& error) {
   auto it = json.find(key);
   if (it == json.end() && !required) return true;
@@ -140,7 +147,8 @@ std::optional<Saved> Saved::FromJson(const std::string& text, std::string& error
     return std::nullopt;
   const GameData* data = GameData::instance;
   for (const std::string* rival : {&record.netPlayer0Rival, &record.netPlayer1Rival})
-    if (!rival->empty() && data && !data->rivals.empty() && !data->GetRivalByID(*rival)) {
+    if (!rival->empty() && (!ReadyMessage::PlainID(*rival, ReadyMessage::MAX_ID_BYTES) ||
+                            (data && !data->rivals.empty() && !data->GetRivalByID(*rival)))) {
       error = "unknown rival " + *rival;
       return std::nullopt;
     }
@@ -169,26 +177,18 @@ void ReplayLog::LoadFromData(const std::string& key, const std::string& data, co
     LogError::Log("refused the replay " + key + ": " + error, false);
     return;
   }
-  log = record->log;
-  if (GameEngine* engine = GameEngine::instance) {
-    struct Side {
-      Player* player;
-      const std::vector<std::string>& cards;
-      const std::vector<std::string>& pinned;
-      const std::string& name;
-      const std::string& rival;
-    };
-    for (const Side& side : {Side{engine->netPlayer0(), record->netPlayer0Cards, record->netPlayer0RivalCards,
-                                  record->netPlayer0Name, record->netPlayer0Rival},
-                             Side{engine->netPlayer1(), record->netPlayer1Cards, record->netPlayer1RivalCards,
-                                  record->netPlayer1Name, record->netPlayer1Rival}}) {
-      if (!side.player) continue;
-      side.player->unlockedCards = side.cards;
-      side.player->pinnedRivalCards = side.pinned;
-      side.player->SetPlayerName(side.name);
-      if (!side.rival.empty()) side.player->rivalID = side.rival;
+  const Saved& saved = *record;
+  log = saved.log;
+  if (GameEngine* engine = GameEngine::instance)
+    for (int netID = 0; netID < 2; ++netID) {
+      Player* player = engine->GetPlayerByPlayerNetID(netID);
+      if (!player) continue;
+      const SideFields& side = kSides[netID];
+      player->unlockedCards = saved.*side.cards;
+      player->pinnedRivalCards = saved.*side.pinned;
+      player->SetPlayerName(saved.*side.name);
+      if (!(saved.*side.rival).empty()) player->rivalID = saved.*side.rival;
     }
-  }
   if (onSuccess) onSuccess(key);
 }
 
@@ -201,20 +201,16 @@ void ReplayLog::StartReplay() {
 
 ReplayLog::LogForSerializing ReplayLog::Record() const {
   LogForSerializing record;
-  GameEngine* engine = GameEngine::instance;
-  Player* sides[2] = {engine ? engine->netPlayer0() : nullptr, engine ? engine->netPlayer1() : nullptr};
-  if (sides[0]) {
-    record.netPlayer0Cards = sides[0]->unlockedCards;
-    record.netPlayer0RivalCards = sides[0]->pinnedRivalCards;
-    record.netPlayer0Name = sides[0]->playerName();
-    record.netPlayer0Rival = sides[0]->rivalID;
-  }
-  if (sides[1]) {
-    record.netPlayer1Cards = sides[1]->unlockedCards;
-    record.netPlayer1RivalCards = sides[1]->pinnedRivalCards;
-    record.netPlayer1Name = sides[1]->playerName();
-    record.netPlayer1Rival = sides[1]->rivalID;
-  }
+  if (GameEngine* engine = GameEngine::instance)
+    for (int netID = 0; netID < 2; ++netID) {
+      const Player* player = engine->GetPlayerByPlayerNetID(netID);
+      if (!player) continue;
+      const SideFields& side = kSides[netID];
+      record.*side.cards = player->unlockedCards;
+      record.*side.pinned = player->pinnedRivalCards;
+      record.*side.name = player->playerName();
+      record.*side.rival = player->rivalID;
+    }
   record.log = log;
   return record;
 }

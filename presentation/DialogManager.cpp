@@ -1,6 +1,7 @@
 #include "presentation/DialogManager.h"
 
 #include "cards/Card.h"
+#include "engine/GameStatsDialog.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -10,6 +11,7 @@
 #include "presentation/IconInText.h"
 #include "presentation/PresentationSeams.h"
 #include "presentation/SpriteReferences.h"
+#include "services/LogError.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -163,6 +165,15 @@ Dialog* DialogManager::ShowNoOfflineSupportDialog(const std::string& message) {
               std::nullopt, nullptr, true, [](Dialog* dialog) {
                 if (dialog->button2Pressed && PresentationSeams::goOnline) PresentationSeams::goOnline();
               });
+}
+
+void DialogManager::ShowGameStatsDialog(const std::string& title, const std::string& rewardMessage,
+                                        const std::string& buttonLabel, int coinsWon, bool showRewardSelector,
+                                        GameResult result, GameRewardType rewardType) {
+  SceneObject* object = runtime().Instantiate(gameStatsDialogTemplate, gameDialogsParent.Get(), false);
+  GameStatsDialog* dialog = object->GetComponent<GameStatsDialog>();
+  if (!dialog) LogError::Log("the statistics dialog template " + gameStatsDialogTemplate + " has no GameStatsDialog", true);
+  dialog->Init(title, rewardMessage, buttonLabel, coinsWon, showRewardSelector, result, rewardType);
 }
 
 }  // namespace korvath

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/GameResult.h"
+#include "metagame/GameRewardType.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
 #include "presentation/Dialog.h"
@@ -23,6 +25,7 @@ class DialogManager : public Component {
 
   std::string dialogTemplate;   // two buttons, three input fields, an embedded object, close button
   std::string dialog3Template;  // three buttons, close button
+  std::string gameStatsDialogTemplate;  // the end-of-match statistics, carrying a GameStatsDialog
   Ref<SceneObject> dialogsParent;
   Ref<SceneObject> topmostDialogsParent;
   Ref<SceneObject> gameDialogsParent;
@@ -46,6 +49,9 @@ class DialogManager : public Component {
                                bool showCloseButton, Dialog::Callback onSubmit);
   Dialog* ShowSavingDialog(bool merging, bool authenticating);
   Dialog* ShowNoOfflineSupportDialog(const std::string& message);
+  // A new statistics dialog in the game layer, filled by its own Init with these arguments.
+  void ShowGameStatsDialog(const std::string& title, const std::string& rewardMessage, const std::string& buttonLabel,
+                           int coinsWon, bool showRewardSelector, GameResult result, GameRewardType rewardType);
 
   SceneObject* LiveLayer() const;
   SceneObject* LiveTopmostLayer() const;

@@ -15,15 +15,22 @@
 #include "presentation/CardEffects.h"
 #include "presentation/FloatingText.h"
 #include "presentation/IconInText.h"
+#include "scene/HighlightTemplates.h"
+#include "scene/MatchPalette.h"
 #include "scene/SceneBuild.h"
 
 namespace korvath {
 namespace {
 
 constexpr Vec2 kCardSize{CardTemplates::CARD_WIDTH, CardTemplates::CARD_HEIGHT};
-constexpr Color kCardFace{0.93f, 0.89f, 0.80f, 1};
-constexpr Color kCardText{0.15f, 0.12f, 0.10f, 1};
+constexpr float kCardTop = CardTemplates::CARD_HEIGHT / 2;
+constexpr Vec2 kRivalCardSize{110, 150};
 constexpr Color kRivalFrame{1, 248 / 255.0f, 193 / 255.0f, 1};
+constexpr float kStatIconScale = 0.82f;
+// The ability text is laid out larger and shown shrunk, so its inline icons keep to the
+// proportions of the words around them.
+constexpr float kSpecialTextScale = 0.72f;
+constexpr Vec2 kSpecialTextArea{104, 46};  // on the card
 
 // A stat widget placed in a template: it sets itself up with its key when first shown.
 Stat* AddPlacedStat(SceneObject& parent, const char* name, Vec2 position, const char* spriteKey, bool hasValue) {
@@ -49,51 +56,66 @@ void BuildCard(SceneObject& root) {
   effects->pinnedCardGlowBurstTemplate = CardTemplates::PINNED_GLOW_BURST;
   effects->cardBackTemplate = CardTemplates::CARD_BACK;
 
-  card->cardImage = SceneBuild::AddImage(root, "TypeBackground", {0, 0}, kCardSize, kCardFace);
-  card->cardImage->raycastTarget = true;  // takes the card's clicks
+  // The face in the type's colour takes the card's clicks; the rarity frame lies over its edge.
+  card->cardImage = SceneBuild::AddImage(root, "TypeBackground", {0, 0}, kCardSize, Color::White());
+  card->cardImage->raycastTarget = true;
   card->bgImage = SceneBuild::AddImage(root, "Frame", {0, 0}, kCardSize, Color::White());
 
-  card->titleText = SceneBuild::AddText(root, "Title", {0, 30}, {90, 20}, 13, Alignment::MiddleCenter);
-  card->titleText->color = kCardText;
+  card->titleText = SceneBuild::AddText(root, "Title", {0, kCardTop - 16}, {CardTemplates::CARD_WIDTH - 10, 22}, 14,
+                                        Alignment::MiddleCenter);
+  card->titleText->color = MatchPalette::INK;
+  card->titleText->bold = true;
   card->titleText->bestFit = true;
-  card->titleText->minFontSize = 8;
-  card->titleText->maxFontSize = 13;
-  card->specialText = SceneBuild::AddText(root, "Special", {0, -6}, {92, 56}, 11, Alignment::MiddleCenter);
-  card->specialText->color = kCardText;
-  card->specialText->bestFit = true;  // the whole text, icons included, stays on the card
-  card->specialText->minFontSize = 5;
-  card->specialText->maxFontSize = 11;
-  card->specialText->gameObject().AddComponent<IconInText>();
+  card->titleText->minFontSize = 9;
+  card->titleText->maxFontSize = 14;
+  card->titleText->richText = false;
 
-  SceneObject* generators = SceneBuild::Child(root, "Generators", {0, 10}, {90, 30});
+  SceneObject* special = SceneBuild::Child(root, "Special", {0, -12}, kSpecialTextArea * (1 / kSpecialTextScale));
+  special->localScale = {kSpecialTextScale, kSpecialTextScale};
+  card->specialText = special->AddComponent<Text>();
+  card->specialText->fontSize = 17;
+  card->specialText->alignment = Alignment::MiddleCenter;
+  card->specialText->color = MatchPalette::INK;
+  card->specialText->raycastTarget = false;
+  card->specialText->bestFit = true;  // the whole text, icons included, stays on the card
+  card->specialText->minFontSize = 9;
+  card->specialText->maxFontSize = 17;
+  special->AddComponent<IconInText>();
+
+  SceneObject* generators = SceneBuild::Child(root, "Generators", {0, -12}, {100, 40});
   generators->AddComponent<HorizontalLayoutGroup>()->childAlignment = Alignment::MiddleCenter;
   card->generatorGrid = generators;
-  SceneObject* bonus = SceneBuild::Child(root, "BonusStats", {0, -30}, {90, 30});
+  SceneObject* bonus = SceneBuild::Child(root, "BonusStats", {0, -12}, {100, 30});
   auto* bonusGrid = bonus->AddComponent<GridLayoutGroup>();
   bonusGrid->cellSize = {30, 30};
   bonusGrid->childAlignment = Alignment::MiddleCenter;
   card->bonusStatsGrid = bonus;
-  SceneObject* viewCosts = SceneBuild::Child(root, "ViewCosts", {-38, 0}, {30, 100});
+  SceneObject* viewCosts = SceneBuild::Child(root, "ViewCosts", {-40, -10}, {40, 100});
   viewCosts->AddComponent<VerticalLayoutGroup>()->childAlignment = Alignment::MiddleCenter;
   card->cardsViewCostsGrid = viewCosts;
 
-  card->costStat = AddPlacedStat(root, "Cost", {-34, 54}, "GOLD", true);
-  card->typeStat = AddPlacedStat(root, "Type", {34, 54}, "I", false);
-  card->attStat = AddPlacedStat(root, "Attack", {-32, -54}, "ATTACK", true);
-  card->culStat = AddPlacedStat(root, "Culture", {0, -54}, "CULTURE", true);
-  card->durStat = AddPlacedStat(root, "Armor", {32, -54}, "DURABILITY", true);
+  card->costStat = AddPlacedStat(root, "Cost", {-35, kCardTop - 46}, "GOLD", true);
+  card->typeStat = AddPlacedStat(root, "Type", {35, kCardTop - 46}, "I", false);
+  card->attStat = AddPlacedStat(root, "Attack", {-36, -kCardTop + 21}, "ATTACK", true);
+  card->culStat = AddPlacedStat(root, "Culture", {0, -kCardTop + 21}, "CULTURE", true);
+  card->durStat = AddPlacedStat(root, "Armor", {36, -kCardTop + 21}, "DURABILITY", true);
 
   // The shade over a card that cannot be bought, drawn above everything else.
   card->notAllowedImage = SceneBuild::AddImage(root, "Shade", {0, 0}, kCardSize, Color(0, 0, 0, 0));
 }
 
 void BuildRivalCard(SceneObject& root) {
-  root.SetSize({160, 220});
+  root.SetSize(kRivalCardSize);
   root.AddComponent<CardEffects>();
-  SceneBuild::AddImage(root, "Frame", {0, 0}, {160, 220}, kRivalFrame);
-  SceneBuild::AddImage(root, "Portrait", {0, 20}, {140, 140}, Color(0.35f, 0.3f, 0.28f, 1));
-  Text* name = SceneBuild::AddText(root, "Name", {0, -80}, {150, 30}, 18, Alignment::MiddleCenter);
-  name->color = kCardText;
+  SceneBuild::AddImage(root, "Face", {0, 0}, kRivalCardSize, Color::White(), "rivalCardFace");
+  SceneBuild::AddImage(root, "Frame", {0, 0}, kRivalCardSize, kRivalFrame, "rivalCardBorderRare");
+  SceneBuild::AddImage(root, "Portrait", {0, 12}, {90, 90}, Color::White());
+  Text* name = SceneBuild::AddText(root, "Name", {0, -54}, {100, 26}, 16, Alignment::MiddleCenter);
+  name->color = MatchPalette::INK;
+  name->bold = true;
+  name->bestFit = true;
+  name->minFontSize = 10;
+  name->maxFontSize = 16;
 }
 
 void BuildCardBack(SceneObject& root) {
@@ -108,6 +130,7 @@ void BuildFloatingText(SceneObject& root) {
   auto* floating = root.AddComponent<FloatingText>();
   Text* text = root.AddComponent<Text>();
   text->fontSize = 24;
+  text->bold = true;
   text->alignment = Alignment::MiddleCenter;
   text->outline.enabled = true;
   text->raycastTarget = false;
@@ -136,15 +159,32 @@ void CardTemplates::BuildStat(SceneObject& root) {
   auto* stat = root.AddComponent<Stat>();
   auto* counter = root.AddComponent<Counter>();
   stat->counter = counter;
-  stat->bgImage = SceneBuild::Stretched(root, "Frame")->AddComponent<Image>();
+  // The frame carries the icon and the number, so a pop of the frame pops all three; the icon
+  // sits inside the frame's band.
+  SceneObject* frame = SceneBuild::Stretched(root, "Frame");
+  stat->bgImage = frame->AddComponent<Image>();
   stat->bgImage->raycastTarget = false;
-  stat->icon = root.CreateChild("Icon")->AddComponent<Image>();
-  Text* text = root.CreateChild("Text")->AddComponent<Text>();
+  SceneObject* icon = frame->CreateChild("Icon");
+  icon->localScale = {kStatIconScale, kStatIconScale};
+  stat->icon = icon->AddComponent<Image>();  // takes the pointer for the widget's tooltip
+  Text* text = frame->CreateChild("Text")->AddComponent<Text>();
   text->alignment = Alignment::MiddleCenter;
   text->bold = true;
+  text->bestFit = true;  // as large as the widget's number area allows
+  text->minFontSize = 8;
+  text->maxFontSize = 48;
   text->outline.enabled = true;
+  text->outline.color = Color(0, 0, 0, 0.85f);
   text->raycastTarget = false;
   counter->counterText = text;
+  stat->trailTemplate = HighlightTemplates::TRAIL;
+}
+
+void CardTemplates::ShowRival(SceneObject& rivalCard, const std::string& portraitKey, const std::string& name) {
+  if (SceneObject* portrait = rivalCard.FindChild("Portrait"))
+    if (Image* image = portrait->GetComponent<Image>()) image->sprite = portraitKey;
+  if (SceneObject* label = rivalCard.FindChild("Name"))
+    if (Text* text = label->GetComponent<Text>()) text->text = name;
 }
 
 void CardTemplates::Register(Runtime& runtime) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace korvath {
 
 class Runtime;
@@ -25,11 +27,13 @@ class CardTemplates {
   static constexpr const char* VP_BURST = "VPBurst";
   static constexpr const char* GOLD_BURST = "GoldBurst";
 
-  static constexpr float CARD_WIDTH = 100;
-  static constexpr float CARD_HEIGHT = 140;
+  static constexpr float CARD_WIDTH = 110;
+  static constexpr float CARD_HEIGHT = 150;
 
   static void Register(Runtime& runtime);
   static void BuildStat(SceneObject& root);
+  // Puts a rival's portrait and name on a large rival card made from RIVAL_CARD.
+  static void ShowRival(SceneObject& rivalCard, const std::string& portraitKey, const std::string& name);
 };
 
 }  // namespace korvath

@@ -10,11 +10,20 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "presentation/ConquestChests.h"
 #include "presentation/DialogManager.h"
+#include "presentation/DialogTemplates.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
 #include "presentation/TooltipManager.h"
+#include "presentation/PhaseDisplay.h"
 #include "scene/CardTemplates.h"
+#include "scene/ConquestPanel.h"
+#include "scene/HighlightTemplates.h"
+#include "scene/MatchPalette.h"
+#include "scene/StatsDialogTemplate.h"
+#include "scene/PauseMenu.h"
+#include "scene/PhaseBanner.h"
 #include "scene/PlayerTemplate.h"
 #include "scene/SceneBuild.h"
 #include "shell/MainMenuManager.h"
@@ -24,10 +33,9 @@ namespace {
 
 constexpr int kMatchCameraDepth = 1;  // above the menu canvas
 constexpr float kHalfHeight = Canvas::kReferenceHeight / 4;  // centre of each player's half
-constexpr float kHudX = 580;
-constexpr Color kFelt{0.1f, 0.12f, 0.1f, 0.88f};
-constexpr Color kDivider{1, 1, 1, 0.15f};
-constexpr float kDrawAreaAlpha = 0.3f;
+constexpr float kHudX = 545;
+constexpr Color kDivider{1, 1, 1, 0.12f};
+constexpr float kDrawAreaWidth = 370;
 constexpr Color kStatusBackground{0, 0, 0, 0.65f};
 constexpr Color kTimerFill{0.45f, 0.75f, 0.35f, 1};
 
@@ -35,11 +43,13 @@ SceneObject* PlayerHolder(SceneObject& area, const char* name, float y) {
   return SceneBuild::Child(area, name, {0, y}, PlayerTemplate::SIZE);
 }
 
-void BuildHud(SceneObject& canvas, GameEngine& engine) {
+SceneObject* BuildHud(SceneObject& canvas, GameEngine& engine) {
   SceneObject* hud = SceneBuild::Stretched(canvas, "Hud");
 
-  Text* caption = SceneBuild::AddText(*hud, "RoundCaption", {kHudX, 0}, {120, 30}, 20, Alignment::MiddleCenter);
+  Text* caption = SceneBuild::AddText(*hud, "RoundCaption", {kHudX, 0}, {150, 30}, 22, Alignment::MiddleCenter);
   caption->bold = true;
+  caption->color = MatchPalette::ACCENT;
+  caption->outline.enabled = true;
   engine.turnsText = caption;
 
   engine.timeText = SceneBuild::AddText(*hud, "Time", {kHudX, -40}, {120, 24}, 16, Alignment::MiddleCenter);
@@ -72,17 +82,38 @@ void BuildHud(SceneObject& canvas, GameEngine& engine) {
   line->outline.enabled = true;
   engine.statusText = line;
   status->SetActive(false);
+  return hud;
+}
+
+// A layer drawn above the cards and icons that lift themselves onto their own sorting layers.
+SceneObject* SortedLayer(SceneObject& canvas, const char* name, int order) {
+  SceneObject* layer = SceneBuild::Stretched(canvas, name);
+  auto* sorting = layer->AddComponent<Canvas>();
+  sorting->overrideSorting = true;
+  sorting->sortingLayerName = "Highest";
+  sorting->sortingOrder = order;
+  return layer;
 }
 
 void WireManagers(MatchScene& scene) {
   if (MainMenuManager::instance) MainMenuManager::instance->gameCanvas = scene.canvas;
   if (FlyingIconManager::instance) FlyingIconManager::instance->gameIconParent = scene.iconLayer;
-  if (FocusManager::instance) FocusManager::instance->gameFocusRingParent = scene.focusLayer;
+  if (FocusManager::instance) {
+    FocusManager::instance->focusRingTemplate = HighlightTemplates::FOCUS_RING;
+    FocusManager::instance->focusArrowTemplate = HighlightTemplates::FOCUS_ARROW;
+    FocusManager::instance->gameFocusRingParent = scene.focusLayer;
+  }
   if (DialogManager::instance) {
+    DialogManager::instance->dialogTemplate = DialogTemplates::TWO_BUTTON;
+    DialogManager::instance->dialog3Template = DialogTemplates::THREE_BUTTON;
+    DialogManager::instance->gameStatsDialogTemplate = StatsDialogTemplate::NAME;
     DialogManager::instance->gameDialogsParent = scene.dialogLayer;
     DialogManager::instance->topmostGameDialogsParent = scene.topmostDialogLayer;
   }
-  if (TooltipManager::instance) TooltipManager::instance->gameTooltipList = scene.tooltipList;
+  if (TooltipManager::instance) {
+    TooltipManager::instance->tooltipTemplate = HighlightTemplates::TOOLTIP;
+    TooltipManager::instance->gameTooltipList = scene.tooltipList;
+  }
 }
 
 }  // namespace
@@ -90,6 +121,9 @@ void WireManagers(MatchScene& scene) {
 MatchScene MatchScene::Build(Runtime& runtime) {
   CardTemplates::Register(runtime);
   PlayerTemplate::Register(runtime);
+  DialogTemplates::Register(runtime);
+  HighlightTemplates::Register(runtime);
+  StatsDialogTemplate::Register(runtime);
   MatchScene scene;
 
   SceneObject* canvasObject = runtime.CreateObject("GameCanvas");
@@ -111,15 +145,16 @@ MatchScene MatchScene::Build(Runtime& runtime) {
   background->raycastTarget = false;
   engine.gameBG = background;
   Image* felt = SceneBuild::Stretched(*canvasObject, "Felt")->AddComponent<Image>();
-  felt->color = kFelt;
+  felt->color = MatchPalette::TABLE;
   felt->raycastTarget = false;
+  // The players' columns on a darker strip along the left edge.
+  SceneBuild::AddImage(*canvasObject, "Columns", {PlayerTemplate::COLUMN_X, 0},
+                       {PlayerTemplate::COLUMN_WIDTH + 40, Canvas::kReferenceHeight}, MatchPalette::TABLE_EDGE);
   SceneBuild::AddImage(*canvasObject, "Divider", {0, 0}, {Canvas::kReferenceWidth, 2}, kDivider);
-  // Behind both players' pools; hidden between a round's discard and the next fill. The engine
-  // fades the image between 0 and 1; the shade around it keeps it translucent.
-  SceneObject* shade = SceneBuild::Child(*canvasObject, "DrawAreaShade", {PlayerTemplate::DRAW_POOL_POS.x, 0},
-                                         {330, Canvas::kReferenceHeight});
-  shade->AddComponent<AlphaGroup>()->alpha = kDrawAreaAlpha;
-  engine.drawAreaBG = SceneBuild::AddImage(*shade, "DrawArea", {0, 0}, {330, Canvas::kReferenceHeight}, Color::Black());
+  // Behind both players' pools, a darker stretch of table; hidden between a round's discard and
+  // the next fill. The engine fades it in and out.
+  engine.drawAreaBG = SceneBuild::AddImage(*canvasObject, "DrawArea", {PlayerTemplate::DRAW_POOL_POS.x, 0},
+                                           {kDrawAreaWidth, Canvas::kReferenceHeight}, MatchPalette::DRAW_AREA);
 
   SceneObject* players = SceneBuild::Stretched(*canvasObject, "Players");
   scene.topPlayerParent = PlayerHolder(*players, "Top", kHalfHeight);
@@ -127,13 +162,17 @@ MatchScene MatchScene::Build(Runtime& runtime) {
   engine.topPlayerParent = scene.topPlayerParent;
   engine.bottomPlayerParent = scene.bottomPlayerParent;
 
-  BuildHud(*canvasObject, engine);
+  SceneObject* hud = BuildHud(*canvasObject, engine);
+  engine.phaseDisplay = PhaseBanner::Build(*canvasObject);
+  engine.conquestChests = &ConquestPanel::Build(*canvasObject)->gameObject();
 
   scene.iconLayer = SceneBuild::Stretched(*canvasObject, "GameIcons");
   scene.focusLayer = SceneBuild::Stretched(*canvasObject, "GameFocus");
-  scene.dialogLayer = SceneBuild::Stretched(*canvasObject, "GameDialogs");
-  scene.topmostDialogLayer = SceneBuild::Stretched(*canvasObject, "TopmostGameDialogs");
-  scene.tooltipList = SceneBuild::Child(*canvasObject, "GameTooltips", {0, 340}, {400, 0});
+  scene.dialogLayer = SortedLayer(*canvasObject, "GameDialogs", 0);
+  PauseMenu::Build(*hud, *scene.dialogLayer, engine);
+  scene.topmostDialogLayer = SortedLayer(*canvasObject, "TopmostGameDialogs", 1);
+  SceneObject* tooltips = SortedLayer(*canvasObject, "GameTooltipLayer", 2);
+  scene.tooltipList = SceneBuild::Child(*tooltips, "GameTooltips", {0, 340}, {400, 0});
   scene.tooltipList->pivot = {0.5f, 1};
   scene.tooltipList->AddComponent<VerticalLayoutGroup>()->spacing = 5;
 

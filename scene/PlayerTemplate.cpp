@@ -12,95 +12,136 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scene/CardTemplates.h"
+#include "scene/MatchPalette.h"
 #include "scene/SceneBuild.h"
 
 namespace korvath {
 namespace {
 
 constexpr Vec2 kCardSize{CardTemplates::CARD_WIDTH, CardTemplates::CARD_HEIGHT};
-constexpr Color kPortraitFrame{0.55f, 0.45f, 0.3f, 1};
-constexpr Color kPortrait{0.35f, 0.3f, 0.28f, 1};
-constexpr Color kPointer{1, 0.85f, 0.3f, 1};
-constexpr Color kSlot{1, 1, 1, 0.08f};
+constexpr Vec2 kCellSpacing{8, 8};
 constexpr int kDistrictCells = 8;
+constexpr Vec2 kDistrictSize{4 * kCardSize.x + 3 * kCellSpacing.x, 2 * kCardSize.y + kCellSpacing.y};
+constexpr Vec2 kPortraitSize{90, 90};
+constexpr Vec2 kPortraitPictureSize{80, 80};
+constexpr float kStatsY = -14;    // gold and points in the summary block
+constexpr float kStatsX = 44;
 
-// The cost icons of a pool card sit in a row just above it.
+// The pool's cross: the middle column holds the top and bottom cards, each card's cost row sits
+// just above it.
+constexpr float kPoolColumn = CardTemplates::CARD_WIDTH + 10;
+constexpr float kPoolRow = 95;
 constexpr float kCostRowAboveCard = CardTemplates::CARD_HEIGHT / 2 + 18;
+constexpr float kCostIcon = 30;
 
 GridLayoutGroup* AddSlot(SceneObject& pool, const char* name, Vec2 position, Ref<SceneObject>& slot) {
-  slot = &SceneBuild::AddImage(pool, name, position, kCardSize, kSlot)->gameObject();
+  slot = &SceneBuild::AddImage(pool, name, position, kCardSize, MatchPalette::POOL_SLOT)->gameObject();
   SceneObject* costs = SceneBuild::Child(pool, std::string(name) + "Costs", {position.x, position.y + kCostRowAboveCard},
-                                         {CardTemplates::CARD_WIDTH, 30});
+                                         {CardTemplates::CARD_WIDTH, kCostIcon});
   auto* grid = costs->AddComponent<GridLayoutGroup>();
-  grid->cellSize = {30, 30};
+  grid->cellSize = {kCostIcon, kCostIcon};
   grid->spacing = {2, 0};
   grid->childAlignment = Alignment::MiddleCenter;
   return grid;
 }
 
 DrawPool* BuildDrawPool(SceneObject& root, Player& player) {
-  SceneObject* object = SceneBuild::Child(root, "DrawPool", PlayerTemplate::DRAW_POOL_POS, {360, 360});
+  SceneObject* object =
+      SceneBuild::Child(root, "DrawPool", PlayerTemplate::DRAW_POOL_POS, {3 * kCardSize.x + 20, PlayerTemplate::SIZE.y});
   object->localScale = {PlayerTemplate::DRAW_POOL_SCALE, PlayerTemplate::DRAW_POOL_SCALE};
   auto* pool = object->AddComponent<DrawPool>();
   pool->originalPlayer = &player;
   pool->currentPlayer = &player;
-  pool->topCosts = AddSlot(*object, "Top", {0, 95}, pool->topCardTransform);
-  pool->rightCosts = AddSlot(*object, "Right", {120, 0}, pool->rightCardTransform);
-  pool->bottomCosts = AddSlot(*object, "Bottom", {0, -95}, pool->bottomCardTransform);
-  pool->leftCosts = AddSlot(*object, "Left", {-120, 0}, pool->leftCardTransform);
+  pool->topCosts = AddSlot(*object, "Top", {0, kPoolRow}, pool->topCardTransform);
+  pool->rightCosts = AddSlot(*object, "Right", {kPoolColumn, 0}, pool->rightCardTransform);
+  pool->bottomCosts = AddSlot(*object, "Bottom", {0, -kPoolRow}, pool->bottomCardTransform);
+  pool->leftCosts = AddSlot(*object, "Left", {-kPoolColumn, 0}, pool->leftCardTransform);
   return pool;
+}
+
+Text* Caption(SceneObject& parent, const char* name, Vec2 position, const char* caption, float width = 80,
+              Alignment alignment = Alignment::MiddleCenter) {
+  Text* text = SceneBuild::AddText(parent, name, position, {width, 16}, 12, alignment);
+  text->text = caption;
+  text->color = MatchPalette::DIM_TEXT;
+  return text;
+}
+
+// Name, gold and points; Init places the block at the column's origin.
+void BuildSummary(SceneObject& root, Player& player) {
+  SceneObject* column = SceneBuild::Child(root, "SummaryColumn", PlayerTemplate::SUMMARY_POS, {PlayerTemplate::COLUMN_WIDTH, 90});
+  SceneObject* summary = SceneBuild::Child(*column, "Summary", {0, 0}, {PlayerTemplate::COLUMN_WIDTH, 90});
+  player.playerSummary = summary;
+  Text* name = SceneBuild::AddText(*summary, "Name", {0, 32}, {PlayerTemplate::COLUMN_WIDTH, 30}, 22,
+                                   Alignment::MiddleCenter);
+  name->color = MatchPalette::LIGHT_TEXT;
+  name->bold = true;
+  name->bestFit = true;
+  name->minFontSize = 12;
+  name->maxFontSize = 22;
+  name->outline.enabled = true;
+  name->richText = false;  // names come from other players: shown as typed
+  player.playerNameText = name;
+  player.goldParent = SceneBuild::Child(*summary, "Gold", {-kStatsX, kStatsY}, {40, 40});
+  player.vpParent = SceneBuild::Child(*summary, "VP", {kStatsX, kStatsY}, {40, 40});
+  Caption(*summary, "GoldCaption", {-kStatsX, kStatsY - 30}, "Gold");
+  Caption(*summary, "PointsCaption", {kStatsX, kStatsY - 30}, "Points");
+}
+
+void BuildPortrait(SceneObject& root, Player& player) {
+  player.rivalFaceImage =
+      SceneBuild::AddImage(root, "Portrait", PlayerTemplate::PORTRAIT_POS, kPortraitPictureSize, Color::White());
+  player.rivalFaceBGImage =
+      SceneBuild::AddImage(root, "PortraitFrame", PlayerTemplate::PORTRAIT_POS, kPortraitSize, Color::White(),
+                           "rivalCardBorderRare");
+  player.rivalFaceLargeParent =
+      SceneBuild::Child(root, "LargePortrait", {PlayerTemplate::COLUMN_X, -12}, {110, 150});
+  player.rivalCardTemplate = CardTemplates::RIVAL_CARD;
+}
+
+District* BuildDistrict(SceneObject& root, Player& player) {
+  // The district's children are its cards, so its empty cells are drawn by a sibling behind it.
+  SceneObject* cells = SceneBuild::Child(root, "DistrictCells", PlayerTemplate::DISTRICT_POS, kDistrictSize);
+  SceneObject* districtObject = SceneBuild::Child(root, "District", PlayerTemplate::DISTRICT_POS, kDistrictSize);
+  auto* district = districtObject->AddComponent<District>();
+  district->normalPos = PlayerTemplate::DISTRICT_POS;
+  // The ring of eight is three cards tall; centred on the build layout's place.
+  Vec2 ringCentre{1.5f * kCardSize.x + kCellSpacing.x, -1.5f * kCardSize.y - kCellSpacing.y};
+  district->combatPos = PlayerTemplate::DISTRICT_POS - ringCentre;
+  district->combatCards = SceneBuild::Child(root, "CombatCards", {0, 0}, PlayerTemplate::SIZE);
+  district->cellSize = kCardSize;
+  district->cellSpacing = kCellSpacing;
+  district->player = &player;
+  for (int slot = 0; slot < kDistrictCells; ++slot)
+    SceneBuild::AddImage(*cells, "Cell" + std::to_string(slot), district->GetPosForSlot(slot), kCardSize,
+                         MatchPalette::CELL);
+  return district;
 }
 
 void BuildPlayer(SceneObject& root) {
   root.SetSize(PlayerTemplate::SIZE);
   auto* player = root.AddComponent<Player>();
 
-  // Name, gold and victory points; Init places the block at the column's origin.
-  SceneObject* column = SceneBuild::Child(root, "SummaryColumn", PlayerTemplate::SUMMARY_POS, {190, 80});
-  SceneObject* summary = SceneBuild::Child(*column, "Summary", {0, 0}, {190, 80});
-  player->playerSummary = summary;
-  Text* name = SceneBuild::AddText(*summary, "Name", {0, 30}, {190, 28}, 20, Alignment::MiddleCenter);
-  name->bold = true;
-  name->bestFit = true;
-  name->minFontSize = 12;
-  name->maxFontSize = 20;
-  name->outline.enabled = true;
-  name->richText = false;  // names come from other players: shown as typed
-  player->playerNameText = name;
-  player->goldParent = SceneBuild::Child(*summary, "Gold", {-45, -12}, {40, 40});
-  player->vpParent = SceneBuild::Child(*summary, "VP", {45, -12}, {40, 40});
-
-  player->rivalFaceBGImage = SceneBuild::AddImage(root, "PortraitFrame", PlayerTemplate::PORTRAIT_POS, {100, 100},
-                                                  kPortraitFrame);
-  player->rivalFaceImage = SceneBuild::AddImage(root, "Portrait", PlayerTemplate::PORTRAIT_POS, {90, 90}, kPortrait);
-  player->rivalFaceLargeParent = SceneBuild::Child(root, "LargePortrait", {PlayerTemplate::PORTRAIT_POS.x, 10}, {160, 220});
-  player->rivalCardTemplate = CardTemplates::RIVAL_CARD;
-
-  Image* pointer = SceneBuild::AddImage(root, "Pointer", {-622, PlayerTemplate::PORTRAIT_POS.y}, {16, 16}, kPointer);
-  pointer->gameObject().rotation = 45;
+  // The marker of the side that has to act: a bar along the column's outer edge.
+  Image* pointer = SceneBuild::AddImage(root, "TurnMarker", {-PlayerTemplate::SIZE.x / 2 + 5, 0},
+                                        {6, PlayerTemplate::SIZE.y - 24}, MatchPalette::ACCENT);
   player->cursor = &pointer->gameObject();
-  SceneObject* emote = SceneBuild::Child(root, "EmoteButton", {-462, 140}, {30, 30});
-  SceneObject* emoteInner = SceneBuild::Child(*emote, "Button", {0, 0}, {30, 30});
-  emoteInner->AddComponent<Image>()->color = Color(0.85f, 0.66f, 0.25f, 1);
-  emoteInner->AddComponent<Button>();
+  BuildSummary(root, *player);
+  BuildPortrait(root, *player);
+
+  SceneObject* emote = SceneBuild::Child(root, "EmoteButton", {PlayerTemplate::COLUMN_X + 76, 150}, {26, 26});
+  Image* emoteImage = SceneBuild::AddImage(*emote, "Button", {0, 0}, {26, 26}, MatchPalette::BUTTON);
+  emoteImage->raycastTarget = true;
+  emoteImage->gameObject().AddComponent<Button>();
   player->emoteButton = emote;
 
-  player->resourcePool =
-      SceneBuild::Child(root, "Resources", PlayerTemplate::RESOURCES_POS, {190, 100})->AddComponent<ResourcePool>();
-
-  // The district's children are its cards, so its empty cells are drawn by a sibling behind it.
-  SceneObject* cells = SceneBuild::Child(root, "DistrictCells", PlayerTemplate::DISTRICT_POS, {430, 290});
-  SceneObject* districtObject = SceneBuild::Child(root, "District", PlayerTemplate::DISTRICT_POS, {430, 290});
-  auto* district = districtObject->AddComponent<District>();
-  district->normalPos = PlayerTemplate::DISTRICT_POS;
-  district->combatPos = PlayerTemplate::DISTRICT_POS;
-  district->cellSize = kCardSize;
-  district->cellSpacing = {10, 10};
-  district->player = player;
-  player->district = district;
-  for (int slot = 0; slot < kDistrictCells; ++slot)
-    SceneBuild::AddImage(*cells, "Cell" + std::to_string(slot), district->GetPosForSlot(slot), kCardSize, kSlot);
-  player->damagePos = SceneBuild::Child(root, "Damage", PlayerTemplate::DISTRICT_POS, {430, 40});
+  player->resourcePool = SceneBuild::Child(root, "Resources", PlayerTemplate::RESOURCES_POS,
+                                           {PlayerTemplate::COLUMN_WIDTH, 90})->AddComponent<ResourcePool>();
+  // The income sits at the row's right end, the resources join it leftwards.
+  Caption(root, "ResourcesCaption", {PlayerTemplate::COLUMN_X - 8, PlayerTemplate::RESOURCES_POS.y - 40},
+          "Income and resources", PlayerTemplate::COLUMN_WIDTH, Alignment::MiddleRight);
+  player->district = BuildDistrict(root, *player);
+  player->damagePos = SceneBuild::Child(root, "Damage", PlayerTemplate::DAMAGE_POS, {200, 120});
 
   DrawPool* pool = BuildDrawPool(root, *player);
   player->originalDrawPool = pool;

@@ -15,10 +15,14 @@ SceneObject* SceneBuild::Child(SceneObject& parent, const std::string& name, Vec
 
 SceneObject* SceneBuild::Stretched(SceneObject& parent, const std::string& name) {
   SceneObject* object = parent.CreateChild(name);
-  object->anchorMin = {0, 0};
-  object->anchorMax = {1, 1};
-  object->sizeDelta = {0, 0};
+  Stretch(*object);
   return object;
+}
+
+void SceneBuild::Stretch(SceneObject& object) {
+  object.anchorMin = {0, 0};
+  object.anchorMax = {1, 1};
+  object.sizeDelta = {0, 0};
 }
 
 Image* SceneBuild::AddImage(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, Color color,

@@ -17,6 +17,7 @@ class SceneBuild {
  public:
   static SceneObject* Child(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size);
   static SceneObject* Stretched(SceneObject& parent, const std::string& name);  // fills the parent
+  static void Stretch(SceneObject& object);  // the object fills its parent
   static Image* AddImage(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, Color color,
                          const std::string& sprite = "");
   static Text* AddText(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, int fontSize,

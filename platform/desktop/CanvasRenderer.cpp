@@ -19,6 +19,9 @@ namespace {
 
 constexpr float kAxisEpsilon = 0.01f;
 constexpr float kCaretWidth = 2;  // canvas units
+// Text under shrunk objects is rendered at the size it shows, in steps of this much scale.
+constexpr float kTextScaleStep = 0.05f;
+constexpr float kSmallestTextScale = 0.25f;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -184,7 +187,11 @@ void CanvasRenderer::DrawText(const DrawItem& item) {
   const auto& text = static_cast<const Text&>(*item.graphic);
   float alpha = (text.color * text.tint).a * item.alpha;
   if (alpha <= 0 || text.text.empty()) return;
-  TextTextures::Picture picture = texts_.Get(text, box_.scale, alpha);
+  // Shrunk text is rendered for its size on screen, so it stays sharp; grown text (a pop, a
+  // landing) keeps its own picture, stretched for the moment it lasts.
+  float shrink = std::min(item.localToScreen.Scale().x, item.localToScreen.Scale().y);
+  shrink = std::clamp(std::round(shrink / kTextScaleStep) * kTextScaleStep, kSmallestTextScale, 1.0f);
+  TextTextures::Picture picture = texts_.Get(text, box_.scale * shrink, alpha);
   if (picture.texture) Copy(ToWindow(item.localToScreen, picture.box), picture.texture, {0, 0, 1, 1});
 }
 

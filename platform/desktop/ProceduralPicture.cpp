@@ -31,6 +31,20 @@ void FillRoundedRect(PixelCanvas& canvas, float inset, float radius, const Color
     }
 }
 
+// Only the band between the outer rounded rectangle and one inset by `band`.
+void FillRoundedFrame(PixelCanvas& canvas, float band, float radius, const Color& color) {
+  float cx = canvas.width() / 2.0f, cy = canvas.height() / 2.0f;
+  float halfW = canvas.width() / 2.0f, halfH = canvas.height() / 2.0f;
+  radius = std::clamp(radius, 0.0f, std::min(halfW, halfH));
+  float innerRadius = std::max(0.0f, radius - band);
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x) {
+      float outer = RoundedRectDistance(x + 0.5f, y + 0.5f, cx, cy, halfW, halfH, radius);
+      float inner = RoundedRectDistance(x + 0.5f, y + 0.5f, cx, cy, halfW - band, halfH - band, innerRadius);
+      canvas.Blend(x, y, color, std::clamp(0.5f - outer, 0.0f, 1.0f) * std::clamp(0.5f + inner, 0.0f, 1.0f));
+    }
+}
+
 float Luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
 }  // namespace
@@ -43,6 +57,10 @@ SurfacePtr ProceduralPicture::Paint(const Sprite& sprite, int width, int height,
   float side = static_cast<float>(std::min(canvas.width(), canvas.height()));
   float frameWidth = std::max(1.0f, side / 14);
   float radius = side * 0.18f;
+  if (found && sprite.hollow) {
+    FillRoundedFrame(canvas, std::max(2.0f, side / 12), radius, fill);
+    return canvas.Release();
+  }
   FillRoundedRect(canvas, 0, radius, frame);
   FillRoundedRect(canvas, frameWidth, radius - frameWidth, fill);
 

@@ -8,7 +8,8 @@ namespace korvath {
 class FontLibrary;
 
 // Draws the picture of a sprite that has no file: a framed rounded tile in the key's colour with
-// its letter, or, for the not-found sprite, a magenta tile with "?".
+// its letter, a hollow rounded frame in the colour, or, for the not-found sprite, a magenta tile
+// with "?".
 class ProceduralPicture {
  public:
   static SurfacePtr Paint(const Sprite& sprite, int width, int height, const FontLibrary& fonts);

@@ -69,6 +69,11 @@ SpriteRegistry::SpriteRegistry(const std::filesystem::path& folder) {
   }
 }
 
+void SpriteRegistry::Declare(const std::string& key, char letter, Color color, bool hollow) {
+  declared_.insert(key);
+  looks_[key] = Look{letter, color, hollow};
+}
+
 bool SpriteRegistry::Knows(const std::string& key) const {
   return !key.empty() && (files_.count(key) != 0 || declared_.count(key) != 0);
 }
@@ -101,6 +106,9 @@ Sprite SpriteRegistry::Resolve(const std::string& key, int width) const {
       --above;
     return Sprite{.source = SpriteSource::File, .key = key, .width = width, .path = above->second};
   }
+  if (auto look = looks_.find(key); look != looks_.end())
+    return Sprite{.source = SpriteSource::Procedural, .key = key, .width = width, .letter = look->second.letter,
+                  .color = look->second.color, .hollow = look->second.hollow};
   return Sprite{.source = SpriteSource::Procedural, .key = key, .width = width, .letter = LetterFor(key), .color = ColorFor(key)};
 }
 

@@ -25,6 +25,9 @@ class SpriteRegistry {
 
   // A key the game draws procedurally when no file has it.
   void Declare(const std::string& key) { declared_.insert(key); }
+  // The same with the look chosen: the letter drawn in it (' ' for none) and its colour, or a
+  // hollow frame in the colour.
+  void Declare(const std::string& key, char letter, Color color, bool hollow = false);
 
   // Strict: the sprite for exactly this key and width, or the not-found sprite.
   Sprite Find(const std::string& key, int width) const;
@@ -45,6 +48,12 @@ class SpriteRegistry {
   };
   std::map<std::string, Files> files_;
   std::set<std::string> declared_;
+  struct Look {
+    char letter;
+    Color color;
+    bool hollow;
+  };
+  std::map<std::string, Look> looks_;  // chosen looks of declared keys
 };
 
 }  // namespace korvath

@@ -56,6 +56,22 @@ TEST(HeadlessMatchTest, AReplayOfTheRecordReproducesTheMatch) {
   MatchSummary replayed = replay.Summary();
   EXPECT_EQ(replayed.stateHash, played.stateHash);
   EXPECT_EQ(replayed.ToJson(), played.ToJson());
+  EXPECT_EQ(replay.Record().ToJson(), record);  // the same inputs applied in the same order
+}
+
+TEST(HeadlessMatchTest, AReplaySetsBothSidesUpFromTheRecord) {
+  std::optional<ReplayLog::LogForSerializing> record;
+  {
+    HeadlessMatch match(Tables());
+    ASSERT_TRUE(match.Play(8)) << match.error();
+    record = match.Record();
+  }
+  record->netPlayer0Rival = "kubra";
+  record->netPlayer1Name = "Rosa";
+  HeadlessMatch replay(Tables());
+  ASSERT_TRUE(replay.Replay(record->ToJson())) << replay.error();
+  EXPECT_EQ(GameEngine::instance->GetPlayerByPlayerNetID(0)->rivalID, "kubra");
+  EXPECT_EQ(GameEngine::instance->GetPlayerByPlayerNetID(1)->playerName(), "Rosa");
 }
 
 TEST(HeadlessMatchTest, ARecordThatStopsEarlyEndsNoMatch) {

@@ -114,7 +114,8 @@ TEST_F(CityTest, WasteAndRuinsGoBackOnlyAsFarAsTheSideHoldsMoreThanTheOpponent) 
     std::vector<Card*> back = DrawBack(me);
     EXPECT_EQ(static_cast<int>(back.size()), c.backed);
     int waste = CountOf(back, "waste");
-    int ruins = static_cast<int>(std::count_if(back.begin(), back.end(), [](Card* k) { return k->type == Card::TYPE_RUINS; }));
+    int ruins = static_cast<int>(
+        std::count_if(back.begin(), back.end(), [](Card* k) { return k->type == Card::TYPE_RUINS; }));
     EXPECT_LE(waste, c.maxWaste);
     EXPECT_GE(waste, c.minWaste);
     EXPECT_LE(ruins, c.maxRuins);

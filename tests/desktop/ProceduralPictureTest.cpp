@@ -54,3 +54,12 @@ TEST_F(ProceduralPictureTest, NotFoundIsMagentaWithAQuestionMark) {
   EXPECT_GT(fill.b, 0.5f);
   EXPECT_LT(fill.g, 0.3f);
 }
+
+TEST_F(ProceduralPictureTest, AHollowSpriteIsOnlyAFrame) {
+  Sprite sprite{SpriteSource::Procedural, "ring", 100, {}, ' ', Color(0.1f, 0.9f, 0.8f), true};
+  SurfacePtr s = ProceduralPicture::Paint(sprite, 100, 140, *fonts);
+  EXPECT_FLOAT_EQ(At(s.get(), 50, 2).a, 1);  // the band
+  EXPECT_NEAR(At(s.get(), 50, 2).g, 0.9f, 0.01f);
+  EXPECT_FLOAT_EQ(At(s.get(), 50, 70).a, 0);  // clear inside
+  EXPECT_FLOAT_EQ(At(s.get(), 20, 20).a, 0);
+}

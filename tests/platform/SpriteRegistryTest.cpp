@@ -72,6 +72,16 @@ TEST_F(SpriteRegistryTest, ProceduralPicturesAreStablePerKey) {
   EXPECT_NE(registry.Get("rI", 30).color, registry.Get("rS", 30).color);
 }
 
+TEST_F(SpriteRegistryTest, AChosenLookReplacesTheDerivedOneButNeverAFile) {
+  registry.Declare("rS", 'S', Color(0.5f, 0.5f, 0.5f));
+  registry.Declare("GOLD", ' ', Color(1, 0.8f, 0.2f));
+  Sprite stone = registry.Find("rS", 40);
+  EXPECT_EQ(stone.source, SpriteSource::Procedural);
+  EXPECT_EQ(stone.letter, 'S');
+  EXPECT_EQ(stone.color, Color(0.5f, 0.5f, 0.5f));
+  EXPECT_EQ(registry.Find("GOLD", 40).source, SpriteSource::File);
+}
+
 TEST(SpriteRegistryFolder, MissingFolderMeansNoFiles) {
   SpriteRegistry registry("/nonexistent/korvath/sprites");
   EXPECT_EQ(registry.Find("GOLD", 40).source, SpriteSource::NotFound);

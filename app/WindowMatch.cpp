@@ -1,0 +1,39 @@
+#include "app/WindowMatch.h"
+
+#include "app/AutoSeats.h"
+#include "app/HeadlessMatch.h"
+#include "engine/GameStatsDialog.h"
+#include "platform/desktop/DesktopHost.h"
+
+namespace korvath {
+namespace {
+
+// Ends the run once the match is over and its statistics dialog has been closed.
+class QuitAfterStatistics : public Component {
+ public:
+  const LocalMatch* match = nullptr;
+  void Update() override {
+    if (match && match->ended() && !match->statsDialog()) runtime().Quit();
+  }
+};
+
+}  // namespace
+
+WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind, std::optional<int32_t> seed) {
+  LocalMatch::Options options;
+  options.kind = kind;
+  options.cardsTable = tables.cards;
+  options.rivalsTable = tables.rivals;
+  options.botNamesTable = tables.botNames;
+  options.seed = seed;
+  options.makeSound = [&host](const std::string& key) { return host.AddSound(key); };
+  match_ = std::make_unique<LocalMatch>(host.runtime(), host.sprites(), std::move(options));
+  SceneObject* driver = host.runtime().CreateObject("Seats");
+  if (kind == LocalMatchKind::Watch) driver->AddComponent<AutoSeats>();
+  driver->AddComponent<QuitAfterStatistics>()->match = match_.get();
+  match_->Start();
+}
+
+WindowMatch::~WindowMatch() = default;
+
+}  // namespace korvath

@@ -1,0 +1,73 @@
+#include "scene/HighlightTemplates.h"
+
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ParticleEffect.h"
+#include "platform/ui/Text.h"
+#include "presentation/FocusArrow.h"
+#include "presentation/FocusRing.h"
+#include "presentation/IconInText.h"
+#include "presentation/Tooltip.h"
+#include "scene/MatchPalette.h"
+#include "scene/SceneBuild.h"
+
+namespace korvath {
+namespace {
+
+constexpr Vec2 kTooltipSize{260, 56};
+
+void BuildFocusRing(SceneObject& root) {
+  auto* ring = root.AddComponent<FocusRing>();
+  ring->image = root.AddComponent<Image>();
+  ring->image->raycastTarget = false;
+  ring->secondarySprite = "focusRing";
+  ring->thinSprite = "focusRingThin";
+}
+
+void BuildFocusArrow(SceneObject& root) {
+  root.SetSize({40, 40});
+  auto* arrow = root.AddComponent<FocusArrow>();
+  arrow->bounces = true;
+  arrow->image = root.AddComponent<Image>();
+  arrow->image->color = MatchPalette::ACCENT;
+  arrow->image->raycastTarget = false;
+  root.rotation = 45;
+}
+
+void BuildTooltip(SceneObject& root) {
+  root.SetSize(kTooltipSize);
+  auto* tooltip = root.AddComponent<Tooltip>();
+  tooltip->bgImage = root.AddComponent<Image>();
+  tooltip->bgImage->color = MatchPalette::PANEL;
+  tooltip->bgImage->raycastTarget = false;
+  Text* text = SceneBuild::AddText(root, "Text", {0, 0}, {kTooltipSize.x - 16, kTooltipSize.y - 8}, 16,
+                                   Alignment::MiddleCenter);
+  text->color = MatchPalette::LIGHT_TEXT;
+  text->bestFit = true;
+  text->minFontSize = 10;
+  text->maxFontSize = 16;
+  text->gameObject().AddComponent<IconInText>();
+  tooltip->text = text;
+}
+
+void BuildTrail(SceneObject& root) {
+  auto* trail = root.AddComponent<ParticleEffect>();
+  trail->color = MatchPalette::ACCENT.WithAlpha(0.8f);
+  trail->emissionRate = 40;
+  trail->lifetime = 0.3f;
+  trail->duration = 1;
+  trail->speed = 30;
+  trail->size = 5;
+  trail->raycastTarget = false;
+}
+
+}  // namespace
+
+void HighlightTemplates::Register(Runtime& runtime) {
+  runtime.RegisterTemplate(FOCUS_RING, BuildFocusRing);
+  runtime.RegisterTemplate(FOCUS_ARROW, BuildFocusArrow);
+  runtime.RegisterTemplate(TOOLTIP, BuildTooltip);
+  runtime.RegisterTemplate(TRAIL, BuildTrail);
+}
+
+}  // namespace korvath

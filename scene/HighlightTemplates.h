@@ -1,0 +1,19 @@
+#pragma once
+
+namespace korvath {
+
+class Runtime;
+
+// The highlight pieces of the match, built in code: the focus ring laid over cards and stats,
+// the focus arrow, the tooltip box and the sparkle trail of flying icons.
+class HighlightTemplates {
+ public:
+  static constexpr const char* FOCUS_RING = "FocusRing";
+  static constexpr const char* FOCUS_ARROW = "FocusArrow";
+  static constexpr const char* TOOLTIP = "Tooltip";
+  static constexpr const char* TRAIL = "IconTrail";
+
+  static void Register(Runtime& runtime);
+};
+
+}  // namespace korvath

@@ -1,0 +1,266 @@
+// The match on screen at three moments of a watched match, drawn offscreen and checked for what
+// matters there rather than for exact pixels.
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "DesktopTestSupport.h"
+#include "app/HeadlessMatch.h"
+#include "app/WindowMatch.h"
+#include "cards/Card.h"
+#include "cards/Counter.h"
+#include "cards/District.h"
+#include "cards/Player.h"
+#include "cards/Stat.h"
+#include "engine/DrawPool.h"
+#include "engine/GameEngine.h"
+#include "engine/GameStatRow.h"
+#include "engine/GameStatsDialog.h"
+#include "platform/ui/CanvasDrawList.h"
+#include "platform/ui/Text.h"
+#include "presentation/SpriteReferences.h"
+
+using namespace korvath;
+using namespace korvath::test;
+
+namespace {
+
+constexpr int kSeed = 7;
+constexpr double kFastFrame = 0.5;     // seconds a frame while hurrying to a moment
+constexpr double kNormalFrame = 1.0 / 30;
+const Rect kScreen{0, 0, 1280, 720};
+
+Rect Inflated(const Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+Rgb ToRgb(const Color& c) {
+  return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f)};
+}
+
+class MatchScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DesktopOptions options;
+    options.sound = false;
+    host = MakeHost(options);
+    ASSERT_TRUE(host);
+    std::string error;
+    std::optional<MatchTables> tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+    ASSERT_TRUE(tables) << error;
+    match = std::make_unique<WindowMatch>(*host, *tables, LocalMatchKind::Watch, kSeed);
+  }
+  void TearDown() override {
+    match.reset();
+    host.reset();
+  }
+
+  GameEngine& engine() { return match->match().engine(); }
+
+  // Runs frames of dt seconds until the moment has come; false when it does not within the limit.
+  bool RunUntil(const std::function<bool()>& moment, double dt, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (moment()) return true;
+      host->RunFrame(dt);
+    }
+    return moment();
+  }
+
+  // Draws the screen, keeps the picture for the checks (and in $KORVATH_SCREENSHOTS/name.png
+  // when that is set) and lists what was drawn.
+  void Capture(const std::string& name) {
+    shot = host->Capture();
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->w, 1280);
+    ASSERT_EQ(shot->h, 720);
+    if (const char* dir = std::getenv("KORVATH_SCREENSHOTS"))
+      IMG_SavePNG(shot.get(), (std::filesystem::path(dir) / (name + ".png")).string().c_str());
+    drawn.Build(host->runtime());
+  }
+
+  // The graphic as drawn this frame, or none when it was not drawn.
+  const DrawItem* Drawn(const Graphic* graphic) const {
+    for (const DrawItem& item : drawn.items())
+      if (item.graphic == graphic) return &item;
+    return nullptr;
+  }
+  // The screen rect of a drawn graphic (empty when it was not drawn).
+  Rect ScreenRect(const Graphic* graphic) const {
+    const DrawItem* item = Drawn(graphic);
+    if (!item) return {};
+    float x0 = item->corners[0].x, x1 = x0, y0 = item->corners[0].y, y1 = y0;
+    for (const Vec2& c : item->corners) {
+      x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+  // The share of the picture's pixels inside the rect that show the colour.
+  double Share(const Rect& rect, Rgb color, int tolerance = 12) const {
+    int all = 0, near = 0;
+    for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.height); ++y)
+      for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); ++x) {
+        if (x < 0 || y < 0 || x >= shot->w || y >= shot->h) continue;
+        Rgb p = PixelAt(shot.get(), x, y);
+        ++all;
+        near += std::abs(p.r - color.r) <= tolerance && std::abs(p.g - color.g) <= tolerance &&
+                std::abs(p.b - color.b) <= tolerance;
+      }
+    return all ? static_cast<double>(near) / all : 0;
+  }
+  Rgb SpriteColor(const std::string& key) const { return ToRgb(host->sprites().Get(key, 40).color); }
+  Rect Half(int location) const { return {0, location == 0 ? 360.0f : 0.0f, 1280, 360}; }
+
+  // A card in full view: inside its half, its face in the colour of its type.
+  void ExpectCardShown(const Card& card, int location) {
+    SCOPED_TRACE(card.cardName);
+    Rect face = ScreenRect(card.cardImage.Get());
+    EXPECT_TRUE(Inside(face, Inflated(Half(location), 1))) << face.x << "," << face.y;
+    EXPECT_NEAR(face.width, CardWidthOnScreen(card), 2);
+    EXPECT_GT(Share(face, SpriteColor(SpriteReferences::GetSpriteKeyForTypeBG(card.type))), 0.3);
+    const DrawItem* title = Drawn(card.titleText.Get());
+    ASSERT_TRUE(title);
+    EXPECT_EQ(card.titleText->text, card.cardName);
+  }
+  static float CardWidthOnScreen(const Card& card) {
+    return card.gameObject().rect().width * card.gameObject().parent()->lossyScale().x;
+  }
+  // A number widget drawn with its icon and showing the value.
+  void ExpectStatShown(const Stat& stat, const std::string& key, int value, const Rect& within) {
+    SCOPED_TRACE(key + " " + std::to_string(value));
+    Rect icon = ScreenRect(stat.icon.Get());
+    EXPECT_TRUE(Inside(icon, within)) << icon.x << "," << icon.y;
+    EXPECT_GT(Share(icon, SpriteColor(key), 16), 0.2);
+    const Text* number = stat.counter->counterText.Get();
+    EXPECT_TRUE(Drawn(number));
+    EXPECT_EQ(number->text, std::to_string(value));
+  }
+
+  std::unique_ptr<DesktopHost> host;
+  std::unique_ptr<WindowMatch> match;
+  SurfacePtr shot;
+  CanvasDrawList drawn;
+};
+
+// Round one's first turn: both pools dealt, every card at rest in its slot.
+TEST_F(MatchScreenshotTest, DraftingShowsBothPoolsFourCardsEachWithTheirCosts) {
+  auto dealt = [this] {
+    if (engine().state != StateEnum::STATE_PLACING) return false;
+    for (Player* player : engine().orderedPlayers()) {
+      std::vector<Card*> cards = player->currentDrawPool->GetCards();
+      if (cards.size() != 4) return false;
+      for (Card* card : cards)
+        if ((card->gameObject().position() - card->gameObject().parent()->position()).Length() > 0.5f ||
+            card->gameObject().localScale != Vec2{1, 1})
+          return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(RunUntil(dealt, kNormalFrame, 1200));
+  Capture("drafting");
+
+  for (int location = 0; location < 2; ++location) {
+    SCOPED_TRACE(location);
+    DrawPool& pool = *engine().GetPlayerByLocation(location)->currentDrawPool;
+    for (Direction slot : {Direction::UP, Direction::RIGHT, Direction::DOWN, Direction::LEFT}) {
+      Card& card = *pool.GetCardByDirection(slot);
+      ExpectCardShown(card, location);
+      Rect face = ScreenRect(card.cardImage.Get());
+      // The price on the card, and one framed icon per resource in the row above it.
+      ExpectStatShown(*card.costStat, "GOLD", card.goldCost() + static_cast<int>(card.resourceCosts().size()), face);
+      std::vector<std::string> resources = card.resourceCosts();
+      ASSERT_EQ(card.currentCostStats.size(), resources.size());
+      Rect row{face.x, face.y + face.height, face.width, 40};
+      for (size_t i = 0; i < resources.size(); ++i) {
+        Stat& icon = *card.currentCostStats[i];
+        EXPECT_EQ(icon.spriteKey, "r" + resources[i].substr(0, 1));
+        Rect at = ScreenRect(icon.icon.Get());
+        EXPECT_TRUE(Inside(at, row)) << resources[i];
+        EXPECT_GT(Share(at, SpriteColor(icon.spriteKey), 16), 0.2) << resources[i];
+        EXPECT_TRUE(Drawn(icon.bgImage.Get())) << "the frame says who gets the payment";
+      }
+    }
+  }
+}
+
+// War in round one: both districts full, the damage to place waiting beside them.
+TEST_F(MatchScreenshotTest, CombatShowsBothDistrictsEightSlotsAndTheDamageToPlace) {
+  ASSERT_TRUE(RunUntil([this] { return engine().state == StateEnum::STATE_COMBAT; }, kFastFrame, 400));
+  auto placing = [this] {
+    for (Player* player : engine().orderedPlayers()) {
+      if (player->damageStats.empty()) return false;
+      for (const Ref<Stat>& stat : player->damageStats)
+        if (!stat || !stat->gameObject().activeInHierarchy()) return false;
+    }
+    return engine().state == StateEnum::STATE_COMBAT;
+  };
+  ASSERT_TRUE(RunUntil(placing, kNormalFrame, 600));
+  Capture("combat");
+
+  for (int location = 0; location < 2; ++location) {
+    SCOPED_TRACE(location);
+    Player& player = *engine().GetPlayerByLocation(location);
+    District& district = *player.district;
+    std::vector<Rect> slots;
+    for (int slot = 0; slot < 8; ++slot) {
+      Card* card = district.GetCardForSlot(slot);
+      ASSERT_TRUE(card) << "slot " << slot;
+      ExpectCardShown(*card, location);
+      slots.push_back(ScreenRect(card->cardImage.Get()));
+      for (int other = 0; other < slot; ++other) EXPECT_FALSE(Overlap(slots[slot], slots[other])) << slot << " " << other;
+    }
+    // The pools are away; the damage widgets stand where they were, with their values.
+    for (Card* card : player.currentDrawPool->GetCards()) EXPECT_FALSE(Overlap(ScreenRect(card->cardImage.Get()), kScreen));
+    Rect area = Half(location);
+    area.x = 640 + 60;  // right of the district
+    area.width = 420;
+    for (size_t i = 0; i < player.damageStats.size(); ++i)
+      ExpectStatShown(*player.damageStats[i], "ATTACK", player.damageValues[i], area);
+  }
+}
+
+// The end: the statistics dialog over the match, a row per statistic.
+TEST_F(MatchScreenshotTest, TheStatisticsDialogShowsEveryRowForBothPlayers) {
+  ASSERT_TRUE(RunUntil([this] { return match->match().ended(); }, kFastFrame, 4000));
+  host->RunFrames(3);  // the dialog lays itself out
+  Capture("statistics");
+
+  GameStatsDialog& dialog = *match->match().statsDialog();
+  Rect panel = ScreenRect(dialog.gameObject().FindChild("Background")->GetComponent<Graphic>());
+  EXPECT_TRUE(Inside(panel, kScreen));
+  EXPECT_GT(Share(Inflated(panel, -20), {237, 230, 209}, 6), 0.5) << "a light panel";
+  EXPECT_TRUE(Drawn(dialog.titleText.Get()));
+  EXPECT_EQ(dialog.titleText->text, LocalMatch::GameOverTitle(*match->match().result(),
+                                                               engine().GetRemotePlayer()->playerName(), false));
+  EXPECT_EQ(dialog.player0Text->text, engine().GetLocalPlayer()->playerName());
+  EXPECT_EQ(dialog.player1Text->text, engine().GetRemotePlayer()->playerName());
+  EXPECT_TRUE(Drawn(dialog.buttonText.Get()));
+  EXPECT_EQ(dialog.buttonText->text, "Okay");
+
+  std::vector<GameStatRow*> rows = dialog.rowParent->GetComponentsInChildren<GameStatRow>();
+  std::vector<std::string> expected;
+  for (const std::string& label : engine().stats.orderedLabels)
+    if (label != GameStats::STAT_OTHER_VP) expected.push_back(label);
+  ASSERT_EQ(rows.size(), expected.size());
+  float above = panel.y + panel.height;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(expected[i]);
+    GameStatRow& row = *rows[i];
+    Rect label = ScreenRect(row.labelText.Get());
+    EXPECT_TRUE(Inside(label, panel));
+    EXPECT_LE(label.y + label.height, above + 0.5f) << "rows run down the panel in order";
+    above = label.y;
+    EXPECT_EQ(row.labelText->text, expected[i]);
+    const GameStat& stat = engine().stats.GetGameStat(expected[i]);
+    for (int column = 0; column < 2; ++column) {
+      EXPECT_TRUE(Inside(ScreenRect(row.valueTexts[column].Get()), panel));
+      EXPECT_EQ(row.valueTexts[column]->text, std::to_string(stat.values[column]));
+    }
+  }
+}
+
+}  // namespace

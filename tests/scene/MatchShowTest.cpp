@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/AutoSeats.h"
+#include "cards/Stat.h"
+#include "engine/GameStatRow.h"
+#include "engine/GameStatsDialog.h"
+#include "platform/ui/Text.h"
+#include "presentation/ConquestChest.h"
+#include "presentation/ConquestChests.h"
+#include "presentation/FloatingText.h"
+#include "presentation/PhaseDisplay.h"
+#include "tests/scene/LocalMatchFixture.h"
+
+using namespace korvath;
+using namespace korvath::scenetest;
+
+namespace {
+
+class MatchShowTest : public LocalMatchFixture {};
+
+// What a watched match shows on its way, frame by frame at a tenth of a second.
+TEST_F(MatchShowTest, AWatchedMatchShowsItsPhasesChestsFlightsAndSoundsAndEndsInItsStatistics) {
+  Make(LocalMatchKind::Watch, 7);
+  host.runtime().CreateObject("Seats")->AddComponent<AutoSeats>();
+  match->Start();
+  step = 0.1;
+
+  std::set<int> phases;
+  std::set<std::string> places;
+  int floatingTexts = 0, flights = 0;
+  SceneObject& icons = *match->scene().iconLayer;
+  for (int frame = 0; frame < 60000 && !match->ended(); ++frame) {
+    Step();
+    PhaseDisplay& banner = *engine().phaseDisplay;
+    if (banner.gameObject().activeInHierarchy()) phases.insert(banner.currentPhase);
+    if (engine().conquestChests->activeInHierarchy())
+      for (ConquestChest* chest : engine().conquestChests->GetComponentsInChildren<ConquestChest>())
+        places.insert(chest->gameObject().GetComponentInChildren<Text>(true)->text);
+    for (SceneObject* child : icons.Children()) {
+      if (!child->activeInHierarchy()) continue;
+      floatingTexts += child->GetComponent<FloatingText>() != nullptr;
+      flights += child->GetComponent<Stat>() != nullptr;
+    }
+  }
+  ASSERT_TRUE(match->ended());
+
+  EXPECT_EQ(phases, (std::set<int>{PhaseDisplay::BUILD, PhaseDisplay::CONQUER, PhaseDisplay::WAR, PhaseDisplay::SCORE,
+                                   PhaseDisplay::RESTORE}));
+  EXPECT_EQ(places.size(), 12u) << "three chests in each of four rounds, no name twice";
+  EXPECT_GT(floatingTexts, 0);
+  EXPECT_GT(flights, 0);
+  for (const char* sound : {"deal", "build", "coins", "points", "swoosh", "damageBigger"})
+    EXPECT_GT(audio.Starts(sound), 0) << sound;
+
+  GameStatsDialog* stats = match->statsDialog();
+  ASSERT_TRUE(stats);
+  EXPECT_EQ(stats->titleText->text,
+            LocalMatch::GameOverTitle(*match->result(), engine().GetRemotePlayer()->playerName(), false));
+  EXPECT_EQ(stats->player0Text->text, "Player 1");
+  EXPECT_EQ(stats->player1Text->text, "Player 2");
+  std::vector<GameStatRow*> rows = stats->rowParent->GetComponentsInChildren<GameStatRow>();
+  ASSERT_EQ(rows.size(), engine().stats.orderedLabels.size() - 1);  // no bonus points by these rules
+  EXPECT_EQ(rows.front()->labelText->text, GameStats::STAT_VP);
+  for (int column = 0; column < 2; ++column)
+    EXPECT_EQ(rows.front()->valueTexts[column]->text,
+              std::to_string(engine().GetPlayerByLocation(column)->vp->amount()));
+
+  EXPECT_TRUE(LinesWith("sprite reference").empty()) << LinesWith("sprite reference").front();
+  EXPECT_TRUE(LinesWith("<color=red>").empty()) << LinesWith("<color=red>").front();
+}
+
+TEST(GameOverTitleTest, NamesTheOutcomeForThePlayerOnTop) {
+  struct Case {
+    GameResult result;
+    bool opponentLeft;
+    const char* title;
+  };
+  const Case cases[] = {
+      {GameResult::WON, false, "You Won!"},
+      {GameResult::WON, true, "You Won! (Forfeit)"},
+      {GameResult::LOST, false, "Player 2 Won"},
+      {GameResult::TIED, false, "Tie Game!"},
+      {GameResult::FORFEIT, false, "You Forfeit"},
+      {GameResult::OPPONENT_FORFEIT_EARLY, true, "Opponent Left Early"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LocalMatch::GameOverTitle(c.result, "Player 2", c.opponentLeft), c.title);
+}
+
+}  // namespace

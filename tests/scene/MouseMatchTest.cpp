@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "cards/District.h"
+#include "engine/DrawPool.h"
+#include "engine/GameStatsDialog.h"
+#include "engine/PauseDialog.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "tests/scene/LocalMatchFixture.h"
+
+using namespace korvath;
+using namespace korvath::scenetest;
+
+namespace {
+
+class MouseMatchTest : public LocalMatchFixture {
+ protected:
+  // A card a player could still place damage on, as the screen shows it.
+  static Card* CardTakingDamage(const Player& player) {
+    for (Card* card : player.district->GetCards())
+      if (!card->discardedPreResolution && card->GetCurrentDurability() - card->pendingDamage >= 1) return card;
+    return nullptr;
+  }
+
+  // One click for whichever seat has a choice to make now, as a person would: a pool card of
+  // the side still to pick, or an own district card of the side still placing damage.
+  bool ClickForASeat() {
+    GameEngine& e = engine();
+    if (e.inputBlocked()) return false;
+    for (Player* player : e.orderedPlayers()) {
+      if (e.state == StateEnum::STATE_PLACING && player->pendingCardSelection == Direction::NONE) {
+        for (Card* card : player->currentDrawPool->GetCards())
+          if (!card->undraftable) {
+            Click(card->cardImage->gameObject());
+            return true;
+          }
+      }
+      if (e.state == StateEnum::STATE_COMBAT && !player->DoneWithCombat())
+        if (Card* card = CardTakingDamage(*player)) {
+          Click(card->cardImage->gameObject());
+          return true;
+        }
+    }
+    return false;
+  }
+
+  Button* ButtonLabelled(SceneObject& under, const std::string& label) {
+    for (Button* button : under.GetComponentsInChildren<Button>())
+      if (Text* text = button->gameObject().GetComponentInChildren<Text>(); text && text->text == label) return button;
+    return nullptr;
+  }
+};
+
+TEST_F(MouseMatchTest, AWholePassAndPlayMatchIsPlayedToItsEndWithTheMouseAlone) {
+  Make(LocalMatchKind::PassAndPlay, 11);
+  match->Start();
+  for (int frame = 0; frame < 40000 && !match->ended() && !HasFatalFailure(); ++frame) {
+    Step();
+    ClickForASeat();
+  }
+  ASSERT_TRUE(match->ended()) << "rounds played: " << engine().currentRound + 1;
+  EXPECT_EQ(engine().currentRound, 3);
+  // Every move of the match was a click: the seed, the start and one input per click.
+  EXPECT_EQ(engine().replayLog.Count(), 2 + clicks);
+
+  // The statistics dialog ends it, and its button closes it.
+  GameStatsDialog* stats = match->statsDialog();
+  ASSERT_TRUE(stats);
+  for (int frame = 0; frame < 8; ++frame) Step();
+  Button* okay = ButtonLabelled(stats->gameObject(), "Okay");
+  ASSERT_TRUE(okay);
+  Click(okay->gameObject());
+  Step();
+  Step();
+  EXPECT_FALSE(match->statsDialog());
+  EXPECT_TRUE(LinesWith("<color=red>").empty()) << LinesWith("<color=red>").front();
+  EXPECT_TRUE(LinesWith("sprite reference").empty()) << LinesWith("sprite reference").front();
+}
+
+TEST_F(MouseMatchTest, TheMenuButtonPausesAndTheQuitButtonForfeits) {
+  Make(LocalMatchKind::PassAndPlay, 5);
+  match->Start();
+  auto drafting = [this] { return engine().state == StateEnum::STATE_PLACING && !engine().inputBlocked(); };
+  for (int frame = 0; frame < 400 && !drafting(); ++frame) Step();
+  ASSERT_TRUE(drafting());
+
+  PauseDialog& pause = *engine().pauseDialog;
+  Click(*engine().menuButton);
+  Step();
+  ASSERT_TRUE(pause.gameObject().activeInHierarchy());
+  // The dialog's shade keeps the cards below from clicks.
+  Card* card = engine().GetLocalPlayer()->currentDrawPool->GetCards().front();
+  EXPECT_NE(match->events().RaycastObject(ScreenOf(card->gameObject())), &card->cardImage->gameObject());
+
+  Click(ButtonLabelled(pause.gameObject(), "Resume")->gameObject());
+  Step();
+  EXPECT_FALSE(pause.gameObject().activeInHierarchy());
+
+  Click(*engine().menuButton);
+  Step();
+  Click(pause.quitButton->gameObject());
+  for (int frame = 0; frame < 400 && !match->ended(); ++frame) Step();
+  ASSERT_TRUE(match->ended());
+  EXPECT_EQ(*match->result(), GameResult::FORFEIT);
+  EXPECT_FALSE(pause.gameObject().activeInHierarchy());
+  ASSERT_TRUE(match->statsDialog());
+  EXPECT_EQ(match->statsDialog()->titleText->text, "You Forfeit");
+}
+
+}  // namespace
