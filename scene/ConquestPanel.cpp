@@ -51,7 +51,7 @@ ConquestChests* ConquestPanel::Build(SceneObject& canvas) {
   SceneObject* panel = SceneBuild::Child(canvas, "ConquestChests", kPanelPos, kPanelSize);
   auto* chests = panel->AddComponent<ConquestChests>();
   panel->AddComponent<AlphaGroup>()->blocksRaycasts = false;
-  SceneBuild::AddImage(*panel, "Backdrop", {0, 0}, kPanelSize, MatchPalette::TABLE_EDGE.WithAlpha(0.85f));
+  SceneBuild::AddImage(*panel, "Backdrop", {0, 0}, kPanelSize, MatchPalette::TABLE_EDGE);
   Text* title = SceneBuild::AddText(*panel, "Title", {0, kPanelSize.y / 2 - 20}, {kPanelSize.x, 28}, 20,
                                     Alignment::MiddleCenter);
   title->text = "Conquest";

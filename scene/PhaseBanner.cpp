@@ -23,7 +23,7 @@ PhaseDisplay* PhaseBanner::Build(SceneObject& canvas) {
   auto* display = banner->AddComponent<PhaseDisplay>();
   display->group = banner->AddComponent<AlphaGroup>();
   display->group->blocksRaycasts = false;
-  SceneBuild::AddImage(*banner, "Strip", {0, 0}, kStripSize, MatchPalette::TABLE_EDGE.WithAlpha(0.92f));
+  SceneBuild::AddImage(*banner, "Strip", {0, 0}, kStripSize, MatchPalette::TABLE_EDGE);
   SceneObject* row = SceneBuild::Child(*banner, "Phases", {0, 0}, kStripSize);
   auto* line = row->AddComponent<HorizontalLayoutGroup>();
   line->spacing = kChipSpacing;

@@ -23,7 +23,7 @@ class PlayerTemplate {
   static constexpr Vec2 RESOURCES_POS{COLUMN_X, -132};
   static constexpr Vec2 DISTRICT_POS{-206, 0};
   static constexpr Vec2 DRAW_POOL_POS{250, -15};
-  static constexpr float DRAW_POOL_SCALE = 0.94f;
+  static constexpr float DRAW_POOL_SCALE = 0.95f;
   static constexpr Vec2 DAMAGE_POS{230, 10};
   static constexpr Vec2 OFFSCREEN_POS{0, 400};  // above the screen; the engine mirrors it for the bottom side
 

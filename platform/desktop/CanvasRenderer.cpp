@@ -22,6 +22,20 @@ constexpr float kCaretWidth = 2;  // canvas units
 // Text under shrunk objects is rendered at the size it shows, in steps of this much scale.
 constexpr float kTextScaleStep = 0.05f;
 constexpr float kSmallestTextScale = 0.25f;
+// Pictures under scaled objects are made at the scale rounded to a step and stretched the rest
+// of the way: a card growing or shrinking over a few frames paints a few pictures, not one a
+// frame. Enlargements only last for a pop or a landing, so their steps are coarser.
+constexpr float kShrinkStep = 0.05f;
+constexpr float kGrowStep = 0.25f;
+
+// The scale of a picture's own size to paint it at, or 1 for its drawn size.
+float PictureScale(const Affine2& localToScreen) {
+  Vec2 scale = localToScreen.Scale();
+  float s = std::max(scale.x, scale.y);
+  if (std::abs(s - 1) < 0.01f) return 1;
+  float step = s < 1 ? kShrinkStep : kGrowStep;
+  return std::max(kShrinkStep, std::round(s / step) * step);
+}
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -179,8 +193,12 @@ void CanvasRenderer::DrawImage(const DrawItem& item) {
       part = {0, 1 - amount, 1, amount};
   }
   Quad quad = ToWindow(item.localToScreen, rect);
-  if (SDL_Texture* texture = sprites_.Get(image.sprite, referenceWidth, quad.snapped.w, quad.snapped.h, item.color))
-    Copy(quad, texture, part);
+  int w = quad.snapped.w, h = quad.snapped.h;
+  if (float scale = PictureScale(item.localToScreen); scale != 1) {
+    w = std::max(1, Round(rect.width * box_.scale * scale));
+    h = std::max(1, Round(rect.height * box_.scale * scale));
+  }
+  if (SDL_Texture* texture = sprites_.Get(image.sprite, referenceWidth, w, h, item.color)) Copy(quad, texture, part);
 }
 
 void CanvasRenderer::DrawText(const DrawItem& item) {
