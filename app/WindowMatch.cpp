@@ -19,7 +19,8 @@ class QuitAfterStatistics : public Component {
 
 }  // namespace
 
-WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind, std::optional<int32_t> seed) {
+WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind,
+                         std::optional<int32_t> seed) {
   LocalMatch::Options options;
   options.kind = kind;
   options.cardsTable = tables.cards;

@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "presentation/CardEffects.h"
+#include "presentation/CardSkillText.h"
 #include "presentation/FloatingText.h"
 #include "presentation/IconInText.h"
 #include "scene/HighlightTemplates.h"
@@ -76,7 +77,8 @@ void BuildCard(SceneObject& root) {
   card->specialText->fontSize = 17;
   card->specialText->alignment = Alignment::MiddleCenter;
   card->specialText->color = MatchPalette::INK;
-  card->specialText->raycastTarget = false;
+  card->specialText->raycastTarget = true;  // held on, it explains the card
+  special->AddComponent<CardSkillText>();
   card->specialText->bestFit = true;  // the whole text, icons included, stays on the card
   card->specialText->minFontSize = 9;
   card->specialText->maxFontSize = 17;

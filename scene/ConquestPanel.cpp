@@ -27,7 +27,8 @@ constexpr Vec2 kRowSize{240, 40};
 
 void BuildChest(SceneObject& parent, int index) {
   float x = (static_cast<float>(index) - 1) * kChestSpacing;
-  Image* image = SceneBuild::AddImage(parent, "Chest" + std::to_string(index), {x, 0}, kChestSize, Color::White(), "chest");
+  Image* image =
+      SceneBuild::AddImage(parent, "Chest" + std::to_string(index), {x, 0}, kChestSize, Color::White(), "chest");
   SceneObject& object = image->gameObject();
   auto* chest = object.AddComponent<ConquestChest>();
   Text* name = SceneBuild::AddText(object, "Name", {0, -kChestSize.y / 2 - 12}, {kChestSpacing, 22}, 15,
@@ -52,8 +53,8 @@ ConquestChests* ConquestPanel::Build(SceneObject& canvas) {
   auto* chests = panel->AddComponent<ConquestChests>();
   panel->AddComponent<AlphaGroup>()->blocksRaycasts = false;
   SceneBuild::AddImage(*panel, "Backdrop", {0, 0}, kPanelSize, MatchPalette::TABLE_EDGE);
-  Text* title = SceneBuild::AddText(*panel, "Title", {0, kPanelSize.y / 2 - 20}, {kPanelSize.x, 28}, 20,
-                                    Alignment::MiddleCenter);
+  Text* title =
+      SceneBuild::AddText(*panel, "Title", {0, kPanelSize.y / 2 - 20}, {kPanelSize.x, 28}, 20, Alignment::MiddleCenter);
   title->text = "Conquest";
   title->bold = true;
   title->color = MatchPalette::ACCENT;

@@ -40,8 +40,8 @@ void BuildTooltip(SceneObject& root) {
   tooltip->bgImage = root.AddComponent<Image>();
   tooltip->bgImage->color = MatchPalette::PANEL;
   tooltip->bgImage->raycastTarget = false;
-  Text* text = SceneBuild::AddText(root, "Text", {0, 0}, {kTooltipSize.x - 16, kTooltipSize.y - 8}, 16,
-                                   Alignment::MiddleCenter);
+  Text* text =
+      SceneBuild::AddText(root, "Text", {0, 0}, {kTooltipSize.x - 16, kTooltipSize.y - 8}, 16, Alignment::MiddleCenter);
   text->color = MatchPalette::LIGHT_TEXT;
   text->bestFit = true;
   text->minFontSize = 10;

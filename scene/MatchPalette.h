@@ -9,13 +9,13 @@ struct MatchPalette {
   // The table and its panels.
   static constexpr Color TABLE{0.13f, 0.16f, 0.14f, 1};
   static constexpr Color TABLE_EDGE{0.09f, 0.11f, 0.1f, 1};
-  static constexpr Color PANEL{0.18f, 0.16f, 0.14f, 0.96f};
+  static constexpr Color PANEL{0.18f, 0.16f, 0.14f, 1};
   static constexpr Color PANEL_LIGHT{0.93f, 0.9f, 0.82f, 1};
   static constexpr Color PANEL_LINE{0.55f, 0.47f, 0.33f, 1};
   // Opaque where they can be: the software renderer blends translucent rects many times slower.
-  static constexpr Color CELL{0.19f, 0.22f, 0.2f, 1};       // an empty district cell on the table
+  static constexpr Color CELL{0.25f, 0.29f, 0.26f, 1};       // the outline of an empty district cell
   static constexpr Color DRAW_AREA{0.1f, 0.12f, 0.105f, 1};  // behind the pools
-  static constexpr Color POOL_SLOT{0.16f, 0.18f, 0.17f, 1};  // an empty pool slot on the draw area
+  static constexpr Color POOL_SLOT{0.2f, 0.23f, 0.21f, 1};   // the outline of an empty pool slot
   static constexpr Color SHADE{0, 0, 0, 0.6f};
   static constexpr Color PARCHMENT{0.95f, 0.92f, 0.84f, 1};
   static constexpr Color INK{0.15f, 0.12f, 0.1f, 1};

@@ -9,11 +9,12 @@ class Runtime;
 class SceneObject;
 
 // The match screen, built in code at the 1280×720 reference size: the match canvas with its
-// background, the draw area, the two player holders (local side on top), the round caption,
-// turn timer, status line and speed button, and the layers of flying icons, focus rings,
+// table, the players' column strip and the draw area, the two player holders (local side on
+// top), the round caption, turn timer, status line, speed and menu buttons, the phase banner,
+// the conquest display and the pause dialog, and the layers of flying icons, focus rings,
 // dialogs and tooltips; the engine and the draw deck with their scene references; and the
-// templates of players, cards and stat widgets. Managers that already exist get their match
-// layers.
+// templates of players, cards, stat widgets, highlights and dialogs. Managers that already exist
+// get their templates and match layers.
 class MatchScene {
  public:
   Canvas* canvas = nullptr;

@@ -18,23 +18,19 @@ struct Look {
 
 // Icons that carry a number: plain tiles, the number says the rest.
 constexpr Look kValueIcons[] = {
-    {"GOLD", kNoLetter, MatchPalette::GOLD},           {"COINS", kNoLetter, MatchPalette::GOLD},
-    {"INCOME", kNoLetter, MatchPalette::INCOME},       {"VP", kNoLetter, MatchPalette::POINTS},
-    {"ATTACK", kNoLetter, MatchPalette::ATTACK},       {"CULTURE", kNoLetter, MatchPalette::CULTURE},
-    {"DURABILITY", kNoLetter, MatchPalette::ARMOR},    {"SCIENCE", kNoLetter, MatchPalette::SCIENCE},
+    {"GOLD", kNoLetter, MatchPalette::GOLD},         {"COINS", kNoLetter, MatchPalette::GOLD},
+    {"INCOME", kNoLetter, MatchPalette::INCOME},     {"VP", kNoLetter, MatchPalette::POINTS},
+    {"ATTACK", kNoLetter, MatchPalette::ATTACK},     {"CULTURE", kNoLetter, MatchPalette::CULTURE},
+    {"DURABILITY", kNoLetter, MatchPalette::ARMOR},  {"SCIENCE", kNoLetter, MatchPalette::SCIENCE},
     {"SCIENCESm", kNoLetter, MatchPalette::SCIENCE},
 };
 
 // Icons without a number show a letter.
 constexpr Look kLetterIcons[] = {
-    {"BLOCK", 'X', Color(0.35f, 0.35f, 0.38f)},
-    {"lockIcon", 'L', Color(0.45f, 0.45f, 0.48f)},
-    {"speedButton", '>', Color(0.3f, 0.33f, 0.4f)},
-    {"menuButton", '=', Color(0.3f, 0.33f, 0.4f)},
-    {"phase", '?', Color(0.5f, 0.5f, 0.5f)},
-    {"phaseAny", 'A', Color(0.55f, 0.55f, 0.6f)},
-    {"phaseEarly", 'E', Color(0.35f, 0.65f, 0.4f)},
-    {"phaseMedium", 'M', Color(0.75f, 0.6f, 0.25f)},
+    {"BLOCK", 'X', Color(0.35f, 0.35f, 0.38f)},     {"lockIcon", 'L', Color(0.45f, 0.45f, 0.48f)},
+    {"speedButton", '>', Color(0.3f, 0.33f, 0.4f)}, {"menuButton", '=', Color(0.3f, 0.33f, 0.4f)},
+    {"phase", '?', Color(0.5f, 0.5f, 0.5f)},        {"phaseAny", 'A', Color(0.55f, 0.55f, 0.6f)},
+    {"phaseEarly", 'E', Color(0.35f, 0.65f, 0.4f)}, {"phaseMedium", 'M', Color(0.75f, 0.6f, 0.25f)},
     {"phaseLate", 'L', Color(0.7f, 0.35f, 0.3f)},
 };
 

@@ -21,10 +21,11 @@ namespace {
 constexpr Vec2 kCardSize{CardTemplates::CARD_WIDTH, CardTemplates::CARD_HEIGHT};
 constexpr Vec2 kCellSpacing{8, 8};
 constexpr int kDistrictCells = 8;
+constexpr float kSlotLine = 3;  // empty district cells and pool slots are outlined
 constexpr Vec2 kDistrictSize{4 * kCardSize.x + 3 * kCellSpacing.x, 2 * kCardSize.y + kCellSpacing.y};
 constexpr Vec2 kPortraitSize{90, 90};
 constexpr Vec2 kPortraitPictureSize{80, 80};
-constexpr float kStatsY = -14;    // gold and points in the summary block
+constexpr float kStatsY = -14;  // gold and points in the summary block
 constexpr float kStatsX = 44;
 
 // The pool's cross: the middle column holds the top and bottom cards, each card's cost row sits
@@ -35,9 +36,12 @@ constexpr float kCostRowAboveCard = CardTemplates::CARD_HEIGHT / 2 + 18;
 constexpr float kCostIcon = 30;
 
 GridLayoutGroup* AddSlot(SceneObject& pool, const char* name, Vec2 position, Ref<SceneObject>& slot) {
-  slot = &SceneBuild::AddImage(pool, name, position, kCardSize, MatchPalette::POOL_SLOT)->gameObject();
-  SceneObject* costs = SceneBuild::Child(pool, std::string(name) + "Costs", {position.x, position.y + kCostRowAboveCard},
-                                         {CardTemplates::CARD_WIDTH, kCostIcon});
+  // A slot's only child is its card, so its outline is a sibling drawn behind it.
+  SceneBuild::AddOutline(pool, std::string(name) + "Outline", position, kCardSize, MatchPalette::POOL_SLOT, kSlotLine);
+  slot = SceneBuild::Child(pool, name, position, kCardSize);
+  SceneObject* costs =
+      SceneBuild::Child(pool, std::string(name) + "Costs", {position.x, position.y + kCostRowAboveCard},
+                        {CardTemplates::CARD_WIDTH, kCostIcon});
   auto* grid = costs->AddComponent<GridLayoutGroup>();
   grid->cellSize = {kCostIcon, kCostIcon};
   grid->spacing = {2, 0};
@@ -46,8 +50,8 @@ GridLayoutGroup* AddSlot(SceneObject& pool, const char* name, Vec2 position, Ref
 }
 
 DrawPool* BuildDrawPool(SceneObject& root, Player& player) {
-  SceneObject* object =
-      SceneBuild::Child(root, "DrawPool", PlayerTemplate::DRAW_POOL_POS, {3 * kCardSize.x + 20, PlayerTemplate::SIZE.y});
+  SceneObject* object = SceneBuild::Child(root, "DrawPool", PlayerTemplate::DRAW_POOL_POS,
+                                          {3 * kCardSize.x + 20, PlayerTemplate::SIZE.y});
   object->localScale = {PlayerTemplate::DRAW_POOL_SCALE, PlayerTemplate::DRAW_POOL_SCALE};
   auto* pool = object->AddComponent<DrawPool>();
   pool->originalPlayer = &player;
@@ -69,11 +73,12 @@ Text* Caption(SceneObject& parent, const char* name, Vec2 position, const char* 
 
 // Name, gold and points; Init places the block at the column's origin.
 void BuildSummary(SceneObject& root, Player& player) {
-  SceneObject* column = SceneBuild::Child(root, "SummaryColumn", PlayerTemplate::SUMMARY_POS, {PlayerTemplate::COLUMN_WIDTH, 90});
+  SceneObject* column =
+      SceneBuild::Child(root, "SummaryColumn", PlayerTemplate::SUMMARY_POS, {PlayerTemplate::COLUMN_WIDTH, 90});
   SceneObject* summary = SceneBuild::Child(*column, "Summary", {0, 0}, {PlayerTemplate::COLUMN_WIDTH, 90});
   player.playerSummary = summary;
-  Text* name = SceneBuild::AddText(*summary, "Name", {0, 32}, {PlayerTemplate::COLUMN_WIDTH, 30}, 22,
-                                   Alignment::MiddleCenter);
+  Text* name =
+      SceneBuild::AddText(*summary, "Name", {0, 32}, {PlayerTemplate::COLUMN_WIDTH, 30}, 22, Alignment::MiddleCenter);
   name->color = MatchPalette::LIGHT_TEXT;
   name->bold = true;
   name->bestFit = true;
@@ -91,11 +96,9 @@ void BuildSummary(SceneObject& root, Player& player) {
 void BuildPortrait(SceneObject& root, Player& player) {
   player.rivalFaceImage =
       SceneBuild::AddImage(root, "Portrait", PlayerTemplate::PORTRAIT_POS, kPortraitPictureSize, Color::White());
-  player.rivalFaceBGImage =
-      SceneBuild::AddImage(root, "PortraitFrame", PlayerTemplate::PORTRAIT_POS, kPortraitSize, Color::White(),
-                           "rivalCardBorderRare");
-  player.rivalFaceLargeParent =
-      SceneBuild::Child(root, "LargePortrait", {PlayerTemplate::COLUMN_X, -12}, {110, 150});
+  player.rivalFaceBGImage = SceneBuild::AddImage(root, "PortraitFrame", PlayerTemplate::PORTRAIT_POS, kPortraitSize,
+                                                 Color::White(), "rivalCardBorderRare");
+  player.rivalFaceLargeParent = SceneBuild::Child(root, "LargePortrait", {PlayerTemplate::COLUMN_X, -12}, {110, 150});
   player.rivalCardTemplate = CardTemplates::RIVAL_CARD;
 }
 
@@ -113,8 +116,8 @@ District* BuildDistrict(SceneObject& root, Player& player) {
   district->cellSpacing = kCellSpacing;
   district->player = &player;
   for (int slot = 0; slot < kDistrictCells; ++slot)
-    SceneBuild::AddImage(*cells, "Cell" + std::to_string(slot), district->GetPosForSlot(slot), kCardSize,
-                         MatchPalette::CELL);
+    SceneBuild::AddOutline(*cells, "Cell" + std::to_string(slot), district->GetPosForSlot(slot), kCardSize,
+                           MatchPalette::CELL, kSlotLine);
   return district;
 }
 
@@ -135,8 +138,9 @@ void BuildPlayer(SceneObject& root) {
   emoteImage->gameObject().AddComponent<Button>();
   player->emoteButton = emote;
 
-  player->resourcePool = SceneBuild::Child(root, "Resources", PlayerTemplate::RESOURCES_POS,
-                                           {PlayerTemplate::COLUMN_WIDTH, 90})->AddComponent<ResourcePool>();
+  player->resourcePool =
+      SceneBuild::Child(root, "Resources", PlayerTemplate::RESOURCES_POS, {PlayerTemplate::COLUMN_WIDTH, 90})
+          ->AddComponent<ResourcePool>();
   // The income sits at the row's right end, the resources join it leftwards.
   Caption(root, "ResourcesCaption", {PlayerTemplate::COLUMN_X - 8, PlayerTemplate::RESOURCES_POS.y - 40},
           "Income and resources", PlayerTemplate::COLUMN_WIDTH, Alignment::MiddleRight);

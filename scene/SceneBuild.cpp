@@ -34,6 +34,17 @@ Image* SceneBuild::AddImage(SceneObject& parent, const std::string& name, Vec2 p
   return image;
 }
 
+SceneObject* SceneBuild::AddOutline(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size,
+                                    Color color, float width) {
+  SceneObject* outline = Child(parent, name, position, size);
+  const Vec2 half = size / 2;
+  AddImage(*outline, "Top", {0, half.y - width / 2}, {size.x, width}, color);
+  AddImage(*outline, "Bottom", {0, -half.y + width / 2}, {size.x, width}, color);
+  AddImage(*outline, "Left", {-half.x + width / 2, 0}, {width, size.y - 2 * width}, color);
+  AddImage(*outline, "Right", {half.x - width / 2, 0}, {width, size.y - 2 * width}, color);
+  return outline;
+}
+
 Text* SceneBuild::AddText(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, int fontSize,
                           Alignment alignment) {
   Text* text = Child(parent, name, position, size)->AddComponent<Text>();

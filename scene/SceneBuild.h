@@ -20,6 +20,9 @@ class SceneBuild {
   static void Stretch(SceneObject& object);  // the object fills its parent
   static Image* AddImage(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, Color color,
                          const std::string& sprite = "");
+  // The four edges of a rect, `width` thick, inside it: a frame that costs no fill of its inside.
+  static SceneObject* AddOutline(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, Color color,
+                                 float width);
   static Text* AddText(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, int fontSize,
                        Alignment alignment);
 };

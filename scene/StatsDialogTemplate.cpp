@@ -32,7 +32,8 @@ Text* ValueText(SceneObject& row, const char* name, float x, int fontSize) {
 void BuildRow(SceneObject& root) {
   root.SetSize({kRowWidth, kRowHeight});
   auto* row = root.AddComponent<GameStatRow>();
-  row->labelText = SceneBuild::AddText(root, "Label", {kLabelX, 0}, {kLabelWidth, kRowHeight}, 20, Alignment::MiddleLeft);
+  row->labelText =
+      SceneBuild::AddText(root, "Label", {kLabelX, 0}, {kLabelWidth, kRowHeight}, 20, Alignment::MiddleLeft);
   row->labelText->color = MatchPalette::INK;
   row->labelText->richText = false;  // the labels' leading spaces indent them
   for (int column = 0; column < 2; ++column)

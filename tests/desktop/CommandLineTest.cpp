@@ -74,3 +74,33 @@ TEST(CommandLineTest, NoDisplayIsOneClearLine) {
 TEST(CommandLineTest, HeadlessStillRuns) {
   EXPECT_EQ(RunKorvath("--headless --frames 5").exitCode, 0);
 }
+
+TEST(CommandLineTest, ScreenshotOfAWatchedMatchShowsTheMatchScreen) {
+  UseHeadlessDrivers();
+  TempDir dir;
+  std::filesystem::path out = dir.path() / "match.png";
+  Result r = RunKorvath("screenshot --out '" + out.string() + "' --watch --seed 7 --frames 240");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  SurfacePtr shot(IMG_Load(out.string().c_str()));
+  ASSERT_TRUE(shot) << IMG_GetError();
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(shot.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  // The players' columns on their dark strip, the table right of them.
+  Rgb column = PixelAt(argb.get(), 30, 200), table = PixelAt(argb.get(), 680, 560);
+  EXPECT_LT(column.r + column.g + column.b, table.r + table.g + table.b);
+  EXPECT_GT(table.g, table.r);  // the table is green
+}
+
+TEST(CommandLineTest, MatchOptionsAreCheckedBeforeAnythingOpens) {
+  for (const char* args : {"--pass-and-play --watch", "--watch --headless", "screenshot --out x.png --seed 3",
+                           "screenshot --out x.png --watch --seed 0", "screenshot --out x.png --watch --seed x"}) {
+    SCOPED_TRACE(args);
+    Result r = RunKorvath(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("usage: korvath"), std::string::npos) << r.err;
+  }
+  for (const char* args : {"--pass-and-play", "--watch"}) {
+    Result r = RunKorvath(args, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.exitCode, 1) << args;
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+  }
+}

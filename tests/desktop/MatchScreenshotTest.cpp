@@ -27,7 +27,7 @@ using namespace korvath::test;
 namespace {
 
 constexpr int kSeed = 7;
-constexpr double kFastFrame = 0.5;     // seconds a frame while hurrying to a moment
+constexpr double kFastFrame = 0.5;  // seconds a frame while hurrying to a moment
 constexpr double kNormalFrame = 1.0 / 30;
 const Rect kScreen{0, 0, 1280, 720};
 
@@ -211,10 +211,12 @@ TEST_F(MatchScreenshotTest, CombatShowsBothDistrictsEightSlotsAndTheDamageToPlac
       ASSERT_TRUE(card) << "slot " << slot;
       ExpectCardShown(*card, location);
       slots.push_back(ScreenRect(card->cardImage.Get()));
-      for (int other = 0; other < slot; ++other) EXPECT_FALSE(Overlap(slots[slot], slots[other])) << slot << " " << other;
+      for (int other = 0; other < slot; ++other)
+        EXPECT_FALSE(Overlap(slots[slot], slots[other])) << slot << " " << other;
     }
     // The pools are away; the damage widgets stand where they were, with their values.
-    for (Card* card : player.currentDrawPool->GetCards()) EXPECT_FALSE(Overlap(ScreenRect(card->cardImage.Get()), kScreen));
+    for (Card* card : player.currentDrawPool->GetCards())
+      EXPECT_FALSE(Overlap(ScreenRect(card->cardImage.Get()), kScreen));
     Rect area = Half(location);
     area.x = 640 + 60;  // right of the district
     area.width = 420;
@@ -234,8 +236,8 @@ TEST_F(MatchScreenshotTest, TheStatisticsDialogShowsEveryRowForBothPlayers) {
   EXPECT_TRUE(Inside(panel, kScreen));
   EXPECT_GT(Share(Inflated(panel, -20), {237, 230, 209}, 6), 0.5) << "a light panel";
   EXPECT_TRUE(Drawn(dialog.titleText.Get()));
-  EXPECT_EQ(dialog.titleText->text, LocalMatch::GameOverTitle(*match->match().result(),
-                                                               engine().GetRemotePlayer()->playerName(), false));
+  EXPECT_EQ(dialog.titleText->text,
+            LocalMatch::GameOverTitle(*match->match().result(), engine().GetRemotePlayer()->playerName(), false));
   EXPECT_EQ(dialog.player0Text->text, engine().GetLocalPlayer()->playerName());
   EXPECT_EQ(dialog.player1Text->text, engine().GetRemotePlayer()->playerName());
   EXPECT_TRUE(Drawn(dialog.buttonText.Get()));

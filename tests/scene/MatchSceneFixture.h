@@ -28,6 +28,7 @@
 #include "presentation/SpriteReferences.h"
 #include "scene/CardTemplates.h"
 #include "scene/MatchScene.h"
+#include "scene/MatchSprites.h"
 #include "scripted/TutorialManager.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
@@ -104,19 +105,8 @@ class MatchSceneFixture : public ::testing::Test {
     host.RunFrame();
   }
 
-  // The sprite keys a match shows, as the game's sprite set provides them.
-  void DeclareMatchSprites() {
-    for (const char* key : {"GOLD", "VP", "INCOME", "ATTACK", "CULTURE", "DURABILITY", "resourceFrame",
-                            "resourceFrameSm", "resourceHaveFrame", "resourceEnemyFrame", "rosemonde", "notFound"})
-      sprites.Declare(key);
-    for (const char* rarity : {"Starter", "Common", "Rare", "Epic"}) sprites.Declare(std::string("cardFrame") + rarity);
-    for (const char* type : {"I", "M", "R", "U", "A", "H", "C", "F", "G", "W", "Q"}) {
-      sprites.Declare(type);
-      sprites.Declare(std::string(type) + "BG");
-    }
-    for (const char* resource : {"rI", "rS", "rW", "rH", "rC", "rG", "rT", "rL"}) sprites.Declare(resource);
-    for (const char* rival : {"ziana", "nairi", "kubra"}) sprites.Declare(rival);
-  }
+  // The sprite keys a match shows, as the scene declares them.
+  void DeclareMatchSprites() { MatchSprites::Declare(sprites, {"ziana", "nairi", "kubra"}); }
 
   Player* top() const { return engine->GetPlayerByLocation(0); }
   Player* bottom() const { return engine->GetPlayerByLocation(1); }

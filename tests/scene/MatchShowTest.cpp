@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/AutoSeats.h"
+#include "app/MatchSummary.h"
 #include "cards/Stat.h"
 #include "engine/GameStatRow.h"
 #include "engine/GameStatsDialog.h"
@@ -51,7 +52,8 @@ TEST_F(MatchShowTest, AWatchedMatchShowsItsPhasesChestsFlightsAndSoundsAndEndsIn
   EXPECT_EQ(places.size(), 12u) << "three chests in each of four rounds, no name twice";
   EXPECT_GT(floatingTexts, 0);
   EXPECT_GT(flights, 0);
-  for (const char* sound : {"deal", "build", "coins", "points", "swoosh", "damageBigger"})
+  for (const char* sound :
+       {"deal", "build", "coins", "points", "swoosh", "damageNormal", "damageBigger", "damageDeath"})
     EXPECT_GT(audio.Starts(sound), 0) << sound;
 
   GameStatsDialog* stats = match->statsDialog();
@@ -71,6 +73,38 @@ TEST_F(MatchShowTest, AWatchedMatchShowsItsPhasesChestsFlightsAndSoundsAndEndsIn
   EXPECT_TRUE(LinesWith("<color=red>").empty()) << LinesWith("<color=red>").front();
 }
 
+// The screen changes nothing of the rules: a watched match plays out as `korvath match` does.
+TEST(WatchedMatchTest, EndsInTheSameStateAsTheHeadlessMatchOfItsSeed) {
+  std::string error;
+  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+  ASSERT_TRUE(tables) << error;
+  uint64_t headless = 0;
+  {
+    HeadlessMatch match(*tables);
+    ASSERT_TRUE(match.Play(11)) << match.error();
+    headless = match.Summary().stateHash;
+  }
+  HeadlessHost host;
+  SilentAudioDevice audio(host.clock());
+  IAudioDevice::SetCurrent(&audio);
+  SpriteRegistry sprites;
+  LocalMatch::Options options;
+  options.kind = LocalMatchKind::Watch;
+  options.cardsTable = tables->cards;
+  options.rivalsTable = tables->rivals;
+  options.botNamesTable = tables->botNames;
+  options.seed = 11;
+  {
+    LocalMatch match(host.runtime(), sprites, options);
+    host.runtime().CreateObject("Seats")->AddComponent<AutoSeats>();
+    match.Start();
+    for (int frame = 0; frame < 20000 && !match.ended(); ++frame) host.RunFrames(3);
+    ASSERT_TRUE(match.ended());
+    EXPECT_EQ(MatchSummary::StateHash(match.engine()), headless);
+  }
+  IAudioDevice::SetCurrent(nullptr);
+}
+
 TEST(GameOverTitleTest, NamesTheOutcomeForThePlayerOnTop) {
   struct Case {
     GameResult result;
@@ -78,12 +112,9 @@ TEST(GameOverTitleTest, NamesTheOutcomeForThePlayerOnTop) {
     const char* title;
   };
   const Case cases[] = {
-      {GameResult::WON, false, "You Won!"},
-      {GameResult::WON, true, "You Won! (Forfeit)"},
-      {GameResult::LOST, false, "Player 2 Won"},
-      {GameResult::TIED, false, "Tie Game!"},
-      {GameResult::FORFEIT, false, "You Forfeit"},
-      {GameResult::OPPONENT_FORFEIT_EARLY, true, "Opponent Left Early"},
+      {GameResult::WON, false, "You Won!"},        {GameResult::WON, true, "You Won! (Forfeit)"},
+      {GameResult::LOST, false, "Player 2 Won"},   {GameResult::TIED, false, "Tie Game!"},
+      {GameResult::FORFEIT, false, "You Forfeit"}, {GameResult::OPPONENT_FORFEIT_EARLY, true, "Opponent Left Early"},
   };
   for (const Case& c : cases) EXPECT_EQ(LocalMatch::GameOverTitle(c.result, "Player 2", c.opponentLeft), c.title);
 }

@@ -31,13 +31,13 @@ class MouseMatchTest : public LocalMatchFixture {
       if (e.state == StateEnum::STATE_PLACING && player->pendingCardSelection == Direction::NONE) {
         for (Card* card : player->currentDrawPool->GetCards())
           if (!card->undraftable) {
-            Click(card->cardImage->gameObject());
+            Click(card->gameObject());
             return true;
           }
       }
       if (e.state == StateEnum::STATE_COMBAT && !player->DoneWithCombat())
         if (Card* card = CardTakingDamage(*player)) {
-          Click(card->cardImage->gameObject());
+          Click(card->gameObject());
           return true;
         }
     }
@@ -90,7 +90,8 @@ TEST_F(MouseMatchTest, TheMenuButtonPausesAndTheQuitButtonForfeits) {
   ASSERT_TRUE(pause.gameObject().activeInHierarchy());
   // The dialog's shade keeps the cards below from clicks.
   Card* card = engine().GetLocalPlayer()->currentDrawPool->GetCards().front();
-  EXPECT_NE(match->events().RaycastObject(ScreenOf(card->gameObject())), &card->cardImage->gameObject());
+  for (SceneObject* hit = match->events().RaycastObject(ScreenOf(card->gameObject())); hit; hit = hit->parent())
+    EXPECT_NE(hit, &card->gameObject());
 
   Click(ButtonLabelled(pause.gameObject(), "Resume")->gameObject());
   Step();
