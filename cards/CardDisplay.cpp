@@ -30,18 +30,26 @@ namespace {
 constexpr float kLockedShade = 0.32f;
 constexpr float kShade = 0.55f;
 
-// The rarity word of the frame sprites.
-std::string RarityWord(RarityEnum rarity) {
+// The frame sprite of a rarity.
+const std::string& FrameSpriteKey(RarityEnum rarity) {
+  static const std::string kStarter = "cardFrameStarter", kCommon = "cardFrameCommon", kRare = "cardFrameRare",
+                           kEpic = "cardFrameEpic", kNone = "cardFrame";
   switch (rarity) {
-    case RarityEnum::RARITY_STARTER_CARD: return "Starter";
-    case RarityEnum::RARITY_COMMON_CARD: return "Common";
+    case RarityEnum::RARITY_STARTER_CARD: return kStarter;
+    case RarityEnum::RARITY_COMMON_CARD: return kCommon;
     case RarityEnum::RARITY_RARE_CARD:
-    case RarityEnum::RARITY_RARE_RIVAL: return "Rare";
+    case RarityEnum::RARITY_RARE_RIVAL: return kRare;
     case RarityEnum::RARITY_EPIC_CARD:
-    case RarityEnum::RARITY_EPIC_RIVAL: return "Epic";
+    case RarityEnum::RARITY_EPIC_RIVAL: return kEpic;
   }
-  return "";
+  return kNone;
 }
+
+// The frames of the cost icons.
+const std::string kResourceFrame = "resourceFrame";
+const std::string kResourceFrameSmall = "resourceFrameSm";
+const std::string kResourceHaveFrame = "resourceHaveFrame";
+const std::string kResourceEnemyFrame = "resourceEnemyFrame";
 
 bool TutorialFlag(Tutorial::TutorialFlag flag) {
   return TutorialManager::instance && TutorialManager::instance->FlagSet(flag);
@@ -73,7 +81,7 @@ bool Card::useVerticalCostsDisplay() const {
          shown == CardView::OPEN_CARD_PACK;
 }
 
-DrawPool* Card::drawPool() const { return gameObject().GetComponentInParent<DrawPool>(true); }
+DrawPool* Card::drawPool() const { return DrawPool::Holding(gameObject()); }
 
 bool Card::HasParentObject() const {
   SceneObject* parent = gameObject().parent();
@@ -105,7 +113,7 @@ void Card::RefreshUI(PendingAction2* invoker) {
     pinned = drawnAsPinnedCard;
   if (bgImage) {
     bgImage->color = ColorEnumHelper::ColorEnumToColor(pinned ? ColorEnum::RivalCard : ColorEnum::White);
-    SpriteReferences::SetSprite("cardFrame" + RarityWord(rarity), *bgImage);
+    SpriteReferences::SetSprite(FrameSpriteKey(rarity), *bgImage);
   }
 
   // Special text.
@@ -117,8 +125,8 @@ void Card::RefreshUI(PendingAction2* invoker) {
       specialText->text.clear();
     } else {
       specialText->text = shown;
-      Canvas* canvas = gameObject().GetComponentInParent<Canvas>(true);
-      if (!shown.empty() && canvas && icons) icons->Init(canvas, this, false);
+      if (!shown.empty() && icons)
+        if (Canvas* canvas = gameObject().GetComponentInParent<Canvas>(true)) icons->Init(canvas, this, false);
     }
   }
 
@@ -174,8 +182,8 @@ void Card::RefreshUI(PendingAction2* invoker) {
     SetActive(cardImage, true);
     SetActive(bgImage, true);
     SetActive(typeStat, true);
+    const bool ownSide = engine->IsLocalPlayerOrLocalFriend(player);
     if (durStat) {
-      bool ownSide = engine->IsLocalPlayerOrLocalFriend(player);
       durStat->Set(invoker, std::max(0, GetCurrentDurability() - (ownSide ? pendingDamage : 0)));
       durStat->gameObject().SetActive(durability != 0 || GetCurrentDurability() != 0);
       ColorStat(durability, durStat.Get(), durabilityChanges);
@@ -201,8 +209,7 @@ void Card::RefreshUI(PendingAction2* invoker) {
       costStat->gameObject().SetActive(GameCanvasVisible() && pool && !placed() && !hideCost);
       costStat->Set(invoker, costDiscounted ? GetDiscountedCost() : goldCost() + static_cast<int>(resourceCosts().size()));
       costStat->ColorDefault();
-      if (GameCanvasVisible() && engine->IsLocalPlayerOrLocalFriend(player) && engine->extraAttackerCost > 0 &&
-          GetCurrentAttack() > 0)
+      if (GameCanvasVisible() && ownSide && engine->extraAttackerCost > 0 && GetCurrentAttack() > 0)
         costStat->ColorExtraCost();
     }
     if (typeStat) typeStat->SetIconSprite(SpriteReferences::GetSpriteKeyForType(type));
@@ -215,17 +222,17 @@ void Card::RefreshUI(PendingAction2* invoker) {
     Player* other = player ? engine->GetOtherPlayer(player) : nullptr;
     for (const std::string& resource : resourceCosts()) {
       if (resource.empty()) continue;
-      std::string frame = "resourceFrame";
+      const std::string* frame = &kResourceFrame;
       if (vertical)
-        frame = "resourceFrameSm";
+        frame = &kResourceFrameSmall;
       else if (costDiscounted && player && player->resourcePool && player->resourcePool->GetResourceStat(resource))
-        frame = "resourceHaveFrame";
+        frame = &kResourceHaveFrame;
       else if (player && player->alwaysPayBank)
-        frame = "resourceFrame";
+        frame = &kResourceFrame;
       else if (other && other->resourcePool && other->resourcePool->GetResourceStat(resource))
-        frame = "resourceEnemyFrame";
+        frame = &kResourceEnemyFrame;
       currentCostStats.emplace_back(Stat::AddStat(grid, std::nullopt, ResourcePool::SpriteKeyFor(resource),
-                                                  std::nullopt, frame,
+                                                  std::nullopt, *frame,
                                                   vertical ? StatSize::SIZE_CARD_STAT : StatSize::SIZE_SKILL_TEXT_ICON));
     }
     if (!pool) {

@@ -30,8 +30,9 @@ constexpr int kCombatSlotCount = 8;
 
 std::vector<Card*> District::GetCards() const {
   std::vector<Card*> cards;
-  for (SceneObject* child : gameObject().Children())
-    if (Card* card = child->GetComponent<Card>()) cards.push_back(card);
+  const SceneObject& slots = gameObject();
+  for (int i = 0; i < slots.ChildCount(); ++i)
+    if (Card* card = slots.GetChild(i)->GetComponent<Card>()) cards.push_back(card);
   return cards;
 }
 

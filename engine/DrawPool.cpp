@@ -29,6 +29,23 @@ AudioClipPtr DealClip() { return AudioManager::instance ? AudioManager::instance
 
 }  // namespace
 
+std::vector<DrawPool*>& DrawPool::Existing() {
+  static std::vector<DrawPool*> pools;
+  return pools;
+}
+
+DrawPool::DrawPool() { Existing().push_back(this); }
+
+DrawPool::~DrawPool() { std::erase(Existing(), this); }
+
+DrawPool* DrawPool::Holding(const SceneObject& object) {
+  const std::vector<DrawPool*>& pools = Existing();
+  for (const SceneObject* o = &object; o; o = o->parent())
+    for (const DrawPool* pool : pools)
+      if (pool->IsAlive() && &pool->gameObject() == o) return o->GetComponent<DrawPool>();
+  return nullptr;
+}
+
 void DrawPool::Init() { currentPlayer = originalPlayer; }
 
 void DrawPool::Restart() {

@@ -33,6 +33,13 @@ class DrawPool : public Component {
 
   Ref<Player> currentPlayer;  // who drafts from the pool now
 
+  DrawPool();
+  ~DrawPool() override;
+
+  // The draw pool on object or the nearest of its parents (inactive ones included), or none;
+  // the same as GetComponentInParent<DrawPool>(true), without casting every component on the way.
+  static DrawPool* Holding(const SceneObject& object);
+
   void Start() override { Init(); }
   void Init();
   void Restart();
@@ -69,6 +76,8 @@ class DrawPool : public Component {
 
  private:
   SceneObject* DealSource() const;  // the current player's off-screen card area
+
+  static std::vector<DrawPool*>& Existing();  // every pool not yet deleted, in order of making
 };
 
 }  // namespace korvath

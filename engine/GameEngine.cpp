@@ -199,8 +199,8 @@ int GameEngine::GetPlayerLocation(const Player* player) const {
 }
 
 Player* GameEngine::GetOtherPlayer(const Player* player) const {
-  for (Player* candidate : orderedPlayers())
-    if (candidate != player) return candidate;
+  for (const Ref<Player>& candidate : _players)
+    if (candidate && candidate != player) return candidate.Get();
   return nullptr;
 }
 

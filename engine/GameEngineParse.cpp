@@ -15,7 +15,11 @@ bool IsAsciiWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // ASCII white space and the Unicode space characters in UTF-8.
 size_t WhiteSpaceAt(std::string_view text, bool fromEnd) {
   if (text.empty()) return 0;
-  if (IsAsciiWhiteSpace(fromEnd ? text.back() : text.front())) return 1;
+  const char edge = fromEnd ? text.back() : text.front();
+  if (IsAsciiWhiteSpace(edge)) return 1;
+  // Every Unicode space below starts with a lead byte and ends with a continuation byte, both
+  // at 0x80 or above: an ASCII edge cannot be one.
+  if (static_cast<unsigned char>(edge) < 0x80) return 0;
   static constexpr std::string_view kUnicode[] = {
       "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
       "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",

@@ -47,7 +47,9 @@ void SpriteReferences::SetSprite(const std::string& key, Image& image) {
     show(self.notFoundSprite);
     return;
   }
-  if (self.registry && self.registry->Find(key, static_cast<int>(x)).found()) {
+  // A strict lookup finds exactly the known keys at valid widths; asking that directly spares
+  // building the sprite itself.
+  if (self.registry && self.registry->Knows(key) && SpriteRegistry::IsValidWidth(static_cast<int>(x))) {
     show(key);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "platform/network/IRoomService.h"
 #include "platform/network/RemoteCallReceiver.h"
+#include "platform/runtime/ComponentCast.h"
 #include "platform/runtime/Runtime.h"
 
 namespace korvath {
@@ -16,7 +17,7 @@ void NetworkView::RPC(const std::string& method, RpcTarget target, RoomValues ar
 
 void NetworkView::Deliver(const RemoteCall& call) {
   for (Component* component : gameObject().GetComponents<Component>()) {
-    auto* receiver = dynamic_cast<RemoteCallReceiver*>(component);
+    auto* receiver = ComponentCast<RemoteCallReceiver>(component);
     if (!receiver || !receiver->HandlesRemoteCall(call.method)) continue;
     Runtime::Guard("remote call", [&] { receiver->ReceiveRemoteCall(call); });
     return;

@@ -13,8 +13,6 @@ Component::~Component() = default;
 
 Runtime& Component::runtime() const { return object_->runtime(); }
 
-bool Component::isActiveAndEnabled() const { return IsAlive() && enabled_ && object_->activeInHierarchy(); }
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
@@ -24,6 +22,8 @@ void Component::SetEnabled(bool enabled) {
 void Component::RefreshLive() {
   if (!IsAlive()) return;
   bool active = object_->activeInHierarchy();
+  // Every change that can make a component startable ends here, so Start waits in no scan.
+  if (active && enabled_) runtime().QueueStart(this);
   if (active && !awoken_) {
     awoken_ = true;
     Runtime::Guard("Awake", [this] { Awake(); });

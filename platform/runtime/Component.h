@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/runtime/Ref.h"
 
@@ -60,11 +62,22 @@ class Component : public Tracked {
   void RefreshLive();  // calls Awake/OnEnable/OnDisable as the active state requires
   void Kill() { MarkDead(); }
 
+  // Place in the order of Starts: the registration count, followed, for a component registered
+  // during another's Start, by that one's place and the count among its Start's registrations.
+  struct StartOrder {
+    uint64_t head = 0;
+    std::vector<uint32_t> tail;
+    bool operator<(const StartOrder& o) const { return head != o.head ? head < o.head : tail < o.tail; }
+  };
+
   SceneObject* object_;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool live_ = false;  // OnEnable called without a matching OnDisable
+  bool startQueued_ = false;  // waits in the runtime's queue for Start
+  uint64_t registeredPass_ = 0;  // the runtime's Start pass count when registered
+  StartOrder startOrder_;
 };
 
 }  // namespace korvath

@@ -36,7 +36,8 @@ struct Affine2 {
 
   static Affine2 Make(Vec2 translation, float rotationDegrees, Vec2 scale) {
     float r = rotationDegrees * 3.14159265358979f / 180.0f;
-    float cs = std::cos(r), sn = std::sin(r);
+    // Most objects are not rotated: cos and sin of (signed) zero are exact.
+    float cs = r == 0 ? 1.0f : std::cos(r), sn = r == 0 ? r : std::sin(r);
     return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, translation.x, translation.y};
   }
   Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

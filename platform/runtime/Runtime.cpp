@@ -56,6 +56,7 @@ SceneObject* Runtime::CreateObject(const std::string& name, SceneObject* parent)
   SceneObject* raw = object.get();
   raw->parent_ = parent;
   parent->children_.push_back(std::move(object));
+  raw->UpdateActiveInHierarchy();
   return raw;
 }
 
@@ -78,22 +79,26 @@ void Runtime::Destroy(Component* component) {
 }
 
 void Runtime::Register(Component* component, bool updates, bool lateUpdates) {
+  component->registeredPass_ = startPassCount_;
+  if (starting_) {
+    component->startOrder_ = starting_->startOrder_;
+    component->startOrder_.tail.push_back(registeredInStart_++);
+  } else {
+    component->startOrder_.head = registrationCount_++;
+  }
   Registered entry{Ref<Component>(component), component};
-  startPending_.push_back(entry);
   if (updates) updating_.push_back(entry);
   if (lateUpdates) lateUpdating_.push_back(entry);
 }
 
-bool Runtime::Guard(const char* what, const std::function<void()>& fn) {
+void Runtime::LogAbandoned(const char* what) {
   try {
-    fn();
-    return true;
+    throw;
   } catch (const FatalError& e) {
     Log::Debug(std::string("abandoned ") + what + " after a fatal error: " + e.what());
   } catch (const std::exception& e) {
     Log::Error(std::string("exception in ") + what + ": " + e.what());
   }
-  return false;
 }
 
 void Runtime::Tick(double dt) {
@@ -114,20 +119,45 @@ void Runtime::Tick(double dt) {
   FlushDestroyed();
 }
 
+bool Runtime::StartsLater(const Registered& a, const Registered& b) {
+  return b.raw->startOrder_ < a.raw->startOrder_;
+}
+
+void Runtime::QueueStart(Component* component) {
+  if (component->started_ || component->startQueued_) return;
+  component->startQueued_ = true;
+  // One that was waiting when this pass began and comes after the running Start is still
+  // checked in this pass; the rest wait for the next.
+  bool thisPass = starting_ && component->registeredPass_ < startPassCount_ &&
+                  starting_->startOrder_ < component->startOrder_;
+  if (!thisPass) {
+    startQueue_.push_back({Ref<Component>(component), component});
+    return;
+  }
+  startPass_.push_back({Ref<Component>(component), component});
+  std::push_heap(startPass_.begin(), startPass_.end(), StartsLater);
+}
+
 void Runtime::RunStarts() {
-  // Start runs once, before the first update, and only while active and enabled.
-  std::vector<Registered> pending;
-  pending.swap(startPending_);
-  for (auto& entry : pending) {
+  // Start runs once, before the first update, and only while active and enabled, in the order
+  // of registration; a component registered during a Start comes in place of the one starting.
+  ++startPassCount_;
+  startPass_.swap(startQueue_);
+  std::erase_if(startPass_, [](const Registered& r) { return !r.component; });
+  std::make_heap(startPass_.begin(), startPass_.end(), StartsLater);
+  while (!startPass_.empty()) {
+    std::pop_heap(startPass_.begin(), startPass_.end(), StartsLater);
+    Registered entry = std::move(startPass_.back());
+    startPass_.pop_back();
     if (!entry.component) continue;
     Component* c = entry.raw;
-    if (c->started_) continue;
-    if (!c->isActiveAndEnabled()) {
-      startPending_.push_back(entry);
-      continue;
-    }
+    c->startQueued_ = false;
+    if (!c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    starting_ = c;
+    registeredInStart_ = 0;
     Guard("Start", [c] { c->Start(); });
+    starting_ = nullptr;
   }
 }
 
@@ -135,12 +165,11 @@ void Runtime::RunUpdates(std::vector<Registered>& list, bool late) {
   size_t count = list.size();  // components added during the pass wait for the next frame
   bool anyDead = false;
   for (size_t i = 0; i < count; ++i) {
-    Registered entry = list[i];
-    if (!entry.component) {
+    if (!list[i].component) {
       anyDead = true;
       continue;
     }
-    Component* c = entry.raw;
+    Component* c = list[i].raw;  // no reference into the list: an Update may grow it
     if (!c->started_ || !c->isActiveAndEnabled()) continue;
     if (late)
       Guard("LateUpdate", [c] { c->LateUpdate(); });

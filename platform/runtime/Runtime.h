@@ -68,7 +68,16 @@ class Runtime {
 
   // Runs fn inside the error boundary: a fatal error or exception abandons only fn.
   // Returns false when fn was abandoned.
-  static bool Guard(const char* what, const std::function<void()>& fn);
+  template <class Fn>
+  static bool Guard(const char* what, Fn&& fn) {
+    try {
+      fn();
+      return true;
+    } catch (...) {
+      LogAbandoned(what);
+    }
+    return false;
+  }
 
   // Continuations (Component's Invoke and friends end here).
   enum class WaitKind { Seconds, SecondsRealtime, NextFrame, EndOfFrame };
@@ -82,7 +91,10 @@ class Runtime {
     Component* raw;
   };
   void Register(Component* component, bool updates, bool lateUpdates);
+  void QueueStart(Component* component);  // once it may be active and enabled
+  static bool StartsLater(const Registered& a, const Registered& b);  // heap order of startPass_
   void RunStarts();
+  static void LogAbandoned(const char* what);  // inside a catch: logs a fatal error or exception, rethrows others
   void RunUpdates(std::vector<Registered>& list, bool late);
   void RunSystems(FramePhase phase);
   void RunContinuations(bool endOfFrame);
@@ -96,11 +108,18 @@ class Runtime {
   int targetFrameRate_ = 60;
   bool quitting_ = false;
 
-  std::vector<Registered> startPending_;
+  // Components not started yet that may be startable, and the pass being run (a heap).
+  std::vector<Registered> startQueue_;
+  std::vector<Registered> startPass_;
+  uint64_t startPassCount_ = 0;
+  uint64_t registrationCount_ = 0;
+  Component* starting_ = nullptr;  // whose Start is running
+  uint32_t registeredInStart_ = 0;
   std::vector<Registered> updating_;
   std::vector<Registered> lateUpdating_;
   std::vector<std::shared_ptr<Continuation::State>> continuations_;
   std::vector<SceneObject*> destroyQueue_;
+  std::vector<SceneObject*> refreshStack_;  // SceneObject::RefreshComponents' copies of children
   std::vector<Component*> componentDestroyQueue_;
   struct System {
     int id;

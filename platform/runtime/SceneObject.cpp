@@ -25,11 +25,6 @@ SceneObject::~SceneObject() {
 
 SceneObject* SceneObject::CreateChild(const std::string& name) { return runtime_->CreateObject(name, this); }
 
-SceneObject* SceneObject::GetChild(int index) const {
-  if (index < 0 || index >= ChildCount()) return nullptr;
-  return children_[static_cast<size_t>(index)].get();
-}
-
 std::vector<SceneObject*> SceneObject::Children() const {
   std::vector<SceneObject*> out;
   out.reserve(children_.size());
@@ -72,25 +67,27 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
   std::unique_ptr<SceneObject> self = std::move(*it);
   list.erase(it);
   parent_ = nullptr;
+  UpdateActiveInHierarchy();
   return self;
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (!parent) parent = &runtime_->root();
   if (parent == parent_ || parent->IsChildOf(this)) return;
-  Vec2 world = position();
-  Vec2 worldScale = lossyScale();
-  bool wasActive = activeInHierarchy();
+  Affine2 toWorld = worldPositionStays ? LocalToWorldMatrix() : Affine2{};
+  bool wasActive = activeInHierarchy_;
   auto self = Detach();
   parent_ = parent;
   parent->children_.push_back(std::move(self));
+  UpdateActiveInHierarchy();
   if (worldPositionStays) {
-    Vec2 parentScale = parent->lossyScale();
+    Affine2 parentToWorld = parent->LocalToWorldMatrix();
+    Vec2 worldScale = toWorld.Scale(), parentScale = parentToWorld.Scale();
     if (parentScale.x != 0 && parentScale.y != 0)
       localScale = {worldScale.x / parentScale.x, worldScale.y / parentScale.y};
-    SetPosition(world);
+    SetLocalPosition(parentToWorld.Inverse().Apply(toWorld.Apply({0, 0})));
   }
-  if (wasActive != activeInHierarchy()) RefreshComponents();
+  if (wasActive != activeInHierarchy_) RefreshComponents();
 }
 
 SceneObject* SceneObject::FindChild(const std::string& path) const {
@@ -113,25 +110,32 @@ SceneObject* SceneObject::FindDescendant(const std::string& name) const {
   return nullptr;
 }
 
-bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void SceneObject::UpdateActiveInHierarchy() {
+  bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (active == activeInHierarchy_) return;  // nor does anything below change
+  activeInHierarchy_ = active;
+  for (auto& child : children_) child->UpdateActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
-  bool was = activeInHierarchy();
+  bool was = activeInHierarchy_;
   activeSelf_ = active;
-  if (was != activeInHierarchy()) RefreshComponents();
+  UpdateActiveInHierarchy();
+  if (was != activeInHierarchy_) RefreshComponents();
 }
 
 void SceneObject::RefreshComponents() {
-  // Copy: hooks may add components or children.
-  std::vector<Component*> list;
-  for (auto& c : components_) list.push_back(c.get());
-  for (Component* c : list) c->RefreshLive();
-  for (SceneObject* child : Children()) child->RefreshComponents();
+  // Hooks may add components, which go to the end: the ones there now are the first `count`.
+  size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) components_[i]->RefreshLive();
+  // Hooks may also move children: walk a copy, kept on a stack that the nested calls share.
+  std::vector<SceneObject*>& stack = runtime_->refreshStack_;
+  size_t base = stack.size();
+  for (auto& child : children_) stack.push_back(child.get());
+  size_t end = stack.size();
+  for (size_t i = base; i < end; ++i) stack[i]->RefreshComponents();
+  stack.resize(base);
 }
 
 void SceneObject::RegisterComponent(Component* component, bool updates, bool lateUpdates) {
@@ -164,34 +168,38 @@ void SceneObject::RemoveComponent(Component* component) {
 
 // Geometry: a rect's size is sizeDelta plus the stretch of its anchors over the parent's rect;
 // its pivot sits at anchoredPosition from the anchors' reference point.
-Vec2 SceneObject::size() const {
-  if (!parent_) return sizeDelta;
-  Vec2 parentSize = parent_->size();
-  return sizeDelta + (anchorMax - anchorMin) * parentSize;
-}
+Vec2 SceneObject::size() const { return parent_ ? SizeWithin(parent_->size()) : sizeDelta; }
 
 void SceneObject::SetSize(Vec2 wanted) {
   Vec2 parentSize = parent_ ? parent_->size() : Vec2{};
   sizeDelta = wanted - (anchorMax - anchorMin) * parentSize;
 }
 
-Rect SceneObject::rect() const {
-  Vec2 s = size();
-  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
-}
+Rect SceneObject::rect() const { return RectOfSize(size()); }
 
-Vec2 SceneObject::localPosition() const {
-  if (!parent_) return anchoredPosition;
-  Rect pr = parent_->rect();
+Vec2 SceneObject::LocalPositionIn(const Rect& pr) const {
   Vec2 anchorRef = Vec2::Lerp(anchorMin, anchorMax, 0) + (anchorMax - anchorMin) * pivot;
   return pr.Min() + anchorRef * Vec2{pr.width, pr.height} + anchoredPosition;
 }
 
+Vec2 SceneObject::localPosition() const { return parent_ ? LocalPositionIn(parent_->rect()) : anchoredPosition; }
+
 void SceneObject::SetLocalPosition(Vec2 p) { anchoredPosition += p - localPosition(); }
 
 Affine2 SceneObject::LocalToWorldMatrix() const {
-  Affine2 local = Affine2::Make(localPosition(), rotation, localScale);
-  return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+  Vec2 size;
+  return LocalToWorldMatrix(size);
+}
+
+Affine2 SceneObject::LocalToWorldMatrix(Vec2& size) const {
+  if (!parent_) {
+    size = sizeDelta;
+    return Affine2::Make(anchoredPosition, rotation, localScale);
+  }
+  Vec2 parentSize;
+  Affine2 parentToWorld = parent_->LocalToWorldMatrix(parentSize);
+  size = SizeWithin(parentSize);
+  return parentToWorld * Affine2::Make(LocalPositionIn(parent_->RectOfSize(parentSize)), rotation, localScale);
 }
 
 void SceneObject::SetPosition(Vec2 world) {
@@ -200,8 +208,9 @@ void SceneObject::SetPosition(Vec2 world) {
 }
 
 void SceneObject::GetWorldCorners(Vec2 corners[4]) const {
-  Affine2 m = LocalToWorldMatrix();
-  Rect r = rect();
+  Vec2 size;
+  Affine2 m = LocalToWorldMatrix(size);
+  Rect r = RectOfSize(size);
   corners[0] = m.Apply({r.x, r.y});
   corners[1] = m.Apply({r.x, r.y + r.height});
   corners[2] = m.Apply({r.x + r.width, r.y + r.height});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/ComponentCast.h"
 #include "platform/runtime/Geometry.h"
 #include "platform/runtime/Ref.h"
 
@@ -30,7 +31,9 @@ class SceneObject : public Tracked {
   SceneObject* CreateChild(const std::string& name);
   void SetParent(SceneObject* parent, bool worldPositionStays = true);
   int ChildCount() const { return static_cast<int>(children_.size()); }
-  SceneObject* GetChild(int index) const;
+  SceneObject* GetChild(int index) const {
+    return index < 0 || index >= ChildCount() ? nullptr : children_[static_cast<size_t>(index)].get();
+  }
   std::vector<SceneObject*> Children() const;
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
@@ -42,7 +45,7 @@ class SceneObject : public Tracked {
 
   // Active state.
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   // Rect geometry.
@@ -86,13 +89,19 @@ class SceneObject : public Tracked {
   friend class Runtime;
   friend class Component;
   void RefreshComponents();  // after an active-state change, for this subtree
+  void UpdateActiveInHierarchy();  // after activeSelf_ or parent_ changed, for this subtree
+  // Geometry from the parent's size or rect, so that one walk up serves a whole chain.
+  Vec2 SizeWithin(Vec2 parentSize) const { return sizeDelta + (anchorMax - anchorMin) * parentSize; }
+  Rect RectOfSize(Vec2 size) const { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
+  Vec2 LocalPositionIn(const Rect& parentRect) const;
+  Affine2 LocalToWorldMatrix(Vec2& size) const;  // also gives size()
   void RegisterComponent(Component* component, bool updates, bool lateUpdates);
   void Kill();                // marks this subtree destroyed
   void DestroyCallbacks();    // OnDisable / OnDestroy for this subtree
   std::unique_ptr<SceneObject> Detach();
   void RemoveComponent(Component* component);
   template <class T>
-  void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
   Runtime* runtime_;
   std::string name_;
@@ -100,6 +109,7 @@ class SceneObject : public Tracked {
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // activeSelf_ here and on every ancestor
   bool destroyQueued_ = false;
 };
 
@@ -134,7 +144,7 @@ template <class T>
 T* SceneObject::GetComponent() const {
   for (auto& c : components_)
     if (c->IsAlive())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -143,7 +153,7 @@ std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
     if (c->IsAlive())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
   return out;
 }
 
@@ -156,32 +166,27 @@ T* SceneObject::GetComponentInParent(bool includeInactive) const {
 }
 
 template <class T>
-void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy()) return;
-  for (auto& c : components_) {
-    if (!c->IsAlive()) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) {
-      out.push_back(t);
-      if (firstOnly) return;
-    }
-  }
-  for (auto& child : children_) {
-    child->CollectInChildren(out, includeInactive, firstOnly);
-    if (firstOnly && !out.empty()) return;
-  }
+  for (auto& c : components_)
+    if (c->IsAlive())
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
+  for (auto& child : children_) child->CollectInChildren(out, includeInactive);
 }
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-  std::vector<T*> out;
-  CollectInChildren(out, includeInactive, true);
-  return out.empty() ? nullptr : out.front();
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (auto& child : children_)
+    if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
 }
 
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  CollectInChildren(out, includeInactive, false);
+  CollectInChildren(out, includeInactive);
   return out;
 }
 
@@ -189,5 +194,7 @@ template <class T>
 T* Component::GetComponent() const {
   return object_->GetComponent<T>();
 }
+
+inline bool Component::isActiveAndEnabled() const { return IsAlive() && enabled_ && object_->activeInHierarchy(); }
 
 }  // namespace korvath

@@ -56,7 +56,7 @@ SpriteRegistry::SpriteRegistry(const std::filesystem::path& folder) {
     bool sized = cut != std::string::npos && cut + 1 < stem.size() &&
                  std::all_of(stem.begin() + cut + 1, stem.end(), [](unsigned char c) { return std::isdigit(c); });
     if (!sized) {
-      files_[stem].anyWidth = entry.path();
+      keys_[stem].anyWidth = entry.path();
       continue;
     }
     int width = 0;
@@ -65,18 +65,20 @@ SpriteRegistry::SpriteRegistry(const std::filesystem::path& folder) {
       Log::Warning("sprite file " + entry.path().string() + " skipped: want <key>_<width>.png with a width in tens");
       continue;
     }
-    files_[stem.substr(0, cut)].byWidth[width] = entry.path();
+    keys_[stem.substr(0, cut)].byWidth[width] = entry.path();
   }
 }
 
 void SpriteRegistry::Declare(const std::string& key, char letter, Color color, bool hollow) {
-  declared_.insert(key);
-  looks_[key] = Look{letter, color, hollow};
+  keys_[key].look = Look{letter, color, hollow};
 }
 
-bool SpriteRegistry::Knows(const std::string& key) const {
-  return !key.empty() && (files_.count(key) != 0 || declared_.count(key) != 0);
+const SpriteRegistry::Entry* SpriteRegistry::Lookup(const std::string& key) const {
+  auto it = keys_.find(key);
+  return it == keys_.end() ? nullptr : &it->second;
 }
+
+bool SpriteRegistry::Knows(const std::string& key) const { return !key.empty() && Lookup(key); }
 
 int SpriteRegistry::RoundWidth(int width) {
   long long rounded = (static_cast<long long>(width) + 5) / 10 * 10;
@@ -84,19 +86,19 @@ int SpriteRegistry::RoundWidth(int width) {
 }
 
 Sprite SpriteRegistry::Find(const std::string& key, int width) const {
-  if (!Knows(key) || !IsValidWidth(width)) return Sprite{.source = SpriteSource::NotFound, .key = key, .width = width};
-  return Resolve(key, width);
+  const Entry* entry = key.empty() ? nullptr : Lookup(key);
+  if (!entry || !IsValidWidth(width)) return Sprite{.source = SpriteSource::NotFound, .key = key, .width = width};
+  return Resolve(key, entry, width);
 }
 
 Sprite SpriteRegistry::Get(const std::string& key, int width) const {
   if (key.empty()) return Sprite{.source = SpriteSource::NotFound, .key = key, .width = width};
-  return Resolve(key, RoundWidth(width));
+  return Resolve(key, Lookup(key), RoundWidth(width));
 }
 
-Sprite SpriteRegistry::Resolve(const std::string& key, int width) const {
-  auto it = files_.find(key);
-  if (it != files_.end()) {
-    const Files& files = it->second;
+Sprite SpriteRegistry::Resolve(const std::string& key, const Entry* entry, int width) {
+  if (entry && entry->hasFiles()) {
+    const Entry& files = *entry;
     if (auto sized = files.byWidth.find(width); sized != files.byWidth.end())
       return Sprite{.source = SpriteSource::File, .key = key, .width = width, .path = sized->second};
     if (!files.anyWidth.empty()) return Sprite{.source = SpriteSource::File, .key = key, .width = width, .path = files.anyWidth};
@@ -106,9 +108,9 @@ Sprite SpriteRegistry::Resolve(const std::string& key, int width) const {
       --above;
     return Sprite{.source = SpriteSource::File, .key = key, .width = width, .path = above->second};
   }
-  if (auto look = looks_.find(key); look != looks_.end())
-    return Sprite{.source = SpriteSource::Procedural, .key = key, .width = width, .letter = look->second.letter,
-                  .color = look->second.color, .hollow = look->second.hollow};
+  if (entry && entry->look)
+    return Sprite{.source = SpriteSource::Procedural, .key = key, .width = width, .letter = entry->look->letter,
+                  .color = entry->look->color, .hollow = entry->look->hollow};
   return Sprite{.source = SpriteSource::Procedural, .key = key, .width = width, .letter = LetterFor(key), .color = ColorFor(key)};
 }
 

@@ -2,8 +2,9 @@
 
 #include <filesystem>
 #include <map>
-#include <set>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/sprites/Sprite.h"
 
@@ -24,7 +25,7 @@ class SpriteRegistry {
   explicit SpriteRegistry(const std::filesystem::path& folder);  // a missing folder has no files
 
   // A key the game draws procedurally when no file has it.
-  void Declare(const std::string& key) { declared_.insert(key); }
+  void Declare(const std::string& key) { keys_.try_emplace(key); }
   // The same with the look chosen: the letter drawn in it (' ' for none) and its colour, or a
   // hollow frame in the colour.
   void Declare(const std::string& key, char letter, Color color, bool hollow = false);
@@ -40,20 +41,22 @@ class SpriteRegistry {
   static int RoundWidth(int width);
 
  private:
-  Sprite Resolve(const std::string& key, int width) const;
-
-  struct Files {
-    std::filesystem::path anyWidth;                   // "<key>.png", or empty
-    std::map<int, std::filesystem::path> byWidth;     // "<key>_<width>.png"
-  };
-  std::map<std::string, Files> files_;
-  std::set<std::string> declared_;
   struct Look {
     char letter;
     Color color;
     bool hollow;
   };
-  std::map<std::string, Look> looks_;  // chosen looks of declared keys
+  // A key with files or declared (or both), and the look chosen for it.
+  struct Entry {
+    std::filesystem::path anyWidth;                // "<key>.png", or empty
+    std::map<int, std::filesystem::path> byWidth;  // "<key>_<width>.png"
+    std::optional<Look> look;
+    bool hasFiles() const { return !anyWidth.empty() || !byWidth.empty(); }
+  };
+  const Entry* Lookup(const std::string& key) const;
+  static Sprite Resolve(const std::string& key, const Entry* entry, int width);
+
+  std::unordered_map<std::string, Entry> keys_;
 };
 
 }  // namespace korvath

@@ -1,5 +1,6 @@
 #include "platform/ui/AlphaGroup.h"
 
+#include "platform/runtime/ComponentCast.h"
 #include "platform/runtime/SceneObject.h"
 
 namespace korvath {
@@ -10,7 +11,7 @@ template <class Fn>
 void ForGroups(const SceneObject& object, Fn fn) {
   for (const SceneObject* o = &object; o; o = o->parent())
     for (auto& c : o->components())
-      if (auto* g = dynamic_cast<const AlphaGroup*>(c.get()); g && g->IsAlive() && g->enabled())
+      if (auto* g = ComponentCast<const AlphaGroup>(c.get()); g && g->IsAlive() && g->enabled())
         if (!fn(*g)) return;
 }
 }  // namespace

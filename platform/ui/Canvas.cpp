@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/runtime/ComponentCast.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/ui/LayoutGroup.h"
@@ -44,7 +45,7 @@ namespace {
 void LayoutTree(SceneObject& object) {
   if (!object.activeSelf()) return;
   for (auto& c : object.components())
-    if (auto* group = dynamic_cast<LayoutGroup*>(c.get()); group && group->IsAlive() && group->enabled())
+    if (auto* group = ComponentCast<LayoutGroup>(c.get()); group && group->IsAlive() && group->enabled())
       group->ApplyLayout();
   for (int i = 0; i < object.ChildCount(); ++i) LayoutTree(*object.GetChild(i));
 }

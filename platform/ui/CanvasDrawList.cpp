@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/runtime/ComponentCast.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/ui/AlphaGroup.h"
@@ -85,9 +86,9 @@ void CanvasDrawList::Walk(const SceneObject& object, WalkState state) {
   bool hasGraphic = false;
   for (auto& c : object.components()) {
     if (!c->IsAlive()) continue;
-    if (dynamic_cast<const Graphic*>(c.get())) {
+    if (ComponentCast<const Graphic>(c.get())) {
       hasGraphic = true;
-    } else if (auto* canvas = dynamic_cast<const Canvas*>(c.get())) {
+    } else if (auto* canvas = ComponentCast<const Canvas>(c.get())) {
       if (!canvas->enabled()) return;  // hides everything below
       if (state.batch < 0 || canvas->overrideSorting) {
         bool root = state.batch < 0;
@@ -97,12 +98,12 @@ void CanvasDrawList::Walk(const SceneObject& object, WalkState state) {
                             static_cast<int>(batches_.size())});
         state.batch = static_cast<int>(batches_.size()) - 1;
       }
-    } else if (auto* group = dynamic_cast<const AlphaGroup*>(c.get())) {
+    } else if (auto* group = ComponentCast<const AlphaGroup>(c.get())) {
       if (group->enabled()) {
         state.alpha *= group->alpha;
         state.blocks = state.blocks && group->blocksRaycasts;
       }
-    } else if (auto* scroll = dynamic_cast<const ScrollRect*>(c.get())) {
+    } else if (auto* scroll = ComponentCast<const ScrollRect>(c.get())) {
       if (scroll->enabled()) state.clipObject = scroll->viewportObject();
     }
   }
@@ -115,7 +116,7 @@ void CanvasDrawList::Walk(const SceneObject& object, WalkState state) {
 
   if (hasGraphic && state.batch >= 0) {
     for (auto& c : object.components()) {
-      auto* graphic = dynamic_cast<const Graphic*>(c.get());
+      auto* graphic = ComponentCast<const Graphic>(c.get());
       if (!graphic || !graphic->IsAlive() || !graphic->enabled()) continue;
       DrawItem item;
       item.kind = graphic->kind();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/runtime/ComponentCast.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/ui/AlphaGroup.h"
@@ -21,7 +22,7 @@ template <class H>
 std::vector<std::pair<Ref<Component>, H*>> HandlersOn(const SceneObject& object, bool anyState = false) {
   std::vector<std::pair<Ref<Component>, H*>> out;
   for (auto& c : object.components())
-    if (auto* h = dynamic_cast<H*>(c.get()); h && c->IsAlive() && (anyState || c->isActiveAndEnabled()))
+    if (auto* h = ComponentCast<H>(c.get()); h && c->IsAlive() && (anyState || c->isActiveAndEnabled()))
       out.emplace_back(Ref<Component>(c.get()), h);
   return out;
 }
@@ -29,7 +30,7 @@ std::vector<std::pair<Ref<Component>, H*>> HandlersOn(const SceneObject& object,
 template <class H>
 bool HasHandler(const SceneObject& object) {
   for (auto& c : object.components())
-    if (dynamic_cast<H*>(c.get()) && c->IsAlive() && c->isActiveAndEnabled()) return true;
+    if (ComponentCast<H>(c.get()) && c->IsAlive() && c->isActiveAndEnabled()) return true;
   return false;
 }
 

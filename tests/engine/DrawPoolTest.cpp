@@ -300,3 +300,37 @@ TEST_F(DrawPoolTest, TheDrawAreaMaskShowsAndFades) {
 }
 
 }  // namespace
+
+// The pool lookup walks the parents on every call, so it follows moves, activity, destruction
+// and pools added later exactly as a component search would.
+TEST(DrawPoolHoldingTest, FindsTheNearestLivePoolAmongTheParents) {
+  HeadlessHost host;
+  Runtime& rt = host.runtime();
+  SceneObject* outerObject = rt.CreateObject("Outer");
+  DrawPool* outer = outerObject->AddComponent<DrawPool>();
+  SceneObject* innerObject = outerObject->CreateChild("Inner");
+  SceneObject* slot = innerObject->CreateChild("Slot");
+  SceneObject* card = slot->CreateChild("Card");
+  SceneObject* elsewhere = rt.CreateObject("Elsewhere");
+
+  EXPECT_EQ(DrawPool::Holding(*card), outer);
+  EXPECT_EQ(DrawPool::Holding(*outerObject), outer);  // the object itself counts
+  EXPECT_EQ(DrawPool::Holding(*elsewhere), nullptr);
+
+  innerObject->SetActive(false);  // inactive parents count too
+  EXPECT_EQ(DrawPool::Holding(*card), outer);
+
+  DrawPool* inner = innerObject->AddComponent<DrawPool>();  // added after a lookup
+  EXPECT_EQ(DrawPool::Holding(*card), inner);
+
+  rt.Destroy(inner);  // gone at once, before the frame ends
+  EXPECT_EQ(DrawPool::Holding(*card), outer);
+  host.RunFrames(1);
+  EXPECT_EQ(DrawPool::Holding(*card), outer);
+
+  card->SetParent(elsewhere, false);
+  EXPECT_EQ(DrawPool::Holding(*card), nullptr);
+  card->SetParent(slot, false);
+  rt.Destroy(outerObject);
+  EXPECT_EQ(DrawPool::Holding(*slot), nullptr);
+}

@@ -36,6 +36,7 @@ TEST(ParseLineTest, Table) {
       {"\"a\" ,\"b\"", {"a", "b"}, {"a", "b"}},
       {" a ,\tb\r", {"a", "b"}, {"a", "b"}},
       {"a,\xC2\xA0\x62\xE3\x80\x80", {"a", "b"}, {"a", "b"}},  // Unicode spaces are white space too
+      {"\xC3\xA9,\xE2\x80\x83x\xC3\xA9", {"\xC3\xA9", "x\xC3\xA9"}, {"\xC3\xA9", "x\xC3\xA9"}},  // other letters stay
       {",a,b", {"", "a", "b"}, {"a", "b"}},                      // an empty first field keeps the rest
       {",,", {"", "", ""}, {}},
   };

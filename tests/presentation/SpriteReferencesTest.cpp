@@ -59,6 +59,8 @@ TEST_F(SpriteReferencesTest, LookupsByKeyAndScaledWidth) {
       {"GOLD", 30, 1.25f, false, "sprite reference GOLD at width 37.5 not round number"},
       {"GOLD", 30, 1.5f, false, "sprite reference GOLD at width 45 not found"},
       {"MISSING", 40, 1, false, "sprite reference MISSING at width 40 not found"},
+      {"GOLD", 0, 1, false, "sprite reference GOLD at width 0 not found"},
+      {"", 40, 1, false, "sprite reference  at width 40 not found"},
       {"defaultStatFrame", 40, 1, false, ""},
   };
   for (const Case& c : cases) {
