@@ -215,9 +215,9 @@ int Card::goldCost() const {
   return _goldCost;
 }
 
-std::vector<std::string> Card::resourceCosts() const {
-  if (free) return {};
-  return _resourceCosts;
+const std::vector<std::string>& Card::resourceCosts() const {
+  static const std::vector<std::string> kNone;
+  return free ? kNone : _resourceCosts;
 }
 
 void Card::SetResourceCosts(const std::vector<std::string>& costs) {
@@ -230,19 +230,21 @@ void Card::SetResourceCosts(const std::vector<std::string>& costs) {
 
 int Card::fullBaseCost() const { return _goldCost + static_cast<int>(_resourceCosts.size()); }
 
-int Card::GetDiscountedCost() const {
+int Card::GetDiscountedCost() const { return DiscountedCostIn(drawPool()); }
+
+int Card::DiscountedCostIn(const DrawPool* pool) const {
   // In a draw pool only the entries its current player does not produce cost a gold each.
-  DrawPool* pool = drawPool();
   Player* player = pool ? pool->currentPlayer.Get() : nullptr;
-  std::vector<std::string> toPay = player ? player->GetResourcesNeeded(resourceCosts()) : resourceCosts();
-  return goldCost() + static_cast<int>(toPay.size());
+  const std::vector<std::string>& costs = resourceCosts();
+  return goldCost() + (player ? player->CountResourcesNeeded(costs) : static_cast<int>(costs.size()));
 }
 
-bool Card::CanAfford() const {
-  DrawPool* pool = drawPool();
+bool Card::CanAfford() const { return CanAffordIn(drawPool()); }
+
+bool Card::CanAffordIn(const DrawPool* pool) const {
   if (placed() || !pool) return true;
   Player* player = pool->currentPlayer.Get();
-  return player && player->gold && player->gold->amount() >= GetDiscountedCost();
+  return player && player->gold && player->gold->amount() >= DiscountedCostIn(pool);
 }
 
 void Card::DoRemoveAbilitiesAndSpecialStats() {

@@ -157,7 +157,7 @@ class Card : public Component, public IPooledObject, public IPointerClickHandler
   // Costs.
   int goldCost() const;
   void SetGoldCost(int value) { _goldCost = value; }
-  std::vector<std::string> resourceCosts() const;
+  const std::vector<std::string>& resourceCosts() const;
   void SetResourceCosts(const std::vector<std::string>& costs);  // drops "" and "0", sorts the rest
   int fullBaseCost() const;
   int GetDiscountedCost() const;
@@ -230,11 +230,15 @@ class Card : public Component, public IPooledObject, public IPointerClickHandler
   void OnReleaseToPool() override;
   void Release() override;
   SceneObject* GetSceneObject() override;
+  Component& pooledComponent() override { return *this; }
 
  private:
   Ref<Stat>& BonusStatField(BonusStatType type);
   CardView view() const;
   bool HasParentObject() const;
+  // The same for a card held by pool (none: not in a draw pool), for callers that know it.
+  int DiscountedCostIn(const DrawPool* pool) const;
+  bool CanAffordIn(const DrawPool* pool) const;
   void FinishMove(PendingAction2* node, SceneObject* newParent, Vec2 destination, bool destroyAfterMove);
   void SendSwipe(Player& player, Direction direction, bool clearTooltips);
 

@@ -98,6 +98,9 @@ void Card::RefreshUI(PendingAction2* invoker) {
   CardEffects* effects = GetComponent<CardEffects>();
   const bool backShown = effects && effects->IsCardBackImageActive();
   const bool vertical = useVerticalCostsDisplay();
+  auto shownCost = [this, pool] {
+    return costDiscounted ? DiscountedCostIn(pool) : goldCost() + static_cast<int>(resourceCosts().size());
+  };
 
   // Cost grid.
   if (!placed() && pool) currentCostsGrid = pool->GetCostsGrid(pool->GetDirectionOfCard(this));
@@ -146,7 +149,7 @@ void Card::RefreshUI(PendingAction2* invoker) {
     } else {
       gameObject().SetActive(!undraftable);
       Tweens::KillTweensOf(&shade);
-      bool affordable = CanAfford();
+      bool affordable = CanAffordIn(pool);
       shade.color.a = affordable ? 0 : kShade;
       shade.gameObject().SetActive(!affordable);
     }
@@ -203,11 +206,11 @@ void Card::RefreshUI(PendingAction2* invoker) {
       if (specialText) specialText->gameObject().SetActive(false);
       SetActive(typeStat, false);
     }
-    for (const Ref<Stat>& stat : {costStat, culStat, durStat, attStat})
+    for (Stat* stat : {costStat.Get(), culStat.Get(), durStat.Get(), attStat.Get()})
       if (stat) stat->noPop = false;
     if (costStat) {
       costStat->gameObject().SetActive(GameCanvasVisible() && pool && !placed() && !hideCost);
-      costStat->Set(invoker, costDiscounted ? GetDiscountedCost() : goldCost() + static_cast<int>(resourceCosts().size()));
+      costStat->Set(invoker, shownCost());
       costStat->ColorDefault();
       if (GameCanvasVisible() && ownSide && engine->extraAttackerCost > 0 && GetCurrentAttack() > 0)
         costStat->ColorExtraCost();
@@ -236,7 +239,7 @@ void Card::RefreshUI(PendingAction2* invoker) {
                                                   vertical ? StatSize::SIZE_CARD_STAT : StatSize::SIZE_SKILL_TEXT_ICON));
     }
     if (!pool) {
-      int cost = costDiscounted ? GetDiscountedCost() : goldCost() + static_cast<int>(resourceCosts().size());
+      int cost = shownCost();
       Stat* gold = Stat::AddStat(grid, cost, "GOLD", std::nullopt, "", StatSize::SIZE_CARD_STAT);
       gold->gameObject().SetAsFirstSibling();
       currentCostStats.emplace_back(gold);

@@ -8,7 +8,13 @@ namespace korvath {
 
 void Counter::RefreshUI() {
   if (!counterText) return;
-  counterText->text = overrideText.empty() ? std::to_string(counter) + title : overrideText;
+  std::string& text = counterText->text;
+  if (!overrideText.empty()) {
+    text = overrideText;
+    return;
+  }
+  text = std::to_string(counter);
+  text += title;
 }
 
 void Counter::Set(int value) {

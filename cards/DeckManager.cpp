@@ -169,11 +169,14 @@ std::string DeckManager::GetRandomCardFromListForPlayer(const std::vector<std::s
   const GameData& data = *GameData::instance;
   bool starters = StartersAllowed(player);
   const std::vector<std::string>& owned = UnlockedCards(player);
-  std::vector<std::string> copy = choices;
-  while (!copy.empty()) {
-    const std::string id = copy[GameRandom::Range(0, static_cast<int>(copy.size()), true)];
+  // The candidates left, as pointers into choices: a refused id leaves with its first copy.
+  std::vector<const std::string*> left;
+  left.reserve(choices.size());
+  for (const std::string& id : choices) left.push_back(&id);
+  while (!left.empty()) {
+    const std::string& id = *left[static_cast<size_t>(GameRandom::Range(0, static_cast<int>(left.size()), true))];
     if (Contains(owned, id) || (starters && data.GetCardRarity(id) == RarityEnum::RARITY_STARTER_CARD)) return id;
-    EraseFirst(copy, id);
+    left.erase(std::find_if(left.begin(), left.end(), [&id](const std::string* other) { return *other == id; }));
   }
   return "";
 }

@@ -31,6 +31,7 @@ constexpr int kCombatSlotCount = 8;
 std::vector<Card*> District::GetCards() const {
   std::vector<Card*> cards;
   const SceneObject& slots = gameObject();
+  cards.reserve(static_cast<size_t>(slots.ChildCount()));
   for (int i = 0; i < slots.ChildCount(); ++i)
     if (Card* card = slots.GetChild(i)->GetComponent<Card>()) cards.push_back(card);
   return cards;

@@ -124,6 +124,7 @@ class Player : public Component, public IInputPlayer, public IDeckPlayer {
   std::vector<std::string> GetResourcesNeeded(const std::vector<std::string>& resources,
                                               std::vector<std::string>* generatedResources) const;
   std::vector<std::string> GetResourcesNeeded(const std::vector<std::string>& resources) const;
+  int CountResourcesNeeded(const std::vector<std::string>& resources) const;  // the size of the above
   // The turn's purchase, in this order: the choice becomes pendingCard (waste for gold when the
   // district cannot take it), is paid for with the tax to the opponent, and is placed.
   void CheckPurchaseAndWaste(PendingAction2* invoker);

@@ -1,5 +1,6 @@
 // A side's draft choice, its purchase with gold and resources, the tax to the opponent, the
 // placement, the discount display and the time-out pick.
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -108,6 +109,12 @@ std::vector<std::string> Player::GetResourcesNeeded(const std::vector<std::strin
   return GetResourcesNeeded(resources, nullptr);
 }
 
+int Player::CountResourcesNeeded(const std::vector<std::string>& resources) const {
+  if (!resourcePool) return static_cast<int>(resources.size());
+  return static_cast<int>(std::count_if(resources.begin(), resources.end(),
+                                        [this](const std::string& cost) { return !resourcePool->Produces(cost); }));
+}
+
 void Player::CheckPurchaseAndWaste(PendingAction2* invoker) {
   pendingCardPurchased = false;
   Card* card = currentDrawPool ? currentDrawPool->GetCardByDirection(pendingCardSelection) : nullptr;
@@ -150,7 +157,7 @@ void Player::PurchasePendingCard(PendingAction2* invoker) {
   // Every lacking resource costs a gold; the ones the opponent produces go to the opponent.
   GameEngine& engine = *GameEngine::instance;
   Player* opponent = engine.GetOtherPlayer(this);
-  const std::vector<std::string> costs = card->resourceCosts();
+  const std::vector<std::string>& costs = card->resourceCosts();
   const std::vector<std::string> needed = GetResourcesNeeded(costs);
   std::vector<std::string> taxed;
   if (!alwaysPayBank && opponent) opponent->GetResourcesNeeded(needed, &taxed);

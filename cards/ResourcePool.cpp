@@ -44,8 +44,9 @@ void ResourcePool::AddIncome(PendingAction2* invoker, int value) {
 }
 
 Stat* ResourcePool::GetIncomeStat() const {
-  for (SceneObject* child : gameObject().Children())
-    if (Stat* stat = child->GetComponent<Stat>(); stat && stat->hasText) return stat;
+  const SceneObject& pool = gameObject();
+  for (int i = 0; i < pool.ChildCount(); ++i)
+    if (Stat* stat = pool.GetChild(i)->GetComponent<Stat>(); stat && stat->hasText) return stat;
   return nullptr;
 }
 
@@ -72,9 +73,10 @@ void ResourcePool::RemoveResource(const std::string& resource) {
 }
 
 Stat* ResourcePool::GetResourceStat(const std::string& resource) const {
-  std::string key = SpriteKeyFor(resource);
-  for (SceneObject* child : gameObject().Children())
-    if (Stat* stat = child->GetComponent<Stat>(); stat && stat->spriteKey == key) return stat;
+  const std::string key = SpriteKeyFor(resource);
+  const SceneObject& pool = gameObject();
+  for (int i = 0; i < pool.ChildCount(); ++i)
+    if (Stat* stat = pool.GetChild(i)->GetComponent<Stat>(); stat && stat->spriteKey == key) return stat;
   return nullptr;
 }
 
@@ -100,9 +102,9 @@ Stat* ResourcePool::GetStatAtPos(int index) const {
 }
 
 void ResourcePool::RefreshLayout() {
-  std::vector<SceneObject*> children = gameObject().Children();
-  int n = static_cast<int>(children.size());
-  for (int i = 0; i < n; ++i) children[i]->SetLocalPosition(GetPosForSlot(n - 1 - i));
+  const SceneObject& pool = gameObject();
+  const int n = pool.ChildCount();
+  for (int i = 0; i < n; ++i) pool.GetChild(i)->SetLocalPosition(GetPosForSlot(n - 1 - i));
 }
 
 void ResourcePool::Restart() {
@@ -113,13 +115,16 @@ void ResourcePool::Restart() {
   for (Stat* stat : stats) stat->Release();
 }
 
+bool ResourcePool::Produces(const std::string& resource) const {
+  return std::find(resources.begin(), resources.end(), resource) != resources.end();
+}
+
 std::vector<std::string> ResourcePool::ModifyCardCost(const std::vector<std::string>& checkResources,
                                                       std::vector<std::string>* generatedResources) const {
-  // One production covers every cost entry of its name: the copy is never used up.
-  const std::vector<std::string> produced = resources;
+  // One production covers every cost entry of its name: it is never used up.
   std::vector<std::string> missing;
   for (const std::string& cost : checkResources) {
-    if (std::find(produced.begin(), produced.end(), cost) != produced.end()) {
+    if (Produces(cost)) {
       if (generatedResources) generatedResources->push_back(cost);
     } else {
       missing.push_back(cost);

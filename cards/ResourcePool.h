@@ -40,6 +40,7 @@ class ResourcePool : public Component {
   Stat* GetStatAtPos(int index) const;  // by child index
   void RefreshLayout();
   void Restart();
+  bool Produces(const std::string& resource) const;
   // The cost entries not produced here, in order; the covered ones go to generatedResources.
   std::vector<std::string> ModifyCardCost(const std::vector<std::string>& checkResources,
                                           std::vector<std::string>* generatedResources) const;

@@ -1,5 +1,7 @@
 #include "cards/Stat.h"
 
+#include <string_view>
+
 #include "cards/Card.h"
 #include "cards/Counter.h"
 #include "cards/ResourcePool.h"
@@ -26,7 +28,9 @@ constexpr int kDefaultTextSizeCap = 100;
 
 void SetLocalAxis(SceneObject& object, int axis, float value) {
   Vec2 position = object.localPosition();
-  (axis == 0 ? position.x : position.y) = value;
+  float& coordinate = axis == 0 ? position.x : position.y;
+  if (coordinate == value) return;  // already there
+  coordinate = value;
   object.SetLocalPosition(position);
 }
 
@@ -85,15 +89,17 @@ void Stat::SetupStat(std::optional<int> value, const std::string& key, std::opti
   }
   if (text) text->SetEnabled(hasText);
 
+  // Compared as views: a length mismatch settles each test at once.
+  const std::string_view k = key;
   float textY = 0, iconY = 0;
-  if (key == "VP") textY = 3;
-  else if (key == "GOLD" || key == "COINS") textY = 1;
-  else if (key == "INCOME" && size == StatSize::SIZE_LARGE) textY = 1, iconY = 2;
-  else if (key == "INCOME") iconY = 1;
-  else if (key == "INCOMESm" && size == StatSize::SIZE_LARGE) textY = 3, iconY = 3;
-  else if (key == "ATTACK") textY = -1;
-  else if (key == "LEVEL" && size == StatSize::SIZE_LEVEL_MEDIUM) textY = -9;
-  else if (key == "LEVEL" && size == StatSize::SIZE_LEVEL) textY = -10;
+  if (k == "VP") textY = 3;
+  else if (k == "GOLD" || k == "COINS") textY = 1;
+  else if (k == "INCOME" && size == StatSize::SIZE_LARGE) textY = 1, iconY = 2;
+  else if (k == "INCOME") iconY = 1;
+  else if (k == "INCOMESm" && size == StatSize::SIZE_LARGE) textY = 3, iconY = 3;
+  else if (k == "ATTACK") textY = -1;
+  else if (k == "LEVEL" && size == StatSize::SIZE_LEVEL_MEDIUM) textY = -9;
+  else if (k == "LEVEL" && size == StatSize::SIZE_LEVEL) textY = -10;
   TweakTextVerticalPosition(textY);
   TweakIconVerticalPosition(iconY);
   RefreshUI();

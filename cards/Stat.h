@@ -102,6 +102,7 @@ class Stat : public Component,
   void OnReleaseToPool() override;
   void Release() override;
   SceneObject* GetSceneObject() override;
+  Component& pooledComponent() override { return *this; }
   void OnPointerEnter(const PointerEventData& eventData) override;
   void OnPointerExit(const PointerEventData& eventData) override;
 

@@ -49,7 +49,7 @@ DrawPool* DrawPool::Holding(const SceneObject& object) {
 void DrawPool::Init() { currentPlayer = originalPlayer; }
 
 void DrawPool::Restart() {
-  for (Card* card : GetCards()) card->Release();
+  for (Card* card : Cards()) card->Release();
   currentPlayer = originalPlayer;
   RefreshUI();
 }
@@ -81,16 +81,22 @@ Card* DrawPool::GetCardByDirection(Direction direction) const {
   return slot && slot->ChildCount() > 0 ? slot->GetChild(0)->GetComponent<Card>() : nullptr;
 }
 
-std::vector<Card*> DrawPool::GetCards() const {
-  std::vector<Card*> cards;
+InlineList<Card*, 4> DrawPool::Cards() const {
+  InlineList<Card*, 4> cards;
   for (Direction direction : kCardOrder)
     if (Card* card = GetCardByDirection(direction)) cards.push_back(card);
   return cards;
 }
 
+std::vector<Card*> DrawPool::GetCards() const {
+  InlineList<Card*, 4> cards = Cards();
+  return {cards.begin(), cards.end()};
+}
+
 std::vector<Card*> DrawPool::GetDraftableDrawnCards() const {
-  std::vector<Card*> cards = GetCards();
-  std::erase_if(cards, [](const Card* card) { return card->undraftable; });
+  std::vector<Card*> cards;
+  for (Card* card : Cards())
+    if (!card->undraftable) cards.push_back(card);
   return cards;
 }
 
@@ -101,13 +107,13 @@ Direction DrawPool::GetDirectionOfCard(const Card* card) const {
 }
 
 Card* DrawPool::FindCardByCardID(const std::string& cardID) const {
-  for (Card* card : GetCards())
+  for (Card* card : Cards())
     if (card->cardID == cardID) return card;
   return nullptr;
 }
 
 Card* DrawPool::FindCardWithDiscount(const std::string& resource, int& index) const {
-  for (Card* card : GetCards()) {
+  for (Card* card : Cards()) {
     std::vector<std::string> costs = card->resourceCosts();
     auto found = std::find(costs.begin(), costs.end(), resource);
     if (found != costs.end()) {
@@ -124,7 +130,7 @@ SceneObject* DrawPool::DealSource() const { return currentPlayer ? currentPlayer
 // ---- Filling ----
 
 void DrawPool::DrawCards(PendingAction2* invoker) {
-  if (!GetCards().empty()) return;
+  if (!Cards().empty()) return;
   GameEngine& engine = *GameEngine::instance;
   Player& owner = *originalPlayer;
   int n = engine.cityFull ? 3 : 4;
@@ -219,7 +225,7 @@ void DrawPool::DrawSingleCard(PendingAction2* invoker, Card* card, SceneObject* 
 
 void DrawPool::HandleSwapDecks(PendingAction2* invoker) {
   std::vector<Ref<Card>> toReplace;
-  for (Card* card : GetCards()) {
+  for (Card* card : Cards()) {
     card->undraftable = false;
     if (card->drawnAsPinnedCard || card->replaceIfPassed) {
       card->undraftable = true;
@@ -242,7 +248,7 @@ void DrawPool::HandleSwapDecks(PendingAction2* invoker) {
           Ref<SceneObject> slot = self->GetSlot(direction);
           PhaseEnum phase = replaced->phase;
           if (phase == PhaseEnum::PHASE_NONE) {
-            for (Card* other : self->GetCards()) {
+            for (Card* other : self->Cards()) {
               if (other != replaced && other->phase != PhaseEnum::PHASE_NONE) {
                 phase = other->phase;
                 break;
@@ -269,7 +275,7 @@ void DrawPool::HandleSwapDecks(PendingAction2* invoker) {
 
 void DrawPool::DiscardDrawnCards(PendingAction2* invoker, bool toCityDiscards) {
   RemoveAllCosts();
-  std::vector<Card*> cards = GetCards();
+  InlineList<Card*, 4> cards = Cards();
   for (int i = 0; i < static_cast<int>(cards.size()); ++i) DiscardFromDrawnCards(invoker, cards[i], toCityDiscards, i);
 }
 
@@ -300,7 +306,7 @@ void DrawPool::RemoveAllCosts() {
     for (SceneObject* child : grid->Children())
       if (Stat* stat = child->GetComponent<Stat>()) stat->Release();
   }
-  for (Card* card : GetCards()) {
+  for (Card* card : Cards()) {
     card->currentCostsGrid.Reset();
     card->currentCostStats.clear();
   }
@@ -308,11 +314,11 @@ void DrawPool::RemoveAllCosts() {
 
 void DrawPool::RefreshUI() {
   RemoveAllCosts();
-  for (Card* card : GetCards()) card->RefreshUI(nullptr);
+  for (Card* card : Cards()) card->RefreshUI(nullptr);
 }
 
 void DrawPool::RefreshCardAbilityVisibility() {
-  for (Card* card : GetCards()) card->RefreshAbilityVisibility();
+  for (Card* card : Cards()) card->RefreshAbilityVisibility();
 }
 
 }  // namespace korvath

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/InlineList.h"
 #include "engine/RemoteCallData.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
@@ -46,6 +47,7 @@ class DrawPool : public Component {
 
   // Lookups.
   std::vector<Card*> GetCards() const;  // right, top, bottom, left; occupied slots only
+  InlineList<Card*, 4> Cards() const;   // the same, without a heap list
   std::vector<Card*> GetDraftableDrawnCards() const;
   Card* GetCardByDirection(Direction direction) const;  // none for an empty slot or another direction
   Direction GetDirectionOfCard(const Card* card) const;  // searched top, right, bottom, left

@@ -74,12 +74,13 @@ void GameEngine::Init() {
   gameID.clear();
   for (const Ref<Player>& player : _players)
     if (player) runtime().Destroy(&player->gameObject());
-  _players.clear();
+  _players = {};
   if (!topPlayerParent || !bottomPlayerParent) LogError::Log("GameEngine needs both player parents", true);
-  for (SceneObject* parent : {topPlayerParent.Get(), bottomPlayerParent.Get()}) {
-    Player* player = runtime().Instantiate(playerTemplate, parent)->GetComponent<Player>();
+  const std::array<SceneObject*, 2> parents{topPlayerParent.Get(), bottomPlayerParent.Get()};
+  for (size_t i = 0; i < parents.size(); ++i) {
+    Player* player = runtime().Instantiate(playerTemplate, parents[i])->GetComponent<Player>();
     if (!player) LogError::Log("the player template " + playerTemplate + " has no Player", true);
-    _players.emplace_back(player);
+    _players[i] = player;
   }
   if (SceneObject* offscreen = _players[1]->offscreenCards.Get()) {
     Vec2 position = offscreen->localPosition();
@@ -172,20 +173,20 @@ void GameEngine::StartGame() {
       invoker);
 }
 
-std::vector<Player*> GameEngine::orderedPlayers() const {
-  std::vector<Player*> players;
+PlayerList GameEngine::orderedPlayers() const {
+  PlayerList players;
   for (const Ref<Player>& player : _players)
-    if (player) players.push_back(player.Get());
+    if (Player* live = player.Get()) players.push_back(live);
   return players;
 }
 
-void GameEngine::SetOrderedPlayers(const std::vector<Player*>& players) {
-  _players.assign(players.begin(), players.end());
+void GameEngine::SetOrderedPlayers(const std::array<Player*, 2>& players) {
+  for (size_t i = 0; i < players.size(); ++i) _players[i] = players[i];
 }
 
 Player* GameEngine::GetPlayerByPlayerNetID(int playerNetID) const {
-  for (Player* player : orderedPlayers())
-    if (player->netID() == playerNetID) return player;
+  for (const Ref<Player>& player : _players)
+    if (Player* live = player.Get(); live && live->netID() == playerNetID) return live;
   return nullptr;
 }
 

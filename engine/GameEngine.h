@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "engine/GameRandom.h"
 #include "engine/GameResult.h"
 #include "engine/GameStats.h"
+#include "engine/InlineList.h"
 #include "engine/ReplayLog.h"
 #include "engine/Round.h"
 #include "platform/runtime/Component.h"
@@ -34,6 +36,9 @@ class SceneObject;
 class Slider;
 class Stat;
 class Text;
+
+// The live players of the match in order: a match seats two players.
+using PlayerList = InlineList<Player*, 2>;
 
 enum class StateEnum {
   STATE_PREGAME = 0,
@@ -113,8 +118,8 @@ class GameEngine : public Component {
   void StartGame();
 
   // Players.
-  std::vector<Player*> orderedPlayers() const;
-  void SetOrderedPlayers(const std::vector<Player*>& players);
+  PlayerList orderedPlayers() const;
+  void SetOrderedPlayers(const std::array<Player*, 2>& players);
   Player* GetPlayerByPlayerNetID(int playerNetID) const;
   Player* netPlayer0() const { return GetPlayerByPlayerNetID(0); }
   Player* netPlayer1() const { return GetPlayerByPlayerNetID(1); }
@@ -148,8 +153,8 @@ class GameEngine : public Component {
   void ShowOrHideDrawAreaMask(bool show, bool immediately);
 
   // Shuffles l in place: each index swaps with a random index from there to the end.
-  template <class T>
-  static void Shuffle(std::vector<T>& l, bool replayable) {
+  template <class List>
+  static void Shuffle(List& l, bool replayable) {
     int n = static_cast<int>(l.size());
     for (int i = 0; i < n; ++i) {
       int j = GameRandom::Range(i, n, replayable);
@@ -250,7 +255,7 @@ class GameEngine : public Component {
   void StopCombat();
 
  private:
-  std::vector<Ref<Player>> _players;
+  std::array<Ref<Player>, 2> _players;
 };
 
 }  // namespace korvath

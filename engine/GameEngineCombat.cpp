@@ -411,7 +411,7 @@ void GameEngine::StopCombat() {
       },
       root);
   // The order in which the damage is dealt is drawn now, alike on both devices.
-  std::vector<Player*> dealingOrder = orderedPlayers();
+  PlayerList dealingOrder = orderedPlayers();
   Shuffle(dealingOrder, true);
   for (Player* player : dealingOrder) {
     Ref<Player> side(player);

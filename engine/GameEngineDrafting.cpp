@@ -52,7 +52,7 @@ void GameEngine::HandlePlayerSelection() {
   StopTimer(false);
   PendingAction2* chain = AnimationManager2::GetNewRootAction();
   // Both devices draw the same order from the replayable generator.
-  std::vector<Player*> shuffled = orderedPlayers();
+  PlayerList shuffled = orderedPlayers();
   Shuffle(shuffled, true);
   const std::vector<Ref<Player>> order(shuffled.begin(), shuffled.end());
 

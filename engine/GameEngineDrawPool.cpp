@@ -11,7 +11,7 @@ namespace {
 
 constexpr float kHiddenPoolOffset = 1000;  // along the pool's local y: out of view
 
-void MovePools(const std::vector<Player*>& players, float dy) {
+void MovePools(const PlayerList& players, float dy) {
   for (Player* player : players) {
     if (!player->currentDrawPool) continue;
     SceneObject& pool = player->currentDrawPool->gameObject();
@@ -23,12 +23,12 @@ void MovePools(const std::vector<Player*>& players, float dy) {
 }  // namespace
 
 void GameEngine::SwapDrawPools(PendingAction2* invoker, bool move) {
-  std::vector<Player*> players = orderedPlayers();
-  std::vector<DrawPool*> pools;
-  for (Player* player : players) pools.push_back(player->currentDrawPool.Get());
+  PlayerList players = orderedPlayers();
+  std::array<DrawPool*, 2> pools{};
+  for (size_t i = 0; i < players.size(); ++i) pools[i] = players[i]->currentDrawPool.Get();
   // Each player takes the pool of the next one; the last takes the first one's.
   for (size_t i = 0; i < players.size(); ++i)
-    if (DrawPool* next = pools[(i + 1) % pools.size()]) players[i]->SetDrawPool(invoker, next, move);
+    if (DrawPool* next = pools[(i + 1) % players.size()]) players[i]->SetDrawPool(invoker, next, move);
 }
 
 void GameEngine::HideDrawPool() {

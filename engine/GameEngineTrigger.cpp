@@ -28,15 +28,18 @@ bool FirstAbilityIsAlways(const Card& card) {
   return !card.abilities.empty() && card.abilities.front() && card.abilities.front()->trigger == AbilityTrigger::ALWAYS;
 }
 
+// A candidate with its sort key, read once: neither changes while the candidates are sorted.
+struct TriggerCandidate {
+  Card* card;
+  int slot;
+  bool blocks;
+};
+
 // Slot index first; at equal slots a card with a block ability goes first.
-int CompareTriggerOrder(Card* x, Card* y) {
-  int slotX = x->gameObject().GetSiblingIndex();
-  int slotY = y->gameObject().GetSiblingIndex();
-  if (slotX != slotY) return slotX < slotY ? -1 : 1;
-  bool blockX = x->HasBlockAbility();
-  bool blockY = y->HasBlockAbility();
-  if (blockX && !blockY) return -1;
-  if (blockY && !blockX) return 1;
+int CompareTriggerOrder(const TriggerCandidate& x, const TriggerCandidate& y) {
+  if (x.slot != y.slot) return x.slot < y.slot ? -1 : 1;
+  if (x.blocks && !y.blocks) return -1;
+  if (y.blocks && !x.blocks) return 1;
   return 0;
 }
 
@@ -51,7 +54,7 @@ void RunCardTrigger(PendingAction2* step, const Ref<Card>& cardRef, AbilityTrigg
   Card* card = cardRef.Get();
   if (!card || card->destroyed) return;
   card->BeforeTriggeringAbilities();
-  for (const Ref<Ability>& ability : std::vector<Ref<Ability>>(card->abilities)) {
+  for (const Ref<Ability>& ability : card->abilities) {  // only queues steps: the list stays as it is
     AnimationManager2::AddAction(
         [cardRef, ability, trigger, triggerer](PendingAction2* node) {
           Card* owner = cardRef.Get();
@@ -93,16 +96,21 @@ void GameEngine::TriggerAllCardAbilities(PendingAction2* invoker, AbilityTrigger
   for (Player* player : orderedPlayers()) {
     DrawPool* pool = player->currentDrawPool.Get();
     if (!pool) continue;
-    for (Card* card : pool->GetCards())
+    for (Card* card : pool->Cards())
       if (CanTriggerFromDraft(*card) && std::find(candidates.begin(), candidates.end(), card) == candidates.end())
         candidates.push_back(card);
   }
   Shuffle(candidates, true);
-  IntroSort(candidates, CompareTriggerOrder);
+  // The same capacity as the card list, so the sort's depth limit is the same.
+  std::vector<TriggerCandidate> ordered;
+  ordered.reserve(candidates.capacity());
+  for (Card* card : candidates) ordered.push_back({card, card->gameObject().GetSiblingIndex(), card->HasBlockAbility()});
+  IntroSort(ordered, CompareTriggerOrder);
 
   AbilityTriggerer triggerer{triggeringCard, triggeringPlayer};
   bool undoOnly = trigger == AbilityTrigger::UNDO_ALL || trigger == AbilityTrigger::CHECK_UNDO_ONLY;
-  for (Card* card : candidates) {
+  for (const TriggerCandidate& candidate : ordered) {
+    Card* card = candidate.card;
     Ref<Card> cardRef(card);
     if (!undoOnly && FirstAbilityIsAlways(*card)) {
       // A card that reacts to everything waits for one step at a time.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/ActionCallback.h"
 #include "platform/tween/Tween.h"
 
 namespace korvath {
@@ -13,7 +13,7 @@ namespace korvath {
 // its children have completed. Node pointers handed out stay valid while the node is in the tree.
 class PendingAction2 {
  public:
-  using Action = std::function<void(PendingAction2*)>;
+  using Action = ActionCallback;
 
   PendingAction2* parentAction = nullptr;  // empty for a root
   std::vector<std::shared_ptr<PendingAction2>> childActions;

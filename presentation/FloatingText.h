@@ -28,6 +28,7 @@ class FloatingText : public Component, public IPooledObject {
   void OnReleaseToPool() override {}
   void Release() override;
   SceneObject* GetSceneObject() override;
+  Component& pooledComponent() override { return *this; }
 };
 
 }  // namespace korvath

@@ -2,6 +2,7 @@
 
 namespace korvath {
 
+class Component;
 class SceneObject;
 
 // An object that an object pool hands out and takes back.
@@ -12,6 +13,7 @@ class IPooledObject {
   virtual void OnReleaseToPool() = 0;  // parked: the object clears its own state
   virtual void Release() = 0;          // gives itself back to the pool of its kind
   virtual SceneObject* GetSceneObject() = 0;  // none once the object no longer exists
+  virtual Component& pooledComponent() = 0;   // the component itself, which the pool tracks
 };
 
 }  // namespace korvath

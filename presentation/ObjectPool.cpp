@@ -22,10 +22,11 @@ void ObjectPool::DropDestroyed() {
 }
 
 IPooledObject* ObjectPool::GetObject() {
-  DropDestroyed();
+  // Only the oldest live object matters here; destroyed ones ahead of it are dropped on the way.
+  while (!pool_.empty() && !pool_.front().component) pool_.pop_front();
   if (pool_.empty()) return Instantiate();
   IPooledObject* object = pool_.front().object;
-  pool_.erase(pool_.begin());
+  pool_.pop_front();
   object->GetSceneObject()->SetActive(true);
   object->OnGetFromPool();
   ++reused_;
@@ -36,14 +37,14 @@ void ObjectPool::Fill(int count) {
   DropDestroyed();
   while (static_cast<int>(pool_.size()) < count) {
     IPooledObject* object = Instantiate();
-    pool_.push_back({dynamic_cast<Component*>(object), object});
+    pool_.push_back({&object->pooledComponent(), object});
   }
 }
 
 void ObjectPool::ReleaseObject(IPooledObject* obj) {
   SceneObject* object = obj->GetSceneObject();
   if (!object) return;
-  pool_.push_back({dynamic_cast<Component*>(obj), obj});
+  pool_.push_back({&obj->pooledComponent(), obj});
   object->SetActive(false);
   object->SetParent(nullptr, false);
   object->anchorMin = {0.5f, 0.5f};

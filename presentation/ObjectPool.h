@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "platform/runtime/Ref.h"
 #include "presentation/IPooledObject.h"
@@ -37,7 +37,7 @@ class ObjectPool {
   void DropDestroyed();
 
   Runtime* runtime_;
-  std::vector<Parked> pool_;
+  std::deque<Parked> pool_;
   PoolType type_;
   std::string template_;
   int32_t created_ = 0;

@@ -35,7 +35,7 @@ void SpriteReferences::SetSprite(const std::string& key, Image& image) {
   auto show = [&image](const std::string& sprite) {
     if (image.sprite != sprite) image.sprite = sprite;
   };
-  int w = static_cast<int>(std::floor(image.gameObject().rect().width));
+  int w = static_cast<int>(std::floor(image.gameObject().size().x));
   if (w % 10 != 0) {
     LogError::Log("sprite reference " + key + " at rect width " + std::to_string(w) + " not multiple of 10", false);
     show(self.notFoundSprite);
@@ -49,12 +49,26 @@ void SpriteReferences::SetSprite(const std::string& key, Image& image) {
   }
   // A strict lookup finds exactly the known keys at valid widths; asking that directly spares
   // building the sprite itself.
-  if (self.registry && self.registry->Knows(key) && SpriteRegistry::IsValidWidth(static_cast<int>(x))) {
+  if (self.registry && self.RegistryKnows(key) && SpriteRegistry::IsValidWidth(static_cast<int>(x))) {
     show(key);
     return;
   }
   if (key != "defaultStatFrame") LogError::Log("sprite reference " + key + " at width " + WidthText(x) + " not found", false);
   show(self.notFoundSprite);
+}
+
+bool SpriteReferences::RegistryKnows(const std::string& key) {
+  if (knownIn_ != registry) {
+    known_.fill({});
+    knownIn_ = registry;
+  }
+  if (key.empty()) return false;
+  const size_t letters = static_cast<unsigned char>(key.front()) * 7 + static_cast<unsigned char>(key.back()) * 3;
+  std::string& slot = known_[(key.size() * 31 + letters) % kKnownSlots];
+  if (slot == key) return true;
+  if (!registry->Knows(key)) return false;
+  slot = key;
+  return true;
 }
 
 std::string SpriteReferences::GetSpriteKeyForType(const std::string& type) {
@@ -72,6 +86,10 @@ void SpriteReferences::Pop(PendingAction2* invoker, SceneObject* transform, std:
   AnimationManager2::AddTween(std::move(pop), invoker);
 }
 
-std::string SpriteReferences::GetSpriteKeyForTypeBG(const std::string& type) { return GetSpriteKeyForType(type) + "BG"; }
+std::string SpriteReferences::GetSpriteKeyForTypeBG(const std::string& type) {
+  std::string key = GetSpriteKeyForType(type);
+  key += "BG";
+  return key;
+}
 
 }  // namespace korvath

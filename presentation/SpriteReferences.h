@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -36,6 +37,16 @@ class SpriteReferences : public Component {
   // Under the invoker: scales the object to (2, 2) over POP_DURATION and back, then sets scale 1
   // and runs onComplete.
   static void Pop(PendingAction2* invoker, SceneObject* transform, std::function<void()> onComplete);
+
+ private:
+  // Whether the registry has key. Found keys are remembered, one slot each by the key's length
+  // and end letters, so the sprites set again and again skip the registry's own hashing. A
+  // registry only gains keys, so a found key stays found; another registry starts over.
+  bool RegistryKnows(const std::string& key);
+
+  static constexpr size_t kKnownSlots = 128;
+  const SpriteRegistry* knownIn_ = nullptr;
+  std::array<std::string, kKnownSlots> known_;
 };
 
 }  // namespace korvath

@@ -9,7 +9,9 @@ Component::Component() : object_(detail::ConstructingObject()) {
   if (!object_) throw std::logic_error("components are made with SceneObject::AddComponent");
 }
 
-Component::~Component() = default;
+Component::~Component() {
+  if (startQueued_) runtime().ForgetStart(this);
+}
 
 Runtime& Component::runtime() const { return object_->runtime(); }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "platform/runtime/Ref.h"
 
@@ -66,7 +66,8 @@ class Component : public Tracked {
   // during another's Start, by that one's place and the count among its Start's registrations.
   struct StartOrder {
     uint64_t head = 0;
-    std::vector<uint32_t> tail;
+    // Compared like a vector of counts; a string keeps the usual one or two inline, unallocated.
+    std::u32string tail;
     bool operator<(const StartOrder& o) const { return head != o.head ? head < o.head : tail < o.tail; }
   };
 

@@ -7,19 +7,29 @@ namespace korvath {
 // Base of everything a weak reference can point at: scene objects and components.
 class Tracked {
  public:
-  Tracked() : alive_(std::make_shared<bool>(true)) {}
+  Tracked() = default;
   Tracked(const Tracked&) = delete;
   Tracked& operator=(const Tracked&) = delete;
-  virtual ~Tracked() { *alive_ = false; }
+  virtual ~Tracked() { MarkDead(); }
 
-  bool IsAlive() const { return *alive_; }
+  bool IsAlive() const { return alive_; }
 
  protected:
-  void MarkDead() { *alive_ = false; }
+  void MarkDead() {
+    alive_ = false;
+    if (flag_) *flag_ = false;
+  }
 
  private:
   template <class T> friend class Ref;
-  std::shared_ptr<bool> alive_;
+  // The alive flag the weak references share, made with the first of them.
+  const std::shared_ptr<bool>& Flag() const {
+    if (!flag_) flag_ = std::make_shared<bool>(alive_);
+    return flag_;
+  }
+
+  bool alive_ = true;
+  mutable std::shared_ptr<bool> flag_;
 };
 
 // A weak reference that reads as none once its target is destroyed.
@@ -31,7 +41,7 @@ class Ref {
   Ref(T* target) {
     if (target) {
       target_ = target;
-      alive_ = static_cast<const Tracked*>(target)->alive_;
+      alive_ = static_cast<const Tracked*>(target)->Flag();
     }
   }
   template <class U>

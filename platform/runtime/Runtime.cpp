@@ -54,8 +54,7 @@ SceneObject* Runtime::CreateObject(const std::string& name, SceneObject* parent)
   if (!parent) parent = root_.get();
   auto object = std::make_unique<SceneObject>(*this, name);
   SceneObject* raw = object.get();
-  raw->parent_ = parent;
-  parent->children_.push_back(std::move(object));
+  parent->Adopt(std::move(object));
   raw->UpdateActiveInHierarchy();
   return raw;
 }
@@ -64,8 +63,9 @@ SceneObject* Runtime::Find(const std::string& name) const { return root_->FindDe
 
 void Runtime::Destroy(SceneObject* object) {
   if (!object || object->destroyed() || object == root_.get()) return;
-  auto listeners = destroyListeners_;  // a listener may add or remove listeners
-  for (auto& entry : listeners) Guard("destroy listener", [&] { entry.second(*object); });
+  // The listeners of now: a listener may add or remove listeners.
+  std::shared_ptr<const DestroyListeners> listeners = destroyListeners_;
+  for (auto& entry : *listeners) Guard("destroy listener", [&] { entry.second(*object); });
   if (object->destroyed()) return;  // a listener destroyed it already
   object->Kill();
   object->destroyQueued_ = true;
@@ -82,10 +82,11 @@ void Runtime::Register(Component* component, bool updates, bool lateUpdates) {
   component->registeredPass_ = startPassCount_;
   if (starting_) {
     component->startOrder_ = starting_->startOrder_;
-    component->startOrder_.tail.push_back(registeredInStart_++);
+    component->startOrder_.tail.push_back(static_cast<char32_t>(registeredInStart_++));
   } else {
     component->startOrder_.head = registrationCount_++;
   }
+  if (!updates && !lateUpdates) return;
   Registered entry{Ref<Component>(component), component};
   if (updates) updating_.push_back(entry);
   if (lateUpdates) lateUpdating_.push_back(entry);
@@ -119,8 +120,8 @@ void Runtime::Tick(double dt) {
   FlushDestroyed();
 }
 
-bool Runtime::StartsLater(const Registered& a, const Registered& b) {
-  return b.raw->startOrder_ < a.raw->startOrder_;
+bool Runtime::StartsLater::operator()(const Component* a, const Component* b) const {
+  return b->startOrder_ < a->startOrder_;
 }
 
 void Runtime::QueueStart(Component* component) {
@@ -131,11 +132,18 @@ void Runtime::QueueStart(Component* component) {
   bool thisPass = starting_ && component->registeredPass_ < startPassCount_ &&
                   starting_->startOrder_ < component->startOrder_;
   if (!thisPass) {
-    startQueue_.push_back({Ref<Component>(component), component});
+    startQueue_.push_back(component);
     return;
   }
-  startPass_.push_back({Ref<Component>(component), component});
-  std::push_heap(startPass_.begin(), startPass_.end(), StartsLater);
+  startPass_.insert(std::upper_bound(startPass_.begin(), startPass_.end(), component, StartsLater{}), component);
+}
+
+void Runtime::ForgetStart(Component* component) {
+  for (auto* queue : {&startQueue_, &startPass_})
+    if (auto it = std::find(queue->begin(), queue->end(), component); it != queue->end()) {
+      queue->erase(it);
+      return;
+    }
 }
 
 void Runtime::RunStarts() {
@@ -143,14 +151,19 @@ void Runtime::RunStarts() {
   // of registration; a component registered during a Start comes in place of the one starting.
   ++startPassCount_;
   startPass_.swap(startQueue_);
-  std::erase_if(startPass_, [](const Registered& r) { return !r.component; });
-  std::make_heap(startPass_.begin(), startPass_.end(), StartsLater);
+  // Queued mostly in the order of starting, in one run or two: then a merge does for the sort.
+  auto earlier = [](const Component* a, const Component* b) { return StartsLater{}(b, a); };
+  auto first = startPass_.begin(), last = startPass_.end();
+  if (auto run = std::is_sorted_until(first, last, earlier); run != last) {
+    if (std::is_sorted_until(run, last, earlier) == last)
+      std::inplace_merge(first, run, last, earlier);
+    else
+      std::sort(first, last, earlier);
+  }
+  std::reverse(first, last);
   while (!startPass_.empty()) {
-    std::pop_heap(startPass_.begin(), startPass_.end(), StartsLater);
-    Registered entry = std::move(startPass_.back());
+    Component* c = startPass_.back();
     startPass_.pop_back();
-    if (!entry.component) continue;
-    Component* c = entry.raw;
     c->startQueued_ = false;
     if (!c->isActiveAndEnabled()) continue;
     c->started_ = true;
@@ -195,19 +208,23 @@ void Runtime::RemoveSystem(int id) {
 
 int Runtime::AddDestroyListener(std::function<void(SceneObject&)> listener) {
   int id = nextSystemId_++;
-  destroyListeners_.emplace_back(id, std::move(listener));
+  auto listeners = std::make_shared<DestroyListeners>(*destroyListeners_);
+  listeners->emplace_back(id, std::move(listener));
+  destroyListeners_ = std::move(listeners);
   return id;
 }
 
 void Runtime::RemoveDestroyListener(int id) {
-  std::erase_if(destroyListeners_, [id](const auto& entry) { return entry.first == id; });
+  auto listeners = std::make_shared<DestroyListeners>(*destroyListeners_);
+  std::erase_if(*listeners, [id](const auto& entry) { return entry.first == id; });
+  destroyListeners_ = std::move(listeners);
 }
 
 void Runtime::RunSystems(FramePhase phase) {
   runningSystems_ = true;
   for (size_t i = 0; i < systems_.size(); ++i) {
+    if (systems_[i]->phase != phase || systems_[i]->removed) continue;
     std::shared_ptr<System> system = systems_[i];  // stays alive if the list changes meanwhile
-    if (system->phase != phase || system->removed) continue;
     Guard("system", [&system] { system->run(); });
   }
   runningSystems_ = false;
@@ -260,8 +277,11 @@ void Runtime::RunContinuations(bool endOfFrame) {
 }
 
 void Runtime::FlushDestroyed() {
+  // The queues are taken while they are worked through (hooks may queue more) and handed back
+  // empty, so that their storage serves the next frames.
+  std::vector<Component*> components;
+  std::vector<SceneObject*> objects;
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    std::vector<Component*> components;
     components.swap(componentDestroyQueue_);
     for (Component* c : components) {
       SceneObject* owner = c->object_;
@@ -273,19 +293,20 @@ void Runtime::FlushDestroyed() {
       if (c->awoken_) Guard("OnDestroy", [c] { c->OnDestroy(); });
       owner->RemoveComponent(c);
     }
-    std::vector<SceneObject*> objects;
+    components.clear();
     objects.swap(destroyQueue_);
     // An object whose ancestor is also queued goes with the ancestor.
-    std::vector<SceneObject*> tops;
-    for (SceneObject* o : objects) {
-      bool covered = false;
+    std::erase_if(objects, [](const SceneObject* o) {
       for (SceneObject* p = o->parent_; p; p = p->parent_)
-        if (p->destroyQueued_) covered = true;
-      if (!covered) tops.push_back(o);
-    }
-    for (SceneObject* o : tops) o->DestroyCallbacks();
-    for (SceneObject* o : tops) o->Detach();  // the returned owner frees the subtree
+        if (p->destroyQueued_) return true;
+      return false;
+    });
+    for (SceneObject* o : objects) o->DestroyCallbacks();
+    for (SceneObject* o : objects) o->Detach();  // the returned owner frees the subtree
+    objects.clear();
   }
+  if (componentDestroyQueue_.capacity() < components.capacity()) componentDestroyQueue_.swap(components);
+  if (destroyQueue_.capacity() < objects.capacity()) destroyQueue_.swap(objects);
 }
 
 void Runtime::RegisterTemplate(const std::string& name, TemplateBuilder build) { templates_[name] = std::move(build); }

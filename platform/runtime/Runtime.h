@@ -92,7 +92,10 @@ class Runtime {
   };
   void Register(Component* component, bool updates, bool lateUpdates);
   void QueueStart(Component* component);  // once it may be active and enabled
-  static bool StartsLater(const Registered& a, const Registered& b);  // heap order of startPass_
+  void ForgetStart(Component* component);  // a queued one is going
+  struct StartsLater {  // order of startPass_ (an object, so that the sort can inline it)
+    bool operator()(const Component* a, const Component* b) const;
+  };
   void RunStarts();
   static void LogAbandoned(const char* what);  // inside a catch: logs a fatal error or exception, rethrows others
   void RunUpdates(std::vector<Registered>& list, bool late);
@@ -108,9 +111,10 @@ class Runtime {
   int targetFrameRate_ = 60;
   bool quitting_ = false;
 
-  // Components not started yet that may be startable, and the pass being run (a heap).
-  std::vector<Registered> startQueue_;
-  std::vector<Registered> startPass_;
+  // Components not started yet that may be startable, and the pass being run (sorted, the next
+  // to start at the back). A queued component takes itself out when it is freed.
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> startPass_;
   uint64_t startPassCount_ = 0;
   uint64_t registrationCount_ = 0;
   Component* starting_ = nullptr;  // whose Start is running
@@ -130,7 +134,9 @@ class Runtime {
   bool runningSystems_ = false;
   std::vector<std::shared_ptr<System>> systems_;
   int nextSystemId_ = 1;
-  std::vector<std::pair<int, std::function<void(SceneObject&)>>> destroyListeners_;
+  // Replaced, never changed in place: a Destroy calls the listeners of its start.
+  using DestroyListeners = std::vector<std::pair<int, std::function<void(SceneObject&)>>>;
+  std::shared_ptr<const DestroyListeners> destroyListeners_ = std::make_shared<DestroyListeners>();
   std::map<std::string, TemplateBuilder> templates_;
 };
 

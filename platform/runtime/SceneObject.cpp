@@ -61,6 +61,12 @@ bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
   return false;
 }
 
+void SceneObject::Adopt(std::unique_ptr<SceneObject> child) {
+  child->parent_ = this;
+  if (children_.empty()) children_.reserve(4);  // room for a few at once spares the first regrowths
+  children_.push_back(std::move(child));
+}
+
 std::unique_ptr<SceneObject> SceneObject::Detach() {
   auto& list = parent_->children_;
   auto it = std::find_if(list.begin(), list.end(), [this](auto& c) { return c.get() == this; });
@@ -76,16 +82,15 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (parent == parent_ || parent->IsChildOf(this)) return;
   Affine2 toWorld = worldPositionStays ? LocalToWorldMatrix() : Affine2{};
   bool wasActive = activeInHierarchy_;
-  auto self = Detach();
-  parent_ = parent;
-  parent->children_.push_back(std::move(self));
+  parent->Adopt(Detach());
   UpdateActiveInHierarchy();
   if (worldPositionStays) {
-    Affine2 parentToWorld = parent->LocalToWorldMatrix();
+    Vec2 parentSize;
+    Affine2 parentToWorld = parent->LocalToWorldMatrix(parentSize);
     Vec2 worldScale = toWorld.Scale(), parentScale = parentToWorld.Scale();
     if (parentScale.x != 0 && parentScale.y != 0)
       localScale = {worldScale.x / parentScale.x, worldScale.y / parentScale.y};
-    SetLocalPosition(parentToWorld.Inverse().Apply(toWorld.Apply({0, 0})));
+    SetLocalPositionWithin(parent->RectOfSize(parentSize), parentToWorld.Inverse().Apply(toWorld.Apply({0, 0})));
   }
   if (wasActive != activeInHierarchy_) RefreshComponents();
 }
@@ -170,10 +175,7 @@ void SceneObject::RemoveComponent(Component* component) {
 // its pivot sits at anchoredPosition from the anchors' reference point.
 Vec2 SceneObject::size() const { return parent_ ? SizeWithin(parent_->size()) : sizeDelta; }
 
-void SceneObject::SetSize(Vec2 wanted) {
-  Vec2 parentSize = parent_ ? parent_->size() : Vec2{};
-  sizeDelta = wanted - (anchorMax - anchorMin) * parentSize;
-}
+void SceneObject::SetSize(Vec2 wanted) { SetSizeWithin(parent_ ? parent_->size() : Vec2{}, wanted); }
 
 Rect SceneObject::rect() const { return RectOfSize(size()); }
 
@@ -203,8 +205,13 @@ Affine2 SceneObject::LocalToWorldMatrix(Vec2& size) const {
 }
 
 void SceneObject::SetPosition(Vec2 world) {
-  Vec2 local = parent_ ? parent_->InverseTransformPoint(world) : world;
-  SetLocalPosition(local);
+  if (!parent_) {
+    SetLocalPosition(world);
+    return;
+  }
+  Vec2 parentSize;  // one walk up gives both the parent's placement and its rect
+  Affine2 parentToWorld = parent_->LocalToWorldMatrix(parentSize);
+  SetLocalPositionWithin(parent_->RectOfSize(parentSize), parentToWorld.Inverse().Apply(world));
 }
 
 void SceneObject::GetWorldCorners(Vec2 corners[4]) const {

@@ -69,6 +69,13 @@ class SceneObject : public Tracked {
   Vec2 InverseTransformPoint(Vec2 world) const { return LocalToWorldMatrix().Inverse().Apply(world); }
   void GetWorldCorners(Vec2 corners[4]) const;  // lower-left, upper-left, upper-right, lower-right
   void SetSize(Vec2 size);  // sets sizeDelta so that the rect has this size
+  // The same with the parent's size or rect already known (a layout reads them once for all).
+  Vec2 SizeWithin(Vec2 parentSize) const { return sizeDelta + (anchorMax - anchorMin) * parentSize; }
+  void SetSizeWithin(Vec2 parentSize, Vec2 size) { sizeDelta = size - (anchorMax - anchorMin) * parentSize; }
+  void SetLocalPositionWithin(const Rect& parentRect, Vec2 position) {
+    anchoredPosition += position - LocalPositionIn(parentRect);
+  }
+  Rect RectOfSize(Vec2 size) const { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
 
   // Components.
   template <class T, class... Args>
@@ -90,14 +97,12 @@ class SceneObject : public Tracked {
   friend class Component;
   void RefreshComponents();  // after an active-state change, for this subtree
   void UpdateActiveInHierarchy();  // after activeSelf_ or parent_ changed, for this subtree
-  // Geometry from the parent's size or rect, so that one walk up serves a whole chain.
-  Vec2 SizeWithin(Vec2 parentSize) const { return sizeDelta + (anchorMax - anchorMin) * parentSize; }
-  Rect RectOfSize(Vec2 size) const { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
   Vec2 LocalPositionIn(const Rect& parentRect) const;
   Affine2 LocalToWorldMatrix(Vec2& size) const;  // also gives size()
   void RegisterComponent(Component* component, bool updates, bool lateUpdates);
   void Kill();                // marks this subtree destroyed
   void DestroyCallbacks();    // OnDisable / OnDestroy for this subtree
+  void Adopt(std::unique_ptr<SceneObject> child);  // appends it to the children
   std::unique_ptr<SceneObject> Detach();
   void RemoveComponent(Component* component);
   template <class T>

@@ -140,11 +140,17 @@ SequencePtr Tweens::NewSequence() { return TweenManager::Current().Add(std::make
 
 int Tweens::KillTweensOf(const Tracked* target, bool complete) {
   int killed = 0;
-  // Locked first: a kill callback may make a manager (and grow the list).
-  std::vector<std::shared_ptr<TweenManager>> managers;
+  // Locked first: a kill callback may make a manager (and grow the list). They are held on a
+  // stack that nested calls share, so that a call allocates nothing.
+  thread_local std::vector<std::shared_ptr<TweenManager>> locked;
+  struct Pop {
+    size_t base;
+    ~Pop() { locked.resize(base); }
+  } pop{locked.size()};
   for (auto& entry : TweenManager::Managers())
-    if (auto manager = entry.second.lock()) managers.push_back(std::move(manager));
-  for (auto& manager : managers) killed += manager->KillTweensOf(target, complete);
+    if (auto manager = entry.second.lock()) locked.push_back(std::move(manager));
+  size_t end = locked.size();
+  for (size_t i = pop.base; i < end; ++i) killed += locked[i]->KillTweensOf(target, complete);
   return killed;
 }
 

@@ -10,7 +10,8 @@ namespace korvath {
 void GridLayoutGroup::ApplyLayout() {
   const auto& kids = LayoutChildren();
   if (kids.empty()) return;
-  Rect area = ContentRect();
+  Rect own = gameObject().rect();
+  Rect area = ContentRect(own);
   int count = static_cast<int>(kids.size());
   int columns = 1;
   if (cellSize.x + spacing.x > 0)
@@ -23,10 +24,10 @@ void GridLayoutGroup::ApplyLayout() {
   float top = area.y + area.height - (area.height - height) * (1 - AlignmentY(childAlignment));
   for (int i = 0; i < count; ++i) {
     SceneObject& k = *kids[static_cast<size_t>(i)];
-    k.SetSize(cellSize);
+    k.SetSizeWithin({own.width, own.height}, cellSize);
     float x = left + static_cast<float>(i % columns) * (cellSize.x + spacing.x);
     float y = top - static_cast<float>(i / columns) * (cellSize.y + spacing.y) - cellSize.y;
-    Place(k, {x, y});
+    Place(k, own, {x, y});
   }
 }
 

@@ -4,6 +4,10 @@
 
 namespace korvath {
 
+void LayoutGroup::LateUpdate() {
+  if (gameObject().ChildCount() > 0) ApplyLayout();  // most groups wait empty
+}
+
 const std::vector<SceneObject*>& LayoutGroup::LayoutChildren() {
   children_.clear();
   SceneObject& o = gameObject();
@@ -14,33 +18,36 @@ const std::vector<SceneObject*>& LayoutGroup::LayoutChildren() {
   return children_;
 }
 
-Rect LayoutGroup::ContentRect() const {
-  Rect r = gameObject().rect();
+Rect LayoutGroup::ContentRect(const Rect& r) const {
   return {r.x + padding.left, r.y + padding.bottom, r.width - padding.left - padding.right,
           r.height - padding.top - padding.bottom};
 }
 
-void LayoutGroup::Place(SceneObject& child, Vec2 min) { child.SetLocalPosition(min + child.pivot * child.size()); }
+void LayoutGroup::Place(SceneObject& child, const Rect& own, Vec2 min) {
+  child.SetLocalPositionWithin(own, min + child.pivot * child.SizeWithin({own.width, own.height}));
+}
 
 void LayoutGroup::LayoutLine(int axis, float spacing) {
   const auto& kids = LayoutChildren();
   if (kids.empty()) return;
-  Rect area = ContentRect();
+  Rect own = gameObject().rect();
+  Vec2 ownSize{own.width, own.height};
+  Rect area = ContentRect(own);
   float total = spacing * static_cast<float>(kids.size() - 1);
-  for (SceneObject* k : kids) total += axis == 0 ? k->size().x : k->size().y;
+  for (SceneObject* k : kids) total += axis == 0 ? k->SizeWithin(ownSize).x : k->SizeWithin(ownSize).y;
   float ax = AlignmentX(childAlignment), ay = AlignmentY(childAlignment);
   if (axis == 0) {
     float x = area.x + (area.width - total) * ax;
     for (SceneObject* k : kids) {
-      Vec2 s = k->size();
-      Place(*k, {x, area.y + (area.height - s.y) * ay});
+      Vec2 s = k->SizeWithin(ownSize);
+      Place(*k, own, {x, area.y + (area.height - s.y) * ay});
       x += s.x + spacing;
     }
   } else {
     float top = area.y + area.height - (area.height - total) * (1 - ay);
     for (SceneObject* k : kids) {
-      Vec2 s = k->size();
-      Place(*k, {area.x + (area.width - s.x) * ax, top - s.y});
+      Vec2 s = k->SizeWithin(ownSize);
+      Place(*k, own, {area.x + (area.width - s.x) * ax, top - s.y});
       top -= s.y + spacing;
     }
   }

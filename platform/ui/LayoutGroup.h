@@ -23,15 +23,16 @@ class LayoutGroup : public Component {
   Alignment childAlignment = Alignment::UpperLeft;
 
   virtual void ApplyLayout() = 0;
-  void LateUpdate() override { ApplyLayout(); }
+  void LateUpdate() override;
 
  protected:
   // The active children, in sibling order (reuses storage).
   const std::vector<SceneObject*>& LayoutChildren();
-  // The content area in the object's local space.
-  Rect ContentRect() const;
-  // Puts a child so that its rect's lower-left corner is at min (local space of this object).
-  static void Place(SceneObject& child, Vec2 min);
+  // The content area in the object's local space, from the object's rect.
+  Rect ContentRect(const Rect& own) const;
+  // Puts a child so that its rect's lower-left corner is at min (local space of this object,
+  // whose rect is own).
+  static void Place(SceneObject& child, const Rect& own, Vec2 min);
   // A row (axis 0) or column (axis 1) of the children, spacing apart.
   void LayoutLine(int axis, float spacing);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "platform/runtime/Runtime.h"
 
@@ -25,25 +26,65 @@ void ParticleEffect::Play() {
 
 void ParticleEffect::Stop() { playing_ = false; }
 
-void ParticleEffect::Clear() { particles_.clear(); }
+void ParticleEffect::Clear() {
+  particles_.clear();
+  unbuilt_.clear();
+}
 
-float ParticleEffect::Random01() {
-  // xorshift32
-  state_ ^= state_ << 13;
-  state_ ^= state_ >> 17;
-  state_ ^= state_ << 5;
-  return static_cast<float>(state_ >> 8) / 16777216.0f;
+namespace {
+// xorshift32
+uint32_t NextState(uint32_t state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state;
+}
+}  // namespace
+
+int ParticleEffect::particleCount() const {
+  return std::accumulate(unbuilt_.begin(), unbuilt_.end(), static_cast<int>(particles_.size()),
+                         [](int sum, const Emission& e) { return sum + e.count; });
+}
+
+const std::vector<Particle>& ParticleEffect::particles() const {
+  Build();
+  return particles_;
 }
 
 void ParticleEffect::Emit(int count) {
-  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
-    float angle = (direction + (Random01() - 0.5f) * spread) * 3.14159265358979f / 180.0f;
-    particles_.push_back({{0, 0}, {std::cos(angle) * speed, std::sin(angle) * speed}, 0, lifetime});
+  count = std::min(count, maxParticles - particleCount());
+  if (count <= 0) return;
+  uint32_t start = state_;
+  for (int i = 0; i < count; ++i) state_ = NextState(state_);
+  if (!unbuilt_.empty()) {
+    Emission& last = unbuilt_.back();
+    if (last.end == start && last.direction == direction && last.spread == spread && last.speed == speed &&
+        last.lifetime == lifetime) {
+      last.end = state_;
+      last.count += count;
+      return;
+    }
   }
+  unbuilt_.push_back({start, state_, count, direction, spread, speed, lifetime});
+}
+
+void ParticleEffect::Build() const {
+  for (const Emission& e : unbuilt_) {
+    uint32_t state = e.state;
+    for (int i = 0; i < e.count; ++i) {
+      state = NextState(state);
+      float random01 = static_cast<float>(state >> 8) / 16777216.0f;
+      float angle = (e.direction + (random01 - 0.5f) * e.spread) * 3.14159265358979f / 180.0f;
+      particles_.push_back({{0, 0}, {std::cos(angle) * e.speed, std::sin(angle) * e.speed}, 0, e.lifetime});
+    }
+  }
+  unbuilt_.clear();
 }
 
 void ParticleEffect::Simulate(float dt) {
   if (dt <= 0) return;
+  std::erase_if(unbuilt_, [dt](const Emission& e) { return dt >= e.lifetime; });
+  Build();  // the survivors move from the origin like the rest
   for (Particle& p : particles_) {
     p.age += dt;
     p.position += p.velocity * dt;

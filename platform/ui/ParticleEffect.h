@@ -42,8 +42,8 @@ class ParticleEffect : public Graphic {
   void Stop();  // stops emitting; live particles run out their lifetime
   void Clear(); // removes live particles
   bool isPlaying() const { return playing_; }  // emitting
-  int particleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  int particleCount() const;
+  const std::vector<Particle>& particles() const;
   float time() const { return time_; }  // seconds into the current cycle
 
   void Start() override;
@@ -51,10 +51,20 @@ class ParticleEffect : public Graphic {
   void Simulate(float dt);  // one step; Update calls it with the frame's scaled delta
 
  private:
+  // Particles emitted but not built yet: a run of draws from one random state, with the
+  // settings they were emitted with. They sit at the origin with age 0 until built, so a step
+  // of their lifetime or more ends them unseen; they are built when read or when they survive.
+  struct Emission {
+    uint32_t state;  // random state before the first draw
+    uint32_t end;    // and after the last
+    int count;
+    float direction, spread, speed, lifetime;
+  };
   void Emit(int count);
-  float Random01();
+  void Build() const;
 
-  std::vector<Particle> particles_;
+  mutable std::vector<Particle> particles_;
+  mutable std::vector<Emission> unbuilt_;
   bool playing_ = false;
   float time_ = 0;
   float emitDebt_ = 0;

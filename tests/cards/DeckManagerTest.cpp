@@ -215,3 +215,27 @@ TEST(PhaseTextTest, PhaseWordsAndCodes) {
 }
 
 }  // namespace
+
+// Refused ids leave the draw one copy at a time, the first copy first: a list with repeated
+// refused entries must consume the generator exactly as drawing from a shrinking copy does.
+TEST_F(DeckManagerTest, RepeatedRefusedEntriesDrawLikeAShrinkingCopy) {
+  const std::vector<std::string> choices{"rareEarly", "med1", "rareEarly", "rareMed", "rareEarly", "rareMed", "med2"};
+  for (int seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    GameRandom::SetSeed(seed, true);
+    std::string expected;
+    for (std::vector<std::string> copy = choices; !copy.empty();) {
+      std::string id = copy[static_cast<size_t>(GameRandom::Range(0, static_cast<int>(copy.size()), true))];
+      if (scene.data->GetCardRarity(id) == RarityEnum::RARITY_STARTER_CARD) {
+        expected = id;
+        break;
+      }
+      copy.erase(std::find(copy.begin(), copy.end(), id));
+    }
+    const int32_t nextExpected = GameRandom::Range(0, 1000, true);
+
+    GameRandom::SetSeed(seed, true);
+    EXPECT_EQ(deck.GetRandomCardFromListForPlayer(choices, p1), expected);
+    EXPECT_EQ(GameRandom::Range(0, 1000, true), nextExpected);
+  }
+}

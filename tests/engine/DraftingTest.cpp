@@ -116,7 +116,7 @@ TEST_F(DraftingTest, TheResolutionOrderIsTheSeedsShuffleOfTheSides) {
       player->pendingCardSelection = FirstDraftable(player);
       player->selectionReady = true;
     }
-    std::vector<Player*> expected = engine->orderedPlayers();
+    PlayerList expected = engine->orderedPlayers();
     SubtractiveRandom draw(seed);
     for (int i = 0; i < 2; ++i) std::swap(expected[i], expected[draw.Range(i, 2)]);
     size_t bought0 = expected[0]->purchasedCards.size(), bought1 = expected[1]->purchasedCards.size();

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/engine/EngineFixture.h"
@@ -21,7 +22,7 @@ TEST_F(GameEngineTest, InitMakesTwoFreshPlayersEachTime) {
   Player* first = top();
   Player* second = bottom();
   ASSERT_TRUE(first && second);
-  EXPECT_EQ(engine->orderedPlayers(), (std::vector<Player*>{first, second}));
+  EXPECT_THAT(engine->orderedPlayers(), ::testing::ElementsAre(first, second));
   EXPECT_EQ(first->offscreenCards->localPosition(), Vec2(10, 300));
   EXPECT_EQ(second->offscreenCards->localPosition(), Vec2(10, -300));  // the bottom side is mirrored
 

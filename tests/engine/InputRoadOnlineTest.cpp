@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/GameRandom.h"
@@ -129,7 +130,7 @@ TEST_F(OnlineRoadTest, TheDeviceThatIsNotTheMasterCatchesUpWithTheStart) {
   Frames();
   EXPECT_EQ(engine->_timePerTurn, 45);  // the turn time follows the opponent's experience
   EXPECT_EQ(NetworkPlayer::userIDOfNetPlayer0, "bob");
-  EXPECT_EQ(engine->orderedPlayers(), (std::vector<Player*>{bottom(), top()}));
+  EXPECT_THAT(engine->orderedPlayers(), ::testing::ElementsAre(bottom(), top()));
   EXPECT_EQ(engine->gameID, "1767225600_42_r_Bob_Alice");
   EXPECT_TRUE(replayLog().log.empty());  // no seed of its own
   EXPECT_EQ(Heard("RpcServerReceiveInfoAboutRemoteClient").size(), 1u);
@@ -164,7 +165,7 @@ TEST_F(OnlineRoadTest, TheMasterRecordsTheStartAndResendsItEntryByEntry) {
   peerView->RPC("RpcClientReceiveAllPlayersReady", RpcTarget::Others, Ready("", "bob"));
   Frames();
   EXPECT_EQ(NetworkPlayer::userIDOfNetPlayer0, "alice");
-  EXPECT_EQ(engine->orderedPlayers(), (std::vector<Player*>{top(), bottom()}));
+  EXPECT_THAT(engine->orderedPlayers(), ::testing::ElementsAre(top(), bottom()));
   EXPECT_EQ(engine->gameID, NetworkPlayer::localGameIDPrefix + "_Alice_Bob");
   EXPECT_TRUE(NetworkPlayer::localGameIDPrefix.ends_with("_r"));
   ASSERT_EQ(LoggedTypes(), (std::vector<T>{T::TYPE_SEED, T::TYPE_START_GAME}));

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/GameRandom.h"
@@ -31,7 +32,7 @@ TEST_F(InputRoadTest, OfflineSetUpTiesBothSidesAndRecordsSeedAndStart) {
   EXPECT_EQ(first()->GetPlayer(), top());
   EXPECT_EQ(NetworkPlayer::remotePlayerUserID, "LOCAL_FRIEND");
   EXPECT_EQ(NetworkPlayer::userIDOfNetPlayer0, "alice");
-  EXPECT_EQ(engine->orderedPlayers(), (std::vector<Player*>{top(), bottom()}));
+  EXPECT_THAT(engine->orderedPlayers(), ::testing::ElementsAre(top(), bottom()));
   EXPECT_EQ(Count("ALL PLAYERS READY"), 1);
 
   ASSERT_EQ(LoggedTypes(), (std::vector<T>{T::TYPE_SEED, T::TYPE_START_GAME}));

@@ -101,6 +101,30 @@ TEST_F(ComponentStartTest, StartsKeepRegistrationOrderHoweverLongOneWaited) {
   EXPECT_EQ(Frame(), (Lines{"a:Start", "c:Start", "d:Start", "a:Update", "b:Update", "c:Update", "d:Update"}));
 }
 
+TEST_F(ComponentStartTest, ActivatedInAnyOrderTheyStartInRegistrationOrder) {
+  const std::vector<std::vector<int>> activationOrders{
+      {3, 4, 5, 0, 1, 2},  // two runs
+      {5, 4, 3, 2, 1, 0},
+      {2, 5, 0, 3, 1, 4},
+  };
+  for (const auto& order : activationOrders) {
+    std::vector<SceneObject*> held;
+    Lines starts;
+    for (int i = 0; i < 6; ++i) {
+      held.push_back(rt.CreateObject("held"));
+      held.back()->SetActive(false);
+      std::string tag = std::to_string(i) + "@" + std::to_string(order[0]);
+      Add(held.back(), tag);
+      starts.push_back(tag + ":Start");
+    }
+    for (int i : order) held[static_cast<size_t>(i)]->SetActive(true);
+    Lines frame = Frame();
+    frame.resize(starts.size());
+    EXPECT_EQ(frame, starts);
+    for (SceneObject* o : held) rt.Destroy(o);
+  }
+}
+
 TEST_F(ComponentStartTest, AStartMayActivateOthersForTheSameFrameOrTheNext) {
   SceneObject* early = rt.CreateObject("early");
   early->SetActive(false);
@@ -126,6 +150,18 @@ TEST_F(ComponentStartTest, OneMadeDuringAStartTakesItsPlaceAndWaitsAFrame) {
   EXPECT_EQ(Frame(), (Lines{"s:Start", "s:Update"}));  // made waits for the next frame
   after->SetActive(true);
   EXPECT_EQ(Frame(), (Lines{"made:Start", "after:Start", "s:Update", "after:Update", "made:Update"}));
+}
+
+TEST_F(ComponentStartTest, OneFreedWhileWaitingToStartLeavesTheQueue) {
+  Probe* s = Add(rt.CreateObject("s"), "s");
+  s->onStart = [&] {
+    SceneObject* gone = rt.CreateObject("gone");
+    Add(gone, "gone");  // waits for the next frame, but is freed at the end of this one
+    Add(rt.CreateObject("kept"), "kept");
+    rt.Destroy(gone);
+  };
+  EXPECT_EQ(Frame(), (Lines{"s:Start", "s:Update"}));
+  EXPECT_EQ(Frame(), (Lines{"kept:Start", "s:Update", "kept:Update"}));
 }
 
 TEST_F(ComponentStartTest, AnAwakeThatHidesItsObjectKeepsItFromStarting) {

@@ -66,6 +66,29 @@ TEST_F(RuntimeTest, DestroyIsDeferredButReadsAsGoneAtOnce) {
   rt.Destroy(parentRef.Get());  // a gone object reads as none and destroying none is harmless
 }
 
+TEST_F(RuntimeTest, ARefMadeAfterDestroyReadsAsNone) {
+  SceneObject* o = rt.CreateObject("o");
+  auto* rec = o->AddComponent<Recorder>("r");
+  rt.Destroy(o);
+  EXPECT_FALSE(Ref<SceneObject>(o));  // the first references, made while it awaits the flush
+  EXPECT_FALSE(Ref<Recorder>(rec));
+}
+
+TEST_F(RuntimeTest, ADestroyCallsTheListenersOfItsStart) {
+  std::vector<std::string> calls;
+  int second = 0;
+  int first = rt.AddDestroyListener([&](SceneObject& o) {
+    calls.push_back("first " + o.name());
+    rt.RemoveDestroyListener(second);
+    rt.RemoveDestroyListener(first);
+    rt.AddDestroyListener([&](SceneObject& x) { calls.push_back("added " + x.name()); });
+  });
+  second = rt.AddDestroyListener([&](SceneObject& o) { calls.push_back("second " + o.name()); });
+  rt.Destroy(rt.CreateObject("a"));
+  rt.Destroy(rt.CreateObject("b"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"first a", "second a", "added b"}));
+}
+
 TEST_F(RuntimeTest, SiblingOrderOperations) {
   SceneObject* p = rt.CreateObject("p");
   for (const char* n : {"a", "b", "c", "d"}) p->CreateChild(n);

@@ -272,6 +272,64 @@ TEST(UiToggle, ClickFlipsItAndShowsTheCheckMark) {
   EXPECT_EQ(values, (std::vector<bool>{true, false}));
 }
 
+// Particles are built lazily; whoever reads them, and whenever, sees what an eager build showed.
+TEST(UiParticleEffect, ReadingParticlesChangesNothing) {
+  struct Pair {
+    UiScene s;
+    ParticleEffect* read = Make("read");
+    ParticleEffect* unread = Make("unread");
+    ParticleEffect* Make(const char* name) {
+      auto* fx = s.canvasObject->CreateChild(name)->AddComponent<ParticleEffect>();
+      fx->looping = true;
+      fx->duration = 0.5f;
+      fx->emissionRate = 30;
+      fx->burstCount = 4;
+      fx->lifetime = 0.4f;
+      fx->maxParticles = 25;  // long steps fill it
+      fx->seed = 11;
+      return fx;
+    }
+  } p;
+  p.read->Play();
+  p.unread->Play();
+  // Short steps age the particles, long ones outlive them all; 0.4 is exactly their lifetime.
+  for (float dt : {0.1f, 60.0f, 0.2f, 0.05f, 0.4f, 60.0f, 0.3f, 0.15f}) {
+    p.read->Simulate(dt);
+    p.unread->Simulate(dt);
+    ASSERT_EQ(p.read->particles().size(), static_cast<size_t>(p.unread->particleCount())) << dt;
+  }
+  const auto& a = p.read->particles();
+  const auto& b = p.unread->particles();
+  ASSERT_FALSE(a.empty());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].position, b[i].position);
+    EXPECT_EQ(a[i].velocity, b[i].velocity);
+    EXPECT_EQ(a[i].age, b[i].age);
+  }
+}
+
+TEST(UiParticleEffect, ParticlesKeepTheSettingsTheyWereEmittedWith) {
+  UiScene s;
+  auto* fx = s.canvasObject->CreateChild("fx")->AddComponent<ParticleEffect>();
+  fx->burstCount = 6;
+  fx->emissionRate = 0;
+  fx->speed = 50;
+  fx->direction = 0;
+  fx->spread = 90;
+  fx->lifetime = 2;
+  fx->Play();
+  fx->speed = 100;  // changed before anyone looked at the burst
+  fx->direction = 180;
+  fx->lifetime = 0.5f;
+  fx->Simulate(1);  // the burst's own lifetime keeps it
+  ASSERT_EQ(fx->particleCount(), 6);
+  for (const Particle& p : fx->particles()) {
+    EXPECT_NEAR(p.velocity.Length(), 50, 1e-3f);
+    EXPECT_GE(p.velocity.x, 0);  // within 45 degrees of +x
+    EXPECT_EQ(p.lifetime, 2);
+  }
+}
+
 TEST(UiParticleEffect, IsDeterministicAndRunsOut) {
   auto run = [](std::vector<Particle>& out) {
     UiScene s;

@@ -22,6 +22,7 @@ class Pooled : public Component, public IPooledObject {
   }
   void Release() override { ObjectPoolManager::instance->ReleaseObject(PoolType::CARD, this); }
   SceneObject* GetSceneObject() override { return IsAlive() ? &gameObject() : nullptr; }
+  Component& pooledComponent() override { return *this; }
 };
 
 class ObjectPoolTest : public ::testing::Test {
@@ -108,6 +109,25 @@ TEST_F(ObjectPoolTest, AParkedObjectDestroyedWithTheSceneIsNotHandedOut) {
   Pooled* fresh = Get();
   EXPECT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->gets, 0);
+}
+
+TEST_F(ObjectPoolTest, DestroyedObjectsAreSkippedWhereverTheyWaitInLine) {
+  Pooled* first = Get();
+  Pooled* middle = Get();
+  Pooled* last = Get();
+  for (Pooled* p : {first, middle, last}) p->Release();
+  rt.Destroy(&first->gameObject());
+  rt.Destroy(&last->gameObject());
+  host.RunFrame();
+  EXPECT_EQ(cards().inPool(), 1);
+  EXPECT_EQ(Get(), middle);
+  Pooled* fresh = Get();
+  EXPECT_EQ(fresh->gets, 0);
+  EXPECT_EQ(cards().created(), 4);
+  fresh->Release();
+  manager->Fill(PoolType::CARD, 2);
+  EXPECT_EQ(cards().inPool(), 2);
+  EXPECT_EQ(Get(), fresh);
 }
 
 }  // namespace

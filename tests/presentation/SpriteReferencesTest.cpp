@@ -77,6 +77,34 @@ TEST_F(SpriteReferencesTest, LookupsByKeyAndScaledWidth) {
   }
 }
 
+// Found keys are remembered between sets: the memory must follow a change of registry, a key
+// declared after a miss, and keys that share a memory slot.
+TEST_F(SpriteReferencesTest, RememberedKeysFollowTheRegistry) {
+  Image* image = ImageOfWidth(40);
+  auto shows = [&](const char* key) {
+    SpriteReferences::SetSprite(key, *image);
+    return image->sprite == key;
+  };
+  // "GOLD", "GXLD" and "GZZD" fall in the same slot.
+  registry.Declare("GXLD");
+  for (const char* key : {"GOLD", "GXLD", "GOLD", "GXLD"}) EXPECT_TRUE(shows(key)) << key;
+  EXPECT_FALSE(shows("GZZD"));
+
+  EXPECT_FALSE(shows("LATE"));
+  registry.Declare("LATE");
+  EXPECT_TRUE(shows("LATE"));
+
+  SpriteRegistry other;
+  other.Declare("GZZD");
+  references->registry = &other;
+  EXPECT_FALSE(shows("GXLD"));  // the key last found in the old registry
+  EXPECT_EQ(image->sprite, references->notFoundSprite);
+  EXPECT_TRUE(shows("GZZD"));
+  references->registry = &registry;
+  EXPECT_FALSE(shows("GZZD"));
+  EXPECT_TRUE(shows("GOLD"));
+}
+
 TEST_F(SpriteReferencesTest, TypeKeys) {
   EXPECT_EQ(SpriteReferences::GetSpriteKeyForType("Ruins"), "Q");
   EXPECT_EQ(SpriteReferences::GetSpriteKeyForType("Holy"), "H");
