@@ -13,6 +13,7 @@ namespace korvath {
 namespace {
 
 constexpr int kMaxFrames = 100000000;
+constexpr const char* kSeedNeeded = "--seed needs a number from 1 to 2147483646";
 
 // A command of the executable and what runs it; returns the exit code.
 struct Command {
@@ -23,6 +24,14 @@ struct Command {
 bool ReadFrames(const CommandLine& line, int fallback, int& frames) {
   frames = fallback;
   return !line.Has("--frames") || line.GetCount("--frames", kMaxFrames, frames);
+}
+
+// --seed S: a match seed, 1 to 2147483646.
+bool ReadSeed(const CommandLine& line, int32_t& seed) {
+  int value = 0;
+  if (!line.GetCount("--seed", 2147483646, value) || value < 1) return false;
+  seed = value;
+  return true;
 }
 
 // The kind of one-device match the line asks for, if any: --pass-and-play or --watch.
@@ -59,10 +68,10 @@ int RunScreenshot(const CommandLine& line, const Settings& settings, const Deskt
   request.out = line.Get("--out");
   if (!ReadFrames(line, 1, request.frames)) return BadUsage("--frames needs a count");
   if (line.Has("--seed")) {
-    int value = 0;
+    int32_t seed = 0;
     if (!line.Has("--watch")) return BadUsage("--seed goes with --watch");
-    if (!line.GetCount("--seed", 2147483646, value) || value < 1) return BadUsage("--seed needs a number from 1 to 2147483646");
-    request.seed = value;
+    if (!ReadSeed(line, seed)) return BadUsage(kSeedNeeded);
+    request.seed = seed;
   }
   if (line.Has("--watch")) request.kind = LocalMatchKind::Watch;
   return desktop(request, settings);
@@ -79,9 +88,8 @@ int Report(const CommandLine& line, const HeadlessMatch& match, bool ended) {
 // `korvath match --seed S [--replay-out FILE] [--json]`: one whole match, both seats played by
 // the game's own automatic choices.
 int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRunner&) {
-  int seed = 0;
-  if (!line.GetCount("--seed", 2147483646, seed) || seed < 1)
-    return BadUsage("--seed needs a number from 1 to 2147483646");
+  int32_t seed = 0;
+  if (!ReadSeed(line, seed)) return BadUsage(kSeedNeeded);
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
   if (!tables) return CommandError(error);

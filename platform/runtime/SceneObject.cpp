@@ -90,7 +90,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     Vec2 worldScale = toWorld.Scale(), parentScale = parentToWorld.Scale();
     if (parentScale.x != 0 && parentScale.y != 0)
       localScale = {worldScale.x / parentScale.x, worldScale.y / parentScale.y};
-    SetLocalPositionWithin(parent->RectOfSize(parentSize), parentToWorld.Inverse().Apply(toWorld.Apply({0, 0})));
+    PlaceAt(parentToWorld, parentSize, toWorld.Apply({0, 0}));
   }
   if (wasActive != activeInHierarchy_) RefreshComponents();
 }
@@ -211,6 +211,10 @@ void SceneObject::SetPosition(Vec2 world) {
   }
   Vec2 parentSize;  // one walk up gives both the parent's placement and its rect
   Affine2 parentToWorld = parent_->LocalToWorldMatrix(parentSize);
+  PlaceAt(parentToWorld, parentSize, world);
+}
+
+void SceneObject::PlaceAt(const Affine2& parentToWorld, Vec2 parentSize, Vec2 world) {
   SetLocalPositionWithin(parent_->RectOfSize(parentSize), parentToWorld.Inverse().Apply(world));
 }
 

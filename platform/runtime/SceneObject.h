@@ -99,6 +99,8 @@ class SceneObject : public Tracked {
   void UpdateActiveInHierarchy();  // after activeSelf_ or parent_ changed, for this subtree
   Vec2 LocalPositionIn(const Rect& parentRect) const;
   Affine2 LocalToWorldMatrix(Vec2& size) const;  // also gives size()
+  // Moves to a world position, with the parent's placement and size already known.
+  void PlaceAt(const Affine2& parentToWorld, Vec2 parentSize, Vec2 world);
   void RegisterComponent(Component* component, bool updates, bool lateUpdates);
   void Kill();                // marks this subtree destroyed
   void DestroyCallbacks();    // OnDisable / OnDestroy for this subtree
