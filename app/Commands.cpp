@@ -34,21 +34,26 @@ bool ReadSeed(const CommandLine& line, int32_t& seed) {
   return true;
 }
 
-// The kind of one-device match the line asks for, if any: --pass-and-play or --watch.
+// The kind of one-device match the line asks for, if any: --pass-and-play, --watch or --vs-computer.
 std::optional<LocalMatchKind> MatchKind(const CommandLine& line) {
   if (line.Has("--pass-and-play")) return LocalMatchKind::PassAndPlay;
   if (line.Has("--watch")) return LocalMatchKind::Watch;
+  if (line.Has("--vs-computer")) return LocalMatchKind::VsComputer;
   return std::nullopt;
 }
 
-// `korvath`: the game window; `korvath --pass-and-play` and `korvath --watch`: a match in it;
+// `korvath`: the game window; `korvath --pass-and-play`, `korvath --watch` (two Hard computer
+// players) and `korvath --vs-computer [--difficulty normal|hard]`: a match in it;
 // `korvath --headless --frames N`: the scene without one.
 int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunner& desktop) {
   int frames = 0;
   if (!ReadFrames(line, 0, frames)) return BadUsage("--frames needs a count");
   std::optional<LocalMatchKind> kind = MatchKind(line);
-  if (line.Has("--pass-and-play") && line.Has("--watch")) return BadUsage("--pass-and-play or --watch, not both");
+  int kinds = line.Has("--pass-and-play") + line.Has("--watch") + line.Has("--vs-computer");
+  if (kinds > 1) return BadUsage("one of --pass-and-play, --watch and --vs-computer");
   if (kind && line.Has("--headless")) return BadUsage("a match is played in the window, not with --headless");
+  if (line.Has("--difficulty") && kind != LocalMatchKind::VsComputer)
+    return BadUsage("--difficulty goes with --vs-computer");
   if (line.Has("--headless")) {
     HeadlessHost host;
     host.RunFrames(frames);
@@ -57,6 +62,12 @@ int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunn
   if (line.Has("--frames")) return BadUsage("--frames goes with --headless");
   DesktopRequest request;
   request.kind = kind;
+  if (kind == LocalMatchKind::Watch) request.seats = {SeatKind::Hard, SeatKind::Hard};
+  if (kind == LocalMatchKind::VsComputer) {
+    std::string difficulty = line.Get("--difficulty", "normal");
+    if (difficulty != "normal" && difficulty != "hard") return BadUsage("--difficulty is normal or hard");
+    request.seats = {SeatKind::Random, *ParseSeatKind(difficulty)};
+  }
   return desktop(request, settings);
 }
 
@@ -77,24 +88,35 @@ int RunScreenshot(const CommandLine& line, const Settings& settings, const Deskt
   return desktop(request, settings);
 }
 
-// Prints the summary of a match that ran to its end; a stalled or failed match is an error.
+// Prints the summary of a match that ran to its end; a stalled or failed match is an error. The
+// seats are named when the line chose them.
 int Report(const CommandLine& line, const HeadlessMatch& match, bool ended) {
   if (!ended) return CommandError(match.error());
   MatchSummary summary = match.Summary();
+  if (line.Has("--seat0") || line.Has("--seat1"))
+    summary.seats = {line.Get("--seat0", "random"), line.Get("--seat1", "random")};
   std::printf("%s\n", (line.Has("--json") ? summary.ToJson() : summary.ToText()).c_str());
   return 0;
 }
 
-// `korvath match --seed S [--replay-out FILE] [--json]`: one whole match, both seats played by
-// the game's own automatic choices.
+// `korvath match --seed S [--seat0 K] [--seat1 K] [--replay-out FILE] [--json]`: one whole
+// match, each seat played by the game's own random choices or by the computer player.
 int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRunner&) {
   int32_t seed = 0;
   if (!ReadSeed(line, seed)) return BadUsage(kSeedNeeded);
+  SeatKinds seats{SeatKind::Random, SeatKind::Random};
+  for (size_t seat = 0; seat < seats.size(); ++seat) {
+    std::string option = "--seat" + std::to_string(seat);
+    if (!line.Has(option)) continue;
+    std::optional<SeatKind> kind = ParseSeatKind(line.Get(option));
+    if (!kind) return BadUsage(option + " is random, normal or hard");
+    seats[seat] = *kind;
+  }
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
   if (!tables) return CommandError(error);
   HeadlessMatch match(*tables);
-  bool ended = match.Play(seed);
+  bool ended = match.Play(seed, seats);
   if (ended && line.Has("--replay-out")) {
     std::ofstream out(line.Get("--replay-out"), std::ios::binary | std::ios::trunc);
     out << match.Record().ToJson() << "\n";
@@ -121,11 +143,25 @@ int RunReplay(const CommandLine& line, const Settings& settings, const DesktopRu
 // Every command, the plain `korvath` first.
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {{"", "", {{"--headless", "", false}, {"--frames", "N", false}, {"--pass-and-play", "", false}, {"--watch", "", false}}},
+      {{"",
+        "",
+        {{"--headless", "", false},
+         {"--frames", "N", false},
+         {"--pass-and-play", "", false},
+         {"--watch", "", false},
+         {"--vs-computer", "", false},
+         {"--difficulty", "normal|hard", false}}},
        RunGame},
       {{"screenshot", "", {{"--out", "FILE.png", true}, {"--frames", "N", false}, {"--watch", "", false}, {"--seed", "S", false}}},
        RunScreenshot},
-      {{"match", "", {{"--seed", "S", true}, {"--replay-out", "FILE", false}, {"--json", "", false}}}, RunMatch},
+      {{"match",
+        "",
+        {{"--seed", "S", true},
+         {"--seat0", "random|normal|hard", false},
+         {"--seat1", "random|normal|hard", false},
+         {"--replay-out", "FILE", false},
+         {"--json", "", false}}},
+       RunMatch},
       {{"replay", "FILE", {{"--json", "", false}}}, RunReplay},
   };
   return commands;

@@ -24,7 +24,7 @@ int DesktopCommands::Run(const DesktopRequest& request, const Settings& settings
   if (!host) return CommandError(error);
   std::unique_ptr<WindowMatch> match;
   if (tables)
-    match = std::make_unique<WindowMatch>(*host, *tables, *request.kind, request.seed);
+    match = std::make_unique<WindowMatch>(*host, *tables, *request.kind, request.seed, request.seats);
   else
     TitleScreen::Build(host->runtime());
   if (!request.screenshot) {

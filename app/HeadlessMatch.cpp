@@ -61,8 +61,9 @@ void HeadlessMatch::Open(std::optional<int32_t> seed) {
   match_ = std::make_unique<LocalMatch>(host_.runtime(), sprites_, std::move(options));
 }
 
-bool HeadlessMatch::Play(int32_t seed) {
+bool HeadlessMatch::Play(int32_t seed, const SeatKinds& seats) {
   Open(seed);
+  AutoSeats::AddComputerPlayers(match_->engine(), seats);
   match_->menu().gameObject().AddComponent<AutoSeats>();
   return Run();
 }

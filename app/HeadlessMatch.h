@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AutoSeats.h"
 #include "app/MatchSummary.h"
 #include "engine/ReplayLog.h"
 #include "platform/audio/SilentAudioDevice.h"
@@ -40,8 +41,8 @@ class HeadlessMatch {
   HeadlessMatch& operator=(const HeadlessMatch&) = delete;
 
   // Plays until the match has ended; false, with error() telling why, when it stalls or an error
-  // is logged on the way.
-  bool Play(int32_t seed);
+  // is logged on the way. Seats of a computer kind are played by the computer player.
+  bool Play(int32_t seed, const SeatKinds& seats = {SeatKind::Random, SeatKind::Random});
   // Plays the record again, as the shell's replay road does: nothing but its inputs are applied.
   // A record refused as malformed (recordRefused()) plays nothing.
   bool Replay(const std::string& recordJson);
@@ -51,6 +52,7 @@ class HeadlessMatch {
   ReplayLog::LogForSerializing Record() const;  // what a replay of this match needs
   const std::string& error() const { return error_; }
   int frames() const { return frames_; }
+  LocalMatch& match() const { return *match_; }
 
  private:
   void Open(std::optional<int32_t> seed);

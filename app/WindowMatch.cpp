@@ -20,7 +20,7 @@ class QuitAfterStatistics : public Component {
 }  // namespace
 
 WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind,
-                         std::optional<int32_t> seed) {
+                         std::optional<int32_t> seed, const SeatKinds& seats) {
   LocalMatch::Options options;
   options.kind = kind;
   options.cardsTable = tables.cards;
@@ -29,6 +29,7 @@ WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatc
   options.seed = seed;
   options.makeSound = [&host](const std::string& key) { return host.AddSound(key); };
   match_ = std::make_unique<LocalMatch>(host.runtime(), host.sprites(), std::move(options));
+  AutoSeats::AddComputerPlayers(match_->engine(), seats);
   SceneObject* driver = host.runtime().CreateObject("Seats");
   if (kind == LocalMatchKind::Watch) driver->AddComponent<AutoSeats>();
   driver->AddComponent<QuitAfterStatistics>()->match = match_.get();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/AutoSeats.h"
 #include "scene/LocalMatch.h"
 
 namespace korvath {
@@ -12,11 +13,13 @@ class DesktopHost;
 struct MatchTables;
 
 // A one-device match in the desktop host's window: its sounds synthesised by the host, its
-// sprites drawn from the host's registry, and, for watching, both seats driven by the automatic
-// choices. The runtime quits once the statistics dialog at the end has been closed.
+// sprites drawn from the host's registry, the computer player on the seats that ask for it and,
+// for watching, the automatic choices on the others. The runtime quits once the statistics
+// dialog at the end has been closed.
 class WindowMatch {
  public:
-  WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind, std::optional<int32_t> seed);
+  WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind, std::optional<int32_t> seed,
+              const SeatKinds& seats = {SeatKind::Random, SeatKind::Random});
   ~WindowMatch();
   WindowMatch(const WindowMatch&) = delete;
   WindowMatch& operator=(const WindowMatch&) = delete;

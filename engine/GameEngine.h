@@ -232,6 +232,9 @@ class GameEngine : public Component {
   // A side's draft choice is complete: the other side is asked, or the turn resolves.
   void HandlePlayerSelection();
   bool IsDraftingTurn() const;  // new cards are dealt this turn
+  // The start of a drafting turn: the first computer picks in a computer-only game, the
+  // disguised opponent (with a human-like wait) in the disguised game.
+  void AskComputerToDraft();
   // Drops the held-back own input of the local side, and in pass and play of the other side too.
   void ClearPendingInputs();
   void RefillDrawPool(PendingAction2* invoker);

@@ -9,6 +9,7 @@
 #include "engine/Conquest.h"
 #include "engine/GameEngine.h"
 #include "engine/NetworkPlayer.h"
+#include "opponents/AIPlayer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/AlphaGroup.h"
 #include "presentation/AudioManager.h"
@@ -351,8 +352,10 @@ void GameEngine::StartCombat(PendingAction2* invoker) {
       invoker);
   AnimationManager2::AddAction(
       [self](PendingAction2*) {
-        // With the computer player: AIPlayer::StartSacrificeCalculations for each computer player
-        // that is not done, with a random delay exactly in the disguised computer game.
+        bool randomDelay = MainMenuManager::instance && MainMenuManager::instance->isFakeMPGame;
+        for (Player* player : self->orderedPlayers())
+          if (AIPlayer* ai = player->GetComponent<AIPlayer>(); ai && !player->DoneWithCombat())
+            ai->StartSacrificeCalculations(randomDelay);
         bool allDone = true;
         for (Player* player : self->orderedPlayers()) allDone = allDone && player->DoneWithCombat();
         if (allDone) {

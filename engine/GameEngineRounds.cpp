@@ -153,8 +153,7 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
         AcceptInput();
         RefreshUI();
         // With the tutorials: TriggerTutorial(READY_TO_DRAFT), and READY_TO_FINAL_DRAFT when cityFull.
-        // With the computer player: net player 0's AIPlayer::SelectGoodCard(true, false) when
-        // aiOnlyGame, else net player 1's SelectGoodCard(true, true) when isFakeMPGame.
+        AskComputerToDraft();
         // With the emotes: in the disguised game's first round, EmitAIEmoteIfNecessary(START_GAME, "", 0, 0).
       },
       invoker);

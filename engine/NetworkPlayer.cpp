@@ -2,13 +2,16 @@
 
 #include <cstdint>
 
+#include "cards/GameData.h"
 #include "cards/Player.h"
+#include "cards/Rival.h"
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
 #include "engine/IInputPlayer.h"
 #include "engine/ReadyMessage.h"
 #include "engine/ReplayLog.h"
+#include "metagame/MetagameManager.h"
 #include "opponents/AIPlayer.h"
 #include "platform/network/IRoomService.h"
 #include "platform/network/NetworkView.h"
@@ -443,8 +446,8 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
   bool offline = isPlayingOffline();
   if (offline && !FromReplay()) {
     Player* opponent = engine.GetPlayerByLocation(1);
-    // With the computer player's weights profile: a computer opponent's id is its AIWeights::userID.
-    if (!(opponent && opponent->GetComponent<AIPlayer>())) remotePlayerUserID = "LOCAL_FRIEND";
+    AIPlayer* computer = opponent ? opponent->GetComponent<AIPlayer>() : nullptr;
+    remotePlayerUserID = computer ? computer->aiWeights.userID : "LOCAL_FRIEND";
   }
   if (networkPlayers.size() != 2 || !(offline || twoPlayersOnOtherClient)) return;
 
@@ -463,6 +466,7 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
   // match. The turn time follows the opponent's experience online, one's own against the computer,
   // and is not set in pass and play.
   MainMenuManager* menu = MainMenuManager::instance;
+  if (offline && !FromReplay() && menu && !menu->isLocalFriendGame) MakeUpComputerLoadout(*top, *bottom);
   if (!offline) engine.SetTimePerTurnByUserTier(remotePlayerUserExperienceLevel);
   else if (menu && !menu->isLocalFriendGame)
     engine.SetTimePerTurnByUserTier(menu->newUserAdjustor.experienceLevel());
@@ -500,6 +504,18 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
     if (NetworkPlayer* localNetworkPlayer = local ? local->GetNetworkPlayer() : nullptr)
       localNetworkPlayer->TryCatchUpWithServer();
   }
+}
+
+void NetworkPlayer::MakeUpComputerLoadout(const Player& local, Player& computer) {
+  // With the campaigns: a level's aiUnlockedCards, and no pinned cards in a level.
+  const GameData* data = GameData::instance;
+  if (MetagameManager::allCardsUnlocked && data)
+    computer.unlockedCards = data->allDraftableCardIDs;
+  else
+    computer.unlockedCards = AIPlayer::GetRandomUnlockedCards();
+  const Rival* rival = data ? data->GetRivalByID(computer.rivalID) : nullptr;
+  int pinned = static_cast<int>(local.pinnedRivalCards.size());
+  computer.pinnedRivalCards = rival ? AIPlayer::GetRandomPinnedCards(*rival, pinned) : std::vector<std::string>{};
 }
 
 void NetworkPlayer::HandleLogLoaded(const std::string& key) {

@@ -75,6 +75,8 @@ class NetworkPlayer : public Component, public RemoteCallReceiver {
                                        const std::string& gameIDPrefix);
   void CheckIfAllPlayersReady();
   void HookUpToPlayer();
+  // One device against the computer: a collection and pinned cards for the other side's rival.
+  static void MakeUpComputerLoadout(const Player& local, Player& computer);
   // Replays: the callback that starts a loaded record.
   void HandleLogLoaded(const std::string& key);
 

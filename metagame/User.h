@@ -10,6 +10,7 @@ class User {
  public:
   std::string userID;
   std::string displayName;
+  std::vector<std::string> unlockedCards;  // ids of the cards the user owns besides the starters
   std::vector<std::string> flags;  // named per-user switches such as "FastMode"
   std::vector<std::string> tutorialsCompleted;  // ids of the tutorials the user has finished
   int completedSoloGames = 0;

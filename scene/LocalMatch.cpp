@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/network/NetworkView.h"
 #include "platform/network/OfflineRoomService.h"
+#include "platform/runtime/Random.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sprites/SpriteRegistry.h"
 #include "platform/ui/EventSystem.h"
@@ -109,6 +110,7 @@ void LocalMatch::Start() {
   if (options_.seed) {
     GameRandom::fixedMatchSeed = *options_.seed;
     GameRandom::SetSeed(*options_.seed, false);  // the automatic choices come out the same too
+    Random::InitState(static_cast<uint32_t>(*options_.seed));  // and the computer's
   }
   room_ = std::make_unique<OfflineRoomService>(runtime_);
   room_->SetOfflineMode(true);

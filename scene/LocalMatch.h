@@ -23,7 +23,8 @@ class SpriteRegistry;
 // How the two seats of a one-device match are played.
 enum class LocalMatchKind {
   PassAndPlay,  // two people take turns on this device
-  Watch,        // both seats driven by automatic choices that someone else attaches
+  Watch,        // both seats driven by automatic choices or computer players that someone else attaches
+  VsComputer,   // the person on the bottom seat plays a computer player that someone else attaches
 };
 
 // A whole one-device match on a runtime, as the shell's offline roads set it up: the scene's

@@ -1,5 +1,10 @@
 #include "shell/MainMenuManager.h"
 
+#include <algorithm>
+
+#include "cards/Player.h"
+#include "engine/GameEngine.h"
+#include "opponents/AIPlayer.h"
 #include "platform/ui/Canvas.h"
 #include "services/MetricsManager.h"
 
@@ -15,6 +20,14 @@ MainMenuManager::~MainMenuManager() {
 }
 
 bool MainMenuManager::gameCanvasVisible() const { return gameCanvas && gameCanvas->isActiveAndEnabled(); }
+
+bool MainMenuManager::aiOnlyGame() const {
+  GameEngine* engine = GameEngine::instance;
+  if (!engine) return false;
+  PlayerList players = engine->orderedPlayers();
+  return players.size() == 2 &&
+         std::all_of(players.begin(), players.end(), [](Player* player) { return player->GetComponent<AIPlayer>(); });
+}
 
 bool MainMenuManager::isTimedGame() const {
   if (!MetricsManager::instance) return false;

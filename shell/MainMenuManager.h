@@ -43,6 +43,9 @@ class MainMenuManager : public Component {
   DateTime startNewGameSearchTime{};
 
   bool isPerceivedNetworkedGame() const { return !isOfflineGame || isFakeMPGame; }
+  // Offline, not disguised and not two people at one device: a match against the computer.
+  bool isPerceivedVsAIGame() const { return isOfflineGame && !isFakeMPGame && !isLocalFriendGame; }
+  bool aiOnlyGame() const;  // both seats are played by the computer
   bool connected() const { return !localPlayerDisconnected && !remotePlayerDisconnected; }
   // Matchmaking and disguised computer games run a turn timer.
   bool isTimedGame() const;
