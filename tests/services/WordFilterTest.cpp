@@ -55,6 +55,7 @@ TEST(WordFilterTest, AbsentTextGivesEmptyAndListKeepsEveryLine) {
 
 TEST(WordFilterTest, TheShippedListFiltersInTheScene) {
   HeadlessHost host;
+  TextAssets::SetFolder(KORVATH_DATA_DIR);
   auto list = TextAssets::Load("wordlist.txt");
   ASSERT_TRUE(list);
   WordFilter* filter = MakeFilter(host, *list);
