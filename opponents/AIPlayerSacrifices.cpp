@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "cards/Card.h"
 #include "cards/District.h"
@@ -48,6 +49,37 @@ bool Contains(const std::vector<Ref<Card>>& cards, const Card* card) {
 
 int Left(const Card& card) { return card.GetCurrentDurability(false) - card.pendingDamage; }
 
+// The sacrifices a side has really made when a batch begins; every trial is undone back to
+// them, so a sacrifice that arrives between two batches (a replay's, a time-out's) is kept.
+struct TrialStart {
+  std::vector<int> damageValues;
+  int damageIndex = 0;
+  std::vector<Ref<Card>> cardsSacrificed;
+  std::vector<std::pair<Card*, std::pair<int, int>>> pending;  // pendingDamage, pendingDamageInstances
+
+  explicit TrialStart(const Player& player, const std::vector<Card*>& cards)
+      : damageValues(player.damageValues), damageIndex(player.damageIndex), cardsSacrificed(player.cardsSacrificed) {
+    for (Card* card : cards) pending.push_back({card, {card->pendingDamage, card->pendingDamageInstances}});
+  }
+  bool Untouched() const {
+    return damageIndex == 0 && cardsSacrificed.empty() &&
+           std::all_of(pending.begin(), pending.end(), [](const auto& entry) { return entry.second.first == 0; });
+  }
+  void Restore(Player& player) const {
+    if (Untouched()) {
+      player.AIResetSacrifices();
+      return;
+    }
+    player.damageValues = damageValues;
+    player.damageIndex = damageIndex;
+    player.cardsSacrificed = cardsSacrificed;
+    for (const auto& [card, values] : pending) {
+      card->pendingDamage = values.first;
+      card->pendingDamageInstances = values.second;
+    }
+  }
+};
+
 }  // namespace
 
 // One running search: what it has found so far and what is left to try.
@@ -89,8 +121,9 @@ void AIPlayer::TrySacrificePossibilities(float delay) {
 void AIPlayer::RunSacrificeBatch(const std::shared_ptr<SacrificeSearch>& search) {
   if (!search->MatchGoesOn()) return;
   Player& player = *search->player;
+  std::vector<Card*> cards = player.district ? player.district->GetCards() : std::vector<Card*>{};
+  const TrialStart start(player, cards);
   for (int i = 0; i < SACRIFICE_TRIALS_PER_FRAME && search->totalCalculations > 0; ++i) {
-    std::vector<Card*> cards = player.district ? player.district->GetCards() : std::vector<Card*>{};
     std::vector<Card*> candidates;
     for (Card* card : cards)
       if (!Contains(player.cardsSacrificed, card) && card->GetCurrentDurability(false) >= 1 &&
@@ -113,7 +146,7 @@ void AIPlayer::RunSacrificeBatch(const std::shared_ptr<SacrificeSearch>& search)
       search->bestSacrificeOrder = std::move(order);
       search->highestScore = sum;
     }
-    player.AIResetSacrifices();
+    start.Restore(player);
     --search->totalCalculations;
   }
   if (search->totalCalculations > 0)

@@ -41,6 +41,24 @@ TEST(MatchCommandTest, TheSameSeedPrintsTheSameSummaryAndItsReplayTheSameState) 
   EXPECT_NE(text.out.find("seed 11: "), std::string::npos) << text.out;
 }
 
+// The computer plays the seats it is given; the summary names them, and its match replays alike.
+TEST(MatchCommandTest, SeatsOfTheComputerPlayerAreNamedInTheSummary) {
+  TempDir dir;
+  std::string record = (dir / "match.json").string();
+  Result hard = RunKorvath("match --seed 11 --seat0 hard --json --replay-out '" + record + "'");
+  ASSERT_EQ(hard.exitCode, 0) << hard.err;
+  nlohmann::ordered_json summary = nlohmann::ordered_json::parse(hard.out);
+  EXPECT_EQ(summary["seats"], (nlohmann::json{"hard", "random"}));
+  EXPECT_EQ(RunKorvath("match --seed 11 --seat0 hard --json").out, hard.out);
+  Result replay = RunKorvath("replay '" + record + "' --json");
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  EXPECT_EQ(nlohmann::ordered_json::parse(replay.out)["state_hash"], summary["state_hash"]);
+
+  Result normal = RunKorvath("match --seed 11 --seat0 random --seat1 normal --json");
+  ASSERT_EQ(normal.exitCode, 0) << normal.err;
+  EXPECT_EQ(nlohmann::ordered_json::parse(normal.out)["seats"], (nlohmann::json{"random", "normal"}));
+}
+
 TEST(MatchCommandTest, BadArgumentsAndUnreadableRecordsExitWithTwo) {
   TempDir dir;
   std::ofstream(dir / "broken.json") << "{\"log\": [";
@@ -57,6 +75,8 @@ TEST(MatchCommandTest, BadArgumentsAndUnreadableRecordsExitWithTwo) {
       {"match --seed 2147483647", "--seed needs a number"},
       {"match --seed twelve", "--seed needs a number"},
       {"match --seed 5 --fast", "unknown option --fast"},
+      {"match --seed 5 --seat0 expert", "--seat0 is random, normal or hard"},
+      {"match --seed 5 --seat1", "--seat1 needs random|normal|hard"},
       {"replay", "replay needs FILE"},
       {"replay '" + (dir / "missing.json").string() + "'", "cannot read the record"},
       {"replay '" + (dir / "broken.json").string() + "'", "is refused: not a JSON object"},
