@@ -133,5 +133,60 @@ TEST_F(AISacrificeMatchTest, TheSearchSpreadsOverFiftyFramesAndSendsItsSacrifice
   IAudioDevice::SetCurrent(nullptr);
 }
 
+// A search ends with its match: after a forfeit, or with the component gone, nothing more is sent.
+TEST_F(AISacrificeMatchTest, ASearchStopsWhenTheMatchEndsOrItsComputerGoes) {
+  std::string error;
+  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+  ASSERT_TRUE(tables) << error;
+  for (bool forfeit : {true, false}) {
+    HeadlessHost host;
+    SilentAudioDevice audio(host.clock());
+    IAudioDevice::SetCurrent(&audio);
+    SpriteRegistry sprites;
+    LocalMatch::Options options;
+    options.kind = LocalMatchKind::Watch;
+    options.cardsTable = tables->cards;
+    options.rivalsTable = tables->rivals;
+    options.botNamesTable = tables->botNames;
+    options.seed = 3;
+    {
+      LocalMatch match(host.runtime(), sprites, options);
+      GameEngine& engine = match.engine();
+      AutoSeats::AddComputerPlayers(engine, {SeatKind::Random, SeatKind::Hard});
+      match.Start();
+      Player* computer = engine.GetPlayerByLocation(1);
+      Player* human = engine.GetPlayerByLocation(0);
+      auto step = [&] {
+        host.clock().Advance(60);
+        host.runtime().Tick(60);
+      };
+      // The person picks the random card each turn and never sacrifices.
+      for (int frame = 0; frame < 5000 && !(engine.state == StateEnum::STATE_COMBAT && !engine.inputBlocked() &&
+                                            !computer->DoneWithCombat());
+           ++frame) {
+        if (engine.state == StateEnum::STATE_PLACING && !engine.inputBlocked() &&
+            human->pendingCardSelection == Direction::NONE)
+          human->BuyRandomCard();
+        step();
+      }
+      ASSERT_EQ(engine.state, StateEnum::STATE_COMBAT);
+      step(); step();  // the search is under way
+      int inputs = engine.replayLog.Count();
+      if (forfeit) {
+        engine.LeaveGame();
+        step();
+        EXPECT_TRUE(match.ended());
+        inputs = engine.replayLog.Count();
+      } else {
+        computer->RemoveAI();
+      }
+      for (int i = 0; i < 80; ++i) step();
+      EXPECT_EQ(engine.replayLog.Count(), inputs) << forfeit;
+      for (Card* card : computer->district->GetCards()) EXPECT_EQ(card->pendingDamage, 0);
+    }
+    IAudioDevice::SetCurrent(nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace korvath::aitest
