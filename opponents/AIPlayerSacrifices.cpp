@@ -126,8 +126,9 @@ void AIPlayer::RunSacrificeBatch(const std::shared_ptr<SacrificeSearch>& search)
   for (int i = 0; i < SACRIFICE_TRIALS_PER_FRAME && search->totalCalculations > 0; ++i) {
     std::vector<Card*> candidates;
     for (Card* card : cards)
-      if (!Contains(player.cardsSacrificed, card) && card->GetCurrentDurability(false) >= 1 &&
-          !card->discardedPreResolution)
+      // Durability after what it already took: at a batch's start that is all of it, unless a
+      // real sacrifice came in between.
+      if (!Contains(player.cardsSacrificed, card) && Left(*card) >= 1 && !card->discardedPreResolution)
         candidates.push_back(card);
     std::vector<Ref<Card>> order;
     while (!candidates.empty() && !player.DoneWithCombat()) {

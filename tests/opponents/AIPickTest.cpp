@@ -32,6 +32,24 @@ TEST_F(AIPickTest, APickWaitsAFrameAndTheLastRequestWins) {
   EXPECT_EQ(replayable.Next(), SubtractiveRandom(GameRandom::replayRandom).Next());
 }
 
+// The disguised game's wait: a table entry plus up to a second either way.
+TEST_F(AIPickTest, AHumanLikeWaitLiesWithinASecondOfItsTableEntry) {
+  for (int entry : {2, 18}) {
+    ai().randomDelays.fill(entry);
+    int before = InputsOf(me());
+    me()->ResetSelection();
+    ai().SelectGoodCard(true, true);
+    double waited = 0;
+    while (waited < 30 && InputsOf(me()) == before) {
+      host.clock().Advance(0.25);
+      host.runtime().Tick(0.25);
+      waited += 0.25;
+    }
+    EXPECT_GE(waited, entry - 1) << entry;
+    EXPECT_LE(waited, entry + 1.25) << entry;
+  }
+}
+
 TEST_F(AIPickTest, TheBestScoredCardIsPickedAndScoresStayOnTheCards) {
   AIPlayer::CardList choices = me()->currentDrawPool->GetDraftableDrawnCards();
   ASSERT_FALSE(choices.empty());
