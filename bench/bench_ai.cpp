@@ -71,7 +71,7 @@ void BM_NormalAgainstRandom(benchmark::State& state) { WinRate(state, SeatKind::
 BENCHMARK(BM_HardAgainstRandom)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_NormalAgainstRandom)->Unit(benchmark::kSecond)->Iterations(1);
 
-// A match of a Hard computer (bottom seat) against the random seat, stopped where `until` holds.
+// A match of a Hard computer (network player 1) against the random seat, stopped where `until` holds.
 class Position {
  public:
   template <class Until>

@@ -24,7 +24,7 @@ class SpriteRegistry;
 enum class LocalMatchKind {
   PassAndPlay,  // two people take turns on this device
   Watch,        // both seats driven by automatic choices or computer players that someone else attaches
-  VsComputer,   // the person on the bottom seat plays a computer player that someone else attaches
+  VsComputer,   // the person at the local seat plays a computer player that someone else attaches
 };
 
 // A whole one-device match on a runtime, as the shell's offline roads set it up: the scene's

@@ -26,7 +26,7 @@
 namespace korvath::aitest {
 
 // The real match scene with the game's own tables, started and waiting for the first draft
-// picks, with the computer player on the bottom seat (network player 1). Nothing else plays:
+// picks, with the computer player on the other seat (network player 1). Nothing else plays:
 // tests arrange the board and ask the computer.
 class AIScene : public ::testing::Test {
  protected:
