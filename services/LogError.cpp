@@ -5,8 +5,6 @@
 
 namespace korvath {
 
-int LogError::loggedErrors = 0;
-
 void LogError::Log(const std::string& message, bool fatal) {
   korvath::Log::Debug("<color=red>" + message + " #" + std::to_string(loggedErrors) + "</color>");
   if (loggedErrors <= 4) {
