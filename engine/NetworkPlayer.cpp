@@ -378,7 +378,10 @@ ReadyMessage NetworkPlayer::LocalReadyMessage() const {
     message.experienceLevel = menu->newUserAdjustor.experienceLevel();
   }
   // With the profile's cards and rivals: the unlocked cards, the selected rival and its pinned
-  // cards (empty slots filled first).
+  // cards (empty slots filled first). Until the profile holds them, the rival is the one the scene
+  // gave this device's seat; without one the other device would refuse the call.
+  if (Player* local = GameEngine::instance ? GameEngine::instance->GetLocalPlayer() : nullptr)
+    message.rivalID = local->rivalID;
   message.gameIDPrefix = localGameIDPrefix;
   return message;
 }
