@@ -30,10 +30,12 @@ class MainMenuManager;
 class MetricsManager;
 class NetworkPlayer;
 class ObjectPoolManager;
+class Plavora;
 class SceneObject;
 class SpriteReferences;
 class TooltipManager;
 class TutorialManager;
+class WordFilter;
 enum class CardView;
 enum class GameResult;
 enum class RarityEnum;
@@ -95,9 +97,11 @@ class MatchContext final : public RuntimeContext {
   MainMenuManager* mainMenuManager = nullptr;
   MetricsManager* metricsManager = nullptr;
   ObjectPoolManager* objectPoolManager = nullptr;
+  Plavora* plavora = nullptr;
   SpriteReferences* spriteReferences = nullptr;
   TooltipManager* tooltipManager = nullptr;
   TutorialManager* tutorialManager = nullptr;
+  WordFilter* wordFilter = nullptr;
 
   /* GENERATORS */
   SubtractiveRandom replayRandom;
