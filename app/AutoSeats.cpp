@@ -2,7 +2,9 @@
 
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
+#include "engine/NetworkPlayer.h"
 #include "opponents/AIPlayer.h"
+#include "platform/network/NetworkView.h"
 
 namespace korvath {
 
@@ -11,15 +13,6 @@ std::optional<SeatKind> ParseSeatKind(const std::string& text) {
   if (text == "normal") return SeatKind::Normal;
   if (text == "hard") return SeatKind::Hard;
   return std::nullopt;
-}
-
-const char* SeatKindName(SeatKind kind) {
-  switch (kind) {
-    case SeatKind::Random: return "random";
-    case SeatKind::Normal: return "normal";
-    case SeatKind::Hard: return "hard";
-  }
-  return "";
 }
 
 void AutoSeats::AddComputerPlayers(GameEngine& engine, const SeatKinds& seats) {
@@ -38,6 +31,8 @@ void AutoSeats::Update() {
   for (Player* player : engine->orderedPlayers()) {
     if (engine->inputBlocked()) return;  // the last input is still being handled
     if (player->GetComponent<AIPlayer>()) continue;  // the computer player sends its own
+    NetworkPlayer* seat = player->GetNetworkPlayer();
+    if (NetworkView* view = seat ? seat->GetComponent<NetworkView>() : nullptr; view && !view->isMine()) continue;  // played elsewhere
     if (engine->state == StateEnum::STATE_PLACING && player->pendingCardSelection == Direction::NONE)
       player->BuyRandomCard();
     else if (engine->state == StateEnum::STATE_COMBAT && !player->DoneWithCombat())

@@ -16,12 +16,11 @@ enum class SeatKind { Random, Normal, Hard };
 using SeatKinds = std::array<SeatKind, 2>;  // network players 0 and 1
 
 std::optional<SeatKind> ParseSeatKind(const std::string& text);  // "random", "normal" or "hard"
-const char* SeatKindName(SeatKind kind);
 
 // Plays both seats of a headless match with the game's own automatic choices: whenever the
 // engine takes input, a side still to pick sends a random pick of its pool and a side still to
 // sacrifice sends one random sacrifice, each as an ordinary input of the input road. A seat
-// with a computer player is left to it.
+// with a computer player is left to it; in an online match it plays only this device's seat.
 class AutoSeats : public Component {
  public:
   void Update() override;

@@ -11,8 +11,6 @@
 
 namespace korvath {
 
-MainMenuManager* MainMenuManager::instance = nullptr;
-bool MainMenuManager::RECONNECT = true;
 
 MainMenuManager::MainMenuManager() { instance = this; }
 

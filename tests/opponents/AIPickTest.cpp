@@ -19,7 +19,7 @@ TEST_F(AIPickTest, TheComputerSeatsUserIDIsItsWeightsName) {
 // The pick waits at least a frame; a second request replaces the first, so one pick goes out.
 TEST_F(AIPickTest, APickWaitsAFrameAndTheLastRequestWins) {
   int before = InputsOf(me());
-  SubtractiveRandom replayable = GameRandom::replayRandom;
+  SubtractiveRandom replayable = MatchContext::Current().replayRandom;
   ai().SelectGoodCard(true, false);
   ai().SelectGoodCard(true, false);
   EXPECT_EQ(InputsOf(me()), before);
@@ -29,7 +29,7 @@ TEST_F(AIPickTest, APickWaitsAFrameAndTheLastRequestWins) {
   EXPECT_EQ(InputsOf(me()), before + 1);
   EXPECT_NE(me()->pendingCardSelection, Direction::NONE);
   // Only the cosmetic generators served the pick.
-  EXPECT_EQ(replayable.Next(), SubtractiveRandom(GameRandom::replayRandom).Next());
+  EXPECT_EQ(replayable.Next(), SubtractiveRandom(MatchContext::Current().replayRandom).Next());
 }
 
 // The disguised game's wait: a table entry plus up to a second either way.

@@ -2,7 +2,7 @@
 // draw nothing from the replayable generator and leave no trial behind.
 #include "app/AutoSeats.h"
 #include "app/MatchSummary.h"
-#include "engine/ReplayLog.h"
+#include "engine/MatchContext.h"
 #include "shell/MainMenuManager.h"
 #include "tests/opponents/AIScene.h"
 
@@ -21,11 +21,10 @@ uint64_t ReplayWithComputers(const MatchTables& tables, const std::string& recor
   options.cardsTable = tables.cards;
   options.rivalsTable = tables.rivals;
   options.botNamesTable = tables.botNames;
-  std::string builtIn = ReplayLog::storedRecord;
-  ReplayLog::storedRecord = record;
   uint64_t hash = 0;
   {
     LocalMatch match(host.runtime(), sprites, options);
+    match.context().storedRecord = record;
     AutoSeats::AddComputerPlayers(match.engine(), {SeatKind::Hard, SeatKind::Normal});
     match.menu().fromReplay = true;
     match.Start();
@@ -36,7 +35,6 @@ uint64_t ReplayWithComputers(const MatchTables& tables, const std::string& recor
     ended = match.ended();
     hash = MatchSummary::StateHash(match.engine());
   }
-  ReplayLog::storedRecord = builtIn;
   IAudioDevice::SetCurrent(nullptr);
   return hash;
 }

@@ -118,12 +118,12 @@ TEST_F(AISacrificeMatchTest, TheSearchSpreadsOverFiftyFramesAndSendsItsSacrifice
     ASSERT_EQ(engine.state, StateEnum::STATE_COMBAT);
     int started = frame;
     int before = computerInputs();
-    SubtractiveRandom replayable = GameRandom::replayRandom;
+    SubtractiveRandom replayable = MatchContext::Current().replayRandom;
     while (frame < started + 40) step();
     // Forty frames of trials: no sacrifice out yet, no trial damage left, no replayable draw.
     EXPECT_EQ(computerInputs(), before);
     for (Card* card : computer->district->GetCards()) EXPECT_EQ(card->pendingDamage, 0);
-    EXPECT_EQ(replayable.Next(), SubtractiveRandom(GameRandom::replayRandom).Next());
+    EXPECT_EQ(replayable.Next(), SubtractiveRandom(MatchContext::Current().replayRandom).Next());
     while (frame < started + 200 && computerInputs() == before) step();
     EXPECT_GE(frame - started, 48);
     EXPECT_LE(frame - started, 51);
