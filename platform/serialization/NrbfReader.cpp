@@ -333,7 +333,7 @@ class GraphResolver {
     if (slot.kind != Slot::Ref) Refuse("a text that is no object");
     const std::string& text = Find(slot.value, ReadObject::Text).text;
     textBytes_ += text.size();
-    if (textBytes_ > NrbfReader::kMaxBytes) Refuse("too large");
+    if (textBytes_ > NrbfReader::kMaxTextTotal) Refuse("too large");
     return text;
   }
 

@@ -20,7 +20,10 @@ class NrbfReader {
   static constexpr size_t kMaxObjects = size_t{1} << 17;
   static constexpr size_t kMaxArrayLength = size_t{1} << 16;
   static constexpr size_t kMaxSlots = size_t{1} << 20;    // all array slots together
-  static constexpr size_t kMaxValues = size_t{1} << 20;   // values in the resolved graph
+  // What one file may read as: few enough values and text bytes that writing it again (shared
+  // objects written out once per use) stays within kMaxBytes.
+  static constexpr size_t kMaxValues = size_t{1} << 17;
+  static constexpr size_t kMaxTextTotal = size_t{1} << 20;
   static constexpr int kMaxNesting = 8;                   // records written inside records
   static constexpr size_t kMaxMembers = 64;
 
