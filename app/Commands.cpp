@@ -172,6 +172,7 @@ std::vector<CommandSpec> CommandSpecs() {
 int RunCommandLine(const std::vector<std::string>& args, const DesktopRunner& desktop) {
   ParsedSettings parsed = Settings::Parse(args);
   if (!parsed.errors.empty()) return BadUsage(parsed.errors.front());
+  FileStore::SetPersistentFolder(parsed.settings.saveDir);  // where the save file lives
   CommandLine line;
   if (!line.Parse(parsed.rest, CommandSpecs())) return BadUsage(line.error());
   if (line.helpRequested()) {

@@ -37,7 +37,7 @@ NrbfObject Sample() {
   NrbfObject box{"Box", {}};
   box.Add("name", NrbfValue::Text("crate"))
       .Add("count", NrbfValue::Int(-7))
-      .Add("tags", NrbfValue::Strings({"a", "", "b"}))
+      .Add("tags", NrbfValue::Strings({"a", "", std::string(300, 'b')}))  // a length of two 7-bit groups
       .Add("items", NrbfValue::Objects({Item("x", true), Item("y", false)}));
   return box;
 }
@@ -80,7 +80,7 @@ TEST(NrbfReader, ReadsWhatTheWriterWrote) {
   ASSERT_TRUE(box) << error;
   EXPECT_EQ(box->Get("name").text, "crate");
   EXPECT_EQ(box->Get("count").number, -7);
-  EXPECT_EQ(box->Get("tags").strings, (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(box->Get("tags").strings, (std::vector<std::string>{"a", "", std::string(300, 'b')}));
   ASSERT_EQ(box->Get("items").objects.size(), 2u);
   EXPECT_EQ(box->Get("items").objects[1].Get("id").text, "y");
   EXPECT_TRUE(box->Get("items").objects[0].Get("on").flag);
