@@ -10,9 +10,9 @@
 namespace korvath {
 
 // What the profile and the offline merge ask of the backend client (GameSparksManager, which
-// implements it and sets `instance`). Each operation calls back with whether it was booked; while
-// the app is offline the client runs the operation's local twin (LocalStorageManager) or calls
-// back false.
+// implements it, sets `instance` and clears it when destroyed). Each operation calls back with
+// whether it was booked; while the app is offline the client runs the operation's local twin
+// (LocalStorageManager) and calls back with its answer, or calls back false.
 class ProfileBackend {
  public:
   using Completion = std::function<void(bool)>;
