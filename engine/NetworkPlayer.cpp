@@ -486,7 +486,7 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
 void NetworkPlayer::MakeUpComputerLoadout(const Player& local, Player& computer) {
   // With the campaigns: a level's aiUnlockedCards, and no pinned cards in a level.
   const GameData* data = GameData::instance;
-  if (MetagameManager::allCardsUnlocked && data)
+  if (MetagameManager::AllCardsUnlocked() && data)
     computer.unlockedCards = data->allDraftableCardIDs;
   else
     computer.unlockedCards = AIPlayer::GetRandomUnlockedCards();

@@ -6,7 +6,17 @@
 
 namespace korvath {
 
-bool MetagameManager::allCardsUnlocked = false;
+MetagameManager* MetagameManager::instance = nullptr;
+std::vector<int> MetagameManager::xpPerRivalLevel = {2, 3, 3};
+
+MetagameManager::MetagameManager() {
+  instance = this;
+  xpPerRivalLevel = {2, 3, 3};
+}
+
+MetagameManager::~MetagameManager() {
+  if (instance == this) instance = nullptr;
+}
 
 RarityEnum MetagameManager::GetRandomCardDrop() {
   float r = Random::value();

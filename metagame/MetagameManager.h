@@ -1,19 +1,28 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "cards/RarityEnum.h"
+#include "platform/runtime/Component.h"
 
 namespace korvath {
 
-// The metagame's card drops and its unlock-all switch, as far as the match set-up and the
-// computer's random collection need them.
-class MetagameManager {
+// The metagame's economy: the rival level costs, the card drops and the developer switch that
+// unlocks every card.
+class MetagameManager : public Component {
  public:
-  static bool allCardsUnlocked;  // developer switch: every card counts as unlocked
+  static MetagameManager* instance;
+  static std::vector<int> xpPerRivalLevel;  // the experience each rival level costs
   // Drop chance of the rarities 1 to 5 (common, rare, epic, rare rival, epic rival); they add up to 1.
   static constexpr std::array<float, 5> chancePerRarity{0.75f, 0.10f, 0.01f, 0.12f, 0.02f};
 
+  bool allCardsUnlocked = false;  // developer switch: every card counts as unlocked
+
+  MetagameManager();
+  ~MetagameManager() override;
+
+  static bool AllCardsUnlocked() { return instance && instance->allCardsUnlocked; }
   // One rarity by the chances, from the runtime's everyday generator; common when none is hit.
   static RarityEnum GetRandomCardDrop();
   // GetRandomCardDrop until the rarity is no rival one: common, rare or epic.

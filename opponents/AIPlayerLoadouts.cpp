@@ -27,7 +27,7 @@ std::vector<std::string> ShuffledDraftableIDs() {
 
 std::vector<std::string> AIPlayer::GetRandomUnlockedCards() {
   std::vector<std::string> result;
-  int n = MainMenuManager::instance ? static_cast<int>(MainMenuManager::instance->user.unlockedCards.size()) : 0;
+  int n = MainMenuManager::instance ? static_cast<int>(MainMenuManager::instance->user.unlockedCards().size()) : 0;
   if (n <= 0) return result;  // before the shuffle: nothing asked, nothing drawn
   std::vector<std::string> pool = ShuffledDraftableIDs();
   for (int i = 0; i < n; ++i) {

@@ -10,9 +10,9 @@ class AILoadoutTest : public AIScene {};
 
 TEST_F(AILoadoutTest, TheCollectionIsAsLargeAsTheUsersAtMostAndHoldsNoStarters) {
   MainMenuManager& menu = match->menu();
-  menu.user.unlockedCards.clear();
+  menu.user.SetUnlockedCardsWithoutSavingLocally({});
   EXPECT_TRUE(AIPlayer::GetRandomUnlockedCards().empty());
-  menu.user.unlockedCards.assign(40, "angrymob");
+  menu.user.SetUnlockedCardsWithoutSavingLocally(std::vector<std::string>(40, "angrymob"));
   std::vector<std::string> cards = AIPlayer::GetRandomUnlockedCards();
   EXPECT_LE(cards.size(), 40u);
   EXPECT_GE(cards.size(), 20u);
@@ -21,7 +21,7 @@ TEST_F(AILoadoutTest, TheCollectionIsAsLargeAsTheUsersAtMostAndHoldsNoStarters) 
     EXPECT_EQ(std::count(cards.begin(), cards.end(), id), 1) << id;
   }
   // More than the table has of a rarity: those draws add nothing.
-  menu.user.unlockedCards.assign(1000, "angrymob");
+  menu.user.SetUnlockedCardsWithoutSavingLocally(std::vector<std::string>(1000, "angrymob"));
   EXPECT_LT(AIPlayer::GetRandomUnlockedCards().size(), GameData::instance->allDraftableCardIDs.size());
 }
 
