@@ -117,13 +117,14 @@ void LocalMatch::Start() {
   room_->Instantiate(kNetworkPlayerTemplate, {}, 0);
 }
 
-std::string LocalMatch::GameOverTitle(GameResult result, const std::string& otherPlayerName, bool opponentLeft) {
+std::string LocalMatch::GameOverTitle(GameResult result, const std::string& topPlayerName, const std::string& otherPlayerName,
+                                      bool opponentLeft) {
   switch (result) {
-    case GameResult::WON: return opponentLeft ? "You Won! (Forfeit)" : "You Won!";
-    case GameResult::LOST: return otherPlayerName + " Won";
+    case GameResult::WON: return topPlayerName + (opponentLeft ? " wins (" + otherPlayerName + " forfeit)" : " wins");
+    case GameResult::LOST: return otherPlayerName + " wins";
     case GameResult::TIED: return "Tie Game!";
-    case GameResult::FORFEIT: return "You Forfeit";
-    case GameResult::OPPONENT_FORFEIT_EARLY: return "Opponent Left Early";
+    case GameResult::FORFEIT: return otherPlayerName + " wins (" + topPlayerName + " forfeit)";
+    case GameResult::OPPONENT_FORFEIT_EARLY: return otherPlayerName + " Left Early";
   }
   return "";
 }
@@ -131,7 +132,8 @@ std::string LocalMatch::GameOverTitle(GameResult result, const std::string& othe
 void LocalMatch::HandleGameOver(GameResult result, const std::string& otherPlayerName) {
   result_ = result;
   Player* opponent = engine().GetRemotePlayer();
-  std::string title = GameOverTitle(result, otherPlayerName, opponent && opponent->leftGame);
+  std::string title = GameOverTitle(result, engine().GetLocalPlayer()->playerName(), otherPlayerName,
+                                    opponent && opponent->leftGame);
   DialogManager& dialogs = *DialogManager::instance;
   dialogs.ShowGameStatsDialog(title, "", "Okay", 0, false, result, GameRewardType::LOW);
   statsDialog_ = dialogs.gameDialogsParent->GetComponentInChildren<GameStatsDialog>();

@@ -62,8 +62,9 @@ class LocalMatch {
   bool ended() const { return result_.has_value(); }
   std::optional<GameResult> result() const { return result_; }  // for the player on top
 
-  // The statistics dialog's title for the player on top.
-  static std::string GameOverTitle(GameResult result, const std::string& otherPlayerName, bool opponentLeft);
+  // The statistics dialog's title: at one device for two people (or none), the winner by name.
+  static std::string GameOverTitle(GameResult result, const std::string& topPlayerName, const std::string& otherPlayerName,
+                                   bool opponentLeft);
 
  private:
   void HandleGameOver(GameResult result, const std::string& otherPlayerName);

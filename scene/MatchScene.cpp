@@ -15,6 +15,7 @@
 #include "presentation/DialogTemplates.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
+#include "presentation/IconInText.h"
 #include "presentation/PhaseDisplay.h"
 #include "presentation/TooltipManager.h"
 #include "scene/CardTemplates.h"
@@ -26,6 +27,7 @@
 #include "scene/PlayerTemplate.h"
 #include "scene/SceneBuild.h"
 #include "scene/StatsDialogTemplate.h"
+#include "scene/TurnCaption.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -51,9 +53,19 @@ SceneObject* BuildHud(SceneObject& canvas, GameEngine& engine) {
   caption->color = MatchPalette::ACCENT;
   caption->outline.enabled = true;
   engine.turnsText = caption;
+  Text* whoActs = SceneBuild::AddText(*hud, "TurnCaption", {kHudX - 10, -30}, {170, 40}, 16, Alignment::MiddleCenter);
+  whoActs->bold = true;
+  whoActs->color = MatchPalette::LIGHT_TEXT;
+  whoActs->bestFit = true;
+  whoActs->minFontSize = 12;
+  whoActs->maxFontSize = 16;
+  whoActs->outline.enabled = true;
+  auto* turnCaption = whoActs->gameObject().AddComponent<TurnCaption>();
+  turnCaption->engine = &engine;
+  turnCaption->text = whoActs;
 
-  engine.timeText = SceneBuild::AddText(*hud, "Time", {kHudX, -40}, {120, 24}, 16, Alignment::MiddleCenter);
-  Image* timeBar = SceneBuild::AddImage(*hud, "TimeSlider", {kHudX, -65}, {100, 10}, Color::White());
+  engine.timeText = SceneBuild::AddText(*hud, "Time", {kHudX, -66}, {120, 24}, 16, Alignment::MiddleCenter);
+  Image* timeBar = SceneBuild::AddImage(*hud, "TimeSlider", {kHudX, -88}, {100, 10}, Color::White());
   auto* slider = timeBar->gameObject().AddComponent<Slider>();
   slider->SetInteractable(false);
   SceneObject* fill = SceneBuild::Stretched(timeBar->gameObject(), "Fill");
@@ -80,6 +92,10 @@ SceneObject* BuildHud(SceneObject& canvas, GameEngine& engine) {
   status->AddComponent<Image>()->color = kStatusBackground;
   Text* line = SceneBuild::AddText(*status, "Text", {0, 0}, {680, 44}, 22, Alignment::MiddleCenter);
   line->outline.enabled = true;
+  line->bestFit = true;  // a long message takes two lines rather than running out of the box
+  line->minFontSize = 12;
+  line->maxFontSize = 22;
+  line->gameObject().AddComponent<IconInText>();  // the messages carry icon codes
   engine.statusText = line;
   status->SetActive(false);
   return hud;

@@ -237,7 +237,8 @@ TEST_F(MatchScreenshotTest, TheStatisticsDialogShowsEveryRowForBothPlayers) {
   EXPECT_GT(Share(Inflated(panel, -20), {237, 230, 209}, 6), 0.5) << "a light panel";
   EXPECT_TRUE(Drawn(dialog.titleText.Get()));
   EXPECT_EQ(dialog.titleText->text,
-            LocalMatch::GameOverTitle(*match->match().result(), engine().GetRemotePlayer()->playerName(), false));
+            LocalMatch::GameOverTitle(*match->match().result(), engine().GetLocalPlayer()->playerName(),
+                                      engine().GetRemotePlayer()->playerName(), false));
   EXPECT_EQ(dialog.player0Text->text, engine().GetLocalPlayer()->playerName());
   EXPECT_EQ(dialog.player1Text->text, engine().GetRemotePlayer()->playerName());
   EXPECT_TRUE(Drawn(dialog.buttonText.Get()));

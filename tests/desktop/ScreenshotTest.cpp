@@ -1,5 +1,7 @@
 #include <SDL_image.h>
 
+#include <functional>
+
 #include "DesktopTestSupport.h"
 #include "platform/desktop/TextTextures.h"
 #include "platform/desktop/CanvasRenderer.h"
@@ -121,6 +123,33 @@ TEST_F(ScreenshotTest, UnchangedTextIsRenderedOnce) {
   for (int y = 470; y < 550; ++y)
     for (int x = 440; x < 640; ++x) brightest = std::max(brightest, PixelAt(faded.get(), x, y).r);
   EXPECT_NEAR(brightest, 128, 3);
+}
+
+TEST_F(ScreenshotTest, AnUnchangedPictureNeedsNoDrawing) {
+  CanvasRenderer& renderer = host->canvasRenderer();
+  Runtime& rt = host->runtime();
+  host->RunFrames(1);
+  EXPECT_FALSE(renderer.Prepare(rt));
+  host->RunFrames(3);
+  EXPECT_FALSE(renderer.Prepare(rt));
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"text", [&] { label->text = "Changed"; }},
+      {"colour", [&] { label->color = label->color.WithAlpha(0.5f); }},
+      {"move", [&] { label->gameObject().SetLocalPosition({10, 150}); }},
+      {"sprite", [&] { canvas->FindChild("Tinted")->GetComponent<Image>()->sprite = "other"; }},
+      {"hidden", [&] { canvas->FindChild("Group")->SetActive(false); }},
+  };
+  for (const Change& change : changes) {
+    change.make();
+    EXPECT_TRUE(renderer.Prepare(rt)) << change.what;
+    host->RunFrames(1);
+    EXPECT_FALSE(renderer.Prepare(rt)) << change.what;
+  }
 }
 
 TEST_F(ScreenshotTest, OutlineSurroundsTheGlyphs) {

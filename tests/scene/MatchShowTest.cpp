@@ -59,7 +59,8 @@ TEST_F(MatchShowTest, AWatchedMatchShowsItsPhasesChestsFlightsAndSoundsAndEndsIn
   GameStatsDialog* stats = match->statsDialog();
   ASSERT_TRUE(stats);
   EXPECT_EQ(stats->titleText->text,
-            LocalMatch::GameOverTitle(*match->result(), engine().GetRemotePlayer()->playerName(), false));
+            LocalMatch::GameOverTitle(*match->result(), engine().GetLocalPlayer()->playerName(),
+                                      engine().GetRemotePlayer()->playerName(), false));
   EXPECT_EQ(stats->player0Text->text, "Player 1");
   EXPECT_EQ(stats->player1Text->text, "Player 2");
   std::vector<GameStatRow*> rows = stats->rowParent->GetComponentsInChildren<GameStatRow>();
@@ -105,18 +106,22 @@ TEST(WatchedMatchTest, EndsInTheSameStateAsTheHeadlessMatchOfItsSeed) {
   IAudioDevice::SetCurrent(nullptr);
 }
 
-TEST(GameOverTitleTest, NamesTheOutcomeForThePlayerOnTop) {
+TEST(GameOverTitleTest, NamesTheWinnerAtOneDevice) {
   struct Case {
     GameResult result;
     bool opponentLeft;
     const char* title;
   };
   const Case cases[] = {
-      {GameResult::WON, false, "You Won!"},        {GameResult::WON, true, "You Won! (Forfeit)"},
-      {GameResult::LOST, false, "Player 2 Won"},   {GameResult::TIED, false, "Tie Game!"},
-      {GameResult::FORFEIT, false, "You Forfeit"}, {GameResult::OPPONENT_FORFEIT_EARLY, true, "Opponent Left Early"},
+      {GameResult::WON, false, "Player 1 wins"},
+      {GameResult::WON, true, "Player 1 wins (Player 2 forfeit)"},
+      {GameResult::LOST, false, "Player 2 wins"},
+      {GameResult::TIED, false, "Tie Game!"},
+      {GameResult::FORFEIT, false, "Player 2 wins (Player 1 forfeit)"},
+      {GameResult::OPPONENT_FORFEIT_EARLY, true, "Player 2 Left Early"},
   };
-  for (const Case& c : cases) EXPECT_EQ(LocalMatch::GameOverTitle(c.result, "Player 2", c.opponentLeft), c.title);
+  for (const Case& c : cases)
+    EXPECT_EQ(LocalMatch::GameOverTitle(c.result, "Player 1", "Player 2", c.opponentLeft), c.title);
 }
 
 }  // namespace

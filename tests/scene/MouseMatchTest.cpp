@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "cards/District.h"
 #include "engine/DrawPool.h"
 #include "engine/GameStatsDialog.h"
@@ -54,10 +57,19 @@ class MouseMatchTest : public LocalMatchFixture {
 TEST_F(MouseMatchTest, AWholePassAndPlayMatchIsPlayedToItsEndWithTheMouseAlone) {
   Make(LocalMatchKind::PassAndPlay, 11);
   match->Start();
+  Text* caption = host.runtime().Find("TurnCaption")->GetComponent<Text>();
+  std::set<std::string> captions;
   for (int frame = 0; frame < 40000 && !match->ended() && !HasFatalFailure(); ++frame) {
     Step();
+    if (!engine().inputBlocked()) captions.insert(caption->text);
     ClickForASeat();
   }
+  // Whose pick and whose war it is, by name, whenever a seat has to act.
+  EXPECT_TRUE(captions.count("Player 1 and Player 2 to pick"));
+  EXPECT_TRUE(captions.count("Player 2 to pick"));
+  EXPECT_TRUE(captions.count("War: Player 1 and Player 2 to sacrifice") || captions.count("War: Player 1 to sacrifice") ||
+              captions.count("War: Player 2 to sacrifice"));
+  for (const std::string& line : captions) EXPECT_TRUE(line.find("Player") != std::string::npos) << line;
   ASSERT_TRUE(match->ended()) << "rounds played: " << engine().currentRound + 1;
   EXPECT_EQ(engine().currentRound, 3);
   // Every move of the match was a click: the seed, the start and one input per click.
@@ -105,7 +117,7 @@ TEST_F(MouseMatchTest, TheMenuButtonPausesAndTheQuitButtonForfeits) {
   EXPECT_EQ(*match->result(), GameResult::FORFEIT);
   EXPECT_FALSE(pause.gameObject().activeInHierarchy());
   ASSERT_TRUE(match->statsDialog());
-  EXPECT_EQ(match->statsDialog()->titleText->text, "You Forfeit");
+  EXPECT_EQ(match->statsDialog()->titleText->text, "Player 2 wins (Player 1 forfeit)");
 }
 
 }  // namespace
