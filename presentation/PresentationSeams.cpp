@@ -10,6 +10,10 @@ std::function<std::optional<int>(RarityEnum)> PresentationSeams::scienceCostOfRa
 std::function<SceneObject*(Card&)> PresentationSeams::abilityHighlightOf;
 std::function<void(SceneObject&)> PresentationSeams::startFloatAnimation;
 std::function<void(SceneObject&)> PresentationSeams::stopFloatAnimation;
+std::function<void(SceneObject&, const Rival&)> PresentationSeams::showRivalCard;
+std::function<void(const std::string&, int)> PresentationSeams::questProgress;
+std::function<void(const std::string&)> PresentationSeams::tutorialTrigger;
+std::function<void()> PresentationSeams::rulesSheetClosed;
 IUserFlags* PresentationSeams::userFlags = nullptr;
 
 void PresentationSeams::Reset() {
@@ -21,6 +25,10 @@ void PresentationSeams::Reset() {
   abilityHighlightOf = nullptr;
   startFloatAnimation = nullptr;
   stopFloatAnimation = nullptr;
+  showRivalCard = nullptr;
+  questProgress = nullptr;
+  tutorialTrigger = nullptr;
+  rulesSheetClosed = nullptr;
   userFlags = nullptr;
 }
 

@@ -10,6 +10,7 @@ namespace korvath {
 
 class Card;
 class IUserFlags;
+class Rival;
 class SceneObject;
 
 // What the presentation needs from parts of the game that are not there yet. The scene (or the
@@ -33,6 +34,15 @@ struct PresentationSeams {
   // Small widgets: starts and stops the rise-and-fade animation of an object; empty: nothing.
   static std::function<void(SceneObject& object)> startFloatAnimation;
   static std::function<void(SceneObject& object)> stopFloatAnimation;
+
+  // Metagame: a rival card draws its rival (the rules sheet's samples); empty: it stays blank.
+  static std::function<void(SceneObject& rivalCard, const Rival& rival)> showRivalCard;
+  // Metagame: quest progress of a kind by an amount (the rules sheet counts "ViewRules"); empty: none.
+  static std::function<void(const std::string& kind, int amount)> questProgress;
+  // Tutorials: a tutorial trigger by name (the rules sheet's "RULES_CLOSED"); empty: none.
+  static std::function<void(const std::string& trigger)> tutorialTrigger;
+  // Shell: the pop-up chain after the rules sheet closed over the menus; empty: none.
+  static std::function<void()> rulesSheetClosed;
 
   // Profile: the user's flags, for the sound switches; none: switches live in memory only.
   static IUserFlags* userFlags;

@@ -1,6 +1,7 @@
 #include "scene/MatchScene.h"
 
 #include "cards/DeckManager.h"
+#include "cards/Rival.h"
 #include "engine/GameEngine.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/AlphaGroup.h"
@@ -17,12 +18,14 @@
 #include "presentation/FocusManager.h"
 #include "presentation/IconInText.h"
 #include "presentation/PhaseDisplay.h"
+#include "presentation/PresentationSeams.h"
 #include "presentation/TooltipManager.h"
 #include "scene/CardTemplates.h"
 #include "scene/ConquestPanel.h"
 #include "scene/HighlightTemplates.h"
 #include "scene/MatchPalette.h"
 #include "scene/PauseMenu.h"
+#include "scene/ReferenceSheetTemplate.h"
 #include "scene/PhaseBanner.h"
 #include "scene/PlayerTemplate.h"
 #include "scene/SceneBuild.h"
@@ -123,9 +126,13 @@ void WireManagers(MatchScene& scene) {
     DialogManager::instance->dialogTemplate = DialogTemplates::TWO_BUTTON;
     DialogManager::instance->dialog3Template = DialogTemplates::THREE_BUTTON;
     DialogManager::instance->gameStatsDialogTemplate = StatsDialogTemplate::NAME;
+    DialogManager::instance->referenceSheetTemplate = ReferenceSheetTemplate::NAME;
     DialogManager::instance->gameDialogsParent = scene.dialogLayer;
     DialogManager::instance->topmostGameDialogsParent = scene.topmostDialogLayer;
   }
+  PresentationSeams::showRivalCard = [](SceneObject& card, const Rival& rival) {
+    CardTemplates::ShowRival(card, Rival::RivalIDToSpriteKey(rival.rivalID), rival.rivalName);
+  };
   if (TooltipManager::instance) {
     TooltipManager::instance->tooltipTemplate = HighlightTemplates::TOOLTIP;
     TooltipManager::instance->gameTooltipList = scene.tooltipList;
@@ -140,6 +147,7 @@ MatchScene MatchScene::Build(Runtime& runtime) {
   DialogTemplates::Register(runtime);
   HighlightTemplates::Register(runtime);
   StatsDialogTemplate::Register(runtime);
+  ReferenceSheetTemplate::Register(runtime);
   MatchScene scene;
 
   SceneObject* canvasObject = runtime.CreateObject("GameCanvas");

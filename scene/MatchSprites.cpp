@@ -97,6 +97,7 @@ const Keyed kFrames[] = {
     {"phaseChip", Plain(Color(0.3f, 0.26f, 0.22f))},
     {"chest", {Shape::Tile, U'\u2605', Color(0.62f, 0.42f, 0.18f), true}},
     {"rivalCardFace", Plain(MatchPalette::PARCHMENT)},
+    {"rulesTab", Plain(Color(0.78f, 0.75f, 0.68f))},
     {"notFound", {Shape::Tile, U'?', Color(0.85f, 0.15f, 0.6f)}},
 };
 

@@ -17,9 +17,17 @@
 #include "engine/GameEngine.h"
 #include "engine/GameStatRow.h"
 #include "engine/GameStatsDialog.h"
+#include "engine/PauseDialog.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasDrawList.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
+#include "presentation/DialogManager.h"
+#include "presentation/FilterButton.h"
+#include "presentation/IconInText.h"
+#include "presentation/ReferenceSheet2.h"
 #include "presentation/SpriteReferences.h"
+#include "scene/PauseMenu.h"
 
 using namespace korvath;
 using namespace korvath::test;
@@ -267,3 +275,117 @@ TEST_F(MatchScreenshotTest, TheStatisticsDialogShowsEveryRowForBothPlayers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once the match has started and the players draft.
+bool InputOpen(GameEngine& engine) {
+  return engine.state == StateEnum::STATE_PLACING && engine.menuButton && engine.menuButton->activeInHierarchy();
+}
+
+}  // namespace
+
+// The pause dialog over the match, and the question its Forfeit button asks.
+TEST_F(MatchScreenshotTest, EscapePausesAndForfeitAsksFirst) {
+  ASSERT_TRUE(RunUntil([this] { return InputOpen(engine()); }, kNormalFrame, 1200));
+  EventSystem& events = *EventSystem::For(host->runtime());
+  events.KeyDown(Key::Escape);
+  host->RunFrames(1);
+  events.KeyUp(Key::Escape);
+  SceneObject& pause = engine().pauseDialog->gameObject();
+  ASSERT_TRUE(pause.activeInHierarchy());
+  Capture("pause");
+  Rect panel = ScreenRect(pause.FindChild("Panel")->GetComponent<Graphic>());
+  EXPECT_TRUE(Inside(panel, kScreen));
+  for (const char* button : {"Resume", "Rules", "Sound", "Music", "Quit"}) {
+    SCOPED_TRACE(button);
+    SceneObject* object = pause.FindDescendant(button);
+    ASSERT_TRUE(object);
+    EXPECT_TRUE(Inside(ScreenRect(object->GetComponent<Graphic>()), panel));
+    EXPECT_TRUE(Drawn(object->GetComponentInChildren<Text>()));
+  }
+  EXPECT_EQ(pause.FindDescendant("Sound")->GetComponentInChildren<Text>()->text, "Sound: On");
+  EXPECT_EQ(pause.FindDescendant("Music")->GetComponentInChildren<Text>()->text, "Music: On");
+
+  // Forfeit: a question on top, the match goes on.
+  pause.FindDescendant("Quit")->GetComponent<Button>()->onClick.Invoke();
+  host->RunFrames(2);
+  Dialog* question = DialogManager::instance->gameDialogsParent->GetComponentInChildren<Dialog>();
+  ASSERT_TRUE(question);
+  Capture("forfeit");
+  EXPECT_EQ(question->titleText->text, PauseMenu::CONFIRM_TITLE);
+  EXPECT_TRUE(Drawn(question->titleText.Get()));
+  EXPECT_TRUE(Drawn(question->button1->gameObject().GetComponentInChildren<Text>()));
+  EXPECT_TRUE(Drawn(question->button2->gameObject().GetComponentInChildren<Text>()));
+  EXPECT_EQ(question->button2->gameObject().GetComponentInChildren<Text>()->text, "Forfeit");
+  Rect box = ScreenRect(question->backgroundImage.Get());
+  EXPECT_TRUE(Inside(box, kScreen));
+  EXPECT_FALSE(match->match().ended());
+  // Escape answers "not now" and then closes the pause dialog too.
+  events.KeyDown(Key::Escape);
+  host->RunFrames(2);
+  events.KeyUp(Key::Escape);
+  EXPECT_FALSE(DialogManager::instance->gameDialogsParent->GetComponentInChildren<Dialog>());
+  EXPECT_FALSE(match->match().ended());
+}
+
+// The rules sheet from the pause dialog, readable at 1280×720.
+TEST_F(MatchScreenshotTest, TheRulesSheetShowsItsTabsPagesAndSampleCards) {
+  ASSERT_TRUE(RunUntil([this] { return InputOpen(engine()); }, kNormalFrame, 1200));
+  engine().TogglePauseDialog();
+  host->RunFrames(1);
+  engine().pauseDialog->gameObject().FindDescendant("Rules")->GetComponent<Button>()->onClick.Invoke();
+  host->RunFrames(4);  // the icons are placed over a few frames
+  EXPECT_FALSE(engine().pauseDialog->gameObject().activeInHierarchy());
+  ReferenceSheet2* sheet = ReferenceSheet2::instance;
+  ASSERT_TRUE(sheet);
+  ASSERT_TRUE(sheet->gameObject().activeInHierarchy());
+  Capture("rules");
+
+  Rect panel = ScreenRect(sheet->gameObject().FindChild("Panel")->GetComponent<Graphic>());
+  EXPECT_TRUE(Inside(panel, kScreen));
+  std::vector<FilterButton*> tabs = sheet->filterButtonsParent->GetComponentsInChildren<FilterButton>();
+  ASSERT_EQ(static_cast<int>(tabs.size()), sheet->contentParent->ChildCount());
+  EXPECT_EQ(FilterButton::selected, tabs[0]);
+  for (FilterButton* tab : tabs) {
+    EXPECT_TRUE(Inside(ScreenRect(tab->buttonImage.Get()), panel)) << tab->displayName;
+    EXPECT_TRUE(Drawn(tab->text.Get())) << tab->displayName;
+  }
+  EXPECT_NE(tabs[0]->buttonImage->color, tabs[1]->buttonImage->color) << "the selected tab stands out";
+
+  // Only the first page, its text at a readable size, every icon code turned into an icon on it.
+  SceneObject* page = sheet->contentParent->GetChild(0);
+  EXPECT_TRUE(page->activeInHierarchy());
+  EXPECT_FALSE(sheet->contentParent->GetChild(1)->activeInHierarchy());
+  Text* text = page->FindChild("Text")->GetComponent<Text>();
+  EXPECT_GE(text->resolvedFontSize(), 18);
+  Rect textArea = ScreenRect(text);
+  EXPECT_TRUE(Inside(textArea, panel));
+  EXPECT_EQ(text->text.find(".g3."), std::string::npos);
+  auto* icons = text->GetComponent<IconInText>();
+  ASSERT_FALSE(icons->embeddedIcons.empty());
+  for (const Ref<Component>& icon : icons->embeddedIcons) {
+    ASSERT_TRUE(icon);
+    const Stat* stat = dynamic_cast<const Stat*>(icon.Get());
+    if (!stat) continue;
+    EXPECT_TRUE(Inside(ScreenRect(stat->icon.Get()), Inflated(textArea, 12))) << stat->spriteKey;
+  }
+
+  // The card page: the sample card and both rivals.
+  tabs.back()->HandleClick();
+  host->RunFrames(2);
+  Capture("rules-cards");
+  Card* sample = sheet->cardParent->GetComponentInChildren<Card>();
+  ASSERT_TRUE(sample);
+  EXPECT_EQ(sample->titleText->text, "Name");
+  EXPECT_TRUE(Inside(ScreenRect(sample->cardImage.Get()), panel));
+  EXPECT_EQ(sheet->rivalCardParent1->ChildCount(), 1);
+  EXPECT_EQ(sheet->rivalCardParent2->ChildCount(), 1);
+
+  // Escape closes the sheet.
+  EventSystem& events = *EventSystem::For(host->runtime());
+  events.KeyDown(Key::Escape);
+  host->RunFrames(1);
+  events.KeyUp(Key::Escape);
+  EXPECT_FALSE(sheet->gameObject().activeInHierarchy());
+}

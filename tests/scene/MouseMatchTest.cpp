@@ -9,6 +9,8 @@
 #include "engine/PauseDialog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "presentation/DialogManager.h"
+#include "scene/PauseMenu.h"
 #include "tests/scene/LocalMatchFixture.h"
 
 using namespace korvath;
@@ -109,9 +111,26 @@ TEST_F(MouseMatchTest, TheMenuButtonPausesAndTheQuitButtonForfeits) {
   Step();
   EXPECT_FALSE(pause.gameObject().activeInHierarchy());
 
+  // Forfeit asks first; keeping on playing leaves the match as it was.
   Click(*engine().menuButton);
   Step();
   Click(pause.quitButton->gameObject());
+  Step();
+  Step();  // the question lays itself out
+  Dialog* question = DialogManager::instance->gameDialogsParent->GetComponentInChildren<Dialog>();
+  ASSERT_TRUE(question);
+  EXPECT_EQ(question->titleText->text, PauseMenu::CONFIRM_TITLE);
+  Click(question->button1->gameObject());
+  for (int frame = 0; frame < 10; ++frame) Step();
+  EXPECT_FALSE(match->ended());
+  EXPECT_FALSE(DialogManager::instance->gameDialogsParent->GetComponentInChildren<Dialog>());
+
+  Click(pause.quitButton->gameObject());
+  Step();
+  Step();
+  question = DialogManager::instance->gameDialogsParent->GetComponentInChildren<Dialog>();
+  ASSERT_TRUE(question);
+  Click(question->button2->gameObject());
   for (int frame = 0; frame < 400 && !match->ended(); ++frame) Step();
   ASSERT_TRUE(match->ended());
   EXPECT_EQ(*match->result(), GameResult::FORFEIT);
