@@ -64,7 +64,7 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   managers->AddComponent<SpriteReferences>()->registry = &sprites;
   managers->AddComponent<FlyingIconManager>();
   managers->AddComponent<FocusManager>();
-  managers->AddComponent<TooltipManager>();
+  managers->AddComponent<TooltipManager>()->hoverShows = true;  // the mouse shows tips by resting on a thing
   managers->AddComponent<DialogManager>();
   auto* data = managers->AddComponent<GameData>();
   data->cardsData = options_.cardsTable;

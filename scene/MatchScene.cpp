@@ -161,6 +161,7 @@ MatchScene MatchScene::Build(Runtime& runtime) {
   scene.engine = &engine;
   scene.deck = engineObject->AddComponent<DeckManager>();
   engine.playerTemplate = PlayerTemplate::NAME;
+  engine.goldPerWaste = GOLD_PER_WASTE;
   engine.vpBurstParticle = CardTemplates::VP_BURST;
   engine.goldBurstParticle = CardTemplates::GOLD_BURST;
 

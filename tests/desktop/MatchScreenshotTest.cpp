@@ -19,6 +19,7 @@
 #include "engine/GameStatsDialog.h"
 #include "engine/PauseDialog.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasDrawList.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
@@ -27,6 +28,8 @@
 #include "presentation/IconInText.h"
 #include "presentation/ReferenceSheet2.h"
 #include "presentation/SpriteReferences.h"
+#include "presentation/Tooltip.h"
+#include "presentation/TooltipManager.h"
 #include "scene/PauseMenu.h"
 
 using namespace korvath;
@@ -388,4 +391,70 @@ TEST_F(MatchScreenshotTest, TheRulesSheetShowsItsTabsPagesAndSampleCards) {
   host->RunFrames(1);
   events.KeyUp(Key::Escape);
   EXPECT_FALSE(sheet->gameObject().activeInHierarchy());
+}
+
+// Pass and play: the mouse rests on a card the player cannot pay for, and the tooltip tells why.
+TEST(TooltipScreenshotTest, RestingOnACardExplainsItBesideIt) {
+  DesktopOptions options;
+  options.sound = false;
+  std::unique_ptr<DesktopHost> host = MakeHost(options);
+  ASSERT_TRUE(host);
+  std::string error;
+  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+  ASSERT_TRUE(tables) << error;
+  auto match = std::make_unique<WindowMatch>(*host, *tables, LocalMatchKind::PassAndPlay, kSeed);
+  GameEngine& engine = match->match().engine();
+  for (int frame = 0; frame < 2000 && !(engine.state == StateEnum::STATE_PLACING && !engine.inputBlocked()); ++frame)
+    host->RunFrame(kNormalFrame);
+  ASSERT_FALSE(engine.inputBlocked());
+  Player& player = *engine.GetPlayerByLocation(1);
+  player.gold->Add(nullptr, -player.gold->amount());  // nothing in the pool is affordable now
+  Card& card = *player.currentDrawPool->GetCardByDirection(Direction::UP);
+  ASSERT_FALSE(card.CanAfford());
+
+  EventSystem& events = *EventSystem::For(host->runtime());
+  Vec2 at = Canvas::WorldToScreen(host->runtime(), card.specialText->gameObject().position());
+  events.PointerMove(PointerEventData::kMouse, at);
+  host->RunFrame(kNormalFrame);
+  ASSERT_FALSE(TooltipManager::instance->IsShowing()) << "not before the delay";
+  for (int frame = 0; frame < 15; ++frame) host->RunFrame(kNormalFrame);
+  ASSERT_TRUE(TooltipManager::instance->IsShowing());
+
+  SurfacePtr shot = host->Capture();
+  if (const char* dir = std::getenv("KORVATH_SCREENSHOTS"))
+    IMG_SavePNG(shot.get(), (std::filesystem::path(dir) / "tooltip.png").string().c_str());
+  CanvasDrawList drawn;
+  drawn.Build(host->runtime());
+  auto rectOf = [&](const Graphic* graphic) {
+    for (const DrawItem& item : drawn.items())
+      if (item.graphic == graphic) {
+        float x0 = item.corners[0].x, x1 = x0, y0 = item.corners[0].y, y1 = y0;
+        for (const Vec2& c : item.corners)
+          x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+        return Rect{x0, y0, x1 - x0, y1 - y0};
+      }
+    return Rect{};
+  };
+  std::vector<Tooltip*> boxes = TooltipManager::instance->gameTooltipList->GetComponentsInChildren<Tooltip>();
+  ASSERT_EQ(boxes.size(), 2u);  // a title and a sentence
+  EXPECT_EQ(boxes[0]->text->text, "Cannot Afford");
+  EXPECT_EQ(boxes[1]->text->text, "Select this card to get 3 Gold and generate Waste");
+  Rect cardRect = rectOf(card.cardImage.Get());
+  for (Tooltip* box : boxes) {
+    Rect r = rectOf(box->bgImage.Get());
+    EXPECT_TRUE(Inside(r, kScreen));
+    EXPECT_FALSE(Overlap(r, cardRect)) << "beside the card, not over it";
+    EXPECT_GE(box->text->resolvedFontSize(), 12);
+    Rect words = rectOf(box->text.Get());
+    EXPECT_TRUE(Inside(words, Inflated(r, 1)));
+  }
+
+  // A press puts the tips away, so the press still picks the card.
+  events.PointerDown(PointerEventData::kMouse, at);
+  host->RunFrame(kNormalFrame);
+  events.PointerUp(PointerEventData::kMouse, at);
+  host->RunFrame(kNormalFrame);
+  EXPECT_FALSE(TooltipManager::instance->IsShowing());
+  EXPECT_EQ(player.pendingCardSelection, Direction::UP);
+  match.reset();
 }
