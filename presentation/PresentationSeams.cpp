@@ -14,6 +14,7 @@ std::function<void(SceneObject&, const Rival&)> PresentationSeams::showRivalCard
 std::function<void(const std::string&, int)> PresentationSeams::questProgress;
 std::function<void(const std::string&)> PresentationSeams::tutorialTrigger;
 std::function<void()> PresentationSeams::rulesSheetClosed;
+std::function<bool()> PresentationSeams::pageVisible;
 IUserFlags* PresentationSeams::userFlags = nullptr;
 
 void PresentationSeams::Reset() {
@@ -29,6 +30,7 @@ void PresentationSeams::Reset() {
   questProgress = nullptr;
   tutorialTrigger = nullptr;
   rulesSheetClosed = nullptr;
+  pageVisible = nullptr;
   userFlags = nullptr;
 }
 

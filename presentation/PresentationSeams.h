@@ -44,6 +44,9 @@ struct PresentationSeams {
   // Shell: the pop-up chain after the rules sheet closed over the menus; empty: none.
   static std::function<void()> rulesSheetClosed;
 
+  // Shell: whether the game's page is visible (web edition); empty: always.
+  static std::function<bool()> pageVisible;
+
   // Profile: the user's flags, for the sound switches; none: switches live in memory only.
   static IUserFlags* userFlags;
 

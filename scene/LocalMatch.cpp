@@ -15,6 +15,7 @@
 #include "platform/ui/EventSystem.h"
 #include "presentation/AudioManager.h"
 #include "presentation/DialogManager.h"
+#include "presentation/FPSDisplay.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
 #include "presentation/ObjectPoolManager.h"
@@ -66,6 +67,7 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   managers->AddComponent<FocusManager>();
   managers->AddComponent<TooltipManager>()->hoverShows = true;  // the mouse shows tips by resting on a thing
   managers->AddComponent<DialogManager>();
+  managers->AddComponent<FPSDisplay>();
   auto* data = managers->AddComponent<GameData>();
   data->cardsData = options_.cardsTable;
   data->rivalsData = options_.rivalsTable;
