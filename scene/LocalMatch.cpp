@@ -77,7 +77,10 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   auto* audio = audioObject->AddComponent<AudioManager>();
   audio->effectsSource = audioObject->AddComponent<AudioSource>();
   audio->warningSource = audioObject->AddComponent<AudioSource>();
+  audio->musicSource = audioObject->AddComponent<AudioSource>();
+  audio->musicSource->SetVolume(MatchSounds::MUSIC_VOLUME);
   MatchSounds::Assign(*audio, options_.makeSound ? options_.makeSound : SilentClip);
+  if (options_.makeMusic) MatchSounds::AssignMusic(*audio, options_.makeMusic);
 
   scene_ = MatchScene::Build(runtime_);
   GameEngine::handleGameOver = [this](GameResult result, const std::string& other) { HandleGameOver(result, other); };
@@ -108,6 +111,7 @@ LocalMatch::~LocalMatch() {
 }
 
 void LocalMatch::Start() {
+  if (AudioManager::instance) AudioManager::instance->CheckAndStartOrStopMusic();  // on unless switched off
   if (options_.seed) {
     GameRandom::fixedMatchSeed = *options_.seed;
     GameRandom::SetSeed(*options_.seed, false);  // the automatic choices come out the same too

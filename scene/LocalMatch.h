@@ -39,6 +39,8 @@ class LocalMatch {
     std::optional<int32_t> seed;  // none: drawn as every match seed is
     // The clip of a sound key; without it every clip is a silent stand-in that lasts no time.
     std::function<AudioClipPtr(const std::string& key)> makeSound;
+    // The clip of a music track; without it the match plays no music.
+    std::function<AudioClipPtr(const std::string& key)> makeMusic;
   };
 
   // Builds everything and runs one zero-length frame, so that the engine has made its players.

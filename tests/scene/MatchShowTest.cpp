@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioSource.h"
+#include "presentation/AudioManager.h"
+#include "scene/MatchSounds.h"
+
 #include <set>
 
 #include "app/AutoSeats.h"
@@ -55,6 +59,11 @@ TEST_F(MatchShowTest, AWatchedMatchShowsItsPhasesChestsFlightsAndSoundsAndEndsIn
   for (const char* sound :
        {"deal", "build", "coins", "points", "swoosh", "damageNormal", "damageBigger", "damageDeath"})
     EXPECT_GT(audio.Starts(sound), 0) << sound;
+  // Music from the start, on by default, track after track.
+  int tracks = 0;
+  for (const char* track : MatchSounds::MUSIC) tracks += audio.Starts(track) > 0;
+  EXPECT_EQ(tracks, 3);
+  EXPECT_TRUE(AudioManager::instance->musicSource->isPlaying());
 
   GameStatsDialog* stats = match->statsDialog();
   ASSERT_TRUE(stats);
