@@ -22,6 +22,7 @@
 #include "presentation/TooltipManager.h"
 #include "scene/CardTemplates.h"
 #include "scene/ConquestPanel.h"
+#include "scene/DealClicks.h"
 #include "scene/HighlightTemplates.h"
 #include "scene/MatchPalette.h"
 #include "scene/PauseMenu.h"
@@ -63,6 +64,7 @@ SceneObject* BuildHud(SceneObject& canvas, GameEngine& engine) {
   whoActs->minFontSize = 12;
   whoActs->maxFontSize = 16;
   whoActs->outline.enabled = true;
+  hud->AddComponent<DealClicks>()->engine = &engine;
   auto* turnCaption = whoActs->gameObject().AddComponent<TurnCaption>();
   turnCaption->engine = &engine;
   turnCaption->text = whoActs;

@@ -140,3 +140,31 @@ TEST_F(MouseMatchTest, TheMenuButtonPausesAndTheQuitButtonForfeits) {
 }
 
 }  // namespace
+
+namespace {
+
+class DealClickTest : public MouseMatchTest {};
+
+TEST_F(DealClickTest, AClickDuringTheDealIsKeptForWhenInputOpens) {
+  Make(LocalMatchKind::PassAndPlay, 5);
+  match->Start();
+  Player& player = *engine().GetPlayerByLocation(0);
+  auto dealing = [&] {
+    return player.currentDrawPool && player.currentDrawPool->GetCards().size() == 4 && engine().inputBlocked();
+  };
+  for (int frame = 0; frame < 400 && !dealing(); ++frame) Step();
+  ASSERT_TRUE(dealing());
+  Card* card = player.currentDrawPool->GetCardByDirection(Direction::UP);
+  for (int frame = 0; frame < 400 && match->events().RaycastObject(ScreenOf(card->gameObject())) == nullptr; ++frame) Step();
+  ASSERT_EQ(engine().state, StateEnum::STATE_PREGAME);  // no choice taken yet
+  Click(card->gameObject());
+  Step();
+  for (int frame = 0; frame < 400 && engine().inputBlocked(); ++frame) Step();
+  Step();
+  Step();
+  EXPECT_EQ(player.pendingCardSelection, Direction::UP);
+  // The other seat was not clicked: it still has its choice to make.
+  EXPECT_EQ(engine().GetPlayerByLocation(1)->pendingCardSelection, Direction::NONE);
+}
+
+}  // namespace
