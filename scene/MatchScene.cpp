@@ -14,8 +14,10 @@
 #include "presentation/ConquestChests.h"
 #include "presentation/DialogManager.h"
 #include "presentation/DialogTemplates.h"
+#include "presentation/FloatAnimate.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
+#include "presentation/GameButton.h"
 #include "presentation/IconInText.h"
 #include "presentation/PhaseDisplay.h"
 #include "presentation/PresentationSeams.h"
@@ -84,6 +86,7 @@ SceneObject* BuildHud(SceneObject& canvas, GameEngine& engine) {
   Image* speed = SceneBuild::AddImage(*hud, "SpeedButton", {610, 330}, {40, 40}, Color::White(), "speedButton");
   speed->raycastTarget = true;
   Ref<GameEngine> target = &engine;
+  speed->gameObject().AddComponent<GameButton>();
   speed->gameObject().AddComponent<Button>()->onClick.AddListener([target] {
     if (!target) return;
     target->HandleTouchByButton();
@@ -132,6 +135,12 @@ void WireManagers(MatchScene& scene) {
     DialogManager::instance->gameDialogsParent = scene.dialogLayer;
     DialogManager::instance->topmostGameDialogsParent = scene.topmostDialogLayer;
   }
+  PresentationSeams::startFloatAnimation = [](SceneObject& object) {
+    if (FloatAnimate* rise = object.GetComponent<FloatAnimate>()) rise->Animate();
+  };
+  PresentationSeams::stopFloatAnimation = [](SceneObject& object) {
+    if (FloatAnimate* rise = object.GetComponent<FloatAnimate>()) rise->Stop();
+  };
   PresentationSeams::showRivalCard = [](SceneObject& card, const Rival& rival) {
     CardTemplates::ShowRival(card, Rival::RivalIDToSpriteKey(rival.rivalID), rival.rivalName);
   };
@@ -202,6 +211,13 @@ MatchScene MatchScene::Build(Runtime& runtime) {
   scene.tooltipList = SceneBuild::Child(*tooltips, "GameTooltips", {0, 340}, {400, 0});
   scene.tooltipList->pivot = {0.5f, 1};
   scene.tooltipList->AddComponent<VerticalLayoutGroup>()->spacing = 5;
+  // The boxes rise a little into place as they fade in.
+  scene.tooltipList->AddComponent<AlphaGroup>()->blocksRaycasts = false;
+  auto* rise = scene.tooltipList->AddComponent<FloatAnimate>();
+  rise->amount = 8;
+  rise->duration = 0.15f;
+  rise->baseAlpha = 0;
+  rise->alphaTo = 1;
 
   WireManagers(scene);
   engineObject->SetActive(true);

@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/AudioManager.h"
 #include "presentation/DialogManager.h"
+#include "presentation/GameButton.h"
 #include "scene/MatchPalette.h"
 #include "scene/SceneBuild.h"
 
@@ -26,6 +27,7 @@ constexpr float kButtonStep = 66;
 Text* AddButton(SceneObject& parent, const char* name, int row, const std::string& label, std::function<void()> action) {
   Image* image = SceneBuild::AddImage(parent, name, {0, kFirstButtonY - row * kButtonStep}, kButtonSize, MatchPalette::BUTTON);
   image->raycastTarget = true;
+  image->gameObject().AddComponent<GameButton>();
   image->gameObject().AddComponent<Button>()->onClick.AddListener(std::move(action));
   Text* text = SceneBuild::AddText(image->gameObject(), "Label", {0, 0}, kButtonSize, 24, Alignment::MiddleCenter);
   text->text = label;
@@ -42,6 +44,7 @@ PauseDialog* PauseMenu::Build(SceneObject& hud, SceneObject& dialogLayer, GameEn
   Ref<GameEngine> target(&engine);
   Image* menu = SceneBuild::AddImage(hud, "MenuButton", kMenuButtonPos, {40, 40}, Color::White(), "menuButton");
   menu->raycastTarget = true;
+  menu->gameObject().AddComponent<GameButton>();
   menu->gameObject().AddComponent<Button>()->onClick.AddListener([target] {
     if (!target) return;
     target->HandleTouchByButton();

@@ -209,10 +209,12 @@ bool CanvasRenderer::Prepare(Runtime& runtime) {
 void CanvasRenderer::Draw(Runtime& runtime, const Letterbox& box) {
   box_ = box;
   clipSet_ = false;
-  if (!prepared_) Prepare(runtime);
-  prepared_ = false;
+  // Drawn without Prepare (screenshots, fixed-step frames): no signature is taken, and the next
+  // Prepare reports a change.
+  if (!prepared_) list_.Build(runtime);
   drawnSignature_ = signature_;
-  drawnOnce_ = true;
+  drawnOnce_ = prepared_;
+  prepared_ = false;
   const EventSystem* events = EventSystem::For(runtime);
   const SceneObject* selected = events ? events->currentSelectedGameObject() : nullptr;
   const InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/desktop/FontLibrary.h"
 
@@ -94,20 +95,29 @@ bool InShape(SpriteShape shape, float u, float v) {
 }
 
 // Lays `color` over every pixel by how much of it `inside(u, v)` covers; `grow` > 1 shrinks the
-// shape about the centre (for the fill inside a frame).
+// shape about the centre (for the fill inside a frame). The shape is tested at the pixels'
+// corners first; only pixels whose corners disagree (the edge) are sampled finely.
 template <typename Inside>
 void FillCovered(PixelCanvas& canvas, const Color& color, float grow, Inside inside) {
-  float side = static_cast<float>(std::min(canvas.width(), canvas.height()));
-  float ox = (canvas.width() - side) / 2, oy = (canvas.height() - side) / 2;
-  for (int y = 0; y < canvas.height(); ++y)
-    for (int x = 0; x < canvas.width(); ++x) {
+  const int w = canvas.width(), h = canvas.height();
+  float side = static_cast<float>(std::min(w, h));
+  float ox = (w - side) / 2, oy = (h - side) / 2;
+  auto test = [&](float x, float y) { return inside(((x - ox) / side * 2 - 1) * grow, ((y - oy) / side * 2 - 1) * grow); };
+  std::vector<char> corners(static_cast<size_t>(w + 1) * (h + 1));
+  for (int y = 0; y <= h; ++y)
+    for (int x = 0; x <= w; ++x) corners[static_cast<size_t>(y) * (w + 1) + x] = test(static_cast<float>(x), static_cast<float>(y));
+  auto corner = [&](int x, int y) { return corners[static_cast<size_t>(y) * (w + 1) + x]; };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int in = corner(x, y) + corner(x + 1, y) + corner(x, y + 1) + corner(x + 1, y + 1);
+      if (in == 0) continue;
+      if (in == 4) {
+        canvas.Blend(x, y, color, 1);
+        continue;
+      }
       int hits = 0;
       for (int sy = 0; sy < kSamples; ++sy)
-        for (int sx = 0; sx < kSamples; ++sx) {
-          float u = ((x + (sx + 0.5f) / kSamples - ox) / side * 2 - 1) * grow;
-          float v = ((y + (sy + 0.5f) / kSamples - oy) / side * 2 - 1) * grow;
-          hits += inside(u, v) ? 1 : 0;
-        }
+        for (int sx = 0; sx < kSamples; ++sx) hits += test(x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples) ? 1 : 0;
       if (hits) canvas.Blend(x, y, color, static_cast<float>(hits) / (kSamples * kSamples));
     }
 }

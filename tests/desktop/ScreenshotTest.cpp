@@ -128,10 +128,16 @@ TEST_F(ScreenshotTest, UnchangedTextIsRenderedOnce) {
 TEST_F(ScreenshotTest, AnUnchangedPictureNeedsNoDrawing) {
   CanvasRenderer& renderer = host->canvasRenderer();
   Runtime& rt = host->runtime();
-  host->RunFrames(1);
-  EXPECT_FALSE(renderer.Prepare(rt));
-  host->RunFrames(3);
-  EXPECT_FALSE(renderer.Prepare(rt));
+  // As the window loop does it: prepare, and draw only when that reports a change.
+  auto frame = [&] {
+    rt.Tick(1.0 / 60);
+    bool changed = renderer.Prepare(rt);
+    if (changed) host->Render();
+    return changed;
+  };
+  EXPECT_TRUE(frame()) << "drawn without a signature before: the first prepared frame draws";
+  EXPECT_FALSE(frame());
+  EXPECT_FALSE(frame());
 
   struct Change {
     const char* what;
@@ -146,9 +152,8 @@ TEST_F(ScreenshotTest, AnUnchangedPictureNeedsNoDrawing) {
   };
   for (const Change& change : changes) {
     change.make();
-    EXPECT_TRUE(renderer.Prepare(rt)) << change.what;
-    host->RunFrames(1);
-    EXPECT_FALSE(renderer.Prepare(rt)) << change.what;
+    EXPECT_TRUE(frame()) << change.what;
+    EXPECT_FALSE(frame()) << change.what;
   }
 }
 
