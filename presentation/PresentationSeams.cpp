@@ -14,6 +14,7 @@ std::function<void(SceneObject&, const Rival&)> PresentationSeams::showRivalCard
 std::function<void(const std::string&, int)> PresentationSeams::questProgress;
 std::function<void(const std::string&)> PresentationSeams::tutorialTrigger;
 std::function<void()> PresentationSeams::rulesSheetClosed;
+std::function<std::vector<Slider*>()> PresentationSeams::scaleSliders;
 std::function<bool()> PresentationSeams::pageVisible;
 IUserFlags* PresentationSeams::userFlags = nullptr;
 
@@ -30,6 +31,7 @@ void PresentationSeams::Reset() {
   questProgress = nullptr;
   tutorialTrigger = nullptr;
   rulesSheetClosed = nullptr;
+  scaleSliders = nullptr;
   pageVisible = nullptr;
   userFlags = nullptr;
 }

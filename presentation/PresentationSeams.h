@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cards/RarityEnum.h"
 
@@ -11,6 +12,7 @@ namespace korvath {
 class Card;
 class IUserFlags;
 class Rival;
+class Slider;
 class SceneObject;
 
 // What the presentation needs from parts of the game that are not there yet. The scene (or the
@@ -44,6 +46,8 @@ struct PresentationSeams {
   // Shell: the pop-up chain after the rules sheet closed over the menus; empty: none.
   static std::function<void()> rulesSheetClosed;
 
+  // Shell: the scale sliders of the settings (a canvas takes the first active one); empty: none.
+  static std::function<std::vector<Slider*>()> scaleSliders;
   // Shell: whether the game's page is visible (web edition); empty: always.
   static std::function<bool()> pageVisible;
 
