@@ -7,8 +7,6 @@
 
 namespace korvath {
 
-FilterButton* FilterButton::selected = nullptr;
-
 namespace {
 
 void ShowSprite(const Ref<Image>& image, const std::string& key) {

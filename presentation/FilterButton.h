@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
 #include "platform/ui/Color.h"
@@ -17,7 +18,7 @@ class Text;
 // selected look. One button is selected for the whole app; views refresh their own tabs.
 class FilterButton : public Component {
  public:
-  static FilterButton* selected;  // the app's selected filter button, or none
+  static constexpr InContext<&MatchContext::selectedFilterButton> selected{};  // the app's selected one, or none
 
   std::string type;  // not read
   std::string displayName;

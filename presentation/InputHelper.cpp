@@ -6,11 +6,13 @@
 
 namespace korvath {
 
-std::vector<Touch> InputHelper::touches_;
+InputHelper::InputHelper() { instance = this; }
 
-InputHelper::~InputHelper() { touches_.clear(); }
+InputHelper::~InputHelper() {
+  if (instance == this) instance = nullptr;
+}
 
-std::vector<Touch> InputHelper::GetTouches() { return touches_; }
+std::vector<Touch> InputHelper::GetTouches() { return instance ? instance->touches_ : std::vector<Touch>{}; }
 
 void InputHelper::Update() {
   std::vector<Touch> last;

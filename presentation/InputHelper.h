@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Geometry.h"
 
@@ -19,13 +20,17 @@ struct Touch {
 // The screen's touches with their phases, read from the event system once a frame.
 class InputHelper : public Component {
  public:
+  static constexpr InContext<&MatchContext::inputHelper> instance{};
+
+  InputHelper();
   ~InputHelper() override;
   void Update() override;
-  // A new list of this frame's touches, in the order the event system knows them.
+  // A new list of this frame's touches, in the order the event system knows them (none without
+  // an input helper in the scene).
   static std::vector<Touch> GetTouches();
 
  private:
-  static std::vector<Touch> touches_;
+  std::vector<Touch> touches_;
 };
 
 }  // namespace korvath

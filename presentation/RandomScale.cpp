@@ -10,10 +10,6 @@
 
 namespace korvath {
 
-SCALE_TYPE RandomScale::canvasScaleType = SCALE_TYPE::EXACT;
-SCALE_TYPE RandomScale::assetsScaleType = SCALE_TYPE::DESIGNED;
-float RandomScale::expectedDPI = 441;
-
 float RandomScale::ScaleFactorFor(SCALE_TYPE type, Vec2 pixelSize) {
   float h = pixelSize.y / 720, w = pixelSize.x / 1280;
   switch (type) {

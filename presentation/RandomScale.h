@@ -14,9 +14,9 @@ enum class SCALE_TYPE { EXACT = 0, CLOSEST_10 = 1, DESIGNED = 2 };
 // the scale sprites are drawn at (always 0.8 as the statics stand).
 class RandomScale : public Component {
  public:
-  static SCALE_TYPE canvasScaleType;
-  static SCALE_TYPE assetsScaleType;
-  static float expectedDPI;  // the density gesture distances are measured against
+  static constexpr SCALE_TYPE canvasScaleType = SCALE_TYPE::EXACT;
+  static constexpr SCALE_TYPE assetsScaleType = SCALE_TYPE::DESIGNED;
+  static constexpr float expectedDPI = 441;  // the density gesture distances are measured against
   static constexpr float DESIGNED_SCALE = 0.8f;
 
   Ref<Text> text;         // nothing writes to it

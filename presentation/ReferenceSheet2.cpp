@@ -15,8 +15,6 @@
 
 namespace korvath {
 
-ReferenceSheet2* ReferenceSheet2::instance = nullptr;
-
 namespace {
 
 constexpr const char* kAbilitiesText =

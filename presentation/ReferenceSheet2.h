@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
 
@@ -17,7 +18,7 @@ class Text;
 // (DialogManager::ToggleReferenceSheet) and then only hides and shows it.
 class ReferenceSheet2 : public Component {
  public:
-  static ReferenceSheet2* instance;  // the last one made
+  static constexpr InContext<&MatchContext::referenceSheet> instance{};  // the last one made
 
   Ref<SceneObject> cardParent;
   Ref<SceneObject> rivalCardParent1;
