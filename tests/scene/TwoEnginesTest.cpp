@@ -50,6 +50,7 @@ struct Device {
     options.rivalsTable = tables.rivals;
     options.botNamesTable = tables.botNames;
     options.seed = seed;
+    options.seats = MatchSeats::Online;
     options.userID = userID;
     options.displayName = userID;
     options.completedSoloGames = 11;
@@ -111,7 +112,6 @@ class TwoEnginesTest : public ::testing::Test {
         other.Frame();
       }
     };
-    for (Device* device : {&master, &other}) device->Inside([&] { device->managers.menu->isOfflineGame = false; });
     master.room->Connect("0.1");
     other.room->Connect("0.1");
     both(1);
