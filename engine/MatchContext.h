@@ -57,7 +57,6 @@ class MatchContext final : public RuntimeContext {
     if (!current_) NoneCurrent();
     return *current_;
   }
-  static bool Exists() { return current_ != nullptr; }
 
   // Made current at once. Both generators start from this device's clock.
   explicit MatchContext(Setup setup = {});
@@ -187,10 +186,6 @@ class InContext {
   template <class U>
   Type& operator=(U&& value) const {
     return get() = std::forward<U>(value);
-  }
-  template <class U>
-  Type& operator+=(U&& value) const {
-    return get() += std::forward<U>(value);
   }
 
   friend bool operator==(const InContext&, const Type& other) { return get() == other; }

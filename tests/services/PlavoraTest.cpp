@@ -35,8 +35,8 @@ struct Lines {
 };
 
 struct PortalScene {
+  TestPage page;  // outlives the bridge, which lets go of it when the runtime goes
   HeadlessHost host;
-  TestPage page;
   Plavora* bridge = host.runtime().CreateObject("Plavora")->AddComponent<Plavora>(page);
   PortalScene() {
     host.runtime().CreateObject("MainMenuManager")->AddComponent<MainMenuManager>();
