@@ -35,7 +35,7 @@ struct Lines {
 };
 
 struct PortalScene {
-  TestPage page;  // outlives the bridge, which lets go of it when the runtime goes
+  TestPage page;  // outlives the scene, as the page outlives the game
   HeadlessHost host;
   Plavora* bridge = host.runtime().CreateObject("Plavora")->AddComponent<Plavora>(page);
   PortalScene() {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/MatchContext.h"
+#include "platform/runtime/Component.h"
+
+namespace korvath {
+
+// The metagame's economy: the rival level costs and the developer switch that unlocks every card.
+class MetagameManager : public Component {
+ public:
+  static constexpr InContext<&MatchContext::metagameManager> instance{};
+  static inline const std::vector<int> xpPerRivalLevel = {2, 3, 3};  // the experience each rival level costs
+
+  bool allCardsUnlocked = false;  // developer switch: every card counts as unlocked
+
+  MetagameManager();
+  ~MetagameManager() override;
+
+  static bool AllCardsUnlocked() { return instance && instance->allCardsUnlocked; }
+};
+
+}  // namespace korvath

@@ -1,0 +1,5 @@
+#include "metagame/ProfileBackend.h"
+
+namespace korvath {
+
+}  // namespace korvath
