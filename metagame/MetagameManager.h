@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cards/RarityEnum.h"
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 
 namespace korvath {
@@ -12,8 +13,8 @@ namespace korvath {
 // unlocks every card.
 class MetagameManager : public Component {
  public:
-  static MetagameManager* instance;
-  static std::vector<int> xpPerRivalLevel;  // the experience each rival level costs
+  static constexpr InContext<&MatchContext::metagameManager> instance{};
+  static inline const std::vector<int> xpPerRivalLevel = {2, 3, 3};  // the experience each rival level costs
   // Drop chance of the rarities 1 to 5 (common, rare, epic, rare rival, epic rival); they add up to 1.
   static constexpr std::array<float, 5> chancePerRarity{0.75f, 0.10f, 0.01f, 0.12f, 0.02f};
 

@@ -67,23 +67,6 @@ class CombatScene : public CardsScene {
 
   CombatScene() {
     for (const char* key : {"I", "IBG", "W", "WBG", "Q", "QBG", "BLOCK", "cardFrameStarter"}) sprites.Declare(key);
-    rt.RegisterTemplate("Card", [](SceneObject& root) {
-      root.SetSize({100, 140});
-      auto* card = root.AddComponent<Card>();
-      for (auto [field, name] : {std::pair{&card->attStat, "Attack"}, {&card->culStat, "Culture"},
-                                 {&card->durStat, "Armor"}, {&card->typeStat, "Type"}, {&card->costStat, "Cost"}}) {
-        SceneObject* object = root.CreateChild(name);
-        BuildStat(*object);
-        *field = object->GetComponent<Stat>();
-      }
-      card->bonusStatsGrid = root.CreateChild("Bonus");
-      card->generatorGrid = root.CreateChild("Generators");
-    });
-    rt.RegisterTemplate("FloatingText", [](SceneObject& root) {
-      root.AddComponent<FloatingText>()->text = root.AddComponent<Text>();
-    });
-    pools->floatingTextTemplate = "FloatingText";
-    pools->Start();  // the pools take their templates when they start
     SceneObject* managers = rt.CreateObject("MatchManagers");
     menu = managers->AddComponent<MainMenuManager>();
     menu->isOfflineGame = true;
