@@ -1,0 +1,132 @@
+#include "server/Listener.h"
+
+#include <boost/asio/post.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+#include <chrono>
+#include <optional>
+
+
+namespace korvath::server {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = boost::asio::ip::tcp;
+
+namespace {
+
+constexpr auto kReadTimeout = std::chrono::seconds(30);
+
+// One connection: reads requests one after another until the peer closes or upgrades.
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+ public:
+  HttpSession(tcp::socket socket, std::shared_ptr<const ServerRoutes> routes)
+      : stream_(std::move(socket)), routes_(std::move(routes)) {}
+
+  void Read() {
+    parser_.emplace();
+    parser_->body_limit(Listener::kMaxRequestBytes);
+    parser_->header_limit(16 * 1024);
+    stream_.expires_after(kReadTimeout);
+    // The header first, so that a declared oversized body is refused before it is sent.
+    http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, size_t) {
+      if (!ec) {
+        auto length = self->parser_->content_length();
+        if (length && *length > Listener::kMaxRequestBytes) ec = http::error::body_limit;
+      }
+      if (ec || self->parser_->is_done()) return self->OnRead(ec);
+      http::async_read(self->stream_, self->buffer_, *self->parser_,
+                       [self](beast::error_code ec, size_t) { self->OnRead(ec); });
+    });
+  }
+
+ private:
+  void OnRead(beast::error_code ec) {
+    if (ec == http::error::body_limit || ec == http::error::header_limit) {
+      HttpRequest request;
+      Write(MakeResponse(request, http::status::payload_too_large, "request too large\n"), true);
+      return;
+    }
+    if (ec) return;  // closed, timed out or malformed: drop the connection
+    HttpRequest request = parser_->release();
+    if (beast::websocket::is_upgrade(request)) {
+      stream_.expires_never();
+      if (routes_->webSocket) routes_->webSocket(stream_.release_socket(), std::move(request));
+      return;
+    }
+    if (!routes_->http) {
+      Write(MakeResponse(request, http::status::not_found, "not found\n"), true);
+      return;
+    }
+    bool close = !request.keep_alive();
+    auto executor = stream_.get_executor();
+    routes_->http(std::move(request), [self = shared_from_this(), executor, close](HttpResponse response) {
+      boost::asio::post(executor, [self, close, response = std::move(response)]() mutable {
+        self->Write(std::move(response), close);
+      });
+    });
+  }
+
+  void Write(HttpResponse response, bool close) {
+    response.keep_alive(!close && response.keep_alive());
+    response.prepare_payload();
+    response_ = std::make_shared<HttpResponse>(std::move(response));
+    stream_.expires_after(kReadTimeout);
+    http::async_write(stream_, *response_, [self = shared_from_this()](beast::error_code ec, size_t) {
+      if (ec || !self->response_->keep_alive()) {
+        beast::error_code ignored;
+        self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        return;
+      }
+      self->Read();
+    });
+  }
+
+  beast::tcp_stream stream_;
+  beast::flat_buffer buffer_;
+  std::optional<http::request_parser<http::string_body>> parser_;
+  std::shared_ptr<HttpResponse> response_;
+  std::shared_ptr<const ServerRoutes> routes_;
+};
+
+}  // namespace
+
+Listener::Listener(boost::asio::io_context& io, const tcp::endpoint& endpoint, ServerRoutes routes)
+    : io_(io), acceptor_(io), routes_(std::make_shared<const ServerRoutes>(std::move(routes))) {
+  acceptor_.open(endpoint.protocol());
+  acceptor_.set_option(boost::asio::socket_base::reuse_address(true));
+  acceptor_.bind(endpoint);
+  acceptor_.listen(boost::asio::socket_base::max_listen_connections);
+}
+
+uint16_t Listener::Port() const { return acceptor_.local_endpoint().port(); }
+
+void Listener::Start() { Accept(); }
+
+void Listener::Stop() {
+  beast::error_code ignored;
+  acceptor_.close(ignored);
+}
+
+void Listener::Accept() {
+  acceptor_.async_accept(io_, [self = shared_from_this()](beast::error_code ec, tcp::socket socket) {
+    if (ec == boost::asio::error::operation_aborted) return;
+    if (!ec) {
+      socket.set_option(tcp::no_delay(true), ec);
+      std::make_shared<HttpSession>(std::move(socket), self->routes_)->Read();
+    }
+    self->Accept();
+  });
+}
+
+HttpResponse MakeResponse(const HttpRequest& request, http::status status, std::string body,
+                          const char* contentType) {
+  HttpResponse response{status, request.version() ? request.version() : 11};
+  response.set(http::field::server, "korvath-server");
+  response.set(http::field::content_type, contentType);
+  response.keep_alive(request.keep_alive());
+  response.body() = std::move(body);
+  return response;
+}
+
+}  // namespace korvath::server

@@ -1,0 +1,42 @@
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "server/Server.h"
+
+// korvath-server: rooms, the backend and the analytics sink on one port.
+int main(int argc, char** argv) {
+  using namespace korvath::server;
+  std::signal(SIGPIPE, SIG_IGN);  // a peer gone mid-write is an error code, not the end
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kServerUsage, stdout);
+    return 0;
+  }
+  std::string error;
+  auto options = ParseServerOptions(args, error);
+  if (!options) {
+    std::fprintf(stderr, "korvath-server: %s\n%s", error.c_str(), kServerUsage);
+    return 2;
+  }
+  ServerRoutes routes;
+  routes.http = [](HttpRequest request, HttpReply reply) {
+    namespace http = boost::beast::http;
+    if (request.method() == http::verb::get && request.target() == "/health")
+      reply(MakeResponse(request, http::status::ok, "ok\n"));
+    else
+      reply(MakeResponse(request, http::status::not_found, "not found\n"));
+  };
+  try {
+    Server server(*options, std::move(routes));
+    // Tests read this line to learn the port when they asked for a free one.
+    std::printf("korvath-server listening on %s:%u\n", options->listen.c_str(), server.Port());
+    std::fflush(stdout);
+    return server.Run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "korvath-server: %s\n", e.what());
+    return 1;
+  }
+}
