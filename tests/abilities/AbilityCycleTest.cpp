@@ -172,6 +172,27 @@ TEST_F(AbilityCycleTest, ATransferDrainsItsSourceStatOnce) {
   EXPECT_EQ(card->GetCurrentCulture(), 5 + 1 - 2);
 }
 
+TEST_F(AbilityCycleTest, ChooseOneValueAppliesTheDamageOrTheOtherAmounts) {
+  Card* card = scene.PlaceCard(scene.top, "footman", 1, 1, 5);
+  scene.Build<ShownBuff>(card, AbilityLine("HasBuff", "PreCombat", "", "type=Self", "a1,x1,chooseOneValue",
+                                           "doNotTrackTargets"));
+  int damaged = 0;
+  int buffed = 0;
+  for (int32_t seed = 1; seed <= 16; ++seed) {
+    GameRandom::SetSeed(seed, true);
+    card->damage = 0;
+    card->attackChanges.clear();
+    scene.Fire(AbilityTrigger::PRE_COMBAT);
+    bool hit = card->damage == 1;
+    bool grew = card->GetCurrentAttack() == 2;
+    EXPECT_NE(hit, grew) << seed;
+    damaged += hit;
+    buffed += grew;
+  }
+  EXPECT_GT(damaged, 0);
+  EXPECT_GT(buffed, 0);
+}
+
 // ---- Timing rules ----
 
 TEST_F(AbilityCycleTest, SequenceGates) {
