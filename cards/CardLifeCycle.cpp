@@ -126,6 +126,7 @@ void Card::ResetAbilityTracking() {
     ability->ResetTracking(rightBeforeFinalRound);
     ability->RollRandomChance();  // the round's roll, at a point both devices pass alike
   }
+  RefreshAbilityVisibility();  // with the rolls made
 }
 
 bool Card::AbilitiesAreDoneThisRound(bool undoableMeansNotDoneYet) const {
