@@ -60,7 +60,7 @@ class Ability : public Component {
   CardList currentTargetCards;       // found by the last target search
   CardList extraConditionCards;      // further cards a kind highlights with the condition cards
   bool isRunning = false;            // the effect's steps are pending
-  std::vector<AppliedBuff> appliedBuffs;
+  std::vector<AppliedBuff> appliedBuffs;  // per target, until its withdrawal or the round reset
 
   Card* card() const;       // the card on the same object, or none
   Player* owner() const;    // the card's current player
