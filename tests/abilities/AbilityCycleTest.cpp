@@ -147,7 +147,7 @@ TEST_F(AbilityCycleTest, AWithdrawalTakesBackExactlyWhatWasGivenWithoutANewDraw)
     EXPECT_EQ(card->GetCurrentCulture(), 1 + given.culture);
     EXPECT_EQ(card->GetCurrentDurability(), 3 + given.durability);
 
-    SubtractiveRandom before = GameRandom::replayRandom;
+    SubtractiveRandom before = MatchContext::Current().replayRandom;
     buff->AnimateAndBuffFromValue(Root(), buff->activeCardTargets, false, false, true);
     EXPECT_TRUE(DrawnSince(before, 0));
     EXPECT_EQ(card->GetCurrentAttack(), 1);
@@ -261,7 +261,7 @@ TEST_F(AbilityCycleTest, TheChanceIsRolledOncePerRoundAndNeverByAQuery) {
     SCOPED_TRACE(seed);
     GameRandom::SetSeed(seed, true);
     chance->ResetTracking(false);  // cleared, not yet rolled
-    SubtractiveRandom before = GameRandom::replayRandom;
+    SubtractiveRandom before = MatchContext::Current().replayRandom;
     bool turnedOff = SubtractiveRandom(before).RangeDouble(0, 1) > 0.5;
 
     // Markers, tooltips and the computer ask as often as they like: no draw.
@@ -286,7 +286,7 @@ TEST_F(AbilityCycleTest, TheChanceIsRolledOncePerRoundAndNeverByAQuery) {
   Card* newcomer = scene.PlaceCard(scene.top, "footman");
   Ability* late =
       scene.Create(newcomer, AbilityLine("GiveBuff", "PreCombat", "", "type=Self,leastRecent", "a1", "randomChance=50"));
-  SubtractiveRandom before = GameRandom::replayRandom;
+  SubtractiveRandom before = MatchContext::Current().replayRandom;
   late->Execute(Root(), AbilityTrigger::PRE_COMBAT, {});
   late->Execute(Root(), AbilityTrigger::PRE_COMBAT, {});
   scene.Settle();
@@ -335,7 +335,7 @@ TEST_F(AbilityCycleTest, TheQueryOfAConditionRecordsAndCopiesNothing) {
   scene.PlaceCard(scene.top, "footman", 2);
   Ability* ability =
       scene.Create(own, AbilityLine("GiveBuff", "Place", "type=Infantry,max=-1", "max=conditionCount", "a=copyFromCondition", ""));
-  SubtractiveRandom before = GameRandom::replayRandom;
+  SubtractiveRandom before = MatchContext::Current().replayRandom;
   EXPECT_TRUE(ability->ConditionHolds({}));
   EXPECT_TRUE(DrawnSince(before, 0));
   EXPECT_TRUE(ability->currentConditionCards.empty());

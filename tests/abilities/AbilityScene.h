@@ -89,7 +89,7 @@ class AbilityScene : public CombatScene {
 // Whether the replayable generator is where it was, advanced by `draws` steps.
 inline bool DrawnSince(SubtractiveRandom before, int draws) {
   for (int i = 0; i < draws; ++i) before.Next();
-  SubtractiveRandom now = GameRandom::replayRandom;
+  SubtractiveRandom now = MatchContext::Current().replayRandom;
   return before.Next() == now.Next() && before.Next() == now.Next();
 }
 
