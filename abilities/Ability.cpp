@@ -111,7 +111,10 @@ void AddPoolCards(std::vector<Card*>& cards, const Player* player) {
 
 }  // namespace
 
-Card* Ability::card() const { return GetComponent<Card>(); }
+Card* Ability::card() const {
+  if (!card_) card_ = GetComponent<Card>();
+  return card_.Get();
+}
 
 Player* Ability::owner() const {
   Card* own = card();
@@ -153,7 +156,10 @@ void Ability::Execute(PendingAction2* invoker, AbilityTrigger firedTrigger, Abil
   if (!IsAlive() || !own || own->destroyed) return;
 
   if (Live(firedTrigger, triggerer)) {
-    if (undoable && !sequence.skipTargetUndoCheck) CheckActiveTargets(invoker, firedTrigger, triggerer);
+    // The validity check has nothing to do while no card is active and no tracked card follows it.
+    bool trackedFollow = (sequence.switchTargetAndSelf || sequence.clearInvalidTargets) && !trackedCardTargets.empty();
+    if (undoable && !sequence.skipTargetUndoCheck && (!activeCardTargets.empty() || trackedFollow))
+      CheckActiveTargets(invoker, firedTrigger, triggerer);
     if (!TriggerMatches(firedTrigger, triggerer)) return;
     if (ConditionExists(triggerer)) {
       RollRandomChance();
@@ -207,9 +213,10 @@ bool Ability::TriggerMatches(AbilityTrigger firedTrigger, const AbilityTriggerer
   if (firedTrigger == AbilityTrigger::UNDO_ALL || firedTrigger == AbilityTrigger::CHECK_UNDO_ONLY) return false;
   Card* triggeringCard = triggerer.triggeringCard.Get();
   if (trigger == AbilityTrigger::ALWAYS) {
-    if (!dynamic_cast<const UndiscardCard*>(this)) return true;
-    if (firedTrigger == AbilityTrigger::DISCARD_PRE_RESOLUTION) return false;
-    return !triggeringCard || !triggeringCard->gettingRuined;
+    // A revival does not answer a knock-out, nor a card on its way to ruins.
+    bool reviveRefuses = firedTrigger == AbilityTrigger::DISCARD_PRE_RESOLUTION ||
+                         (triggeringCard && triggeringCard->gettingRuined);
+    return !reviveRefuses || !dynamic_cast<const UndiscardCard*>(this);
   }
   if (firedTrigger != trigger) return false;
   if (firedTrigger == AbilityTrigger::CONQUER) return triggerer.triggeringPlayer.Get() == owner();
@@ -351,11 +358,8 @@ bool Ability::CheckSequence() const {
     if (done < sequence.after) return false;
   }
   if (sequence.hasSavedValue) return own->savedAbilityValue != 0;
-  if (dynamic_cast<const DestroyCard*>(this)) {
-    const Player* player = owner();
-    if (player && player->noRuins) return false;
-  }
-  return true;
+  const Player* player = owner();
+  return !(player && player->noRuins && dynamic_cast<const DestroyCard*>(this));
 }
 
 bool Ability::CanStillTriggerThisRound() const {
@@ -385,7 +389,12 @@ void Ability::FindTargets(const Ability& ability, const AbilityTarget& target, C
   bool enemies = target.side != AbilityTargetSide::ALLIES;
 
   std::vector<Card*> candidates;
-  if (target.fromTriggeringCard) {
+  Card* self = ability.card();
+  if (target.type == AbilityTargetType::SELF && !target.fromTriggeringCard && !target.fromDrafted) {
+    // Only the own card can be taken, wherever it lies in its district: no list and no order to draw.
+    if (allies && own && own->district && self->gameObject().parent() == &own->district->gameObject())
+      candidates.push_back(self);
+  } else if (target.fromTriggeringCard) {
     Card* triggeringCard = triggerer.triggeringCard.Get();
     if (triggeringCard) {
       bool ours = triggeringCard->GetCurrentPlayer() == own;
@@ -398,7 +407,7 @@ void Ability::FindTargets(const Ability& ability, const AbilityTarget& target, C
   }
   if (target.mostRecent)
     std::reverse(candidates.begin(), candidates.end());
-  else if (!target.leastRecent && replayable)
+  else if (!target.leastRecent && replayable && candidates.size() > 1)
     GameEngine::Shuffle(candidates, true);
 
   const bool limited = !findAll && !(&target == &ability.condition && (ability.target.maxCountEqualsConditionCount ||
@@ -438,9 +447,9 @@ bool Ability::CheckTargetChecks(const Ability& ability, const AbilityTarget& tar
   if (target.shielded && !card->shieldedStat) return false;
   if (target.excludeConditionCards && Contains(ability.currentConditionCards, card)) return false;
   if (target.excludeUndraftable && card->undraftable) return false;
-  if (dynamic_cast<const ReplaceCard*>(&ability) && card->cardID == ability.value.custom) return false;
-  if (dynamic_cast<const GiveBuff*>(&ability) && ability.value.damage > 0 && !ability.sequence.switchTargetAndSelf &&
-      card->GetCurrentDurability(false) == 0)
+  if (card->cardID == ability.value.custom && dynamic_cast<const ReplaceCard*>(&ability)) return false;
+  if (ability.value.damage > 0 && !ability.sequence.switchTargetAndSelf && card->GetCurrentDurability(false) == 0 &&
+      dynamic_cast<const GiveBuff*>(&ability))
     return false;
   if (target.abilityTrigger != AbilityTrigger::NONE &&
       std::none_of(card->abilities.begin(), card->abilities.end(), [&](const Ref<Ability>& other) {

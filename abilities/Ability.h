@@ -151,6 +151,8 @@ class Ability : public Component {
   void BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool floatAnimation, bool permanent,
                   int targetCount);
   AppliedBuff& RecordApplied(Card* targetCard, Card* changed);
+
+  mutable Ref<Card> card_;  // found once: the card outlives its abilities
   void WithdrawBuff(PendingAction2* invoker, Card* targetCard, bool permanent);
 };
 
