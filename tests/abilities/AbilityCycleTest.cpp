@@ -322,6 +322,10 @@ TEST_F(AbilityCycleTest, SearchesByStatAndPosition) {
   EXPECT_EQ(find("type=Infantry,max=-1,mostRecent"), (Cards{alsoFair, strong}));
   EXPECT_EQ(find("type=Any,max=2,excludeSelf,leastRecent"), (Cards{strong, fair}));
   EXPECT_EQ(find("type=Winning"), Cards{});
+  EXPECT_EQ(find("type=Self"), Cards{own});
+  EXPECT_EQ(find("type=Self,bothSides"), Cards{own});
+  EXPECT_EQ(find("type=Self,enemy"), Cards{});
+  EXPECT_EQ(find("type=Self,excludeSelf"), Cards{});
 
   strong->destroyed = true;  // a best-of pass passes over a destroyed card
   EXPECT_EQ(find("type=Attack,highest"), Cards{fair});
