@@ -28,11 +28,14 @@ class GameEngine;
 class GameSparksManager;
 class InputHelper;
 class IUserFlags;
+class LocalStorageManager;
 class MainMenuManager;
+class MetagameManager;
 class MetricsManager;
 class NetworkPlayer;
 class ObjectPoolManager;
 class Plavora;
+class ProfileBackend;
 class ReferenceSheet2;
 class Rival;
 class SceneObject;
@@ -62,7 +65,6 @@ class MatchContext final : public RuntimeContext {
     if (!current_) NoneCurrent();
     return *current_;
   }
-  static bool Exists() { return current_ != nullptr; }
 
   // Made current at once. Both generators start from this device's clock.
   explicit MatchContext(Setup setup = {});
@@ -100,10 +102,13 @@ class MatchContext final : public RuntimeContext {
   GameEngine* gameEngine = nullptr;
   GameSparksManager* gameSparksManager = nullptr;
   InputHelper* inputHelper = nullptr;
+  LocalStorageManager* localStorageManager = nullptr;
   MainMenuManager* mainMenuManager = nullptr;
+  MetagameManager* metagameManager = nullptr;
   MetricsManager* metricsManager = nullptr;
   ObjectPoolManager* objectPoolManager = nullptr;
   Plavora* plavora = nullptr;
+  ProfileBackend* profileBackend = nullptr;  // the backend client, while one exists
   ReferenceSheet2* referenceSheet = nullptr;
   SpriteReferences* spriteReferences = nullptr;
   TooltipManager* tooltipManager = nullptr;
@@ -201,10 +206,6 @@ class InContext {
   template <class U>
   Type& operator=(U&& value) const {
     return get() = std::forward<U>(value);
-  }
-  template <class U>
-  Type& operator+=(U&& value) const {
-    return get() += std::forward<U>(value);
   }
 
   friend bool operator==(const InContext&, const Type& other) { return get() == other; }

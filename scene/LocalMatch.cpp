@@ -31,6 +31,7 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   managerOptions.rivalsTable = options_.rivalsTable;
   managerOptions.botNamesTable = options_.botNamesTable;
   managerOptions.seed = options_.seed;
+  managerOptions.seats = options_.kind == LocalMatchKind::PassAndPlay ? MatchSeats::PassAndPlay : MatchSeats::OneDevice;
   managerOptions.userID = "player";
   managerOptions.displayName = kSeatNames[0];
   managerOptions.completedSoloGames = kSeasonedPlayerGames;
@@ -40,8 +41,6 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   context_ = managers.context;
   events_ = managers.events;
   menu_ = managers.menu;
-  menu_->isOfflineGame = true;
-  menu_->isLocalFriendGame = options_.kind == LocalMatchKind::PassAndPlay;
   GameData* data = managers.data;
 
   scene_ = MatchScene::Build(runtime_);

@@ -45,6 +45,8 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
   SceneObject* managers = runtime.CreateObject("Managers");
   made.events = managers->AddComponent<EventSystem>();
   made.menu = managers->AddComponent<MainMenuManager>();
+  made.menu->isOfflineGame = options.seats != MatchSeats::Online;
+  made.menu->isLocalFriendGame = options.seats == MatchSeats::PassAndPlay;
   made.menu->user.userID = options.userID;
   made.menu->user.displayName = options.displayName;
   made.menu->user.completedSoloGames = options.completedSoloGames;

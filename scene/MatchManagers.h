@@ -18,6 +18,10 @@ class ObjectPoolManager;
 class Runtime;
 class SpriteRegistry;
 
+// Who plays the two seats: each on its own device (an online match), both from this device, or
+// two people passing this device between them.
+enum class MatchSeats { Online, OneDevice, PassAndPlay };
+
 // The managers of a match, built alike by every road into one (the one-device match, the headless
 // match, the tests): a fresh context for the runtime, which resets everything match-wide, and on
 // a "Managers" object the menu, event system, tutorial, metrics, action tree, pools, sprites,
@@ -30,6 +34,7 @@ struct MatchManagers {
     std::string rivalsTable;
     std::string botNamesTable;
     std::optional<int32_t> seed;  // the match seed; none: drawn as every match seed is
+    MatchSeats seats = MatchSeats::Online;
     std::string userID = "player";
     std::string displayName = "Player 1";
     int completedSoloGames = 0;
