@@ -46,7 +46,7 @@ void BuildTooltip(SceneObject& root) {
   text->bestFit = true;
   text->minFontSize = 12;
   text->maxFontSize = 16;
-  text->gameObject().AddComponent<IconInText>();
+  text->gameObject().AddComponent<IconInText>()->yOffset = 10;  // onto the middle of the line
   tooltip->text = text;
 }
 

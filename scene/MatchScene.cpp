@@ -103,7 +103,7 @@ SceneObject* BuildHud(SceneObject& canvas, GameEngine& engine) {
   line->bestFit = true;  // a long message takes two lines rather than running out of the box
   line->minFontSize = 12;
   line->maxFontSize = 22;
-  line->gameObject().AddComponent<IconInText>();  // the messages carry icon codes
+  line->gameObject().AddComponent<IconInText>()->yOffset = 12;  // the messages carry icon codes
   engine.statusText = line;
   status->SetActive(false);
   return hud;

@@ -67,7 +67,7 @@ Text* AddPageText(SceneObject& page, ReferenceSheet2& sheet, const char* text) {
   label->lineSpacing = 1.1f;
   auto* icons = label->gameObject().AddComponent<IconInText>();
   icons->size = StatSize::SIZE_SKILL_TEXT_ICON;
-  icons->yOffset = 2;
+  icons->yOffset = 12;  // onto the middle of the line
   sheet.iconInTexts.emplace_back(icons);
   return label;
 }

@@ -25,7 +25,8 @@
 
 namespace korvath::testing {
 
-// An ability that notes the triggers it hears; the test decides what it answers.
+// An ability that notes the triggers it hears instead of running the cycle; the test decides
+// what the queries answer through the ability's own state.
 class TestAbility : public Ability {
  public:
   std::string name;
@@ -33,10 +34,7 @@ class TestAbility : public Ability {
   std::vector<AbilityTrigger> triggers;
   std::vector<AbilityTriggerer> triggerers;
   std::function<void(PendingAction2*)> effect;  // runs on every trigger, under the ability's step
-  bool complete = false;
-  bool sequenceAllows = true;
   bool blocks = false;
-  int resets = 0;
 
   void Execute(PendingAction2* invoker, AbilityTrigger fired, AbilityTriggerer triggerer) override {
     triggers.push_back(fired);
@@ -44,13 +42,9 @@ class TestAbility : public Ability {
     if (heard) heard->push_back(name);
     if (effect) effect(invoker);
   }
-  bool IsComplete() const override { return complete; }
-  bool CheckSequence() override { return sequenceAllows; }
-  void ResetTracking(bool rightBeforeFinalRound) override {
-    ++resets;
-    Ability::ResetTracking(rightBeforeFinalRound);
-  }
   bool IsBlockAbility() const override { return blocks; }
+  void SetComplete(bool complete) { target.maxCount = complete ? 0 : AbilityTarget::NO_LIMIT; }
+  void SetSequenceAllows(bool allows) { turnedOffThisRound = !allows; }
 };
 
 // A match screen, animations at catch-up speed: two players (net player 0 on top) with district,
@@ -141,7 +135,8 @@ class CombatScene : public CardsScene {
     ability->name = name;
     ability->trigger = trigger;
     ability->heard = &heard;
-    card->abilities.emplace_back(ability);
+    ability->Init();
+    ability->SetComplete(false);
     return ability;
   }
 
