@@ -26,11 +26,14 @@ class GameData;
 class GameEngine;
 class GameSparksManager;
 class IUserFlags;
+class LocalStorageManager;
 class MainMenuManager;
+class MetagameManager;
 class MetricsManager;
 class NetworkPlayer;
 class ObjectPoolManager;
 class Plavora;
+class ProfileBackend;
 class SceneObject;
 class SpriteReferences;
 class TooltipManager;
@@ -94,10 +97,13 @@ class MatchContext final : public RuntimeContext {
   GameData* gameData = nullptr;
   GameEngine* gameEngine = nullptr;
   GameSparksManager* gameSparksManager = nullptr;
+  LocalStorageManager* localStorageManager = nullptr;
   MainMenuManager* mainMenuManager = nullptr;
+  MetagameManager* metagameManager = nullptr;
   MetricsManager* metricsManager = nullptr;
   ObjectPoolManager* objectPoolManager = nullptr;
   Plavora* plavora = nullptr;
+  ProfileBackend* profileBackend = nullptr;  // the backend client, as the profile sees it
   SpriteReferences* spriteReferences = nullptr;
   TooltipManager* tooltipManager = nullptr;
   TutorialManager* tutorialManager = nullptr;
