@@ -20,11 +20,13 @@ class Card;
 class DeckManager;
 class DialogManager;
 class DrawPool;
+class FilterButton;
 class FlyingIconManager;
 class FocusManager;
 class GameData;
 class GameEngine;
 class GameSparksManager;
+class InputHelper;
 class IUserFlags;
 class LocalStorageManager;
 class MainMenuManager;
@@ -34,7 +36,10 @@ class NetworkPlayer;
 class ObjectPoolManager;
 class Plavora;
 class ProfileBackend;
+class ReferenceSheet2;
+class Rival;
 class SceneObject;
+class Slider;
 class SpriteReferences;
 class TooltipManager;
 class TutorialManager;
@@ -97,6 +102,7 @@ class MatchContext final : public RuntimeContext {
   GameData* gameData = nullptr;
   GameEngine* gameEngine = nullptr;
   GameSparksManager* gameSparksManager = nullptr;
+  InputHelper* inputHelper = nullptr;
   LocalStorageManager* localStorageManager = nullptr;
   MainMenuManager* mainMenuManager = nullptr;
   MetagameManager* metagameManager = nullptr;
@@ -104,10 +110,12 @@ class MatchContext final : public RuntimeContext {
   ObjectPoolManager* objectPoolManager = nullptr;
   Plavora* plavora = nullptr;
   ProfileBackend* profileBackend = nullptr;  // the backend client, as the profile sees it
+  ReferenceSheet2* referenceSheet = nullptr;
   SpriteReferences* spriteReferences = nullptr;
   TooltipManager* tooltipManager = nullptr;
   TutorialManager* tutorialManager = nullptr;
   WordFilter* wordFilter = nullptr;
+  FilterButton* selectedFilterButton = nullptr;  // the app's one selected tab
 
   /* GENERATORS */
   SubtractiveRandom replayRandom;
@@ -163,6 +171,12 @@ class MatchContext final : public RuntimeContext {
     std::function<SceneObject*(Card& card)> abilityHighlightOf;
     std::function<void(SceneObject& object)> startFloatAnimation;
     std::function<void(SceneObject& object)> stopFloatAnimation;
+    std::function<void(SceneObject& rivalCard, const Rival& rival)> showRivalCard;
+    std::function<void(const std::string& kind, int amount)> questProgress;
+    std::function<void(const std::string& trigger)> tutorialTrigger;
+    std::function<void()> rulesSheetClosed;
+    std::function<std::vector<Slider*>()> scaleSliders;
+    std::function<bool()> pageVisible;
     IUserFlags* userFlags = nullptr;
   } presentationSeams;
 
