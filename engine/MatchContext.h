@@ -108,7 +108,7 @@ class MatchContext final : public RuntimeContext {
   MetricsManager* metricsManager = nullptr;
   ObjectPoolManager* objectPoolManager = nullptr;
   Plavora* plavora = nullptr;
-  ProfileBackend* profileBackend = nullptr;  // the backend client, while one exists
+  ProfileBackend* profileBackend = nullptr;  // the backend client, as the profile sees it
   ReferenceSheet2* referenceSheet = nullptr;
   SpriteReferences* spriteReferences = nullptr;
   TooltipManager* tooltipManager = nullptr;

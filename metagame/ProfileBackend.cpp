@@ -1,5 +1,0 @@
-#include "metagame/ProfileBackend.h"
-
-namespace korvath {
-
-}  // namespace korvath
