@@ -1,5 +1,6 @@
 #include "engine/NetworkPlayer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "cards/Player.h"
@@ -205,7 +206,8 @@ void NetworkPlayer::SendData(RemoteCallData data, bool force) {
     LogError::Log("cannot SendData for remote player", false);
     return;
   }
-  if (_currentSendData) {
+  // A leave always gets through, also while an own input is in flight.
+  if (_currentSendData && data.t != RemoteCallType::TYPE_LEFT_GAME) {
     Log::Debug("already have a sent data, ignoring extra");
     return;
   }
@@ -252,6 +254,9 @@ void NetworkPlayer::DoSendData(RemoteCallData data, int replayID, int countOnSen
 void NetworkPlayer::RpcClientReceiveData(short t, short d, int iv, int replayID, int countOnSender) {
   Log::Debug("RPCClientReceiveData() " + std::to_string(photonID()));
   _currentSendData.reset();
+  // The master's log is the one that counts: no other device can be ahead of it, so a larger
+  // count from the other device would only make the master wait for entries that never come.
+  if (isServer()) countOnSender = std::min(countOnSender, Engine().replayLog.Count());
   ReceiveData(CreateRemoteCallData(static_cast<RemoteCallType>(t), static_cast<Direction>(d), iv), replayID,
               countOnSender);
 }
