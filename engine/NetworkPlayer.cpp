@@ -311,13 +311,15 @@ void NetworkPlayer::HandleData(RemoteCallData data) {
 
 void NetworkPlayer::CheckAndSendPendingData() {
   if (!_pendingSendData) return;
+  // Taken out before it is sent: when input is blocked again by then (the other seat's held move
+  // of a pass-and-play match was applied first), the send holds it once more instead of losing it.
   RemoteCallData held = *_pendingSendData;
+  _pendingSendData.reset();
   IInputPlayer* side = Side(GetPlayer());
   if (side && side->HasMovesToMake()) {
     Log::Debug("sending pending data");
     SendData(held, false);
   }
-  _pendingSendData.reset();
 }
 
 // ---- Catching up with the master ----

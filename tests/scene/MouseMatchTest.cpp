@@ -108,4 +108,25 @@ TEST_F(MouseMatchTest, TheMenuButtonPausesAndTheQuitButtonForfeits) {
   EXPECT_EQ(match->statsDialog()->titleText->text, "You Forfeit");
 }
 
+TEST_F(MouseMatchTest, BothSeatsClickingWhileInputIsSuspendedBothPick) {
+  Make(LocalMatchKind::PassAndPlay, 3);
+  match->Start();
+  for (int frame = 0; frame < 400 && (engine().state != StateEnum::STATE_PLACING || engine().inputBlocked()); ++frame)
+    Step();
+  ASSERT_FALSE(engine().inputBlocked());
+  engine().SuspendInput();  // a step of the match is still running
+  for (int location : {0, 1}) {
+    Card* card = nullptr;
+    for (Card* c : engine().GetPlayerByLocation(location)->currentDrawPool->GetCards())
+      if (!c->undraftable) card = c;
+    ASSERT_TRUE(card);
+    Click(card->gameObject());
+    Step();
+  }
+  engine().AcceptInput();  // the step ends
+  for (int frame = 0; frame < 200 && engine().turnsTaken == 0; ++frame) Step();
+  EXPECT_EQ(engine().turnsTaken, 1);  // both held picks were applied and the turn resolved
+  EXPECT_EQ(engine().replayLog.Count(), 4);
+}
+
 }  // namespace
