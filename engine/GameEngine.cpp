@@ -99,6 +99,7 @@ void GameEngine::Init() {
   cityFull = false;
   _lastTurnRanOutOfTime = -2;
   _inputSuspended = false;
+  _inputAcceptedAgain = false;
   catchingUpToServer = false;
   drawPoolHidden = false;
   touchedOnCanvas = false;
@@ -220,7 +221,28 @@ void GameEngine::AcceptInput() {
   if (!MatchScreenShown()) return;
   _inputSuspended = false;
   for (Player* player : orderedPlayers()) player->RefreshUI();
-  if (replayLog.CatchUp()) return;  // one queued input and nothing else
+  // A delivered input may accept input again before its handling returns (a tap does so at once).
+  // The call that is delivering then goes on with the queue in a loop, so a long queue is drained
+  // without one stack frame per entry.
+  if (_deliveringQueuedInput) {
+    _inputAcceptedAgain = true;
+    return;
+  }
+  for (;;) {
+    _inputAcceptedAgain = false;
+    bool delivered = false;
+    {
+      // Cleared also when the input's handling is abandoned by a fatal error.
+      struct Delivering {
+        bool& flag;
+        explicit Delivering(bool& f) : flag(f) { flag = true; }
+        ~Delivering() { flag = false; }
+      } delivering(_deliveringQueuedInput);
+      delivered = replayLog.CatchUp();  // one queued input and nothing else
+    }
+    if (!delivered) break;
+    if (!_inputAcceptedAgain || _inputSuspended) return;
+  }
   auto sendHeld = [](Player* player) {
     auto* side = dynamic_cast<IInputPlayer*>(player);
     NetworkPlayer* networkPlayer = side ? side->GetNetworkPlayer() : nullptr;

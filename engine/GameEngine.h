@@ -74,6 +74,8 @@ class GameEngine : public Component {
 
   // Input, timer and display state.
   bool _inputSuspended = false;
+  bool _deliveringQueuedInput = false;  // AcceptInput is handing over a queued input
+  bool _inputAcceptedAgain = false;     // and that input's handling accepted input again
   bool catchingUpToServer = false;
   bool touchedOnCanvas = false;
   bool drawPoolHidden = false;

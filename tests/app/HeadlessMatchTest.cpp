@@ -83,6 +83,21 @@ TEST(HeadlessMatchTest, ARecordThatStopsEarlyEndsNoMatch) {
   EXPECT_FALSE(refused.error().empty());
 }
 
+TEST(HeadlessMatchTest, ARecordOfManyQueuedTapsIsPlayedInALoop) {
+  // 20,000 taps wait in the queue, each accepting input again at once, and then the seat leaves.
+  ReplayLog::LogForSerializing record;
+  record.netPlayer0Name = "Player 1";
+  record.netPlayer1Name = "Player 2";
+  record.log.push_back({0, 0, {RemoteCallType::TYPE_SEED, Direction::NONE, 9}});
+  record.log.push_back({1, 0, {RemoteCallType::TYPE_START_GAME, Direction::NONE, 0}});
+  for (int i = 2; i < 20002; ++i) record.log.push_back({i, 0, {RemoteCallType::TYPE_SWIPE, Direction::TAP, 0}});
+  record.log.push_back({20002, 1, {RemoteCallType::TYPE_LEFT_GAME, Direction::NONE, 0}});
+  HeadlessMatch replay(Tables());
+  ASSERT_TRUE(replay.Replay(record.ToJson())) << replay.error();
+  EXPECT_EQ(replay.Summary().inputs, 20003);
+  EXPECT_EQ(replay.Summary().result, GameResult::OPPONENT_FORFEIT_EARLY);
+}
+
 // Many seeds, each played to its end by the game's own automatic choices: no error (an exhausted
 // draw deck is one), no stall, four rounds, and a final round that re-bought 8 cards per side.
 // Eight blocks of 25 seeds, so that the test runner can play them side by side.
