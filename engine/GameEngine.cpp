@@ -46,22 +46,28 @@ GameEngine::GameEngine() {
   instance = this;
   GameRandom::SetSeed(0, true);
   GameRandom::SetSeed(0, false);
-  // CompleteTutorialCheat joins these once the tutorial code exists. The commands act on the
-  // engine of the moment.
+  // CompleteTutorialCheat joins these once the tutorial code exists.
+  RegisterMatchCommand("LeaveGame", "leave the match", [](GameEngine& engine) { engine.LeaveGame(); });
+  RegisterMatchCommand("HandleNewTurn", "end the round now", [](GameEngine& engine) { engine.HandleNewTurn(); });
+  RegisterMatchCommand("AIPlayerForfeit", "the computer leaves the disguised game",
+                       [](GameEngine& engine) { engine.AIPlayerForfeit(); });
+}
+
+void GameEngine::RegisterMatchCommand(const std::string& name, const std::string& description,
+                                      void (*command)(GameEngine&)) {
   DevConsole* console = DevConsole::Current();
-  if (console && !console->Has("LeaveGame"))
-    console->Register({"LeaveGame", "leave the match", {}, false, [](const ConsoleArgs&) {
-                         if (instance) instance->LeaveGame();
-                       }});
-  if (console && !console->Has("HandleNewTurn"))
-    console->Register({"HandleNewTurn", "end the round now", {}, false, [](const ConsoleArgs&) {
-                         if (instance) instance->HandleNewTurn();
-                       }});
-  // It hands the human a win, so it is a cheat.
-  if (console && !console->Has("AIPlayerForfeit"))
-    console->Register({"AIPlayerForfeit", "the computer leaves the disguised game", {}, true, [](const ConsoleArgs&) {
-                         if (instance) instance->AIPlayerForfeit();
-                       }});
+  if (!console || console->Has(name)) return;
+  // The command acts on the engine of the moment. Changing a match from the console is a cheat:
+  // developer mode only, and never in an online match, where the other device would not follow.
+  console->Register({name, description, {}, true, [name, command](const ConsoleArgs&) {
+                       DevConsole* current = DevConsole::Current();
+                       MainMenuManager* menu = MainMenuManager::instance;
+                       if (menu && !menu->isOfflineGame) {
+                         if (current) current->PrintError("\"" + name + "\" does not run in an online match");
+                         return;
+                       }
+                       if (instance) command(*instance);
+                     }});
 }
 
 GameEngine::~GameEngine() {

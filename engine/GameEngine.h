@@ -257,6 +257,10 @@ class GameEngine : public Component {
   void StopCombat();
 
  private:
+  // A developer-console command that changes the match.
+  static void RegisterMatchCommand(const std::string& name, const std::string& description,
+                                   void (*command)(GameEngine&));
+
   std::array<Ref<Player>, 2> _players;
 };
 

@@ -52,6 +52,8 @@ class ConsoleLeaveTest : public TimerFixture {
   void SetUp() override {
     DevConsole::SetCurrent(&console);
     TimerFixture::SetUp();
+    console.SetDeveloperMode(true);
+    menu->isOfflineGame = true;
   }
   void TearDown() override {
     TimerFixture::TearDown();
