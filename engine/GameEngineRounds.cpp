@@ -83,11 +83,11 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
 
   if (initialStart) {
     if (!noPause) {
-      AnimationManager2::AddPause(AnimationManager2::PHASE_PAUSE_DELAY(), invoker);
+      AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, invoker);
       AnimationManager2::AddAction([this](PendingAction2*) { ShowOrHideDrawAreaMask(false, false); }, invoker);
       ForEachPlayerSideBySide(invoker,
                               [](Player& player, PendingAction2* node) { player.AnimateFaceLargeToSmall(node); });
-      AnimationManager2::AddPause(AnimationManager2::PHASE_PAUSE_DELAY(), invoker);
+      AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, invoker);
     }
     AnimationManager2::AddAction([this](PendingAction2* node) { SetStatusMessage(node, "Round 1"); }, invoker);
     AnimationManager2::AddAction([this](PendingAction2* node) { ChangePhase(node, PhaseDisplay::BUILD); }, invoker);
