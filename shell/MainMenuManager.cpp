@@ -1,5 +1,6 @@
 #include "shell/MainMenuManager.h"
 
+#include "platform/runtime/Log.h"
 #include "platform/ui/Canvas.h"
 #include "services/MetricsManager.h"
 
@@ -20,6 +21,15 @@ bool MainMenuManager::isTimedGame() const {
   if (!MetricsManager::instance) return false;
   int type = MetricsManager::instance->GetGameType();
   return type == MetricsManager::GAME_TYPE_MATCH_MP || type == MetricsManager::GAME_TYPE_FAKE_MP;
+}
+
+void MainMenuManager::HandlePlavoraAuthentication(const std::string& userId, const std::string& authToken) {
+  if (userId.empty() || authToken.empty()) {
+    Log::Debug("MainMenuManager HandlePlavoraAuthentication userID or authToken is null");
+    return;
+  }
+  // The backend's portal login verifies the token; until the login road lands only the id is noted.
+  Log::Debug("MainMenuManager HandlePlavoraAuthentication userID: " + userId);
 }
 
 }  // namespace korvath

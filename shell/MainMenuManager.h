@@ -48,6 +48,13 @@ class MainMenuManager : public Component {
   bool isTimedGame() const;
   // The match screen is shown.
   bool gameCanvasVisible() const;
+
+  // The edition's store label.
+  static std::string GetVendor() { return "Google"; }
+  // The shell refresh; the menus are not built yet, so there is nothing to refresh.
+  void RefreshUI() {}
+  // The portal login with a portal user's id and game auth token; the token is never logged.
+  void HandlePlavoraAuthentication(const std::string& userId, const std::string& authToken);
 };
 
 }  // namespace korvath
