@@ -7,6 +7,7 @@
 #include "cards/ResourcePool.h"
 #include "engine/AnimationManager2.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleEffect.h"
@@ -308,6 +309,11 @@ void Stat::Start() {
 
 void Stat::OnReleaseToPool() {
   if (TooltipManager::instance) TooltipManager::instance->Clear(this, true);
+  // A pulse or pop on the background stops here and leaves it at its own size for the next user.
+  if (bgImage) {
+    Tweens::KillTweensOf(&bgImage->gameObject(), false);
+    bgImage->gameObject().localScale = {1, 1};
+  }
   LimitStatTextSize(kDefaultTextSizeCap);
   ColorDefault();
   if (_trail) {
