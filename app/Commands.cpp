@@ -92,7 +92,7 @@ int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRun
   if (!ReadSeed(line, seed)) return BadUsage(kSeedNeeded);
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
-  if (!tables) return CommandError(error);
+  if (!tables) return CommandError(error + settings.DataDirNote());
   HeadlessMatch match(*tables);
   bool ended = match.Play(seed);
   if (ended && line.Has("--replay-out")) {
@@ -111,7 +111,7 @@ int RunReplay(const CommandLine& line, const Settings& settings, const DesktopRu
   if (!file || file.bad()) return BadUsage("cannot read the record " + line.positional());
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
-  if (!tables) return CommandError(error);
+  if (!tables) return CommandError(error + settings.DataDirNote());
   HeadlessMatch match(*tables);
   bool ended = match.Replay(text.str());
   if (match.recordRefused()) return BadUsage("the record " + line.positional() + " is refused: " + match.error());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -69,6 +70,27 @@ TEST(MatchCommandTest, BadArgumentsAndUnreadableRecordsExitWithTwo) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty());
   }
+}
+
+TEST(MatchCommandTest, FindsTheTablesFromAnyFolderAndSaysWhereItLooked) {
+  // Installed: the executable in prefix/bin, the tables in prefix/share/korvath, run elsewhere.
+  TempDir prefix;
+  std::filesystem::create_directories(prefix / "bin");
+  std::filesystem::copy_file(KORVATH_BINARY, prefix / "bin/korvath");
+  std::filesystem::permissions(prefix / "bin/korvath", std::filesystem::perms::owner_all);
+  const std::string installed = (prefix / "bin/korvath").string();
+  const std::string elsewhere = "cd / && env -u KORVATH_DATA_DIR";
+  Result missing = RunKorvath("match --seed 3", installed, elsewhere);
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("looked for the tables in " + (prefix / "bin/data").string()), std::string::npos)
+      << missing.err;
+  EXPECT_NE(missing.err.find((prefix / "share/korvath").string()), std::string::npos) << missing.err;
+
+  std::filesystem::create_directories(prefix / "share");
+  std::filesystem::copy(KORVATH_SOURCE_DATA_DIR, prefix / "share/korvath", std::filesystem::copy_options::recursive);
+  Result found = RunKorvath("match --seed 3", installed, elsewhere);
+  EXPECT_EQ(found.exitCode, 0) << found.err;
+  EXPECT_EQ(found.out, RunKorvath("match --seed 3").out);
 }
 
 }  // namespace

@@ -135,4 +135,15 @@ TEST(SettingsTest, EnvironmentOverridesDefaultsAndFlagsOverrideEnvironment) {
   EXPECT_EQ(Settings::DefaultSaveDir(), "/home/tester/.local/share/korvath");
 }
 
+TEST(SettingsTest, TheTablesAreLookedForInTheBuildTreeAndTheInstalledShareFolder) {
+  EXPECT_EQ(Settings::DataDirCandidates("/opt/k/build/release/korvath"),
+            (std::vector<std::filesystem::path>{"/opt/k/build/release/data", "/opt/k/build/data", "/opt/k/data",
+                                                "/opt/k/build/share/korvath"}));
+  EXPECT_EQ(Settings::DataDirCandidates("/usr/bin/korvath"),
+            (std::vector<std::filesystem::path>{"/usr/bin/data", "/usr/data", "/data", "/usr/share/korvath"}));
+  Settings given;
+  given.dataDir = "/d";
+  EXPECT_EQ(given.DataDirNote(), "");  // a named folder needs no note
+}
+
 }  // namespace
