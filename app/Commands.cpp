@@ -1,11 +1,13 @@
 #include "app/Commands.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "app/HeadlessMatch.h"
+#include "platform/files/FileStore.h"
 #include "platform/host/HeadlessHost.h"
 
 namespace korvath {
@@ -96,9 +98,12 @@ int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRun
   HeadlessMatch match(*tables);
   bool ended = match.Play(seed);
   if (ended && line.Has("--replay-out")) {
-    std::ofstream out(line.Get("--replay-out"), std::ios::binary | std::ios::trunc);
-    out << match.Record().ToJson() << "\n";
-    if (!out.flush()) return CommandError("cannot write " + line.Get("--replay-out"));
+    // Replaced atomically: a run killed mid-write leaves the old record or the new one.
+    std::filesystem::path out = line.Get("--replay-out");
+    FileStore folder(out.has_parent_path() ? out.parent_path() : std::filesystem::path("."));
+    folder.SweepStaleTemporaries();
+    if (!folder.Write(out.filename().string(), match.Record().ToJson() + "\n"))
+      return CommandError("cannot write " + out.string());
   }
   return Report(line, match, ended);
 }

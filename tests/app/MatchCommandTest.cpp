@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -91,6 +92,28 @@ TEST(MatchCommandTest, FindsTheTablesFromAnyFolderAndSaysWhereItLooked) {
   Result found = RunKorvath("match --seed 3", installed, elsewhere);
   EXPECT_EQ(found.exitCode, 0) << found.err;
   EXPECT_EQ(found.out, RunKorvath("match --seed 3").out);
+}
+
+TEST(MatchCommandTest, TheRecordIsReplacedAtomically) {
+  TempDir dir;
+  const std::string record = (dir / "match.json").string();
+  // A run killed mid-write left its temporary file; the next run sweeps it and writes in full.
+  const std::filesystem::path stale = dir / ".match.json.tmp-Ab12Cd";
+  std::ofstream(stale) << "{\"log\": [";
+  std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  ASSERT_EQ(RunKorvath("match --seed 12 --replay-out '" + record + "'").exitCode, 0);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_EQ(RunKorvath("replay '" + record + "'").exitCode, 0);
+
+  // A record that cannot replace what is there fails, and leaves nothing of its own behind.
+  std::filesystem::create_directory(dir / "taken");
+  Result failed = RunKorvath("match --seed 12 --replay-out '" + (dir / "taken").string() + "'");
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_NE(failed.err.find("cannot write"), std::string::npos) << failed.err;
+  int temporaries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / ""))
+    temporaries += entry.path().filename().string().find(".tmp-") != std::string::npos;
+  EXPECT_EQ(temporaries, 0);
 }
 
 }  // namespace
