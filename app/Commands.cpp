@@ -87,8 +87,9 @@ int Report(const CommandLine& line, const HeadlessMatch& match, bool ended) {
   return 0;
 }
 
-// `korvath match --seed S [--replay-out FILE] [--json]`: one whole match, both seats played by
-// the game's own automatic choices.
+// `korvath match --seed S [--rival0 ID] [--rival1 ID] [--replay-out FILE] [--json]`: one whole
+// match, both seats played by the game's own automatic choices; a rival not given is drawn from
+// the seed.
 int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRunner&) {
   int32_t seed = 0;
   if (!ReadSeed(line, seed)) return BadUsage(kSeedNeeded);
@@ -96,7 +97,8 @@ int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRun
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
   if (!tables) return CommandError(error + settings.DataDirNote());
   HeadlessMatch match(*tables);
-  bool ended = match.Play(seed);
+  bool ended = match.Play(seed, {line.Get("--rival0"), line.Get("--rival1")});
+  if (match.rivalRefused()) return BadUsage(match.error());
   if (ended && line.Has("--replay-out")) {
     // Replaced atomically: a run killed mid-write leaves the old record or the new one.
     std::filesystem::path out = line.Get("--replay-out");
@@ -130,7 +132,10 @@ const std::vector<Command>& Commands() {
        RunGame},
       {{"screenshot", "", {{"--out", "FILE.png", true}, {"--frames", "N", false}, {"--watch", "", false}, {"--seed", "S", false}}},
        RunScreenshot},
-      {{"match", "", {{"--seed", "S", true}, {"--replay-out", "FILE", false}, {"--json", "", false}}}, RunMatch},
+      {{"match", "",
+        {{"--seed", "S", true}, {"--rival0", "ID", false}, {"--rival1", "ID", false}, {"--replay-out", "FILE", false},
+         {"--json", "", false}}},
+       RunMatch},
       {{"replay", "FILE", {{"--json", "", false}}}, RunReplay},
   };
   return commands;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -41,7 +42,10 @@ class HeadlessMatch {
 
   // Plays until the match has ended; false, with error() telling why, when it stalls or an error
   // is logged on the way.
-  bool Play(int32_t seed);
+  // rivalIDs seat those rivals on net ids 0 and 1; an empty one is drawn from the seed. A rival
+  // the table does not hold is refused (rivalRefused()) and plays nothing.
+  bool Play(int32_t seed, const std::array<std::string, 2>& rivalIDs = {});
+  bool rivalRefused() const { return rivalRefused_; }
   // Plays the record again, as the shell's replay road does: nothing but its inputs are applied.
   // A record refused as malformed (recordRefused()) plays nothing.
   bool Replay(const std::string& recordJson);
@@ -53,7 +57,7 @@ class HeadlessMatch {
   int frames() const { return frames_; }
 
  private:
-  void Open(std::optional<int32_t> seed);
+  void Open(std::optional<int32_t> seed, const std::array<std::string, 2>& rivalIDs, bool rivalsFromSeed);
   bool Run();
 
   const MatchTables& tables_;
@@ -63,6 +67,7 @@ class HeadlessMatch {
   std::unique_ptr<LocalMatch> match_;
   std::string error_;
   bool recordRefused_ = false;
+  bool rivalRefused_ = false;
   int frames_ = 0;
   int logCallback_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/GameEngine.h"
 #include "engine/GameStatsDialog.h"
 #include "engine/NetworkPlayer.h"
+#include "engine/SubtractiveRandom.h"
 #include "metagame/GameRewardType.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/network/NetworkView.h"
@@ -84,11 +85,13 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   std::vector<std::string> rivalIDs;
   for (const Rival& rival : data->rivals) rivalIDs.push_back(rival.rivalID);
   MatchSprites::Declare(sprites, rivalIDs);
+  const std::array<std::string, 2> seated = SeatRivals(options_, rivalIDs);
   for (int location = 0; location < 2; ++location) {
     Player* player = engine().GetPlayerByLocation(location);
     player->SetPlayerName(kSeatNames[location]);
-    if (static_cast<int>(rivalIDs.size()) <= location) continue;
-    const Rival& rival = data->rivals[location];
+    const Rival* found = data->GetRivalByID(seated[location]);
+    if (!found) continue;
+    const Rival& rival = *found;
     player->rivalID = rival.rivalID;
     // The large rival card shows the seat's rival; the player finds it made and keeps it.
     SceneObject* card = runtime_.Instantiate(player->rivalCardTemplate, player->rivalFaceLargeParent.Get());
@@ -115,6 +118,22 @@ void LocalMatch::Start() {
   room_->JoinRandomRoom(2, {}, "");
   room_->Instantiate(kNetworkPlayerTemplate, {}, 0);
   room_->Instantiate(kNetworkPlayerTemplate, {}, 0);
+}
+
+std::array<std::string, 2> LocalMatch::SeatRivals(const Options& options, const std::vector<std::string>& tableIDs) {
+  std::array<std::string, 2> seated = options.rivalIDs;
+  const int n = static_cast<int>(tableIDs.size());
+  // A generator of its own: the match's replayable draws and the automatic choices stay as they are.
+  SubtractiveRandom fromSeed(options.seed.value_or(0));
+  std::array<int, 2> drawn{0, 1};
+  if (options.rivalsFromSeed && options.seed && n > 1) {
+    drawn[0] = fromSeed.Range(0, n);
+    drawn[1] = fromSeed.Range(0, n - 1);
+    if (drawn[1] >= drawn[0]) ++drawn[1];  // two different rivals
+  }
+  for (int location = 0; location < 2; ++location)
+    if (seated[location].empty() && drawn[location] < n) seated[location] = tableIDs[drawn[location]];
+  return seated;
 }
 
 std::string LocalMatch::GameOverTitle(GameResult result, const std::string& otherPlayerName, bool opponentLeft) {

@@ -7,6 +7,7 @@
 #include "app/HeadlessMatch.h"
 #include "cards/Card.h"
 #include "cards/District.h"
+#include "cards/GameData.h"
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
 
@@ -96,6 +97,34 @@ TEST(HeadlessMatchTest, ARecordOfManyQueuedTapsIsPlayedInALoop) {
   ASSERT_TRUE(replay.Replay(record.ToJson())) << replay.error();
   EXPECT_EQ(replay.Summary().inputs, 20003);
   EXPECT_EQ(replay.Summary().result, GameResult::OPPONENT_FORFEIT_EARLY);
+}
+
+TEST(HeadlessMatchTest, RivalsAreGivenOrDrawnFromTheSeedSoThatManySeedsSeatEveryRival) {
+  {
+    HeadlessMatch match(Tables());
+    ASSERT_TRUE(match.Play(5, {"kubra", ""})) << match.error();
+    EXPECT_EQ(GameEngine::instance->GetPlayerByPlayerNetID(0)->rivalID, "kubra");
+    EXPECT_NE(GameEngine::instance->GetPlayerByPlayerNetID(1)->rivalID, "");
+    EXPECT_EQ(match.Record().netPlayer0Rival, "kubra");  // and a replay seats it again
+  }
+  {
+    HeadlessMatch refused(Tables());
+    EXPECT_FALSE(refused.Play(5, {"", "nobody"}));
+    EXPECT_TRUE(refused.rivalRefused());
+    EXPECT_EQ(refused.error(), "unknown rival nobody");
+  }
+  std::set<std::string> seated;
+  size_t tableRivals = 0;
+  for (int32_t seed = 1; seed <= 60; ++seed) {
+    HeadlessMatch match(Tables());
+    ASSERT_TRUE(match.Play(seed)) << match.error();
+    const GameEngine& engine = *GameEngine::instance;
+    EXPECT_NE(engine.netPlayer0()->rivalID, engine.netPlayer1()->rivalID);
+    seated.insert(engine.netPlayer0()->rivalID);
+    seated.insert(engine.netPlayer1()->rivalID);
+    tableRivals = GameData::instance->rivals.size();
+  }
+  EXPECT_EQ(seated.size(), tableRivals);
 }
 
 // Many seeds, each played to its end by the game's own automatic choices: no error (an exhausted

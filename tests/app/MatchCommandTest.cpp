@@ -59,6 +59,7 @@ TEST(MatchCommandTest, BadArgumentsAndUnreadableRecordsExitWithTwo) {
       {"match --seed 2147483647", "--seed needs a number"},
       {"match --seed twelve", "--seed needs a number"},
       {"match --seed 5 --fast", "unknown option --fast"},
+      {"match --seed 5 --rival1 nobody", "unknown rival nobody"},
       {"replay", "replay needs FILE"},
       {"replay '" + (dir / "missing.json").string() + "'", "cannot read the record"},
       {"replay '" + (dir / "broken.json").string() + "'", "is refused: not a JSON object"},
