@@ -8,6 +8,7 @@
 
 #include "app/HeadlessMatch.h"
 #include "platform/files/FileStore.h"
+#include "platform/ui/RichText.h"
 #include "platform/host/HeadlessHost.h"
 
 namespace korvath {
@@ -167,13 +168,14 @@ std::string Usage() {
   return CommandLine::Usage(CommandSpecs(), "korvath") + "common flags: --data-dir DIR  --save-dir DIR  --dev\n";
 }
 
+// A terminal shows the log's markup as it stands, so it goes.
 int BadUsage(const std::string& problem) {
-  std::fprintf(stderr, "korvath: %s\n%s", problem.c_str(), Usage().c_str());
+  std::fprintf(stderr, "korvath: %s\n%s", RichText::PlainText(problem).c_str(), Usage().c_str());
   return 2;
 }
 
 int CommandError(const std::string& message) {
-  std::fprintf(stderr, "korvath: %s\n", message.c_str());
+  std::fprintf(stderr, "korvath: %s\n", RichText::PlainText(message).c_str());
   return 1;
 }
 

@@ -34,6 +34,13 @@ std::optional<MatchTables> MatchTables::Read(const std::filesystem::path& dir, s
       error = "cannot read " + (dir / name).string();
       return std::nullopt;
     }
+  // Refused before any match starts, in the window as well as without one.
+  std::vector<std::string> problems = GameData::TableProblems(tables.cards, tables.rivals);
+  if (!problems.empty()) {
+    error = "the tables in " + dir.string() + " are refused: " + problems.front();
+    if (problems.size() > 1) error += " (and " + std::to_string(problems.size() - 1) + " more)";
+    return std::nullopt;
+  }
   return tables;
 }
 

@@ -23,7 +23,8 @@ struct MatchTables {
   std::string rivals;
   std::string botNames;
 
-  // From cards.csv, rivals.csv and botnames.txt in dir; none, and why, when one cannot be read.
+  // From cards.csv, rivals.csv and botnames.txt in dir; none, and why, when one cannot be read or
+  // the card or rival table would not load cleanly.
   static std::optional<MatchTables> Read(const std::filesystem::path& dir, std::string& error);
 };
 

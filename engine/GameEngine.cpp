@@ -1,5 +1,7 @@
 #include "engine/GameEngine.h"
 
+#include <algorithm>
+
 #include "cards/DeckManager.h"
 #include "cards/Player.h"
 #include "engine/AnimationManager2.h"
@@ -282,7 +284,9 @@ void GameEngine::ToggleSpeed() {
 }
 
 std::string GameEngine::RoundCaption() const {
-  return cityFull ? "Final Round" : "Round " + std::to_string(currentRound + 1) + "/4";
+  // Before the first round starts (currentRound -1) the caption already names the first round,
+  // as the opening's banner does.
+  return cityFull ? "Final Round" : "Round " + std::to_string(std::max(currentRound, 0) + 1) + "/4";
 }
 
 void GameEngine::RefreshUI() {

@@ -117,4 +117,21 @@ TEST(MatchCommandTest, TheRecordIsReplacedAtomically) {
   EXPECT_EQ(temporaries, 0);
 }
 
+TEST(MatchCommandTest, BadTablesAreRefusedWithOnePlainMessageWithAndWithoutTheWindow) {
+  TempDir cut;
+  std::filesystem::copy(KORVATH_SOURCE_DATA_DIR, cut / "data", std::filesystem::copy_options::recursive);
+  std::string cards = Slurp(cut / "data/cards.csv");
+  size_t line = 0;
+  for (int n = 0; n < 150; ++n) line = cards.find('\n', line + 1);
+  std::ofstream(cut / "data/cards.csv", std::ios::trunc) << cards.substr(0, line + 25);  // cut mid-line
+  const std::string data = " --data-dir '" + (cut / "data").string() + "'";
+  for (const std::string& command : {std::string("match --seed 4"), "screenshot --watch --out '" + (cut / "s.png").string() + "'"}) {
+    SCOPED_TRACE(command);
+    Result r = RunKorvath(command + data);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("are refused: card table line 151 has"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('<'), std::string::npos) << r.err;  // no log markup on the terminal
+  }
+}
+
 }  // namespace

@@ -23,6 +23,7 @@ TEST_F(OpeningTest, TheFirstRoundsPausesComeOneAfterTheOther) {
     now += step;
     if (portraitsSmall < 0 && !largeFace.activeSelf()) portraitsSmall = now;
     if (engine().statusText->text == "Round 1") roundShown = now;
+    EXPECT_EQ(engine().turnsText->text, "Round 1/4") << "at " << now << " s";
   }
   ASSERT_GE(portraitsSmall, 0);
   ASSERT_GE(roundShown, 0);
