@@ -20,6 +20,7 @@ class Plavora : public Component {
   static constexpr bool loginViaPlavora = false;
   static constexpr bool showPlavoraUI = false;
 
+  // The page must outlive the bridge.
   explicit Plavora(IPageScript& page);
   ~Plavora() override;
   void Start() override;
