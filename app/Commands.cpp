@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/HeadlessMatch.h"
@@ -112,16 +111,29 @@ int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRun
 }
 
 // `korvath replay FILE [--json]`: a recorded match played again.
+// Reads at most limit bytes of a record; false when it cannot be read or holds more (a device
+// such as /dev/zero included, which is never read to its end).
+bool ReadBounded(const std::string& path, size_t limit, std::string& text, std::string& problem) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return problem = "cannot read the record " + path, false;
+  text.resize(limit + 1);
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (file.bad()) return problem = "cannot read the record " + path, false;
+  text.resize(static_cast<size_t>(file.gcount()));
+  if (text.size() > limit)
+    return problem = "the record " + path + " is refused: larger than " + std::to_string(limit) + " bytes", false;
+  return true;
+}
+
 int RunReplay(const CommandLine& line, const Settings& settings, const DesktopRunner&) {
-  std::ifstream file(line.positional(), std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  if (!file || file.bad()) return BadUsage("cannot read the record " + line.positional());
+  std::string text, problem;
+  if (!ReadBounded(line.positional(), ReplayLog::LogForSerializing::MAX_RECORD_BYTES, text, problem))
+    return BadUsage(problem);
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
   if (!tables) return CommandError(error + settings.DataDirNote());
   HeadlessMatch match(*tables);
-  bool ended = match.Replay(text.str());
+  bool ended = match.Replay(text);
   if (match.recordRefused()) return BadUsage("the record " + line.positional() + " is refused: " + match.error());
   return Report(line, match, ended);
 }

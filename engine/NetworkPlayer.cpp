@@ -189,10 +189,14 @@ bool NetworkPlayer::AcceptsInput(const RemoteCall& call, short t, short d, int i
   // A new input comes from the seat's own device; only the master resends log entries.
   if (replayID == -1 && !IsFromOwner(call)) return Refuse(call, "input not from the device of this network player");
   if (replayID != -1 && !IsFromMaster(call)) return Refuse(call, "resent entry not from the master");
+  // Inputs that arrive while the engine is busy wait in its queue; a device that floods it is refused.
+  GameEngine& engine = Engine();
+  if (engine.inputShouldBeQueued() && engine.replayLog.pendingLog.size() >= ReplayLog::MAX_QUEUED_INPUTS)
+    return Refuse(call, "too many inputs waiting");
   auto type = static_cast<RemoteCallType>(t);
   if (type == RemoteCallType::TYPE_SEED || type == RemoteCallType::TYPE_START_GAME) {
     if (!IsFromMaster(call)) return Refuse(call, "match start not from the master");
-    if (Engine().replayLog.Holds(RemoteCallType::TYPE_START_GAME)) return Refuse(call, "the match has started");
+    if (engine.replayLog.Holds(RemoteCallType::TYPE_START_GAME)) return Refuse(call, "the match has started");
     if (type == RemoteCallType::TYPE_SEED && (iv < 1 || iv == INT32_MAX))
       return Refuse(call, "seed " + std::to_string(iv));
   }

@@ -64,6 +64,7 @@ TEST(MatchCommandTest, BadArgumentsAndUnreadableRecordsExitWithTwo) {
       {"replay '" + (dir / "missing.json").string() + "'", "cannot read the record"},
       {"replay '" + (dir / "broken.json").string() + "'", "is refused: not a JSON object"},
       {"replay '" + (dir / "foreign.json").string() + "'", "unknown card"},
+      {"replay /dev/zero", "is refused: larger than"},  // bounded before it is read
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

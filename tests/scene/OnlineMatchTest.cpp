@@ -125,4 +125,13 @@ TEST_F(OnlineMatchTest, AForfeitWhileTheOwnPickIsInFlightStillLeavesTheMatch) {
   GameEngine::handleGameOver = nullptr;
 }
 
+TEST_F(OnlineMatchTest, TheQueueOfTheOtherDevicesInputsIsBounded) {
+  engine->SuspendInput();  // a step of the match is running: inputs wait in the queue
+  for (int i = 0; i < 300; ++i)
+    peerView->RPC("RpcClientReceiveData", RpcTarget::AllViaServer, Input(T::TYPE_SWIPE, Direction::UP, -1, 2));
+  Frames(2);
+  EXPECT_EQ(engine->replayLog.pendingLog.size(), ReplayLog::MAX_QUEUED_INPUTS);
+  EXPECT_FALSE(LinesWith("too many inputs waiting").empty());
+}
+
 }  // namespace
