@@ -106,8 +106,6 @@ void LogProblem(const std::string& problem) { LogError::Log(problem, false); }
 
 }  // namespace
 
-GameData* GameData::instance = nullptr;
-
 GameData::GameData() { instance = this; }
 
 GameData::~GameData() {

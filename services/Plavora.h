@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 
 namespace korvath {
@@ -13,7 +14,7 @@ class IPageScript;
 // addresses; with no page (the desktop edition) it only waits.
 class Plavora : public Component {
  public:
-  static Plavora* instance;
+  static constexpr InContext<&MatchContext::plavora> instance{};
 
   static constexpr const char* PLAVORA_STAT_Initialize = "initialized";
   // Edition switches: this edition uses the backend's own login and no portal interface.

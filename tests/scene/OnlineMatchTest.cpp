@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ReadyMessage.h"
+#include "platform/network/NetworkView.h"
 #include "platform/network/RelayRoomClient.h"
 #include "platform/network/RemoteCallReceiver.h"
 #include "platform/network/RoomRelay.h"
