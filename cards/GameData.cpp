@@ -238,6 +238,11 @@ std::vector<std::string> GameData::GetRivalsOfRarity(RarityEnum rarity) const {
   return ids;
 }
 
+std::string GameData::GetRandomRivalID() const {
+  if (rivals.empty()) LogError::Log("the rival table is empty", true);
+  return rivals[RandomIndex(rivals.size())].rivalID;
+}
+
 std::string GameData::GetRandomRivalIDOfRarity(RarityEnum rarity) const {
   std::vector<std::string> ids = GetRivalsOfRarity(rarity);
   if (ids.empty()) LogError::Log("no rival of rarity " + std::to_string(static_cast<int>(rarity)), true);

@@ -96,6 +96,7 @@ class GameData : public Component {
   const Rival* GetRivalByID(const std::string& rivalID) const;  // null when there is none
   std::vector<std::string> GetRivalsOfRarity(RarityEnum rarity) const;
   std::string GetRandomRivalIDOfRarity(RarityEnum rarity) const;
+  std::string GetRandomRivalID() const;  // any rival of the table, with the platform's generator
   RarityEnum GetRarityOfRivalID(const std::string& testRivalID) const;
 
   // Bot names: the lines of the bot-name table, read afresh at each use.

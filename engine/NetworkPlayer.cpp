@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "cards/GameData.h"
 #include "cards/Player.h"
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
@@ -388,11 +389,16 @@ ReadyMessage NetworkPlayer::LocalReadyMessage() const {
     message.userID = menu->user.userID;
     message.experienceLevel = menu->newUserAdjustor.experienceLevel();
   }
-  // With the profile's cards and rivals: the unlocked cards, the selected rival and its pinned
-  // cards (empty slots filled first). Until the profile holds them, the rival is the one the scene
-  // gave this device's seat; without one the other device would refuse the call.
-  if (Player* local = GameEngine::instance ? GameEngine::instance->GetLocalPlayer() : nullptr)
-    message.rivalID = local->rivalID;
+  // The profile's cards and rival, as the set-up hands them to this device's player: the other
+  // device checks them against its own tables.
+  if (MainMenuManager* menu = MainMenuManager::instance) {
+    User& user = menu->user;
+    const GameData* data = GameData::instance;
+    message.unlockedCards = user.unlockedCards;
+    if (data && !data->rivals.empty()) message.rivalID = user.SelectedRivalID(data->rivals.front().rivalID);
+    else message.rivalID = user.rivalID;
+    message.pinnedCards = user.pinnedCardsForSelectedRival();
+  }
   message.gameIDPrefix = localGameIDPrefix;
   return message;
 }
@@ -447,13 +453,7 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
   if (top->netID() == 0) engine.SetOrderedPlayers({top, bottom});
   else engine.SetOrderedPlayers({bottom, top});
 
-  // With the players' set-up: each player's unlocked and pinned cards, rival and name, by kind of
-  // match. The turn time follows the opponent's experience online, one's own against the computer,
-  // and is not set in pass and play.
-  MainMenuManager* menu = MainMenuManager::instance;
-  if (!offline) engine.SetTimePerTurnByUserTier(remotePlayerUserExperienceLevel);
-  else if (menu && !menu->isLocalFriendGame)
-    engine.SetTimePerTurnByUserTier(menu->newUserAdjustor.experienceLevel());
+  SetUpPlayers(*engine.GetLocalPlayer(), *engine.GetRemotePlayer(), offline);
 
   for (const Ref<NetworkPlayer>& networkPlayer : both) {
     Player* player = networkPlayer ? networkPlayer->GetPlayer() : nullptr;
@@ -488,6 +488,63 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
     if (NetworkPlayer* localNetworkPlayer = local ? local->GetNetworkPlayer() : nullptr)
       localNetworkPlayer->TryCatchUpWithServer();
   }
+}
+
+void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
+  MainMenuManager* menu = MainMenuManager::instance;
+  if (!menu) LogError::Log("the match set-up needs the profile", true);
+  User& user = menu->user;
+  // Without a rival table (a scene that loads none) the sides go without rivals.
+  static const std::vector<Rival> kNoRivals;
+  const GameData* data = GameData::instance;
+  const std::vector<Rival>& rivals = data ? data->rivals : kNoRivals;
+  auto rivalByID = [&rivals](const std::string& id) -> const Rival* {
+    for (const Rival& rival : rivals)
+      if (rival.rivalID == id) return &rival;
+    return nullptr;
+  };
+  // Copies: a player's lists are its own (the profile's list is never shared with a match).
+  // With the campaigns: a level's humanUnlockedCards, humanCanPinCards and humanRivalID come first;
+  // with the metagame manager: allCardsUnlocked gives both sides every draftable card.
+  local.unlockedCards = user.unlockedCards;
+  local.rivalID = user.SelectedRivalID(rivals.empty() ? "" : rivals.front().rivalID);
+  local.pinnedRivalCards = user.pinnedCardsForSelectedRival();
+  local.SetPlayerName(user.displayName);
+
+  if (!offline) {
+    other.unlockedCards = remotePlayerUnlockedCards;
+    other.pinnedRivalCards = remotePlayerPinnedRivalCards;
+    other.SetPlayerName(remotePlayerName);
+    other.rivalID = remotePlayerRivalID;
+    GameEngine::instance->SetTimePerTurnByUserTier(remotePlayerUserExperienceLevel);
+    return;
+  }
+  if (menu->isLocalFriendGame) {
+    // The loadout's second rival; the table's second is the default one of pass and play.
+    const Rival* rival = rivalByID(menu->secondSeatRivalID);
+    if (!rival && !rivals.empty()) rival = &rivals[std::min<size_t>(1, rivals.size() - 1)];
+    other.unlockedCards = user.unlockedCards;
+    if (!rival) return;
+    other.pinnedRivalCards = user.GetPinnedCardsForRival(rival->rivalID);
+    other.rivalID = rival->rivalID;
+    other.SetPlayerName(rival->rivalName);
+    return;
+  }
+  // Against the computer: a rival drawn with the platform's generator in every case, then the one
+  // the shell named for it. With the computer player: AIPlayer::GetRandomUnlockedCards() and
+  // AIPlayer::GetRandomPinnedCards(rival, the local player's pinned count) outside campaign levels;
+  // until then it plays with the starter cards.
+  GameEngine::instance->SetTimePerTurnByUserTier(menu->newUserAdjustor.experienceLevel());
+  other.unlockedCards.clear();
+  other.pinnedRivalCards.clear();
+  if (rivals.empty()) return;
+  const Rival* rival = rivalByID(data->GetRandomRivalID());
+  if (const Rival* named = rivalByID(menu->secondSeatRivalID)) rival = named;
+  other.rivalID = rival->rivalID;
+  if (!menu->isPerceivedNetworkedGame())
+    other.SetPlayerName(rival->rivalName);
+  else if (menu->isFakeMPGame)
+    other.SetPlayerName(data->GetRandomUsername());
 }
 
 void NetworkPlayer::HandleLogLoaded(const std::string& key) {

@@ -10,4 +10,11 @@ bool User::CompletedTutorial(const std::string& tutorialID) const {
   return std::find(tutorialsCompleted.begin(), tutorialsCompleted.end(), tutorialID) != tutorialsCompleted.end();
 }
 
+const std::string& User::SelectedRivalID(const std::string& firstRivalOfTable) {
+  if (rivalID.empty()) rivalID = firstRivalOfTable;
+  return rivalID;
+}
+
+std::vector<std::string> User::GetPinnedCardsForRival(const std::string& rival) { return pinnedCards[rival]; }
+
 }  // namespace korvath

@@ -20,7 +20,6 @@ namespace korvath {
 namespace {
 
 constexpr int kSeasonedPlayerGames = 11;  // the profile is no new player: no adjusted first draft
-constexpr const char* kSeatNames[2] = {"Player 1", "Player 2"};
 
 }  // namespace
 
@@ -32,7 +31,7 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   managerOptions.botNamesTable = options_.botNamesTable;
   managerOptions.seed = options_.seed;
   managerOptions.userID = "player";
-  managerOptions.displayName = kSeatNames[0];
+  managerOptions.displayName = "Player 1";
   managerOptions.completedSoloGames = kSeasonedPlayerGames;
   managerOptions.makeSound = options_.makeSound;
   MatchManagers managers = MatchManagers::Build(runtime_, sprites, managerOptions);
@@ -50,14 +49,15 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   std::vector<std::string> rivalIDs;
   for (const Rival& rival : data->rivals) rivalIDs.push_back(rival.rivalID);
   MatchSprites::Declare(sprites, rivalIDs);
+  // The seats' rivals as the shell's loadout hands them to the match set-up.
   const std::array<std::string, 2> seated = SeatRivals(options_, rivalIDs);
+  menu_->user.rivalID = seated[0];
+  menu_->secondSeatRivalID = seated[1];
   for (int location = 0; location < 2; ++location) {
     Player* player = engine().GetPlayerByLocation(location);
-    player->SetPlayerName(kSeatNames[location]);
     const Rival* found = data->GetRivalByID(seated[location]);
     if (!found) continue;
     const Rival& rival = *found;
-    player->rivalID = rival.rivalID;
     // The large rival card shows the seat's rival; the player finds it made and keeps it.
     SceneObject* card = runtime_.Instantiate(player->rivalCardTemplate, player->rivalFaceLargeParent.Get());
     card->SetLocalPosition({0, 0});

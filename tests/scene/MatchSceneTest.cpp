@@ -68,16 +68,19 @@ TEST_F(MatchSceneTest, EachSideFitsItsHalfOfTheScreenWithoutOverlaps) {
 }
 
 TEST_F(MatchSceneTest, AnOfflineMatchStartsThroughTheInputRoadAndRunsCleanly) {
-  top()->SetPlayerName("Alice");
-  top()->rivalID = "ziana";
-  bottom()->SetPlayerName("Bob");
-  bottom()->rivalID = "nairi";
+  menu->user.rivalID = "ziana";
+  menu->secondSeatRivalID = "nairi";  // the computer's rival, as the shell names it
   StartOfflineMatch();
+  // The set-up seats the profile on top and the named rival below, by its name.
+  EXPECT_EQ(top()->playerName(), "Alice");
+  EXPECT_EQ(top()->rivalID, "ziana");
+  EXPECT_EQ(bottom()->playerName(), "Nairi");
+  EXPECT_EQ(bottom()->rivalID, "nairi");
 
   ASSERT_GE(engine->replayLog.Count(), 2);
   EXPECT_EQ(engine->replayLog.log[0].d.t, RemoteCallType::TYPE_SEED);
   EXPECT_EQ(engine->replayLog.log[1].d.t, RemoteCallType::TYPE_START_GAME);
-  EXPECT_EQ(engine->gameID, NetworkPlayer::localGameIDPrefix.get() + "_Alice_Bob");
+  EXPECT_EQ(engine->gameID, NetworkPlayer::localGameIDPrefix.get() + "_Alice_Nairi");
   for (Player* player : {top(), bottom()}) {
     EXPECT_EQ(player->gold->amount(), engine->initialGold);
     EXPECT_EQ(player->vp->amount(), 0);

@@ -61,7 +61,7 @@ TEST_F(MatchShowTest, AWatchedMatchShowsItsPhasesChestsFlightsAndSoundsAndEndsIn
   EXPECT_EQ(stats->titleText->text,
             LocalMatch::GameOverTitle(*match->result(), engine().GetRemotePlayer()->playerName(), false));
   EXPECT_EQ(stats->player0Text->text, "Player 1");
-  EXPECT_EQ(stats->player1Text->text, "Player 2");
+  EXPECT_EQ(stats->player1Text->text, engine().GetRemotePlayer()->playerName());  // its rival's name
   std::vector<GameStatRow*> rows = stats->rowParent->GetComponentsInChildren<GameStatRow>();
   ASSERT_EQ(rows.size(), engine().stats.orderedLabels.size() - 1);  // no bonus points by these rules
   EXPECT_EQ(rows.front()->labelText->text, GameStats::STAT_VP);

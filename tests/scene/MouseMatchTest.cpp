@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "cards/District.h"
+#include "cards/GameData.h"
 #include "engine/DrawPool.h"
 #include "engine/GameStatsDialog.h"
 #include "engine/PauseDialog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "shell/MainMenuManager.h"
 #include "tests/scene/LocalMatchFixture.h"
 
 using namespace korvath;
@@ -127,6 +129,24 @@ TEST_F(MouseMatchTest, BothSeatsClickingWhileInputIsSuspendedBothPick) {
   for (int frame = 0; frame < 200 && engine().turnsTaken == 0; ++frame) Step();
   EXPECT_EQ(engine().turnsTaken, 1);  // both held picks were applied and the turn resolved
   EXPECT_EQ(engine().replayLog.Count(), 4);
+}
+
+TEST_F(MouseMatchTest, PassAndPlaySeatsTheProfileAndTheLoadoutsSecondRival) {
+  Make(LocalMatchKind::PassAndPlay, 6);
+  match->menu().user.unlockedCards = {"archers"};
+  match->Start();
+  for (int frame = 0; frame < 4 && engine().state == StateEnum::STATE_PREGAME; ++frame) Step();
+  const std::vector<Rival>& rivals = GameData::instance->rivals;
+  Player& first = *engine().GetPlayerByLocation(0);
+  Player& second = *engine().GetPlayerByLocation(1);
+  EXPECT_EQ(first.playerName(), "Player 1");
+  EXPECT_EQ(first.rivalID, rivals[0].rivalID);
+  EXPECT_EQ(second.rivalID, rivals[1].rivalID);  // the default second rival of pass and play
+  EXPECT_EQ(second.playerName(), rivals[1].rivalName);
+  for (Player* side : {&first, &second}) EXPECT_EQ(side->unlockedCards, (std::vector<std::string>{"archers"}));
+  ReplayLog::LogForSerializing record = engine().replayLog.Record();
+  EXPECT_EQ(record.netPlayer1Cards, (std::vector<std::string>{"archers"}));  // and the record keeps them
+  EXPECT_EQ(record.netPlayer1Rival, rivals[1].rivalID);
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ RoomValues Input(T t, Direction d, int replayID, int count) {
 class OnlineMatchTest : public PeerDevice, public MatchSceneFixture {
  protected:
   void SetUp() override {
+    menu->user.unlockedCards = {"archers", "knight"};  // and no rival selected yet
     local = std::make_unique<RelayRoomClient>(rt, relay);
     local->Connect("0.1");
     peer->Connect("0.1");
@@ -73,6 +74,8 @@ class OnlineMatchTest : public PeerDevice, public MatchSceneFixture {
          ++frame)
       Frames();
     ASSERT_EQ(engine->state, StateEnum::STATE_PLACING);
+    for (const RemoteCall& call : heard)
+      if (call.method == "RpcClientReceiveAllPlayersReady") readyCall = call.args;
     heard.clear();
   }
   void TearDown() override { local.reset(); }
@@ -96,7 +99,33 @@ class OnlineMatchTest : public PeerDevice, public MatchSceneFixture {
 
   std::unique_ptr<RelayRoomClient> local;
   NetworkView* peerView = nullptr;
+  RoomValues readyCall;  // what this device told the other one
 };
+
+TEST_F(OnlineMatchTest, BothSidesAreSetUpAndThisDevicesReadyCallPassesThePeersCheck) {
+  const std::string firstRival = data->rivals.front().rivalID;
+  EXPECT_EQ(menu->user.rivalID, firstRival);  // chosen and stored for the profile
+  EXPECT_EQ(top()->unlockedCards, (std::vector<std::string>{"archers", "knight"}));
+  EXPECT_EQ(top()->rivalID, firstRival);
+  EXPECT_EQ(top()->playerName(), "Alice");
+  EXPECT_EQ(bottom()->playerName(), "Bob");
+  EXPECT_EQ(bottom()->rivalID, "nairi");
+  EXPECT_EQ(engine->_timePerTurn, 45);  // this profile has played no game yet
+
+  // The other device checks the call with the same tables.
+  ASSERT_EQ(readyCall.size(), 8u);
+  ReadyMessage sent{std::get<std::string>(readyCall[0]),
+                    std::get<std::string>(readyCall[1]),
+                    std::get<std::vector<std::string>>(readyCall[2]),
+                    std::get<std::string>(readyCall[3]),
+                    std::get<std::vector<std::string>>(readyCall[4]),
+                    std::get<int32_t>(readyCall[5]),
+                    std::get<std::string>(readyCall[6]),
+                    std::get<std::string>(readyCall[7])};
+  EXPECT_EQ(sent.CheckAndClean("bob"), "");
+  EXPECT_EQ(sent.unlockedCards, top()->unlockedCards);
+  EXPECT_EQ(sent.rivalID, firstRival);
+}
 
 TEST_F(OnlineMatchTest, AForgedCountFromTheOtherDeviceDoesNotHoldTheMastersMoves) {
   // A pick of the other seat that claims a log far ahead of the master's.
