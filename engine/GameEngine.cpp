@@ -268,10 +268,10 @@ void GameEngine::SetSpeed(float speedMultiplier, bool persist) {
   bool normal = speedMultiplier == 1.0f;
   bool fast = speedMultiplier == 0.5f;
   if (speedButtonImage && (normal || fast)) speedButtonImage->color = normal ? kSpeedNormalTint : kSpeedFastTint;
-  if (persist && (normal || fast)) {
-    // With the backend client: GameSparksManager::RemoveFlag("FastMode") at 1, AddFlag("FastMode")
-    // at 0.5, without a callback.
-  }
+  // Remembered in the profile's flags, which the next match start reads. With the backend client:
+  // GameSparksManager::RemoveFlag("FastMode") at 1 and AddFlag("FastMode") at 0.5 as well.
+  if (persist && (normal || fast) && MainMenuManager::instance)
+    MainMenuManager::instance->user.SetFlag("FastMode", fast);
 }
 
 void GameEngine::ToggleSpeed() {

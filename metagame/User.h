@@ -20,6 +20,7 @@ class User {
   std::map<std::string, std::vector<std::string>> pinnedCards;  // each rival's pinned cards, by rival id
 
   bool HasFlag(const std::string& flag) const;
+  void SetFlag(const std::string& flag, bool on);  // adds it once, or removes it
   bool CompletedTutorial(const std::string& tutorialID) const;
   // The selected rival; when none is selected it becomes, and is stored as, the first of the table.
   const std::string& SelectedRivalID(const std::string& firstRivalOfTable);

@@ -116,4 +116,22 @@ TEST_F(MatchSceneTest, AnOfflineMatchStartsThroughTheInputRoadAndRunsCleanly) {
   EXPECT_TRUE(LinesWith("exception").empty()) << LinesWith("exception").front();
 }
 
+TEST_F(MatchSceneTest, TheSpeedButtonsFastModeIsRememberedForTheNextMatch) {
+  StartOfflineMatch();
+  engine->ToggleSpeed();
+  EXPECT_EQ(AnimationManager2::speedMultiplier, 0.5f);
+  EXPECT_TRUE(menu->user.HasFlag("FastMode"));
+  engine->SetSpeed(0.75f, true);  // neither speed of the button: nothing stored
+  EXPECT_TRUE(menu->user.HasFlag("FastMode"));
+  engine->SetSpeed(1, false);  // a match start's own setting stores nothing either
+  EXPECT_TRUE(menu->user.HasFlag("FastMode"));
+
+  // The next match starts fast.
+  engine->Restart();
+  engine->StartGame();
+  EXPECT_EQ(AnimationManager2::speedMultiplier, 0.5f);
+  engine->ToggleSpeed();
+  EXPECT_FALSE(menu->user.HasFlag("FastMode"));
+}
+
 }  // namespace
