@@ -238,6 +238,11 @@ class GameEngine : public Component {
   // Drops the held-back own input of the local side, and in pass and play of the other side too.
   void ClearPendingInputs();
   void RefillDrawPool(PendingAction2* invoker);
+  // The replayable draws of a round start's city refill, made for both players in net-id order
+  // when the first of them is due, so that how long one side's animations take never reorders
+  // them: the cards each city gives back, or in the final round the order of each draw pile.
+  void MakeCityDraws(bool finalRound);
+  bool _cityDrawsMade = false;  // this round start's city draws are made
 
   // ---- Ability triggers, conquest and war ----
   // Hands the trigger to the abilities of the district cards (and of the pool cards that may

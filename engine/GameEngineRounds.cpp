@@ -68,6 +68,7 @@ void PayIncome(Player& player, PendingAction2* invoker) {
 
 void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noPause) {
   _roundStartTime = UnixTimestamp(true);
+  _cityDrawsMade = false;
   SuspendInput();
   // Read now, so that a flag changed later does not alter this chain.
   const bool hideWar = TutorialFlagSet(Flag::HIDE_WAR);
@@ -158,6 +159,22 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
         // With the emotes: in the disguised game's first round, EmitAIEmoteIfNecessary(START_GAME, "", 0, 0).
       },
       invoker);
+}
+
+void GameEngine::MakeCityDraws(bool finalRound) {
+  if (_cityDrawsMade) return;
+  _cityDrawsMade = true;
+  for (Player* player : orderedPlayers()) {
+    if (!finalRound) {
+      player->cityDraw = player->ChooseCityCards();
+      continue;
+    }
+    // The pile's order is drawn now and applied when the side's pile is made.
+    std::vector<int>& order = player->cityDeckOrder;
+    order.resize(player->cityDiscards.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    Shuffle(order, true);
+  }
 }
 
 void GameEngine::SetupRound(bool initialStart) {
