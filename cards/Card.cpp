@@ -119,13 +119,13 @@ void Card::InitStatByType(PendingAction2* invoker, StatType type, int value) {
 }
 
 void Card::AddStatChange(PendingAction2* invoker, StatType statType, StatChangeType changeType, int value,
-                         bool permanent, Ability* /*source*/) {
+                         bool permanent, Ability* source) {
   std::vector<StatChange>* list = StatTypeToChangeList(statType);
-  // TODO(abilities): keep the source in the change; its card gives sourceName and the card id
-  // of the message below.
-  std::string sourceName;
+  // The change keeps its source for the stat's tooltips: the ability and the name of its card.
+  const Card* sourceCard = source ? source->card() : nullptr;
+  std::string sourceName = sourceCard ? sourceCard->cardName : "";
   if (!list || (statType == StatType::DURABILITY && changeType != StatChangeType::ADD)) {
-    LogError::Log("bad arguments to AddStatChange from " + sourceName, false);
+    LogError::Log("bad arguments to AddStatChange from " + (sourceCard ? sourceCard->cardID : std::string()), false);
     return;
   }
   if (changeType == StatChangeType::DIVIDE && value == 0)
@@ -136,7 +136,7 @@ void Card::AddStatChange(PendingAction2* invoker, StatType statType, StatChangeT
     while (GetCurrentDurability(true) + value < startingDurability && damage > 0) --damage;
     value = std::max(value, 1 - GetCurrentDurability(true));
   }
-  list->push_back({changeType, permanent, value, {}, sourceName});
+  list->push_back({changeType, permanent, value, Ref<Ability>(source), sourceName});
   RefreshUI(invoker);
 }
 

@@ -247,9 +247,14 @@ std::string Stat::KeyTooltipText() const {
   if (key == "LEVEL") return "Level";
   if (key == "ATTACK") return "Attack";
   if (key == "CULTURE") return "Culture";
-  // TODO(draw pool): a card in a draw pool on the match screen whose full base cost differs
-  // from the amount reads "Gold (originally N)".
-  if (key == "GOLD") return "Gold";
+  if (key == "GOLD") {
+    // A pool card's lowered cost on the match screen tells what it was.
+    const Card* card = gameObject().GetComponentInParent<Card>(true);
+    bool matchShown = MainMenuManager::instance && MainMenuManager::instance->gameCanvasVisible();
+    if (card && card->drawPool() && matchShown && card->fullBaseCost() != amount())
+      return "Gold (originally " + std::to_string(card->fullBaseCost()) + ")";
+    return "Gold";
+  }
   if (key == "COINS") return "Coins";
   if (key == "SCIENCE" || key == "SCIENCESm") return "Science - earned when acquiring duplicate cards";
   if (key == "lockIcon") return "Locked";

@@ -12,9 +12,11 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "presentation/ConquestChest.h"
+#include "presentation/IconInText.h"
 #include "presentation/ObjectPoolManager.h"
 #include "presentation/PhaseDisplay.h"
 #include "scripted/TutorialManager.h"
@@ -46,8 +48,9 @@ GameEngine::GameEngine() {
   instance = this;
   GameRandom::SetSeed(0, true);
   GameRandom::SetSeed(0, false);
-  // CompleteTutorialCheat joins these once the tutorial code exists.
   RegisterMatchCommand("LeaveGame", "leave the match", [](GameEngine& engine) { engine.LeaveGame(); });
+  RegisterMatchCommand("CompleteTutorialCheat", "complete the running tutorial",
+                       [](GameEngine& engine) { engine.CompleteTutorialCheat(); });
   RegisterMatchCommand("HandleNewTurn", "end the round now", [](GameEngine& engine) { engine.HandleNewTurn(); });
   RegisterMatchCommand("AIPlayerForfeit", "the computer leaves the disguised game",
                        [](GameEngine& engine) { engine.AIPlayerForfeit(); });
@@ -279,6 +282,20 @@ void GameEngine::ToggleSpeed() {
     SetSpeed(0.5f, true);
   else if (AnimationManager2::speedMultiplier == 0.5f)
     SetSpeed(1.0f, true);
+}
+
+void GameEngine::ShowBuildMessage(PendingAction2* invoker) {
+  if (!round.description.empty()) SetStatusMessage(invoker, round.description);
+  if (!descriptionText) return;
+  descriptionText->text = round.shortDescription;
+  if (auto* icons = descriptionText->GetComponent<IconInText>())
+    icons->Init(descriptionText->gameObject().GetComponentInParent<Canvas>(true), nullptr, true);
+}
+
+void GameEngine::CompleteTutorialCheat() {
+  if (!InTutorial()) return;
+  TutorialManager::instance->GetCurrentTutorial()->tutorialData.clear();
+  LeaveGame();
 }
 
 std::string GameEngine::RoundCaption() const {

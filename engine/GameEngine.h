@@ -146,6 +146,13 @@ class GameEngine : public Component {
   void RefreshUI();
   std::string RoundCaption() const;  // "Round 2/4", or "Final Round"
   void HandleTouchByButton() { touchedOnCanvas = true; }
+  // The round's description as a status message under invoker (when it has one), and its short
+  // description with its icons in descriptionText.
+  void ShowBuildMessage(PendingAction2* invoker);
+  Ref<Text> descriptionText;  // set on the scene
+  // Console command: a running tutorial's remaining steps are dropped and it is left, which books
+  // it as completed.
+  void CompleteTutorialCheat();
 
   // The draw pools: passing them along the players, moving them out of view and back, and the
   // draw area's background.

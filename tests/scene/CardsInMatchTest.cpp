@@ -2,16 +2,28 @@
 
 #include <functional>
 
+#include "abilities/Ability.h"
 #include "cards/District.h"
 #include "cards/Stat.h"
 #include "engine/DrawPool.h"
+#include "engine/AnimationManager2.h"
+#include "engine/Round.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "tests/scene/LocalMatchFixture.h"
 
 using namespace korvath;
 using namespace korvath::scenetest;
 
 namespace {
+
+// The source of a change; its own effect does not matter here (the card kinds come with the abilities).
+class SourceAbility : public Ability {
+ public:
+  void Execute(PendingAction2*, AbilityTrigger, AbilityTriggerer) override {}
+  bool IsComplete() const override { return true; }
+  bool CheckSequence() override { return true; }
+};
 
 // Cards and their widgets in a watched match on the real scene; the test makes the seats' moves.
 class CardsInMatchTest : public LocalMatchFixture {
@@ -89,6 +101,46 @@ TEST_F(CardsInMatchTest, BothDevicesPriceACardAlike) {
   Card* card = seat(1).currentDrawPool->GetCards().front();
   engine().round.cardTypeWithDiscount = card->type;
   EXPECT_EQ(card->goldCost(), 0);
+}
+
+TEST_F(CardsInMatchTest, APoolCardsLoweredCostTellsWhatItWas) {
+  Open(5);
+  StepUntilDrafting();
+  Card* card = seat(0).currentDrawPool->GetCards().front();
+  Stat& cost = *card->costStat;
+  cost.Set(nullptr, card->fullBaseCost() + 2);  // what a discount or a surcharge shows
+  EXPECT_NE(cost.TooltipText().find("Gold (originally " + std::to_string(card->fullBaseCost()) + ")"),
+            std::string::npos)
+      << cost.TooltipText();
+  cost.Set(nullptr, card->fullBaseCost());
+  EXPECT_EQ(cost.TooltipText().find("originally"), std::string::npos) << cost.TooltipText();
+}
+
+TEST_F(CardsInMatchTest, AStatChangeKeepsItsSourceForTheTooltips) {
+  Open(6);
+  StepUntilDrafting();
+  std::vector<Card*> pool = seat(0).currentDrawPool->GetCards();
+  Card& giver = *pool[0];
+  Card& target = *pool[1];
+  Ability* ability = giver.gameObject().AddComponent<SourceAbility>();
+  target.AddStatChange(nullptr, StatType::CULTURE, StatChangeType::ADD, 2, false, ability);
+  ASSERT_FALSE(target.cultureChanges.empty());
+  EXPECT_EQ(target.cultureChanges.back().source.Get(), ability);
+  EXPECT_EQ(target.cultureChanges.back().sourceName, giver.cardName);
+
+  target.AddStatChange(nullptr, StatType::DURABILITY, StatChangeType::SET, 2, false, ability);  // refused
+  EXPECT_FALSE(LinesWith("bad arguments to AddStatChange from " + giver.cardID).empty());
+}
+
+TEST_F(CardsInMatchTest, TheBuildMessageShowsTheRoundsDescriptions) {
+  Open(7);
+  StepUntilDrafting();
+  Text* description = engine().statusText->gameObject().parent()->CreateChild("description")->AddComponent<Text>();
+  engine().descriptionText = description;
+  engine().round.Setup(RoundType::LAST_ROUND);
+  engine().ShowBuildMessage(AnimationManager2::GetNewRootAction());
+  EXPECT_EQ(engine().statusText->text, "Final Round!  Repurchase 8 cards from previous rounds.");
+  EXPECT_EQ(description->text, "Final Round!");
 }
 
 }  // namespace
