@@ -19,7 +19,7 @@
 namespace korvath {
 namespace {
 
-constexpr float kDisabledAbilityAlpha = 0.4f;
+constexpr float kDisabledAbilityAlpha = 0.8f;  // faded, and still legible (contrast above 4.5:1)
 
 }  // namespace
 

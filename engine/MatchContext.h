@@ -20,18 +20,23 @@ class Card;
 class DeckManager;
 class DialogManager;
 class DrawPool;
+class FilterButton;
 class FlyingIconManager;
 class FocusManager;
 class GameData;
 class GameEngine;
 class GameSparksManager;
+class InputHelper;
 class IUserFlags;
 class MainMenuManager;
 class MetricsManager;
 class NetworkPlayer;
 class ObjectPoolManager;
 class Plavora;
+class ReferenceSheet2;
+class Rival;
 class SceneObject;
+class Slider;
 class SpriteReferences;
 class TooltipManager;
 class TutorialManager;
@@ -94,14 +99,17 @@ class MatchContext final : public RuntimeContext {
   GameData* gameData = nullptr;
   GameEngine* gameEngine = nullptr;
   GameSparksManager* gameSparksManager = nullptr;
+  InputHelper* inputHelper = nullptr;
   MainMenuManager* mainMenuManager = nullptr;
   MetricsManager* metricsManager = nullptr;
   ObjectPoolManager* objectPoolManager = nullptr;
   Plavora* plavora = nullptr;
+  ReferenceSheet2* referenceSheet = nullptr;
   SpriteReferences* spriteReferences = nullptr;
   TooltipManager* tooltipManager = nullptr;
   TutorialManager* tutorialManager = nullptr;
   WordFilter* wordFilter = nullptr;
+  FilterButton* selectedFilterButton = nullptr;  // the app's one selected tab
 
   /* GENERATORS */
   SubtractiveRandom replayRandom;
@@ -157,6 +165,12 @@ class MatchContext final : public RuntimeContext {
     std::function<SceneObject*(Card& card)> abilityHighlightOf;
     std::function<void(SceneObject& object)> startFloatAnimation;
     std::function<void(SceneObject& object)> stopFloatAnimation;
+    std::function<void(SceneObject& rivalCard, const Rival& rival)> showRivalCard;
+    std::function<void(const std::string& kind, int amount)> questProgress;
+    std::function<void(const std::string& trigger)> tutorialTrigger;
+    std::function<void()> rulesSheetClosed;
+    std::function<std::vector<Slider*>()> scaleSliders;
+    std::function<bool()> pageVisible;
     IUserFlags* userFlags = nullptr;
   } presentationSeams;
 

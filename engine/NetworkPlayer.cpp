@@ -393,10 +393,8 @@ ReadyMessage NetworkPlayer::LocalReadyMessage() const {
   // device checks them against its own tables.
   if (MainMenuManager* menu = MainMenuManager::instance) {
     User& user = menu->user;
-    const GameData* data = GameData::instance;
-    message.unlockedCards = user.unlockedCards;
-    if (data && !data->rivals.empty()) message.rivalID = user.SelectedRivalID(data->rivals.front().rivalID);
-    else message.rivalID = user.rivalID;
+    message.unlockedCards = user.unlockedCards();
+    message.rivalID = user.rivalID();
     message.pinnedCards = user.pinnedCardsForSelectedRival();
   }
   message.gameIDPrefix = localGameIDPrefix;
@@ -506,8 +504,8 @@ void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
   // Copies: a player's lists are its own (the profile's list is never shared with a match).
   // With the campaigns: a level's humanUnlockedCards, humanCanPinCards and humanRivalID come first;
   // with the metagame manager: allCardsUnlocked gives both sides every draftable card.
-  local.unlockedCards = user.unlockedCards;
-  local.rivalID = user.SelectedRivalID(rivals.empty() ? "" : rivals.front().rivalID);
+  local.unlockedCards = user.unlockedCards();
+  local.rivalID = user.rivalID();
   local.pinnedRivalCards = user.pinnedCardsForSelectedRival();
   local.SetPlayerName(user.displayName);
 
@@ -523,9 +521,9 @@ void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
     // The loadout's second rival; the table's second is the default one of pass and play.
     const Rival* rival = rivalByID(menu->secondSeatRivalID);
     if (!rival && !rivals.empty()) rival = &rivals[std::min<size_t>(1, rivals.size() - 1)];
-    other.unlockedCards = user.unlockedCards;
+    other.unlockedCards = user.unlockedCards();
     if (!rival) return;
-    other.pinnedRivalCards = user.GetPinnedCardsForRival(rival->rivalID);
+    other.pinnedRivalCards = user.GetPinnedCardsForRival(rival->rivalID, true);
     other.rivalID = rival->rivalID;
     other.SetPlayerName(rival->rivalName);
     return;

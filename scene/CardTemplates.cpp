@@ -62,12 +62,13 @@ void BuildCard(SceneObject& root) {
   card->cardImage->raycastTarget = true;
   card->bgImage = SceneBuild::AddImage(root, "Frame", {0, 0}, kCardSize, Color::White());
 
-  card->titleText = SceneBuild::AddText(root, "Title", {0, kCardTop - 16}, {CardTemplates::CARD_WIDTH - 10, 22}, 14,
+  // Clear of the frame's band; a long name wraps onto a second line rather than shrinking away.
+  card->titleText = SceneBuild::AddText(root, "Title", {0, kCardTop - 17}, {CardTemplates::CARD_WIDTH - 20, 28}, 14,
                                         Alignment::MiddleCenter);
   card->titleText->color = MatchPalette::INK;
   card->titleText->bold = true;
   card->titleText->bestFit = true;
-  card->titleText->minFontSize = 9;
+  card->titleText->minFontSize = 10;
   card->titleText->maxFontSize = 14;
   card->titleText->richText = false;
 
@@ -80,7 +81,7 @@ void BuildCard(SceneObject& root) {
   card->specialText->raycastTarget = true;  // held on, it explains the card
   special->AddComponent<CardSkillText>();
   card->specialText->bestFit = true;  // the whole text, icons included, stays on the card
-  card->specialText->minFontSize = 9;
+  card->specialText->minFontSize = 13;  // about 9 pixels on the card, the smallest that reads
   card->specialText->maxFontSize = 17;
   special->AddComponent<IconInText>();
 

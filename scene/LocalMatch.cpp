@@ -10,6 +10,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/sprites/SpriteRegistry.h"
 #include "platform/ui/EventSystem.h"
+#include "presentation/AudioManager.h"
 #include "presentation/DialogManager.h"
 #include "scene/CardTemplates.h"
 #include "scene/MatchManagers.h"
@@ -34,6 +35,7 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   managerOptions.displayName = "Player 1";
   managerOptions.completedSoloGames = kSeasonedPlayerGames;
   managerOptions.makeSound = options_.makeSound;
+  managerOptions.makeMusic = options_.makeMusic;
   MatchManagers managers = MatchManagers::Build(runtime_, sprites, managerOptions);
   context_ = managers.context;
   events_ = managers.events;
@@ -51,7 +53,7 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   MatchSprites::Declare(sprites, rivalIDs);
   // The seats' rivals as the shell's loadout hands them to the match set-up.
   const std::array<std::string, 2> seated = SeatRivals(options_, rivalIDs);
-  menu_->user.rivalID = seated[0];
+  menu_->user.SetRivalID(seated[0]);
   menu_->secondSeatRivalID = seated[1];
   for (int location = 0; location < 2; ++location) {
     Player* player = engine().GetPlayerByLocation(location);
@@ -68,6 +70,7 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
 LocalMatch::~LocalMatch() { context_->handleGameOver = nullptr; }
 
 void LocalMatch::Start() {
+  if (AudioManager::instance) AudioManager::instance->CheckAndStartOrStopMusic();  // on unless switched off
   // The master deals the match seed from the context; the automatic choices come out the same too.
   if (options_.seed) GameRandom::SetSeed(*options_.seed, false);
   room_ = std::make_unique<OfflineRoomService>(runtime_);
@@ -93,13 +96,14 @@ std::array<std::string, 2> LocalMatch::SeatRivals(const Options& options, const 
   return seated;
 }
 
-std::string LocalMatch::GameOverTitle(GameResult result, const std::string& otherPlayerName, bool opponentLeft) {
+std::string LocalMatch::GameOverTitle(GameResult result, const std::string& topPlayerName, const std::string& otherPlayerName,
+                                      bool opponentLeft) {
   switch (result) {
-    case GameResult::WON: return opponentLeft ? "You Won! (Forfeit)" : "You Won!";
-    case GameResult::LOST: return otherPlayerName + " Won";
+    case GameResult::WON: return topPlayerName + (opponentLeft ? " wins (" + otherPlayerName + " forfeit)" : " wins");
+    case GameResult::LOST: return otherPlayerName + " wins";
     case GameResult::TIED: return "Tie Game!";
-    case GameResult::FORFEIT: return "You Forfeit";
-    case GameResult::OPPONENT_FORFEIT_EARLY: return "Opponent Left Early";
+    case GameResult::FORFEIT: return otherPlayerName + " wins (" + topPlayerName + " forfeit)";
+    case GameResult::OPPONENT_FORFEIT_EARLY: return otherPlayerName + " Left Early";
   }
   return "";
 }
@@ -107,7 +111,8 @@ std::string LocalMatch::GameOverTitle(GameResult result, const std::string& othe
 void LocalMatch::HandleGameOver(GameResult result, const std::string& otherPlayerName) {
   result_ = result;
   Player* opponent = engine().GetRemotePlayer();
-  std::string title = GameOverTitle(result, otherPlayerName, opponent && opponent->leftGame);
+  std::string title = GameOverTitle(result, engine().GetLocalPlayer()->playerName(), otherPlayerName,
+                                    opponent && opponent->leftGame);
   DialogManager& dialogs = *DialogManager::instance;
   dialogs.ShowGameStatsDialog(title, "", "Okay", 0, false, result, GameRewardType::LOW);
   statsDialog_ = dialogs.gameDialogsParent->GetComponentInChildren<GameStatsDialog>();

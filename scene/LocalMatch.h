@@ -48,6 +48,8 @@ class LocalMatch {
     bool rivalsFromSeed = false;
     // The clip of a sound key; without it every clip is a silent stand-in that lasts no time.
     std::function<AudioClipPtr(const std::string& key)> makeSound;
+    // The clip of a music track; without it the match plays no music.
+    std::function<AudioClipPtr(const std::string& key)> makeMusic;
   };
 
   // Builds everything and runs one zero-length frame, so that the engine has made its players.
@@ -75,8 +77,9 @@ class LocalMatch {
 
   // The rivals seated by options: ids for the seats on top and below, given or out of the table's.
   static std::array<std::string, 2> SeatRivals(const Options& options, const std::vector<std::string>& tableIDs);
-  // The statistics dialog's title for the player on top.
-  static std::string GameOverTitle(GameResult result, const std::string& otherPlayerName, bool opponentLeft);
+  // The statistics dialog's title: at one device for two people (or none), the winner by name.
+  static std::string GameOverTitle(GameResult result, const std::string& topPlayerName, const std::string& otherPlayerName,
+                                   bool opponentLeft);
 
  private:
   void HandleGameOver(GameResult result, const std::string& otherPlayerName);

@@ -12,8 +12,10 @@
 #include "platform/ui/EventSystem.h"
 #include "presentation/AudioManager.h"
 #include "presentation/DialogManager.h"
+#include "presentation/FPSDisplay.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
+#include "presentation/InputHelper.h"
 #include "presentation/ObjectPoolManager.h"
 #include "presentation/SpriteReferences.h"
 #include "presentation/TooltipManager.h"
@@ -56,8 +58,10 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
   managers->AddComponent<SpriteReferences>()->registry = &sprites;
   managers->AddComponent<FlyingIconManager>();
   managers->AddComponent<FocusManager>();
-  managers->AddComponent<TooltipManager>();
+  managers->AddComponent<TooltipManager>()->hoverShows = true;  // the mouse shows tips by resting on a thing
   managers->AddComponent<DialogManager>();
+  managers->AddComponent<FPSDisplay>();
+  managers->AddComponent<InputHelper>();
   made.data = managers->AddComponent<GameData>();
   made.data->cardsData = options.cardsTable;
   made.data->rivalsData = options.rivalsTable;
@@ -67,7 +71,10 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
   made.audio = audioObject->AddComponent<AudioManager>();
   made.audio->effectsSource = audioObject->AddComponent<AudioSource>();
   made.audio->warningSource = audioObject->AddComponent<AudioSource>();
+  made.audio->musicSource = audioObject->AddComponent<AudioSource>();
+  made.audio->musicSource->SetVolume(MatchSounds::MUSIC_VOLUME);
   MatchSounds::Assign(*made.audio, options.makeSound ? options.makeSound : SilentClip);
+  if (options.makeMusic) MatchSounds::AssignMusic(*made.audio, options.makeMusic);
   return made;
 }
 

@@ -21,7 +21,8 @@ class SpriteRegistry;
 // The managers of a match, built alike by every road into one (the one-device match, the headless
 // match, the tests): a fresh context for the runtime, which resets everything match-wide, and on
 // a "Managers" object the menu, event system, tutorial, metrics, action tree, pools, sprites,
-// flying icons, focus, tooltips, dialogs, tables and audio; and the network player's template.
+// flying icons, focus, tooltips, dialogs, frame-rate metrics, touches, tables and audio with its
+// music; and the network player's template.
 // The match screen comes after, from MatchScene::Build.
 struct MatchManagers {
   struct Options {
@@ -34,6 +35,8 @@ struct MatchManagers {
     int completedSoloGames = 0;
     // The clip of a sound key; without it every clip is a silent stand-in that lasts no time.
     std::function<AudioClipPtr(const std::string& key)> makeSound;
+    // The clip of a music track; without it the match plays no music.
+    std::function<AudioClipPtr(const std::string& key)> makeMusic;
   };
 
   MatchContext* context = nullptr;

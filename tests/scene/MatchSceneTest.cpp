@@ -68,7 +68,7 @@ TEST_F(MatchSceneTest, EachSideFitsItsHalfOfTheScreenWithoutOverlaps) {
 }
 
 TEST_F(MatchSceneTest, AnOfflineMatchStartsThroughTheInputRoadAndRunsCleanly) {
-  menu->user.rivalID = "ziana";
+  menu->user.SetRivalID("ziana");
   menu->secondSeatRivalID = "nairi";  // the computer's rival, as the shell names it
   StartOfflineMatch();
   // The set-up seats the profile on top and the named rival below, by its name.

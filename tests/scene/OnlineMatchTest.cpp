@@ -55,7 +55,7 @@ RoomValues Input(T t, Direction d, int replayID, int count) {
 class OnlineMatchTest : public PeerDevice, public MatchSceneFixture {
  protected:
   void SetUp() override {
-    menu->user.unlockedCards = {"archers", "knight"};  // and no rival selected yet
+    menu->user.SetUnlockedCardsWithoutSavingLocally({"archers", "knight"});  // and no rival selected yet
     local = std::make_unique<RelayRoomClient>(rt, relay);
     local->Connect("0.1");
     peer->Connect("0.1");
@@ -104,7 +104,7 @@ class OnlineMatchTest : public PeerDevice, public MatchSceneFixture {
 
 TEST_F(OnlineMatchTest, BothSidesAreSetUpAndThisDevicesReadyCallPassesThePeersCheck) {
   const std::string firstRival = data->rivals.front().rivalID;
-  EXPECT_EQ(menu->user.rivalID, firstRival);  // chosen and stored for the profile
+  EXPECT_EQ(menu->user.rivalID(), firstRival);  // chosen and stored for the profile
   EXPECT_EQ(top()->unlockedCards, (std::vector<std::string>{"archers", "knight"}));
   EXPECT_EQ(top()->rivalID, firstRival);
   EXPECT_EQ(top()->playerName(), "Alice");
