@@ -1,14 +1,15 @@
 #include "app/Commands.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/HeadlessMatch.h"
 #include "metagame/LocalStorageManager.h"
 #include "metagame/LocalUserData.h"
 #include "platform/files/FileStore.h"
+#include "platform/ui/RichText.h"
 #include "platform/host/HeadlessHost.h"
 
 namespace korvath {
@@ -102,8 +103,9 @@ int Report(const CommandLine& line, const HeadlessMatch& match, bool ended) {
   return 0;
 }
 
-// `korvath match --seed S [--seat0 K] [--seat1 K] [--replay-out FILE] [--json]`: one whole
-// match, each seat played by the game's own random choices or by the computer player.
+// `korvath match --seed S [--seat0 K] [--seat1 K] [--rival0 ID] [--rival1 ID] [--replay-out FILE]
+// [--json]`: one whole match, each seat played by the game's own random choices or by the computer
+// player; a rival not given is drawn from the seed.
 int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRunner&) {
   int32_t seed = 0;
   if (!ReadSeed(line, seed)) return BadUsage(kSeedNeeded);
@@ -117,28 +119,45 @@ int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRun
   }
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
-  if (!tables) return CommandError(error);
+  if (!tables) return CommandError(error + settings.DataDirNote());
   HeadlessMatch match(*tables);
-  bool ended = match.Play(seed, seats);
+  bool ended = match.Play(seed, seats, {line.Get("--rival0"), line.Get("--rival1")});
+  if (match.rivalRefused()) return BadUsage(match.error());
   if (ended && line.Has("--replay-out")) {
-    std::ofstream out(line.Get("--replay-out"), std::ios::binary | std::ios::trunc);
-    out << match.Record().ToJson() << "\n";
-    if (!out.flush()) return CommandError("cannot write " + line.Get("--replay-out"));
+    // Replaced atomically: a run killed mid-write leaves the old record or the new one.
+    std::filesystem::path out = line.Get("--replay-out");
+    FileStore folder(out.has_parent_path() ? out.parent_path() : std::filesystem::path("."));
+    folder.SweepStaleTemporaries();
+    if (!folder.Write(out.filename().string(), match.Record().ToJson() + "\n"))
+      return CommandError("cannot write " + out.string());
   }
   return Report(line, match, ended);
 }
 
 // `korvath replay FILE [--json]`: a recorded match played again.
+// Reads at most limit bytes of a record; false when it cannot be read or holds more (a device
+// such as /dev/zero included, which is never read to its end).
+bool ReadBounded(const std::string& path, size_t limit, std::string& text, std::string& problem) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return problem = "cannot read the record " + path, false;
+  text.resize(limit + 1);
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (file.bad()) return problem = "cannot read the record " + path, false;
+  text.resize(static_cast<size_t>(file.gcount()));
+  if (text.size() > limit)
+    return problem = "the record " + path + " is refused: larger than " + std::to_string(limit) + " bytes", false;
+  return true;
+}
+
 int RunReplay(const CommandLine& line, const Settings& settings, const DesktopRunner&) {
-  std::ifstream file(line.positional(), std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  if (!file || file.bad()) return BadUsage("cannot read the record " + line.positional());
+  std::string text, problem;
+  if (!ReadBounded(line.positional(), ReplayLog::LogForSerializing::MAX_RECORD_BYTES, text, problem))
+    return BadUsage(problem);
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
-  if (!tables) return CommandError(error);
+  if (!tables) return CommandError(error + settings.DataDirNote());
   HeadlessMatch match(*tables);
-  bool ended = match.Replay(text.str());
+  bool ended = match.Replay(text);
   if (match.recordRefused()) return BadUsage("the record " + line.positional() + " is refused: " + match.error());
   return Report(line, match, ended);
 }
@@ -189,6 +208,8 @@ const std::vector<Command>& Commands() {
          {"--seat0", "random|normal|hard", false},
          {"--seat1", "random|normal|hard", false},
          {"--replay-out", "FILE", false},
+         {"--rival0", "ID", false},
+         {"--rival1", "ID", false},
          {"--json", "", false}}},
        RunMatch},
       {{"replay", "FILE", {{"--json", "", false}}}, RunReplay},
@@ -224,13 +245,14 @@ std::string Usage() {
   return CommandLine::Usage(CommandSpecs(), "korvath") + "common flags: --data-dir DIR  --save-dir DIR  --dev\n";
 }
 
+// A terminal shows the log's markup as it stands, so it goes.
 int BadUsage(const std::string& problem) {
-  std::fprintf(stderr, "korvath: %s\n%s", problem.c_str(), Usage().c_str());
+  std::fprintf(stderr, "korvath: %s\n%s", RichText::PlainText(problem).c_str(), Usage().c_str());
   return 2;
 }
 
 int CommandError(const std::string& message) {
-  std::fprintf(stderr, "korvath: %s\n", message.c_str());
+  std::fprintf(stderr, "korvath: %s\n", RichText::PlainText(message).c_str());
   return 1;
 }
 

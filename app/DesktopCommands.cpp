@@ -19,7 +19,8 @@ int DesktopCommands::Run(const DesktopRequest& request, const Settings& settings
   options.sound = !request.screenshot;
   std::string error;
   std::optional<MatchTables> tables;
-  if (request.kind && !(tables = MatchTables::Read(settings.dataDir, error))) return CommandError(error);
+  if (request.kind && !(tables = MatchTables::Read(settings.dataDir, error)))
+    return CommandError(error + settings.DataDirNote());
   std::unique_ptr<DesktopHost> host = DesktopHost::Create(options, error);
   if (!host) return CommandError(error);
   std::unique_ptr<WindowMatch> match;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/AutoSeats.h"
+#include "cards/GameData.h"
 #include "engine/GameEngine.h"
 #include "platform/runtime/Log.h"
 #include "scene/LocalMatch.h"
@@ -33,6 +34,13 @@ std::optional<MatchTables> MatchTables::Read(const std::filesystem::path& dir, s
       error = "cannot read " + (dir / name).string();
       return std::nullopt;
     }
+  // Refused before any match starts, in the window as well as without one.
+  std::vector<std::string> problems = GameData::TableProblems(tables.cards, tables.rivals);
+  if (!problems.empty()) {
+    error = "the tables in " + dir.string() + " are refused: " + problems.front();
+    if (problems.size() > 1) error += " (and " + std::to_string(problems.size() - 1) + " more)";
+    return std::nullopt;
+  }
   return tables;
 }
 
@@ -51,8 +59,10 @@ HeadlessMatch::~HeadlessMatch() {
   IAudioDevice::SetCurrent(nullptr);
 }
 
-void HeadlessMatch::Open(std::optional<int32_t> seed) {
+void HeadlessMatch::Open(std::optional<int32_t> seed, const std::array<std::string, 2>& rivalIDs, bool rivalsFromSeed) {
   LocalMatch::Options options;
+  options.rivalIDs = rivalIDs;
+  options.rivalsFromSeed = rivalsFromSeed;
   options.kind = LocalMatchKind::Watch;
   options.cardsTable = tables_.cards;
   options.rivalsTable = tables_.rivals;
@@ -61,15 +71,21 @@ void HeadlessMatch::Open(std::optional<int32_t> seed) {
   match_ = std::make_unique<LocalMatch>(host_.runtime(), sprites_, std::move(options));
 }
 
-bool HeadlessMatch::Play(int32_t seed, const SeatKinds& seats) {
-  Open(seed);
+bool HeadlessMatch::Play(int32_t seed, const SeatKinds& seats, const std::array<std::string, 2>& rivalIDs) {
+  Open(seed, rivalIDs, true);
+  for (const std::string& id : rivalIDs)
+    if (!id.empty() && !GameData::instance->GetRivalByID(id)) {
+      rivalRefused_ = true;
+      error_ = "unknown rival " + id;
+      return false;
+    }
   AutoSeats::AddComputerPlayers(match_->engine(), seats);
   match_->menu().gameObject().AddComponent<AutoSeats>();
   return Run();
 }
 
 bool HeadlessMatch::Replay(const std::string& recordJson) {
-  Open(std::nullopt);  // the tables are loaded, so the record's cards can be checked
+  Open(std::nullopt, {}, false);  // the tables are loaded, so the record's cards can be checked
   recordRefused_ = !ReplayLog::LogForSerializing::FromJson(recordJson, error_);
   if (recordRefused_) return false;
   match_->context().storedRecord = recordJson;

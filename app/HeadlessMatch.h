@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -23,7 +24,8 @@ struct MatchTables {
   std::string rivals;
   std::string botNames;
 
-  // From cards.csv, rivals.csv and botnames.txt in dir; none, and why, when one cannot be read.
+  // From cards.csv, rivals.csv and botnames.txt in dir; none, and why, when one cannot be read or
+  // the card or rival table would not load cleanly.
   static std::optional<MatchTables> Read(const std::filesystem::path& dir, std::string& error);
 };
 
@@ -42,7 +44,11 @@ class HeadlessMatch {
 
   // Plays until the match has ended; false, with error() telling why, when it stalls or an error
   // is logged on the way. Seats of a computer kind are played by the computer player.
-  bool Play(int32_t seed, const SeatKinds& seats = {SeatKind::Random, SeatKind::Random});
+  // rivalIDs seat those rivals on net ids 0 and 1; an empty one is drawn from the seed. A rival
+  // the table does not hold is refused (rivalRefused()) and plays nothing.
+  bool Play(int32_t seed, const SeatKinds& seats = {SeatKind::Random, SeatKind::Random},
+            const std::array<std::string, 2>& rivalIDs = {});
+  bool rivalRefused() const { return rivalRefused_; }
   // Plays the record again, as the shell's replay road does: nothing but its inputs are applied.
   // A record refused as malformed (recordRefused()) plays nothing.
   bool Replay(const std::string& recordJson);
@@ -55,7 +61,7 @@ class HeadlessMatch {
   LocalMatch& match() const { return *match_; }
 
  private:
-  void Open(std::optional<int32_t> seed);
+  void Open(std::optional<int32_t> seed, const std::array<std::string, 2>& rivalIDs, bool rivalsFromSeed);
   bool Run();
 
   const MatchTables& tables_;
@@ -65,6 +71,7 @@ class HeadlessMatch {
   std::unique_ptr<LocalMatch> match_;
   std::string error_;
   bool recordRefused_ = false;
+  bool rivalRefused_ = false;
   int frames_ = 0;
   int logCallback_ = 0;
 };

@@ -37,7 +37,7 @@ constexpr int kProcessRuns = 25;
 const MatchTables* Tables() {
   static std::unique_ptr<MatchTables> tables = [] {
     std::string error;
-    std::optional<MatchTables> read = MatchTables::Read(KORVATH_DATA_DIR, error);
+    std::optional<MatchTables> read = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
     return read ? std::make_unique<MatchTables>(*read) : nullptr;
   }();
   return tables.get();

@@ -36,7 +36,7 @@ double Percentile(std::vector<double> sorted, double share) {
 void BM_WatchedMatchFrames(benchmark::State& state) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
   if (!tables) {
     state.SkipWithError(error.c_str());
     return;

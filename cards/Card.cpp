@@ -124,7 +124,7 @@ void Card::AddStatChange(PendingAction2* invoker, StatType statType, StatChangeT
   Card* sourceCard = source ? source->card() : nullptr;
   std::string sourceName = sourceCard ? sourceCard->cardName : std::string();
   if (!list || (statType == StatType::DURABILITY && changeType != StatChangeType::ADD)) {
-    LogError::Log("bad arguments to AddStatChange from " + sourceName, false);
+    LogError::Log("bad arguments to AddStatChange from " + (sourceCard ? sourceCard->cardID : std::string()), false);
     return;
   }
   if (changeType == StatChangeType::DIVIDE && value == 0)
@@ -208,8 +208,11 @@ int Card::goldCost() const {
   if (free) return 0;
   GameEngine* engine = GameEngine::instance;
   if (!engine) return _goldCost;
-  // TODO(rounds): 0 when the type is the round's discounted type (Round::cardTypeWithDiscount).
-  if (engine->extraAttackerCost > 0 && engine->IsLocalPlayerOrLocalFriend(GetCurrentPlayer()) && GetCurrentAttack() > 0)
+  const std::string& discounted = engine->round.cardTypeWithDiscount;
+  if (!discounted.empty() && type == discounted) return 0;
+  // The extra cost is part of the price for the card's player on both devices, so that both
+  // price the card alike.
+  if (engine->extraAttackerCost > 0 && GetCurrentPlayer() && GetCurrentAttack() > 0)
     return _goldCost + engine->extraAttackerCost;
   return _goldCost;
 }

@@ -76,6 +76,10 @@ class Player : public Component, public IInputPlayer, public IDeckPlayer {
   Ref<SceneObject> offscreenCards;  // set on the scene: hidden holder of city cards
   std::vector<Ref<Card>> cityDeck;     // the final round's draw pile of the side's own city cards
   std::vector<Ref<Card>> cityDiscards;  // the city: bought cards that are not in the district
+  // A round start's city draw, made for both sides at once (GameEngine::MakeCityDraws): the city
+  // cards going back into the district, or in the final round the order of the city's draw pile.
+  std::vector<Ref<Card>> cityDraw;
+  std::vector<int> cityDeckOrder;
   bool alwaysPayBank = false;
   bool noRuins = false;
   std::vector<std::string> unlockedCards;
@@ -163,7 +167,9 @@ class Player : public Component, public IInputPlayer, public IDeckPlayer {
   int NumWasteDeckCards() const;
   int NumRuinedDeckCards() const;
   std::vector<Card*> GetDeckCards() const;  // a new list: cityDiscards, then cityDeck
-  // Puts up to 4 city cards back into the district, at no cost.
+  // Chooses up to 4 city cards to go back into the district and takes them out of the city.
+  std::vector<Ref<Card>> ChooseCityCards();
+  // Puts the round's chosen city cards back into the district, at no cost.
   void DrawCityCards(PendingAction2* invoker);
   void DisplayAllCityCards(PendingAction2* invoker, bool slowOverlapDelay, bool sorted);
   void HideUnusedCityCards(PendingAction2* invoker, bool slowOverlapDelay, bool sorted);

@@ -344,17 +344,17 @@ void Player::DiscardDistrictAndShowCity(PendingAction2* invoker) {
         },
         invoker);
   };
-  float pause = AnimationManager2::PHASE_PAUSE_DELAY();
+  auto pause = AnimationManager2::PHASE_PAUSE_DELAY;
   if (!engine.cityFull) {
     // With the tutorials: TriggerTutorial(POST_DISCARD_DISTRICT).
     status("Round " + std::to_string(engine.currentRound + 1));
     cityStep(&Player::DisplayAllCityCards, false, false);
     // With the tutorials: TriggerTutorial(PRE_REFILL_DISTRICT).
-    AnimationManager2::AddPause(pause, invoker);
+    AnimationManager2::AddPauseStep(pause, invoker);
   } else {
     status("Final Round: These are the 16 cards of your city");
     cityStep(&Player::DisplayAllCityCards, true, true);
-    AnimationManager2::AddPause(3 * pause, invoker);
+    AnimationManager2::AddPauseStep(pause, invoker, 3);
     cityStep(&Player::HideUnusedCityCards, true, true);
     status("Choose which 8 to re-purchase for the final round");
   }

@@ -119,7 +119,7 @@ void GameEngine::HandlePlayerSelection() {
         if (!cityFull) SwapDrawPools(node, true);
       },
       chain);
-  AnimationManager2::AddPause(AnimationManager2::REFRESH_UI_PAUSE(), chain);
+  AnimationManager2::AddPauseStep(AnimationManager2::REFRESH_UI_PAUSE, chain);
   // With the tutorials: TriggerTutorial(AFTER_SWAP).
   AnimationManager2::AddAction(
       [this](PendingAction2*) {

@@ -96,6 +96,8 @@ class NetworkPlayer : public Component, public RemoteCallReceiver {
   bool Refuse(const RemoteCall& call, const std::string& why) const;  // logs; false
   bool AcceptsInput(const RemoteCall& call, short t, short d, int iv, int replayID) const;
   ReadyMessage LocalReadyMessage() const;
+  // Each player's cards, pinned rival cards, rival and name, and the turn time, by kind of match.
+  static void SetUpPlayers(Player& local, Player& other, bool offline);
   void SendReadyCall();
 };
 

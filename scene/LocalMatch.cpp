@@ -4,6 +4,7 @@
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
 #include "engine/GameStatsDialog.h"
+#include "engine/SubtractiveRandom.h"
 #include "metagame/GameRewardType.h"
 #include "platform/network/OfflineRoomService.h"
 #include "platform/runtime/Random.h"
@@ -21,7 +22,6 @@ namespace korvath {
 namespace {
 
 constexpr int kSeasonedPlayerGames = 11;  // the profile is no new player: no adjusted first draft
-constexpr const char* kSeatNames[2] = {"Player 1", "Player 2"};
 
 }  // namespace
 
@@ -34,7 +34,7 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   managerOptions.seed = options_.seed;
   managerOptions.seats = options_.kind == LocalMatchKind::PassAndPlay ? MatchSeats::PassAndPlay : MatchSeats::OneDevice;
   managerOptions.userID = "player";
-  managerOptions.displayName = kSeatNames[0];
+  managerOptions.displayName = "Player 1";
   managerOptions.completedSoloGames = kSeasonedPlayerGames;
   managerOptions.makeSound = options_.makeSound;
   managerOptions.makeMusic = options_.makeMusic;
@@ -51,12 +51,15 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   std::vector<std::string> rivalIDs;
   for (const Rival& rival : data->rivals) rivalIDs.push_back(rival.rivalID);
   MatchSprites::Declare(sprites, rivalIDs);
+  // The seats' rivals as the shell's loadout hands them to the match set-up.
+  const std::array<std::string, 2> seated = SeatRivals(options_, rivalIDs);
+  menu_->user.SetRivalID(seated[0]);
+  menu_->secondSeatRivalID = seated[1];
   for (int location = 0; location < 2; ++location) {
     Player* player = engine().GetPlayerByLocation(location);
-    player->SetPlayerName(kSeatNames[location]);
-    if (static_cast<int>(rivalIDs.size()) <= location) continue;
-    const Rival& rival = data->rivals[location];
-    player->rivalID = rival.rivalID;
+    const Rival* found = data->GetRivalByID(seated[location]);
+    if (!found) continue;
+    const Rival& rival = *found;
     // The large rival card shows the seat's rival; the player finds it made and keeps it.
     SceneObject* card = runtime_.Instantiate(player->rivalCardTemplate, player->rivalFaceLargeParent.Get());
     card->SetLocalPosition({0, 0});
@@ -79,6 +82,22 @@ void LocalMatch::Start() {
   room_->JoinRandomRoom(2, {}, "");
   room_->Instantiate(MatchManagers::NETWORK_PLAYER_TEMPLATE, {}, 0);
   room_->Instantiate(MatchManagers::NETWORK_PLAYER_TEMPLATE, {}, 0);
+}
+
+std::array<std::string, 2> LocalMatch::SeatRivals(const Options& options, const std::vector<std::string>& tableIDs) {
+  std::array<std::string, 2> seated = options.rivalIDs;
+  const int n = static_cast<int>(tableIDs.size());
+  // A generator of its own: the match's replayable draws and the automatic choices stay as they are.
+  SubtractiveRandom fromSeed(options.seed.value_or(0));
+  std::array<int, 2> drawn{0, 1};
+  if (options.rivalsFromSeed && options.seed && n > 1) {
+    drawn[0] = fromSeed.Range(0, n);
+    drawn[1] = fromSeed.Range(0, n - 1);
+    if (drawn[1] >= drawn[0]) ++drawn[1];  // two different rivals
+  }
+  for (int location = 0; location < 2; ++location)
+    if (seated[location].empty() && drawn[location] < n) seated[location] = tableIDs[drawn[location]];
+  return seated;
 }
 
 std::string LocalMatch::GameOverTitle(GameResult result, const std::string& topPlayerName, const std::string& otherPlayerName,

@@ -33,6 +33,9 @@ class MainMenuManager : public Component {
   bool isLocalFriendGame = false;
   bool isFakeMPGame = false;
   bool fromReplay = false;
+  // The rival the shell's match road chose for the second seat: the loadout's second rival in
+  // pass and play, and the computer's named rival (as a campaign level's) otherwise; "" for none.
+  std::string secondSeatRivalID;
 
   // Connection state.
   bool localPlayerDisconnected = false;

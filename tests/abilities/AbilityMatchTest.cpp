@@ -13,7 +13,7 @@ namespace {
 const MatchTables& Tables() {
   static const MatchTables tables = [] {
     std::string error;
-    std::optional<MatchTables> read = MatchTables::Read(KORVATH_DATA_DIR, error);
+    std::optional<MatchTables> read = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
     if (!read) ADD_FAILURE() << error;
     return read.value_or(MatchTables{});
   }();

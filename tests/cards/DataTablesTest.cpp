@@ -16,7 +16,7 @@ using namespace korvath::testing;
 namespace {
 
 std::string ReadData(const std::string& name) {
-  std::ifstream file(std::string(KORVATH_DATA_DIR) + "/" + name, std::ios::binary);
+  std::ifstream file(std::string(KORVATH_SOURCE_DATA_DIR) + "/" + name, std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
@@ -80,8 +80,8 @@ class DataTablesTest : public ::testing::Test {
   std::string botNames = ReadData("botnames.txt");
 
   void SetUp() override {
-    ASSERT_FALSE(cards.empty()) << "no card table in " << KORVATH_DATA_DIR;
-    ASSERT_FALSE(rivals.empty()) << "no rival table in " << KORVATH_DATA_DIR;
+    ASSERT_FALSE(cards.empty()) << "no card table in " << KORVATH_SOURCE_DATA_DIR;
+    ASSERT_FALSE(rivals.empty()) << "no rival table in " << KORVATH_SOURCE_DATA_DIR;
     scene.logLines.clear();
     data.LoadCardData(cards);
     data.LoadRivalsData(rivals);

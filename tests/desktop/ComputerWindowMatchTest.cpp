@@ -21,7 +21,7 @@ class ComputerWindowMatchTest : public ::testing::Test {
     host = test::MakeHost(options);
     ASSERT_TRUE(host);
     std::string error;
-    tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+    tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
     ASSERT_TRUE(tables) << error;
   }
   void TearDown() override {

@@ -62,7 +62,7 @@ class MatchScreenshotTest : public ::testing::Test {
     host = MakeHost(options);
     ASSERT_TRUE(host);
     std::string error;
-    std::optional<MatchTables> tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+    std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
     ASSERT_TRUE(tables) << error;
     match = std::make_unique<WindowMatch>(*host, *tables, LocalMatchKind::Watch, kSeed);
   }
@@ -400,7 +400,7 @@ TEST(TooltipScreenshotTest, RestingOnACardExplainsItBesideIt) {
   std::unique_ptr<DesktopHost> host = MakeHost(options);
   ASSERT_TRUE(host);
   std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
   ASSERT_TRUE(tables) << error;
   auto match = std::make_unique<WindowMatch>(*host, *tables, LocalMatchKind::PassAndPlay, kSeed);
   GameEngine& engine = match->match().engine();

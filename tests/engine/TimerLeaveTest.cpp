@@ -52,6 +52,8 @@ class ConsoleLeaveTest : public TimerFixture {
   void SetUp() override {
     DevConsole::SetCurrent(&console);
     TimerFixture::SetUp();
+    console.SetDeveloperMode(true);
+    menu->isOfflineGame = true;
   }
   void TearDown() override {
     TimerFixture::TearDown();
@@ -123,6 +125,32 @@ TEST_F(TutorialLeaveTest, BooksAFirstCompletionBeforeTheEnd) {
     if (backend) rt.Destroy(backend);
     host.RunFrame();
   }
+}
+
+class TutorialCheatTest : public TutorialLeaveTest {
+ protected:
+  void SetUp() override {
+    DevConsole::SetCurrent(&console);  // the engine registers its commands on it
+    TutorialLeaveTest::SetUp();
+  }
+  void TearDown() override {
+    TutorialLeaveTest::TearDown();
+    DevConsole::SetCurrent(nullptr);
+  }
+  DevConsole console;
+};
+
+TEST_F(TutorialCheatTest, TheCheatCompletesTheRunningTutorial) {
+  console.SetDeveloperMode(true);
+  menu->isOfflineGame = true;
+  SceneObject* backend = rt.CreateObject("Backend");
+  backend->AddComponent<GameSparksManager>();
+  tutorial.tutorialData.push_back(std::make_shared<TutorialData>());  // steps left to play
+  EXPECT_TRUE(console.Execute("CompleteTutorialCheat"));
+  EXPECT_TRUE(tutorial.tutorialData.empty());
+  EXPECT_TRUE(tutorials->stopping);
+  EXPECT_TRUE(menu->user.CompletedTutorial("basics"));  // booked as a finished tutorial
+  EXPECT_TRUE(tutorials->hasPendingReward);
 }
 
 TEST_F(TutorialLeaveTest, QuitButtonReadsQuitInATutorial) {

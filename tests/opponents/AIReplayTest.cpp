@@ -41,7 +41,7 @@ uint64_t ReplayWithComputers(const MatchTables& tables, const std::string& recor
 
 TEST(AIReplayTest, AMatchEndsInTheSameStateWithAndWithoutTheComputersPendingSearches) {
   std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
   ASSERT_TRUE(tables) << error;
   for (int32_t seed : {4, 9}) {
     std::string record;
@@ -61,7 +61,7 @@ TEST(AIReplayTest, AMatchEndsInTheSameStateWithAndWithoutTheComputersPendingSear
 // A computer's match is a record like any other: its replay ends where it ended.
 TEST(AIReplayTest, AComputersMatchReplaysToTheSameState) {
   std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
   ASSERT_TRUE(tables) << error;
   HeadlessMatch match(*tables);
   ASSERT_TRUE(match.Play(6, {SeatKind::Hard, SeatKind::Normal})) << match.error();
@@ -84,7 +84,7 @@ namespace {
 // after the person's every pick, and the match reaches its end.
 TEST(AIVsComputerTest, AMatchAgainstTheComputerPlaysToItsEnd) {
   std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
   ASSERT_TRUE(tables) << error;
   HeadlessHost host;
   SilentAudioDevice audio(host.clock());

@@ -80,7 +80,7 @@ class AISacrificeMatchTest : public ::testing::Test {};
 
 TEST_F(AISacrificeMatchTest, TheSearchSpreadsOverFiftyFramesAndSendsItsSacrificesAsInputs) {
   std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
   ASSERT_TRUE(tables) << error;
   HeadlessHost host;
   SilentAudioDevice audio(host.clock());
@@ -136,7 +136,7 @@ TEST_F(AISacrificeMatchTest, TheSearchSpreadsOverFiftyFramesAndSendsItsSacrifice
 // A search ends with its match: after a forfeit, or with the component gone, nothing more is sent.
 TEST_F(AISacrificeMatchTest, ASearchStopsWhenTheMatchEndsOrItsComputerGoes) {
   std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
   ASSERT_TRUE(tables) << error;
   for (bool forfeit : {true, false}) {
     HeadlessHost host;

@@ -44,7 +44,7 @@ class AIScene : public ::testing::Test {
 
   void SetUp() override {
     std::string error;
-    tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+    tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
     ASSERT_TRUE(tables) << error;
     LocalMatch::Options options;
     options.kind = LocalMatchKind::Watch;

@@ -37,7 +37,7 @@ class LocalMatchFixture : public ::testing::Test {
 
   void Make(LocalMatchKind kind, int seed) {
     std::string error;
-    std::optional<MatchTables> tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+    std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
     ASSERT_TRUE(tables) << error;
     LocalMatch::Options options;
     options.kind = kind;

@@ -71,7 +71,7 @@ TEST_F(MatchShowTest, AWatchedMatchShowsItsPhasesChestsFlightsAndSoundsAndEndsIn
             LocalMatch::GameOverTitle(*match->result(), engine().GetLocalPlayer()->playerName(),
                                       engine().GetRemotePlayer()->playerName(), false));
   EXPECT_EQ(stats->player0Text->text, "Player 1");
-  EXPECT_EQ(stats->player1Text->text, "Player 2");
+  EXPECT_EQ(stats->player1Text->text, engine().GetRemotePlayer()->playerName());  // its rival's name
   std::vector<GameStatRow*> rows = stats->rowParent->GetComponentsInChildren<GameStatRow>();
   ASSERT_EQ(rows.size(), engine().stats.orderedLabels.size() - 1);  // no bonus points by these rules
   EXPECT_EQ(rows.front()->labelText->text, GameStats::STAT_VP);
@@ -86,7 +86,7 @@ TEST_F(MatchShowTest, AWatchedMatchShowsItsPhasesChestsFlightsAndSoundsAndEndsIn
 // The screen changes nothing of the rules: a watched match plays out as `korvath match` does.
 TEST(WatchedMatchTest, EndsInTheSameStateAsTheHeadlessMatchOfItsSeed) {
   std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
   ASSERT_TRUE(tables) << error;
   uint64_t headless = 0;
   {

@@ -93,7 +93,7 @@ class TwoEnginesTest : public ::testing::Test {
  protected:
   TwoEnginesTest() {
     std::string error;
-    std::optional<MatchTables> read = MatchTables::Read(KORVATH_DATA_DIR, error);
+    std::optional<MatchTables> read = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
     if (!read) ADD_FAILURE() << error;
     tables = read.value_or(MatchTables{});
   }
