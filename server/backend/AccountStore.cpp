@@ -166,8 +166,12 @@ std::optional<MonthStats> AccountStore::Month(int64_t accountID, int64_t month) 
   MonthStats stats{AsInt(rows[0][0]), AsInt(rows[0][1]), AsInt(rows[0][2]), AsInt(rows[0][3]), AsInt(rows[0][4])};
   stats.position =
       AsInt(db_.Query("SELECT COUNT(*) FROM month_stats WHERE month = ? AND score > ?", {month, stats.score})[0][0]) + 1;
-  stats.entryCount = AsInt(db_.Query("SELECT COUNT(*) FROM month_stats WHERE month = ?", {month})[0][0]);
+  stats.entryCount = Entries(month);
   return stats;
+}
+
+int64_t AccountStore::Entries(int64_t month) {
+  return AsInt(db_.Query("SELECT COUNT(*) FROM month_stats WHERE month = ?", {month})[0][0]);
 }
 
 std::optional<std::pair<int64_t, MonthStats>> AccountStore::BestMonth(int64_t accountID) {

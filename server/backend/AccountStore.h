@@ -58,6 +58,7 @@ class AccountStore {
   static int64_t MonthNumber(int64_t unixSeconds);
   void AddToMonth(int64_t accountID, int64_t month, const MonthStats& delta);
   std::optional<MonthStats> Month(int64_t accountID, int64_t month);
+  int64_t Entries(int64_t month);  // entries of the month's leaderboard
   std::optional<std::pair<int64_t, MonthStats>> BestMonth(int64_t accountID);
   void ResetStats(int64_t accountID);
 

@@ -536,7 +536,8 @@ const EventEntry* FindEvent(const std::string& eventKey) {
 }
 
 json MonthKeys(AccountStore& store, int64_t accountID, int64_t month) {
-  MonthStats stats = store.Month(accountID, month).value_or(MonthStats{});
+  // Without an entry of its own the player has no position, but the leaderboard still has its size.
+  MonthStats stats = store.Month(accountID, month).value_or(MonthStats{0, 0, 0, 0, 0, 0, store.Entries(month)});
   return {{"result", "success"},      {"score", stats.score},       {"wins", stats.wins},
           {"losses", stats.losses},   {"abandons", stats.abandons}, {"ties", stats.ties},
           {"position", stats.position}, {"leaderboardEntryCount", stats.entryCount}};
