@@ -11,3 +11,18 @@ bool User::CompletedTutorial(const std::string& tutorialID) const {
 }
 
 }  // namespace korvath
+
+namespace korvath {
+
+void User::UserStatsData::UpdateUserStatsData(int newScore, int newWins, int newLosses, int newAbandons, int newTies,
+                                              int newPosition, int newEntryCount) {
+  score = newScore;
+  wins = newWins;
+  losses = newLosses;
+  abandons = newAbandons;
+  ties = newTies;
+  position = newPosition;
+  leaderboardEntryCount = newEntryCount;
+}
+
+}  // namespace korvath

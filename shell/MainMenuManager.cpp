@@ -15,6 +15,13 @@ MainMenuManager::~MainMenuManager() {
   if (instance == this) instance = nullptr;
 }
 
+// Loading the local save into the profile joins with the save file code.
+void MainMenuManager::GoOffline() {
+  user.loaded = false;
+  isOffline = true;
+  Log::Debug("MainMenuManager GoOffline");
+}
+
 bool MainMenuManager::gameCanvasVisible() const { return gameCanvas && gameCanvas->isActiveAndEnabled(); }
 
 bool MainMenuManager::isTimedGame() const {

@@ -33,7 +33,11 @@ class MainMenuManager : public Component {
   bool isFakeMPGame = false;
   bool fromReplay = false;
 
-  // Connection state.
+  // Connection state. Offline, every backend operation takes its offline road.
+  bool isOffline = false;
+  void GoOffline();
+  static bool CanGoOffline() { return true; }
+
   bool localPlayerDisconnected = false;
   bool remotePlayerDisconnected = false;
   int reconnectAttempts = 0;
