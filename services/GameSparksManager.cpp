@@ -36,10 +36,6 @@ void GameSparksManager::Awake() {
     return;
   }
   instance = this;
-  if (backend) {
-    backend->onAuthenticated = [this](const std::string& userID) { OnAuthenticated(userID); };
-    backend->onAvailability = [this](bool) { Refresh(); };
-  }
   DevConsole* console = DevConsole::Current();
   if (!console) return;
   auto add = [console](const char* name, const char* help, std::vector<ConsoleArg> args, bool cheat,
@@ -65,6 +61,17 @@ void GameSparksManager::Awake() {
       });
   add("ResetUserCheat", "reset the account (admin accounts)", {}, true,
       [](const ConsoleArgs&) { if (instance) instance->ResetUserCheat(); });
+}
+
+void GameSparksManager::SetBackend(IBackendService* service) {
+  if (backend) {
+    backend->onAuthenticated = nullptr;
+    backend->onAvailability = nullptr;
+  }
+  backend = service;
+  if (!backend) return;
+  backend->onAuthenticated = [this](const std::string& userID) { OnAuthenticated(userID); };
+  backend->onAvailability = [this](bool) { Refresh(); };
 }
 
 void GameSparksManager::Update() {

@@ -36,8 +36,10 @@ class GameSparksManager : public Component {
   static GameSparksManager* instance;
   static constexpr int API_VERSION = 7;
 
-  // Set on the scene: the backend client library (none: the game plays offline).
+  // The backend client library, set on the scene through SetBackend (none: the game plays offline).
   IBackendService* backend = nullptr;
+  // Uses the service and hooks its authenticated and availability notifications.
+  void SetBackend(IBackendService* service);
   // Settings of the edition.
   std::string supportContact = "support@korvath.game";
   std::string storePageURL = "https://korvath.game/update";
