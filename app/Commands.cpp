@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/BackendConnection.h"
 #include "app/HeadlessMatch.h"
 #include "platform/host/HeadlessHost.h"
 
@@ -49,9 +50,13 @@ int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunn
   std::optional<LocalMatchKind> kind = MatchKind(line);
   if (line.Has("--pass-and-play") && line.Has("--watch")) return BadUsage("--pass-and-play or --watch, not both");
   if (kind && line.Has("--headless")) return BadUsage("a match is played in the window, not with --headless");
+  std::string host, port;
+  if (!settings.serverAddress.empty() && !HttpBackendService::ParseAddress(settings.serverAddress, host, port))
+    return BadUsage("--server needs an address http://HOST:PORT");
   if (line.Has("--headless")) {
-    HeadlessHost host;
-    host.RunFrames(frames);
+    HeadlessHost headless;
+    BackendConnection backend(headless.runtime(), settings.serverAddress);
+    headless.RunFrames(frames);
     return 0;
   }
   if (line.Has("--frames")) return BadUsage("--frames goes with --headless");
@@ -154,7 +159,8 @@ int RunCommandLine(const std::vector<std::string>& args, const DesktopRunner& de
 }
 
 std::string Usage() {
-  return CommandLine::Usage(CommandSpecs(), "korvath") + "common flags: --data-dir DIR  --save-dir DIR  --dev\n";
+  return CommandLine::Usage(CommandSpecs(), "korvath") +
+         "common flags: --data-dir DIR  --save-dir DIR  --server http://HOST:PORT  --dev\n";
 }
 
 int BadUsage(const std::string& problem) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/BackendConnection.h"
 #include "app/HeadlessMatch.h"
 #include "app/TitleScreen.h"
 #include "app/WindowMatch.h"
@@ -22,6 +23,7 @@ int DesktopCommands::Run(const DesktopRequest& request, const Settings& settings
   if (request.kind && !(tables = MatchTables::Read(settings.dataDir, error))) return CommandError(error);
   std::unique_ptr<DesktopHost> host = DesktopHost::Create(options, error);
   if (!host) return CommandError(error);
+  BackendConnection backend(host->runtime(), settings.serverAddress);
   std::unique_ptr<WindowMatch> match;
   if (tables)
     match = std::make_unique<WindowMatch>(*host, *tables, *request.kind, request.seed);

@@ -13,6 +13,7 @@ struct Settings {
   std::filesystem::path dataDir;
   std::filesystem::path saveDir;
   bool developerMode = false;
+  std::string serverAddress;  // --server http://HOST:PORT; empty: the game plays offline
 
   // The first folder named "data" beside the executable or up to two folders above it, else
   // "data" in the current directory.
@@ -21,7 +22,7 @@ struct Settings {
   static std::filesystem::path DefaultSaveDir();
   // The defaults, overridden by KORVATH_DATA_DIR and KORVATH_SAVE_DIR when set.
   static Settings FromEnvironment();
-  // FromEnvironment, overridden by --data-dir DIR, --save-dir DIR and --dev wherever they stand
+  // FromEnvironment, overridden by --data-dir DIR, --save-dir DIR, --server ADDR and --dev wherever they stand
   // in args (without the program name). Other arguments are handed back in order.
   static ParsedSettings Parse(const std::vector<std::string>& args);
 };

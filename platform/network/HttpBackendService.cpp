@@ -146,45 +146,49 @@ BackendResponse HttpBackendService::Send(const Job& job, bool& reached) {
     std::lock_guard lock(mutex_);
     token = token_;
   }
-  try {
-    boost::asio::io_context io;
-    beast::tcp_stream stream(io);
-    auto deadline = std::chrono::milliseconds(static_cast<int64_t>(timeoutSeconds_ * 1000));
-    boost::asio::ip::tcp::resolver resolver(io);
-    stream.expires_after(deadline);
-    stream.connect(resolver.resolve(host_, port_));
-    http::request<http::string_body> request{http::verb::post, "/backend/" + job.target, 11};
-    request.set(http::field::host, host_);
-    request.set(http::field::content_type, "application/json");
-    if (!token.empty()) request.set(http::field::authorization, "Bearer " + token);
-    request.body() = job.body.dump();
-    request.prepare_payload();
-    http::write(stream, request);
-    beast::flat_buffer buffer;
-    http::response_parser<http::string_body> parser;
-    parser.body_limit(8 << 20);
-    http::read(stream, buffer, parser);
-    reached = true;
-    json body = json::parse(parser.get().body(), nullptr, false);
-    if (body.is_discarded() || !body.is_object()) {
-      response.hasErrors = true;
-      response.errors = {{"error", "Bad answer from the server"}, {"status", parser.get().result_int()}};
-      return response;
-    }
-    if (body.contains("error")) {
-      response.hasErrors = true;
-      response.errors = body["error"].is_object() ? body["error"] : json{{"error", body["error"]}};
-      return response;
-    }
-    if (body.contains("scriptData") && body["scriptData"].is_object()) response.scriptData = body["scriptData"];
-    body.erase("scriptData");
-    response.fields = body;
+  // Asynchronous steps on a private context, so that the time-out covers the whole exchange.
+  boost::asio::io_context io;
+  beast::tcp_stream stream(io);
+  boost::asio::ip::tcp::resolver resolver(io);
+  http::request<http::string_body> request{http::verb::post, "/backend/" + job.target, 11};
+  request.set(http::field::host, host_);
+  request.set(http::field::content_type, "application/json");
+  if (!token.empty()) request.set(http::field::authorization, "Bearer " + token);
+  request.body() = job.body.dump();
+  request.prepare_payload();
+  beast::flat_buffer buffer;
+  http::response_parser<http::string_body> parser;
+  parser.body_limit(8 << 20);
+  beast::error_code failure;
+  stream.expires_after(std::chrono::milliseconds(static_cast<int64_t>(timeoutSeconds_ * 1000)));
+  resolver.async_resolve(host_, port_, [&](beast::error_code ec, boost::asio::ip::tcp::resolver::results_type found) {
+    if (ec) return void(failure = ec);
+    stream.async_connect(found, [&](beast::error_code ec, const boost::asio::ip::tcp::endpoint&) {
+      if (ec) return void(failure = ec);
+      http::async_write(stream, request, [&](beast::error_code ec, size_t) {
+        if (ec) return void(failure = ec);
+        http::async_read(stream, buffer, parser, [&](beast::error_code ec, size_t) { failure = ec; });
+      });
+    });
+  });
+  io.run();
+  if (failure) return unreachable(failure == beast::error::timeout ? "no answer in time" : failure.message());
+  reached = true;
+  json body = json::parse(parser.get().body(), nullptr, false);
+  if (body.is_discarded() || !body.is_object()) {
+    response.hasErrors = true;
+    response.errors = {{"error", "Bad answer from the server"}, {"status", parser.get().result_int()}};
     return response;
-  } catch (const beast::system_error& error) {
-    return unreachable(error.code() == beast::error::timeout ? "no answer in time" : error.code().message());
-  } catch (const std::exception& error) {
-    return unreachable(error.what());
   }
+  if (body.contains("error")) {
+    response.hasErrors = true;
+    response.errors = body["error"].is_object() ? body["error"] : json{{"error", body["error"]}};
+    return response;
+  }
+  if (body.contains("scriptData") && body["scriptData"].is_object()) response.scriptData = body["scriptData"];
+  body.erase("scriptData");
+  response.fields = body;
+  return response;
 }
 
 }  // namespace korvath
