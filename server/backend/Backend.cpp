@@ -115,11 +115,17 @@ json Backend::Register(AccountStore& store, const json& body) {
   std::string hash = credentials::HashPassword(password);  // slow: outside the transaction
   int64_t now = UnixNow();
   std::string token = credentials::NewToken();
-  auto id = InTransaction(store.db(), [&] {
-    auto created = store.CreateAccount(userName, displayName, hash, "player", now);
-    if (created) store.AddSession(credentials::TokenHash(token), *created, now + AccountStore::kSessionSeconds);
-    return created;
-  });
+  std::optional<int64_t> id;
+  try {
+    id = InTransaction(store.db(), [&] {
+      auto created = store.CreateAccount(userName, displayName, hash, "player", now);
+      if (created) store.AddSession(credentials::TokenHash(token), *created, now + AccountStore::kSessionSeconds);
+      return created;
+    });
+  } catch (const DatabaseError&) {
+    // Two registrations of one name at once: the unique key refuses the second.
+    if (!store.FindLogin(userName)) throw;
+  }
   if (!id) throw BackendError(BackendError::NAME_TAKEN, "User name taken");
   return {{"userId", std::to_string(*id)}, {"authToken", token}, {"newPlayer", true}};
 }
