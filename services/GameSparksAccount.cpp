@@ -200,7 +200,7 @@ void GameSparksManager::Login(bool registration, const std::string& userName, co
             [this, registration, userName, password, displayName, onComplete] {
               Login(registration, userName, password, displayName, onComplete);
             },
-            [onComplete] { onComplete(false, false); }, nullptr);
+            [onComplete] { onComplete(false, false); }, [onComplete] { onComplete(false, false); });
         return;
       }
       HandleGSError(message, response.errors, false, nullptr, nullptr, nullptr);

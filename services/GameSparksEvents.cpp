@@ -272,9 +272,15 @@ void GameSparksManager::OpenCardPack(const User::CardPackData& cardPackData, Cal
     const json pack = data.value("pack", json::object());
     int unlocked = static_cast<int>(u.unlockedCards.size());
     for (const auto& cardID : ReadStrings(pack, "cardIDs")) Metric("GetCardFromPack", unlocked, cardID);
+    std::vector<std::string> recycled = ReadStrings(pack, "recycledCardIDs");
+    const json gains = pack.value("recycledScience", json::array());
+    for (size_t i = 0; i < recycled.size(); ++i)
+      Metric("AddScience", i < gains.size() && gains[i].is_number_integer() ? gains[i].get<int>() : 0, "Pack", recycled[i]);
     for (const auto& rival : pack.value("rivalDatas", json::array())) {
       std::string rivalID = ReadString(rival, "rivalID");
       for (int i = 0; i < ReadInt(rival, "addedXP").value_or(0); ++i) Metric("GetRivalCardFromPack", 1, rivalID);
+      for (int i = 0; i < ReadInt(rival, "excessXP").value_or(0); ++i)
+        Metric("AddScience", ReadInt(rival, "scienceGain").value_or(0), "Pack", rivalID);
     }
     Refresh();
     Done(onComplete, true);

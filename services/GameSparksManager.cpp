@@ -157,9 +157,13 @@ void GameSparksManager::HandleGSError(const std::string& errorMessage, const jso
                                       Action retryCallback, Action offlineCallback, Action errorCallback) {
   std::string text = errors.dump();
   if (showUserFacingError) {
-    if (text.find("timeout") != std::string::npos) {
+    bool timeout = text.find("timeout") != std::string::npos;
+    if (!DialogManager::instance) {
+      // No dialog to ask with: the operation ends as failed.
+      if (errorCallback) errorCallback();
+    } else if (timeout) {
       ShowTimeoutDialog(retryCallback, offlineCallback);
-    } else if (DialogManager::instance) {
+    } else {
       std::string server = text;
       if (errors.contains("error") && errors["error"].is_string())
         server = errors["error"];
@@ -172,8 +176,6 @@ void GameSparksManager::HandleGSError(const std::string& errorMessage, const jso
             if (errorCallback) errorCallback();
           });
       dialog->MoveToTopmost();
-    } else if (errorCallback) {
-      errorCallback();
     }
     if (MetricsManager::instance) MetricsManager::instance->LogUserMetric("CommunicationsError", 1, errorMessage, "");
   }

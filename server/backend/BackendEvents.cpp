@@ -142,7 +142,8 @@ json BuyCardPack(EventContext& context) {
   return Keys(context, {"coins", "cardPacks"});
 }
 
-// The server draws the pack; what the client sends of its contents is not used.
+// The server draws the pack; what the client sends of its contents is not used. The answer's
+// "pack" tells what was drawn, with the science each recycled card and excess rival copy gave.
 json OpenCardPack(EventContext& context) {
   if (Get(context, "cardPacks") < 1) throw BackendError(BackendError::NOT_ENOUGH, "No card pack to open");
   DrawnPack pack = DrawCardPack(context.account.profile, context.economy, context.rng);
@@ -159,13 +160,18 @@ json OpenCardPack(EventContext& context) {
       rival = &profile["unlockedRivals"].back();
     }
     (*rival)["xp"] = (*rival)["xp"].get<int>() + copies;
-    rivalDatas.push_back({{"rivalID", rivalID}, {"addedXP", copies}, {"excessXP", 0}});
+    rivalDatas.push_back({{"rivalID", rivalID}, {"addedXP", copies}, {"excessXP", 0}, {"scienceGain", 0}});
   }
   for (const auto& [rivalID, excess] : pack.rivalExcess)
-    rivalDatas.push_back({{"rivalID", rivalID}, {"addedXP", 0}, {"excessXP", excess}});
+    rivalDatas.push_back({{"rivalID", rivalID}, {"addedXP", 0}, {"excessXP", excess},
+                          {"scienceGain", Economy::ScienceGainPerRarity(context.economy.RivalRarity(rivalID))}});
+  json recycledScience = json::array();
+  for (const auto& cardID : pack.recycledCardIDs)
+    recycledScience.push_back(Economy::ScienceGainPerRarity(context.economy.cardRarity.at(cardID)));
   json data = Keys(context, {"cardPacks", "packsSinceEpic", "science", "unlockedCards", "unlockedRivals"});
   data["pack"] = {{"cardIDs", pack.cardIDs},
                   {"recycledCardIDs", pack.recycledCardIDs},
+                  {"recycledScience", recycledScience},
                   {"rivalDatas", rivalDatas},
                   {"hasEpic", pack.hasEpic}};
   return data;

@@ -291,6 +291,27 @@ TEST_F(GameSparksManagerTest, TheLadderBooksEachResultWithTheStartPenaltyHeldAtZ
   }
 }
 
+TEST_F(GameSparksManagerTest, OpeningAPackTakesTheServersDrawAndLogsItInOrder) {
+  service.answers.push_back(Scripted::Ok(
+      {{"cardPacks", 0}, {"packsSinceEpic", 1}, {"science", 40}, {"unlockedCards", {"moat", "dragoons", "oldcard"}},
+       {"unlockedRivals", {{{"rivalID", "ziana"}, {"xp", 8}}}},
+       {"pack", {{"cardIDs", {"moat", "dragoons"}}, {"recycledCardIDs", {"oldrare"}}, {"recycledScience", {25}},
+                 {"rivalDatas", {{{"rivalID", "ziana"}, {"addedXP", 2}, {"excessXP", 1}, {"scienceGain", 25}}}}}}}));
+  gs->OpenCardPack(User::CardPackData{}, Record());
+  Answer();
+  EXPECT_EQ(results, std::vector<bool>{true});
+  EXPECT_EQ(user().science, 40);
+  EXPECT_EQ(user().unlockedRivals["ziana"].xp, 8);
+  std::vector<std::string> metrics;
+  for (const auto& line : scene.logLines)
+    if (line.rfind("LogUserMetric ", 0) == 0) metrics.push_back(line);
+  EXPECT_EQ(metrics, (std::vector<std::string>{"LogUserMetric OpenCardPack  1", "LogUserMetric GetCardFromPack moat 3",
+                                               "LogUserMetric GetCardFromPack dragoons 3", "LogUserMetric AddScience Pack 25",
+                                               "LogUserMetric GetRivalCardFromPack ziana 1",
+                                               "LogUserMetric GetRivalCardFromPack ziana 1",
+                                               "LogUserMetric AddScience Pack 25"}));
+}
+
 TEST(UserStatsManagerTest, ThePreviousMonthIsClaimableOncePerCalendarMonth) {
   constexpr int64_t kJan2027 = 1798761600, kMar2027 = 1803859200, kApr2027 = 1806537600, kMar2028 = 1835395200;
   struct Case {
