@@ -35,8 +35,8 @@ struct Lines {
 };
 
 struct PortalScene {
+  TestPage page;  // outlives the scene, whose bridge lets go of it when destroyed
   HeadlessHost host;
-  TestPage page;
   Plavora* bridge = host.runtime().CreateObject("Plavora")->AddComponent<Plavora>(page);
   PortalScene() {
     host.runtime().CreateObject("MainMenuManager")->AddComponent<MainMenuManager>();
