@@ -1,5 +1,6 @@
 #include "app/BackendConnection.h"
 
+#include "engine/MatchContext.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
 #include "services/GameSparksManager.h"
@@ -7,9 +8,10 @@
 namespace korvath {
 
 BackendConnection::BackendConnection(Runtime& runtime, const std::string& serverAddress) {
+  if (!serverAddress.empty()) service_ = std::make_unique<HttpBackendService>(serverAddress);
+  // The client lives in a scene with a match context (the menus' and the match's managers).
+  if (!MatchContext::Exists()) return;
   client_ = runtime.CreateObject("Backend")->AddComponent<GameSparksManager>();
-  if (serverAddress.empty()) return;
-  service_ = std::make_unique<HttpBackendService>(serverAddress);
   client_->SetBackend(service_.get());
 }
 

@@ -11,8 +11,8 @@ namespace korvath {
 class GameSparksManager;
 class Runtime;
 
-// The backend client of one run: with a server address, the HTTP service under the scene's
-// GameSparksManager; without one, the game plays offline.
+// The backend client of one run, made once the scene is built: the scene's GameSparksManager
+// with, given a server address, the HTTP service under it; without one the game plays offline.
 class BackendConnection {
  public:
   BackendConnection(Runtime& runtime, const std::string& serverAddress);

@@ -23,12 +23,12 @@ int DesktopCommands::Run(const DesktopRequest& request, const Settings& settings
   if (request.kind && !(tables = MatchTables::Read(settings.dataDir, error))) return CommandError(error);
   std::unique_ptr<DesktopHost> host = DesktopHost::Create(options, error);
   if (!host) return CommandError(error);
-  BackendConnection backend(host->runtime(), settings.serverAddress);
   std::unique_ptr<WindowMatch> match;
   if (tables)
     match = std::make_unique<WindowMatch>(*host, *tables, *request.kind, request.seed);
   else
     TitleScreen::Build(host->runtime());
+  BackendConnection backend(host->runtime(), settings.serverAddress);
   if (!request.screenshot) {
     host->Run();
     return 0;

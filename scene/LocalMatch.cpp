@@ -2,80 +2,45 @@
 
 #include "cards/GameData.h"
 #include "cards/Player.h"
-#include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
 #include "engine/GameStatsDialog.h"
-#include "engine/NetworkPlayer.h"
 #include "metagame/GameRewardType.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/network/NetworkView.h"
 #include "platform/network/OfflineRoomService.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sprites/SpriteRegistry.h"
 #include "platform/ui/EventSystem.h"
-#include "presentation/AudioManager.h"
 #include "presentation/DialogManager.h"
-#include "presentation/FlyingIconManager.h"
-#include "presentation/FocusManager.h"
-#include "presentation/ObjectPoolManager.h"
-#include "presentation/SpriteReferences.h"
-#include "presentation/TooltipManager.h"
 #include "scene/CardTemplates.h"
-#include "scene/MatchSounds.h"
+#include "scene/MatchManagers.h"
 #include "scene/MatchSprites.h"
-#include "scripted/TutorialManager.h"
-#include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
 
-constexpr const char* kNetworkPlayerTemplate = "NetworkPlayer";
 constexpr int kSeasonedPlayerGames = 11;  // the profile is no new player: no adjusted first draft
 constexpr const char* kSeatNames[2] = {"Player 1", "Player 2"};
-
-AudioClipPtr SilentClip(const std::string& key) { return std::make_shared<const AudioClip>(AudioClip{key, 0}); }
 
 }  // namespace
 
 LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options options)
     : runtime_(runtime), options_(std::move(options)) {
-  NetworkPlayer::Init();
-  runtime_.RegisterTemplate(kNetworkPlayerTemplate, [](SceneObject& root) {
-    root.AddComponent<NetworkView>();
-    root.AddComponent<NetworkPlayer>();
-  });
-
-  SceneObject* managers = runtime_.CreateObject("Managers");
-  events_ = managers->AddComponent<EventSystem>();
-  menu_ = managers->AddComponent<MainMenuManager>();
+  MatchManagers::Options managerOptions;
+  managerOptions.cardsTable = options_.cardsTable;
+  managerOptions.rivalsTable = options_.rivalsTable;
+  managerOptions.botNamesTable = options_.botNamesTable;
+  managerOptions.seed = options_.seed;
+  managerOptions.userID = "player";
+  managerOptions.displayName = kSeatNames[0];
+  managerOptions.completedSoloGames = kSeasonedPlayerGames;
+  managerOptions.makeSound = options_.makeSound;
+  MatchManagers managers = MatchManagers::Build(runtime_, sprites, managerOptions);
+  context_ = managers.context;
+  events_ = managers.events;
+  menu_ = managers.menu;
   menu_->isOfflineGame = true;
   menu_->isLocalFriendGame = options_.kind == LocalMatchKind::PassAndPlay;
-  menu_->user.userID = "player";
-  menu_->user.displayName = kSeatNames[0];
-  menu_->user.completedSoloGames = kSeasonedPlayerGames;
-  managers->AddComponent<TutorialManager>();
-  managers->AddComponent<MetricsManager>();
-  managers->AddComponent<AnimationManager2>();
-  auto* pools = managers->AddComponent<ObjectPoolManager>();
-  pools->cardTemplate = CardTemplates::CARD;
-  pools->statTemplate = CardTemplates::STAT;
-  pools->floatingTextTemplate = CardTemplates::FLOATING_TEXT;
-  managers->AddComponent<SpriteReferences>()->registry = &sprites;
-  managers->AddComponent<FlyingIconManager>();
-  managers->AddComponent<FocusManager>();
-  managers->AddComponent<TooltipManager>();
-  managers->AddComponent<DialogManager>();
-  auto* data = managers->AddComponent<GameData>();
-  data->cardsData = options_.cardsTable;
-  data->rivalsData = options_.rivalsTable;
-  data->usernamesData = options_.botNamesTable;
-
-  SceneObject* audioObject = managers->CreateChild("Audio");
-  auto* audio = audioObject->AddComponent<AudioManager>();
-  audio->effectsSource = audioObject->AddComponent<AudioSource>();
-  audio->warningSource = audioObject->AddComponent<AudioSource>();
-  MatchSounds::Assign(*audio, options_.makeSound ? options_.makeSound : SilentClip);
+  GameData* data = managers.data;
 
   scene_ = MatchScene::Build(runtime_);
   GameEngine::handleGameOver = [this](GameResult result, const std::string& other) { HandleGameOver(result, other); };
@@ -97,24 +62,16 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   }
 }
 
-LocalMatch::~LocalMatch() {
-  GameEngine::handleGameOver = nullptr;
-  GameRandom::fixedMatchSeed.reset();
-  AnimationManager2::speedMultiplier = 1;
-  AnimationManager2::CATCHING_UP = AnimationManager2::FORFEITING = AnimationManager2::MULTI_ANIMATION = false;
-  NetworkPlayer::Init();
-}
+LocalMatch::~LocalMatch() { context_->handleGameOver = nullptr; }
 
 void LocalMatch::Start() {
-  if (options_.seed) {
-    GameRandom::fixedMatchSeed = *options_.seed;
-    GameRandom::SetSeed(*options_.seed, false);  // the automatic choices come out the same too
-  }
+  // The master deals the match seed from the context; the automatic choices come out the same too.
+  if (options_.seed) GameRandom::SetSeed(*options_.seed, false);
   room_ = std::make_unique<OfflineRoomService>(runtime_);
   room_->SetOfflineMode(true);
   room_->JoinRandomRoom(2, {}, "");
-  room_->Instantiate(kNetworkPlayerTemplate, {}, 0);
-  room_->Instantiate(kNetworkPlayerTemplate, {}, 0);
+  room_->Instantiate(MatchManagers::NETWORK_PLAYER_TEMPLATE, {}, 0);
+  room_->Instantiate(MatchManagers::NETWORK_PLAYER_TEMPLATE, {}, 0);
 }
 
 std::string LocalMatch::GameOverTitle(GameResult result, const std::string& otherPlayerName, bool opponentLeft) {

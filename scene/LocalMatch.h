@@ -16,6 +16,7 @@ namespace korvath {
 class EventSystem;
 class GameStatsDialog;
 class MainMenuManager;
+class MatchContext;
 class OfflineRoomService;
 class Runtime;
 class SpriteRegistry;
@@ -28,7 +29,8 @@ enum class LocalMatchKind {
 
 // A whole one-device match on a runtime, as the shell's offline roads set it up: the scene's
 // managers, the match screen and its event system, the local room with both network players,
-// and the end of the match, which shows the statistics dialog. One at a time per process.
+// and the end of the match, which shows the statistics dialog. One per runtime: its context (see
+// engine/MatchContext.h) is the runtime's.
 class LocalMatch {
  public:
   struct Options {
@@ -53,6 +55,7 @@ class LocalMatch {
   void Start();
 
   Runtime& runtime() const { return runtime_; }
+  MatchContext& context() const { return *context_; }
   GameEngine& engine() const { return *scene_.engine; }
   const MatchScene& scene() const { return scene_; }
   MainMenuManager& menu() const { return *menu_; }
@@ -70,6 +73,7 @@ class LocalMatch {
 
   Runtime& runtime_;
   Options options_;
+  MatchContext* context_ = nullptr;  // the runtime's
   MatchScene scene_;
   MainMenuManager* menu_ = nullptr;
   EventSystem* events_ = nullptr;

@@ -1,5 +1,6 @@
 // The account download, the version check and the account operations of the backend client.
 #include "engine/GameEngine.h"
+#include "metagame/LocalStorageManager.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "presentation/DialogManager.h"
@@ -72,11 +73,11 @@ void GameSparksManager::ApplyAccount(const BackendResponse& response, const Call
   Log::Debug("GameSparksManager RefreshAccountDetails received response with no errors");
   User& u = *profile;
   if (response.fields.contains("displayName")) u.displayName = ReadString(response.fields, "displayName");
-  u.coins = ReadInt(response.fields, "currency1").value_or(0);
+  u.SetCoinsWithoutSavingLocally(ReadInt(response.fields, "currency1").value_or(0));
   u.science = ReadInt(data, "science").value_or(0);
   u.cardPacks = ReadInt(data, "cardPacks").value_or(0);
   u.packsSinceEpic = ReadInt(data, "packsSinceEpic").value_or(0);
-  u.unlockedCards = ReadStrings(data, "unlockedCards");
+  u.SetUnlockedCardsWithoutSavingLocally(ReadStrings(data, "unlockedCards"));
   u.flags = ReadStrings(data, "flags");
   UpdateUserUnlockedRivals(data.value("unlockedRivals", json::array()));
   UpdateUserCurrentQuests(data.value("currentQuests", json::array()));
@@ -112,8 +113,9 @@ void GameSparksManager::ApplyAccount(const BackendResponse& response, const Call
   else if (_logUserReturn)
     Metric("Return", 1);
   _logUserRegistration = _logUserReturn = false;
+  // The alliance state is applied here once alliances exist.
   UpdateUserStatsOnClient(data, "current");
-  // The alliance state and the offline merge are applied here once they exist.
+  if (LocalStorageManager::instance) LocalStorageManager::instance->MergeOfflineDataIntoUser(u);
   if (onComplete) onComplete(true);
 }
 

@@ -1,5 +1,6 @@
 // The named progress events of the backend client: what each sends, its offline road and what
 // its answer changes in the User.
+#include "metagame/LocalStorageManager.h"
 #include "platform/runtime/Log.h"
 #include "services/GameSparksManager.h"
 #include "services/GameSparksRequest.h"
@@ -44,7 +45,7 @@ json ToJson(const User::CardPackData& pack) {
 
 void GameSparksManager::AddCoins(int coins, const std::string& metricSC, const std::string& metricsSSC,
                                  Callback onComplete) {
-  if (Offline()) return NoOfflineTwin("AddCoins", onComplete);
+  if (Offline()) return Twin([&](LocalStorageManager& local) { return local.AddCoins(coins); }, onComplete);
   Request request{"AddCoins", {{"coins", coins}}, "Error Updating Player Data AddCoins..."};
   request.retry = [=, this] { AddCoins(coins, metricSC, metricsSSC, onComplete); };
   request.goOffline = request.retry;
@@ -52,7 +53,7 @@ void GameSparksManager::AddCoins(int coins, const std::string& metricSC, const s
   request.apply = [=, this](const json& data) {
     Metric("AddCoins", coins, metricSC, metricsSSC);
     User& u = *user();
-    u.coins = ReadInt(data, "coins").value_or(u.coins);
+    if (auto total = ReadInt(data, "coins")) u.SetCoins(*total);
     if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
     SaveLocally();
     Refresh();
@@ -67,7 +68,7 @@ void GameSparksManager::AddScience(int, const std::string&, const std::string&, 
 }
 
 void GameSparksManager::BuyCardPack(int coins, int cardPacks, Callback onComplete) {
-  if (Offline()) return NoOfflineTwin("BuyCardPack", onComplete);
+  if (Offline()) return Twin([&](LocalStorageManager& local) { return local.BuyCardPack(coins, cardPacks); }, onComplete);
   Request request{"BuyCardPack", {{"coins", coins}, {"cardPacks", cardPacks}}, "Error buying card packs..."};
   request.retry = [=, this] { BuyCardPack(coins, cardPacks, onComplete); };
   request.goOffline = request.retry;
@@ -76,7 +77,7 @@ void GameSparksManager::BuyCardPack(int coins, int cardPacks, Callback onComplet
     Metric("SpendCoins", coins, "BuyCardPack");
     Metric("BuyCardPack", cardPacks);
     User& u = *user();
-    u.coins = ReadInt(data, "coins").value_or(u.coins);
+    if (auto total = ReadInt(data, "coins")) u.SetCoins(*total);
     u.cardPacks = ReadInt(data, "cardPacks").value_or(u.cardPacks);
     if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
     SaveLocally();
@@ -93,7 +94,7 @@ void GameSparksManager::AddCustomEmote(const std::string&, int, Callback onCompl
 }
 
 void GameSparksManager::CraftCard(int science, const std::string& cardID, Callback onComplete) {
-  if (Offline()) return NoOfflineTwin("CraftCard", onComplete);
+  if (Offline()) return Twin([&](LocalStorageManager& local) { return local.CraftCard(science, cardID); }, onComplete);
   Request request{"CraftCard", {{"science", science}, {"cardID", cardID}}, "Error crafting card..."};
   request.retry = [=, this] { CraftCard(science, cardID, onComplete); };
   request.goOffline = request.retry;
@@ -101,8 +102,7 @@ void GameSparksManager::CraftCard(int science, const std::string& cardID, Callba
   request.apply = [=, this](const json& data) {
     User& u = *user();
     u.science = ReadInt(data, "science").value_or(u.science);
-    u.unlockedCards = ReadStrings(data, "unlockedCards");
-    SaveLocally();
+    u.SetUnlockedCards(ReadStrings(data, "unlockedCards"));
     Refresh();
     Done(onComplete, true);
   };
@@ -116,11 +116,8 @@ void GameSparksManager::SetTutorialCompleted(const std::string& tutorialID, Call
   if (!u) return Done(onComplete, false);
   Log::Debug("setting tutorial completed " + tutorialID);
   if (Offline()) {
-    // Booked in the profile; the local save keeps it for the next merge.
-    if (!u->CompletedTutorial(tutorialID)) u->tutorialsCompleted.push_back(tutorialID);
-    SaveLocally();
-    Refresh();
-    return Done(onComplete, true);
+    // The pop-up chain after it joins with the shell's dialogs.
+    return Twin([&](LocalStorageManager& local) { return local.SetTutorialCompleted(tutorialID); }, onComplete);
   }
   if (u->CompletedTutorial(tutorialID)) return Done(onComplete, true);
   Request request{"SetTutorialCompleted", {{"tutorialID", tutorialID}}, "Error Updating Player Data SetTutorialCompleted..."};
@@ -138,7 +135,7 @@ void GameSparksManager::SetTutorialCompleted(const std::string& tutorialID, Call
 }
 
 void GameSparksManager::AddFlag(const std::string& flag, Callback onComplete, bool triggerOfflineError) {
-  if (Offline()) return NoOfflineTwin("AddFlag", onComplete);
+  if (Offline()) return Twin([&](LocalStorageManager& local) { return local.AddFlag(flag); }, onComplete);
   Request request{"AddFlag", {{"flag", flag}}, "Error adding flag..."};
   // Without the switch a failure is only logged, and reported false.
   request.userFacing = triggerOfflineError;
@@ -157,7 +154,7 @@ void GameSparksManager::AddFlag(const std::string& flag, Callback onComplete, bo
 }
 
 void GameSparksManager::RemoveFlag(const std::string& flag, Callback onComplete, bool triggerOfflineError) {
-  if (Offline()) return NoOfflineTwin("RemoveFlag", onComplete);
+  if (Offline()) return Twin([&](LocalStorageManager& local) { return local.RemoveFlag(flag); }, onComplete);
   Request request{"RemoveFlag", {{"flag", flag}}, "Error removing flag..."};
   request.userFacing = triggerOfflineError;
   // The retry keeps the caller's error switch, so a second failure is offered again.
@@ -178,7 +175,9 @@ void GameSparksManager::RemoveFlag(const std::string& flag, Callback onComplete,
 // ---- campaigns ---------------------------------------------------------------------------------
 
 void GameSparksManager::BuyCampaign(int coins, const std::string& campaignID, int numParts, Callback onComplete) {
-  if (Offline()) return NoOfflineTwin("BuyCampaign", onComplete);
+  if (Offline())
+    return Twin([&](LocalStorageManager& local) { return local.BuyCampaign(coins, campaignID, numParts); }, onComplete,
+                false);
   Request request{"BuyCampaign", {{"coins", coins}, {"campaignID", campaignID}, {"numParts", numParts}},
                   "Error buying campaign..."};
   request.retry = [=, this] { BuyCampaign(coins, campaignID, numParts, onComplete); };
@@ -188,7 +187,7 @@ void GameSparksManager::BuyCampaign(int coins, const std::string& campaignID, in
     Metric("SpendCoins", coins, "BuyCampaign");
     Metric("BuyCampaign", 1, campaignID);
     User& u = *user();
-    u.coins = ReadInt(data, "coins").value_or(u.coins);
+    if (auto total = ReadInt(data, "coins")) u.SetCoins(*total);
     UpdateUserOwnedCampaigns(data.contains("ownedCampaigns") ? &data["ownedCampaigns"] : nullptr, true);
     SaveLocally();
     Refresh();
@@ -198,7 +197,9 @@ void GameSparksManager::BuyCampaign(int coins, const std::string& campaignID, in
 }
 
 void GameSparksManager::SetCompletedCampaignLevel(const std::string& campaignID, int levelCompleted, Callback onComplete) {
-  if (Offline()) return NoOfflineTwin("SetCompletedCampaignLevel", onComplete);
+  if (Offline())
+    return Twin([&](LocalStorageManager& local) { return local.SetCompletedCampaignLevel(campaignID, levelCompleted); },
+                onComplete, false);
   Request request{"SetCompletedCampaignLevel", {{"campaignID", campaignID}, {"levelCompleted", levelCompleted}},
                   "Error adding completed campaign level..."};
   request.retry = [=, this] { SetCompletedCampaignLevel(campaignID, levelCompleted, onComplete); };
@@ -213,7 +214,9 @@ void GameSparksManager::SetCompletedCampaignLevel(const std::string& campaignID,
 }
 
 void GameSparksManager::ClaimCampaignReward(const std::string& campaignID, int levelClaimed, Callback onComplete) {
-  if (Offline()) return NoOfflineTwin("ClaimCampaignReward", onComplete);
+  if (Offline())
+    return Twin([&](LocalStorageManager& local) { return local.ClaimCampaignReward(campaignID, levelClaimed); },
+                onComplete, false);
   Request request{"ClaimCampaignReward", {{"campaignID", campaignID}, {"levelClaimed", levelClaimed}},
                   "Error claming campaign reward..."};
   request.retry = [=, this] { ClaimCampaignReward(campaignID, levelClaimed, onComplete); };
@@ -232,7 +235,13 @@ void GameSparksManager::ClaimCampaignReward(const std::string& campaignID, int l
 void GameSparksManager::SetRivalData(const std::string& rivalID, const User::RivalData& rivalData, int scienceCost,
                                      Callback onComplete, bool doNotUpdateClientRivalDataOnReturn,
                                      bool doNotNotifyOnFailure) {
-  if (Offline()) return NoOfflineTwin("SetRivalData", onComplete);
+  if (Offline()) {
+    return Twin([&](LocalStorageManager& local) {
+      bool done = local.SetRivalData(rivalID, rivalData, scienceCost);
+      SaveLocally();
+      return done;
+    }, onComplete);
+  }
   Request request{"SetRivalData", {{"rivalID", rivalID}, {"data", ToJson(rivalData)}, {"scienceCost", scienceCost}},
                   "Error setting rival data..."};
   request.userFacing = !doNotNotifyOnFailure;
@@ -254,7 +263,7 @@ void GameSparksManager::SetRivalData(const std::string& rivalID, const User::Riv
 
 // The server draws the pack: the answer's "pack" names what it held, and the metrics follow it.
 void GameSparksManager::OpenCardPack(const User::CardPackData& cardPackData, Callback onComplete) {
-  if (Offline()) return NoOfflineTwin("OpenCardPack", onComplete);
+  if (Offline()) return Twin([&](LocalStorageManager& local) { return local.OpenCardPack(cardPackData); }, onComplete, false);
   Request request{"OpenCardPack", {{"data", ToJson(cardPackData)}}, "Error opening card pack..."};
   request.retry = [=, this] { OpenCardPack(cardPackData, onComplete); };
   request.goOffline = request.retry;
@@ -264,13 +273,13 @@ void GameSparksManager::OpenCardPack(const User::CardPackData& cardPackData, Cal
     u.cardPacks = ReadInt(data, "cardPacks").value_or(u.cardPacks);
     u.packsSinceEpic = ReadInt(data, "packsSinceEpic").value_or(u.packsSinceEpic);
     u.science = ReadInt(data, "science").value_or(u.science);
-    u.unlockedCards = ReadStrings(data, "unlockedCards");
+    u.SetUnlockedCardsWithoutSavingLocally(ReadStrings(data, "unlockedCards"));
     UpdateUserUnlockedRivals(data.value("unlockedRivals", json::array()));
     if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
     SaveLocally();
     Metric("OpenCardPack", 1);
     const json pack = data.value("pack", json::object());
-    int unlocked = static_cast<int>(u.unlockedCards.size());
+    int unlocked = static_cast<int>(u.unlockedCards().size());
     for (const auto& cardID : ReadStrings(pack, "cardIDs")) Metric("GetCardFromPack", unlocked, cardID);
     std::vector<std::string> recycled = ReadStrings(pack, "recycledCardIDs");
     const json gains = pack.value("recycledScience", json::array());
@@ -293,7 +302,11 @@ void GameSparksManager::SetCurrentQuests(const std::vector<User::QuestData>& que
                                          std::optional<int> lastQuestTime, std::optional<int> lastQuestDismissTime,
                                          Callback onComplete) {
   Log::Debug("Set current quests");
-  if (Offline()) return NoOfflineTwin("SetCurrentQuests", onComplete);
+  if (Offline()) {
+    return Twin([&](LocalStorageManager& local) {
+      return local.SetCurrentQuests(questDatas, completedIntroQuestID, lastQuestTime, lastQuestDismissTime);
+    }, onComplete, false);
+  }
   json quests = json::array();
   for (const auto& quest : questDatas) quests.push_back(ToJson(quest));
   json attributes = {{"currentQuests", {{"quests", quests}}}};
@@ -353,7 +366,7 @@ void GameSparksManager::OfflineMergeCurrencies(int coins, int cardPacks, Callbac
   request.apply = [=, this](const json& data) {
     User& u = *user();
     u.cardPacks = ReadInt(data, "cardPacks").value_or(u.cardPacks);
-    u.coins = ReadInt(data, "coins").value_or(u.coins);
+    if (auto total = ReadInt(data, "coins")) u.SetCoins(*total);
     if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
     SaveLocally();
     Refresh();
@@ -369,7 +382,7 @@ void GameSparksManager::OfflineMergeUnlockedCards(const std::vector<std::string>
   request.goOffline = Fails(onComplete);
   request.onComplete = onComplete;
   request.apply = [=, this](const json& data) {
-    user()->unlockedCards = ReadStrings(data, "unlockedCards");
+    user()->SetUnlockedCards(ReadStrings(data, "unlockedCards"));
     SaveLocally();
     Refresh();
     Done(onComplete, true);
@@ -426,14 +439,14 @@ void GameSparksManager::ResetUserCheat() {
 // ---- list rebuilds --------------------------------------------------------------------------------
 
 void GameSparksManager::UpdateUserUnlockedRivals(const json& list) {
-  std::map<std::string, User::RivalData> rivals;
+  std::vector<User::RivalData> rivals;
   for (const auto& item : list.is_array() ? list : json::array()) {
-    if (!item.is_object() || !item.contains("rivalID") || !item["rivalID"].is_string()) continue;
-    User::RivalData rival;
-    rival.rivalID = item["rivalID"];
+    std::string rivalID = ReadString(item, "rivalID");
+    if (rivalID.empty()) continue;
+    User::RivalData rival(rivalID);
     rival.xp = ReadInt(item, "xp").value_or(0);
     rival.pinnedCards = ReadStrings(item, "pinnedCards");
-    rivals[rival.rivalID] = std::move(rival);
+    rivals.push_back(std::move(rival));
   }
   user()->unlockedRivals = std::move(rivals);
 }
@@ -443,8 +456,13 @@ void GameSparksManager::UpdateUserCurrentQuests(const json& list) {
   std::vector<User::QuestData> quests;
   for (const auto& item : list.is_array() ? list : json::array()) {
     if (!item.is_object()) continue;
-    quests.push_back({ReadString(item, "questID"), ReadInt(item, "progress").value_or(0), ReadString(item, "rivalID"),
-                      ReadString(item, "cardID"), ReadString(item, "rewardRivalID")});
+    User::QuestData quest;
+    quest.questID = ReadString(item, "questID");
+    quest.progress = ReadInt(item, "progress").value_or(0);
+    quest.rivalID = ReadString(item, "rivalID");
+    quest.cardID = ReadString(item, "cardID");
+    quest.rewardRivalID = ReadString(item, "rewardRivalID");
+    quests.push_back(std::move(quest));
   }
   user()->currentQuests = std::move(quests);
 }

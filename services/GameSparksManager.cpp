@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/GameEngine.h"
+#include "metagame/LocalStorageManager.h"
 #include "platform/console/DevConsole.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
@@ -17,12 +18,11 @@ namespace korvath {
 
 using nlohmann::json;
 
-GameSparksManager* GameSparksManager::instance = nullptr;
-
 GameSparksManager::GameSparksManager() = default;
 
 GameSparksManager::~GameSparksManager() {
   if (instance == this) instance = nullptr;
+  if (ProfileBackend::instance == this) ProfileBackend::instance = nullptr;
   if (backend) {
     backend->onAuthenticated = nullptr;
     backend->onAvailability = nullptr;
@@ -36,6 +36,7 @@ void GameSparksManager::Awake() {
     return;
   }
   instance = this;
+  ProfileBackend::instance = this;
   DevConsole* console = DevConsole::Current();
   if (!console) return;
   auto add = [console](const char* name, const char* help, std::vector<ConsoleArg> args, bool cheat,
@@ -86,13 +87,16 @@ bool GameSparksManager::Offline() const {
 
 User* GameSparksManager::user() const { return MainMenuManager::instance ? &MainMenuManager::instance->user : nullptr; }
 
-void GameSparksManager::NoOfflineTwin(const char* operation, const Callback& onComplete) {
-  Log::Debug(std::string("GameSparksManager ") + operation + ": this is not saved while playing offline");
-  if (onComplete) onComplete(false);
+void GameSparksManager::Twin(const std::function<bool(LocalStorageManager&)>& twin, const Callback& onComplete,
+                             bool refresh) {
+  bool done = LocalStorageManager::instance && twin(*LocalStorageManager::instance);
+  if (!LocalStorageManager::instance) Log::Debug("GameSparksManager: no local save to play offline with");
+  if (refresh) Refresh();
+  if (onComplete) onComplete(done);
 }
 
 void GameSparksManager::SaveLocally() {
-  if (saveUser && user()) saveUser(*user());
+  if (LocalStorageManager::instance && user()) LocalStorageManager::instance->SaveUser(*user());
 }
 
 void GameSparksManager::Refresh() {
@@ -134,7 +138,6 @@ std::vector<std::string> GameSparksManager::ReadStrings(const json& data, const 
 }
 
 void GameSparksManager::Send(Request request) {
-  if (!backend) return NoOfflineTwin(request.eventKey.c_str(), request.onComplete);
   std::string key = request.eventKey;
   json attributes = request.attributes;
   backend->Event(key, attributes, [this, request = std::move(request)](const BackendResponse& response) {
@@ -185,18 +188,35 @@ void GameSparksManager::HandleGSError(const std::string& errorMessage, const jso
 
 void GameSparksManager::ShowTimeoutDialog(Action retryCallback, Action offlineCallback) {
   if (!DialogManager::instance) return;
-  // The offline merge's own road (overwrite, reload, merge again) joins with the profile's merge.
+  LocalStorageManager* storage = LocalStorageManager::instance;
+  bool merging = storage && storage->doingMerge;
   Dialog* dialog = DialogManager::instance->Show(
       "Network Error",
-      "There was a problem saving to the server. You can try again or keep playing offline (your progress will be "
-      "saved locally).",
-      "Retry", "Go Offline", std::nullopt, false, [retryCallback, offlineCallback](Dialog* closed) {
+      merging ? "There was a problem saving your previous progress to the server. You can try again or keep playing "
+                "offline."
+              : "There was a problem saving to the server. You can try again or keep playing offline (your progress "
+                "will be saved locally).",
+      "Retry", "Go Offline", std::nullopt, false, [merging, retryCallback, offlineCallback](Dialog* closed) {
         if (closed->button1Pressed) {
           if (retryCallback) retryCallback();
-        } else if (closed->button2Pressed) {
-          if (MainMenuManager::instance) MainMenuManager::instance->GoOffline();
-          if (offlineCallback) offlineCallback();
+          return;
         }
+        if (!closed->button2Pressed) return;
+        MainMenuManager* menu = MainMenuManager::instance;
+        LocalStorageManager* storage = LocalStorageManager::instance;
+        if (merging && storage && menu) {
+          // The merge starts again offline from the save it was pushing; the operation's own
+          // offline action does not run.
+          if (storage->localUserDataForMerge) storage->OverwriteLocalSaveFile(*storage->localUserDataForMerge);
+          storage->LoadIntoUser(menu->user);
+          if (DialogManager::instance && DialogManager::instance->lastSavingDialog)
+            DialogManager::instance->lastSavingDialog->Close();
+          menu->GoOffline();
+          storage->MergeOfflineDataIntoUser(menu->user);
+          return;
+        }
+        if (menu) menu->GoOffline();
+        if (offlineCallback) offlineCallback();
       });
   dialog->MoveToTopmost();
 }

@@ -6,17 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/MatchContext.h"
+#include "metagame/ProfileBackend.h"
 #include "metagame/User.h"
 #include "platform/network/IBackendService.h"
 #include "platform/runtime/Component.h"
 
 namespace korvath {
 
+class LocalStorageManager;
+
 // The backend client: every backend operation of the game, in one frame. An operation takes its
 // offline path while the app is offline (or no server is set); otherwise it sends its request and,
 // on the answer, applies it to the User or hands the failure to HandleGSError. Every operation
 // with a callback calls it back, also offline, on failure and when it sends nothing.
-class GameSparksManager : public Component {
+class GameSparksManager : public Component, public ProfileBackend {
  public:
   using Callback = std::function<void(bool success)>;
   using LoginCallback = std::function<void(bool success, bool refused)>;
@@ -33,7 +37,7 @@ class GameSparksManager : public Component {
     std::vector<User::QuestData> quests;
   };
 
-  static GameSparksManager* instance;
+  static constexpr InContext<&MatchContext::gameSparksManager> instance{};
   static constexpr int API_VERSION = 7;
 
   // The backend client library, set on the scene through SetBackend (none: the game plays offline).
@@ -43,8 +47,6 @@ class GameSparksManager : public Component {
   // Settings of the edition.
   std::string supportContact = "support@korvath.game";
   std::string storePageURL = "https://korvath.game/update";
-  // Seam for the local save (LocalStorageManager::SaveUser) until the profile's save lands.
-  std::function<void(User&)> saveUser;
 
   bool _logUserRegistration = false;
   bool _logUserReturn = false;
@@ -82,8 +84,8 @@ class GameSparksManager : public Component {
   /* PROGRESS EVENTS */
   void AddCoins(int coins, const std::string& metricSC, const std::string& metricsSSC, Callback onComplete);
   void AddScience(int science, const std::string& metricSC, const std::string& metricsSSC, Callback onComplete);
-  void SetTutorialCompleted(const std::string& tutorialID, Callback onComplete);
-  void AddFlag(const std::string& flag, Callback onComplete = nullptr, bool triggerOfflineError = false);
+  void SetTutorialCompleted(const std::string& tutorialID, Callback onComplete) override;
+  void AddFlag(const std::string& flag, Callback onComplete = nullptr, bool triggerOfflineError = false) override;
   void RemoveFlag(const std::string& flag, Callback onComplete = nullptr, bool triggerOfflineError = false);
   void CraftCard(int science, const std::string& cardID, Callback onComplete);
   void BuyCardPack(int coins, int cardPacks, Callback onComplete);
@@ -92,16 +94,17 @@ class GameSparksManager : public Component {
   void SetCompletedCampaignLevel(const std::string& campaignID, int levelCompleted, Callback onComplete);
   void ClaimCampaignReward(const std::string& campaignID, int levelClaimed, Callback onComplete);
   void SetRivalData(const std::string& rivalID, const User::RivalData& rivalData, int scienceCost, Callback onComplete,
-                    bool doNotUpdateClientRivalDataOnReturn = false, bool doNotNotifyOnFailure = false);
+                    bool doNotUpdateClientRivalDataOnReturn = false, bool doNotNotifyOnFailure = false) override;
   void OpenCardPack(const User::CardPackData& cardPackData, Callback onComplete);
   void SetCurrentQuests(const std::vector<User::QuestData>& questDatas, const std::optional<std::string>& completedIntroQuestID,
-                        std::optional<int> lastQuestTime, std::optional<int> lastQuestDismissTime, Callback onComplete);
-  void OfflineMergeCompletedGames(int completedSoloGames, Callback onComplete);
-  void OfflineMergeCurrencies(int coins, int cardPacks, Callback onComplete);
-  void OfflineMergeUnlockedCards(const std::vector<std::string>& cardIDs, Callback onComplete);
+                        std::optional<int> lastQuestTime, std::optional<int> lastQuestDismissTime, Callback onComplete) override;
+  void OfflineMergeCompletedGames(int completedSoloGames, Callback onComplete) override;
+  void OfflineMergeCurrencies(int coins, int cardPacks, Callback onComplete) override;
+  void OfflineMergeUnlockedCards(const std::vector<std::string>& cardIDs, Callback onComplete) override;
   void OfflineMergeOwnedCampaigns(const std::string& campaignID, int numParts, int levelCompleted, int levelClaimed,
-                                  Callback onComplete);
-  void OfflineMergeCompletedIntroQuests(const std::vector<std::string>& completedIntroQuests, Callback onComplete);
+                                  Callback onComplete) override;
+  void OfflineMergeCompletedIntroQuests(const std::vector<std::string>& completedIntroQuests,
+                                        Callback onComplete) override;
   void ResetUserCheat();
 
   /* MONTHLY LADDER */
@@ -126,8 +129,8 @@ class GameSparksManager : public Component {
   bool Offline() const;
   User* user() const;
   void Send(Request request);
-  // The offline road of an operation whose local twin is not built yet: a clear line, then false.
-  void NoOfflineTwin(const char* operation, const Callback& onComplete);
+  // The offline road through the operation's local twin: its answer, a refresh, the callback.
+  void Twin(const std::function<bool(LocalStorageManager&)>& twin, const Callback& onComplete, bool refresh = true);
   void SaveLocally();
   void Refresh();
   void ApplyAccount(const BackendResponse& response, const Callback& onComplete);

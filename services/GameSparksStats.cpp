@@ -84,7 +84,7 @@ void GameSparksManager::UpdateUserStatsOnClient(const json& scriptData, const st
                                 : monthType == "previous" ? &u.previousMonthStats
                                 : monthType == "best"     ? &u.bestMonthStats
                                                           : nullptr;
-  if (record) record->UpdateUserStatsData(score, wins, losses, abandons, ties, position, count);
+  if (record) record->UpdateUserStatsData(score, position, wins, losses, abandons, ties, count);
 }
 
 }  // namespace korvath

@@ -1,13 +1,12 @@
 #include "shell/MainMenuManager.h"
 
+#include "metagame/LocalStorageManager.h"
 #include "platform/runtime/Log.h"
 #include "platform/ui/Canvas.h"
 #include "services/MetricsManager.h"
 
 namespace korvath {
 
-MainMenuManager* MainMenuManager::instance = nullptr;
-bool MainMenuManager::RECONNECT = true;
 
 MainMenuManager::MainMenuManager() { instance = this; }
 
@@ -15,11 +14,12 @@ MainMenuManager::~MainMenuManager() {
   if (instance == this) instance = nullptr;
 }
 
-// Loading the local save into the profile joins with the save file code.
+// Offline, the profile is the local save's.
 void MainMenuManager::GoOffline() {
   user.loaded = false;
   isOffline = true;
   Log::Debug("MainMenuManager GoOffline");
+  if (LocalStorageManager::instance) LocalStorageManager::instance->LoadIntoUser(user);
 }
 
 bool MainMenuManager::gameCanvasVisible() const { return gameCanvas && gameCanvas->isActiveAndEnabled(); }

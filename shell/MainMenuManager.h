@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/DateTime.h"
+#include "engine/MatchContext.h"
 #include "metagame/NewUserAdjustor.h"
 #include "metagame/User.h"
 #include "platform/runtime/Component.h"
@@ -16,7 +17,7 @@ class PhotonNetworkManager;
 // The menu controller: the kind of the current match, the profile and the connection state.
 class MainMenuManager : public Component {
  public:
-  static MainMenuManager* instance;
+  static constexpr InContext<&MatchContext::mainMenuManager> instance{};
 
   MainMenuManager();
   ~MainMenuManager() override;
@@ -42,7 +43,7 @@ class MainMenuManager : public Component {
   bool remotePlayerDisconnected = false;
   int reconnectAttempts = 0;
   int reconnectSecondsLeft = 0;  // counted down by the reconnection wait
-  static bool RECONNECT;         // reconnection is enabled
+  static constexpr InContext<&MatchContext::reconnect> RECONNECT{};         // reconnection is enabled
 
   DateTime startNewGameSearchTime{};
 

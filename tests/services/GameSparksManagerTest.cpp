@@ -78,7 +78,7 @@ TEST_F(GameSparksManagerTest, AServerErrorShowsItsTextCutBeforeTheCodeAndOkayRep
 }
 
 TEST_F(GameSparksManagerTest, ATimeoutOffersRetryAndGoOffline) {
-  user().coins = 300;
+  user().SetCoinsWithoutSavingLocally(300);
   service.answers = {Scripted::Timeout(), Scripted::Error({{"error", "x"}, {"message", "read timeout here"}}),
                      Scripted::Ok({{"coins", 200}, {"cardPacks", 1}})};
   gs->BuyCardPack(100, 1, Record());
@@ -96,7 +96,7 @@ TEST_F(GameSparksManagerTest, ATimeoutOffersRetryAndGoOffline) {
   ASSERT_EQ(service.sent.size(), 3u);
   for (const auto& sent : service.sent) EXPECT_EQ(sent.attributes, json({{"coins", 100}, {"cardPacks", 1}}));
   EXPECT_EQ(results, std::vector<bool>{true});
-  EXPECT_EQ(user().coins, 200);
+  EXPECT_EQ(user().coins(), 200);
   EXPECT_EQ(user().cardPacks, 1);
   EXPECT_EQ(Lines("LogUserMetric SpendCoins BuyCardPack 100"), 1);
 
@@ -170,10 +170,11 @@ TEST_F(GameSparksManagerTest, TheAccountDownloadChecksTheVersionAndTheProhibited
     EXPECT_EQ(user().loaded, c.loaded);
     EXPECT_EQ(results, std::vector<bool>{c.loaded});
     if (c.loaded) {
-      EXPECT_EQ(user().coins, 2147483647);  // a 64-bit balance held to the int range
+      EXPECT_EQ(user().coins(), 2147483647);  // a 64-bit balance held to the int range
       EXPECT_EQ(user().displayName, "Alice");
       EXPECT_EQ(user().unlockedRivals.size(), 1u);  // the record without an id is skipped
-      EXPECT_EQ(user().unlockedRivals["ziana"].xp, 4);
+      ASSERT_TRUE(user().FindRivalData("ziana"));
+      EXPECT_EQ(user().FindRivalData("ziana")->xp, 4);
       EXPECT_EQ(user().thisMonthStats.score, 7);
       EXPECT_FALSE(user().admin);
     }
@@ -301,7 +302,8 @@ TEST_F(GameSparksManagerTest, OpeningAPackTakesTheServersDrawAndLogsItInOrder) {
   Answer();
   EXPECT_EQ(results, std::vector<bool>{true});
   EXPECT_EQ(user().science, 40);
-  EXPECT_EQ(user().unlockedRivals["ziana"].xp, 8);
+  ASSERT_TRUE(user().FindRivalData("ziana"));
+  EXPECT_EQ(user().FindRivalData("ziana")->xp, 8);
   std::vector<std::string> metrics;
   for (const auto& line : scene.logLines)
     if (line.rfind("LogUserMetric ", 0) == 0) metrics.push_back(line);

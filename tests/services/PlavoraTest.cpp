@@ -35,7 +35,7 @@ struct Lines {
 };
 
 struct PortalScene {
-  TestPage page;  // outlives the scene, whose bridge lets go of it when destroyed
+  TestPage page;  // outlives the scene, as the page outlives the game
   HeadlessHost host;
   Plavora* bridge = host.runtime().CreateObject("Plavora")->AddComponent<Plavora>(page);
   PortalScene() {
