@@ -28,6 +28,7 @@ WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatc
   options.botNamesTable = tables.botNames;
   options.seed = seed;
   options.makeSound = [&host](const std::string& key) { return host.AddSound(key); };
+  options.makeMusic = [&host](const std::string& key) { return host.AddSound(key, true); };
   match_ = std::make_unique<LocalMatch>(host.runtime(), host.sprites(), std::move(options));
   SceneObject* driver = host.runtime().CreateObject("Seats");
   if (kind == LocalMatchKind::Watch) driver->AddComponent<AutoSeats>();

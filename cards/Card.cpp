@@ -19,7 +19,7 @@
 namespace korvath {
 namespace {
 
-constexpr float kDisabledAbilityAlpha = 0.4f;
+constexpr float kDisabledAbilityAlpha = 0.8f;  // faded, and still legible (contrast above 4.5:1)
 
 }  // namespace
 
@@ -119,11 +119,10 @@ void Card::InitStatByType(PendingAction2* invoker, StatType type, int value) {
 }
 
 void Card::AddStatChange(PendingAction2* invoker, StatType statType, StatChangeType changeType, int value,
-                         bool permanent, Ability* /*source*/) {
+                         bool permanent, Ability* source) {
   std::vector<StatChange>* list = StatTypeToChangeList(statType);
-  // TODO(abilities): keep the source in the change; its card gives sourceName and the card id
-  // of the message below.
-  std::string sourceName;
+  Card* sourceCard = source ? source->card() : nullptr;
+  std::string sourceName = sourceCard ? sourceCard->cardName : std::string();
   if (!list || (statType == StatType::DURABILITY && changeType != StatChangeType::ADD)) {
     LogError::Log("bad arguments to AddStatChange from " + sourceName, false);
     return;
@@ -136,7 +135,7 @@ void Card::AddStatChange(PendingAction2* invoker, StatType statType, StatChangeT
     while (GetCurrentDurability(true) + value < startingDurability && damage > 0) --damage;
     value = std::max(value, 1 - GetCurrentDurability(true));
   }
-  list->push_back({changeType, permanent, value, {}, sourceName});
+  list->push_back({changeType, permanent, value, source, sourceName});
   RefreshUI(invoker);
 }
 

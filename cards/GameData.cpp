@@ -4,6 +4,7 @@
 #include <cctype>
 #include <random>
 
+#include "abilities/AbilityFactory.h"
 #include "cards/Card.h"
 #include "cards/DeckManager.h"
 #include "engine/GameEngine.h"
@@ -92,6 +93,17 @@ void GameData::RegisterCardData(const std::string& cardID, Rows lines) {
   if (IsValidCardID(cardID)) {
     LogError::Log("card " + cardID + " is defined twice; the later rows are rejected", false);
     return;
+  }
+  // A line whose ability the language cannot read is reported and left without it.
+  for (size_t i = 0; i < lines.size(); ++i) {
+    Row& line = lines[i];
+    if (line[effectIndex].empty()) continue;
+    std::vector<AbilityFactory::LineFault> faults = AbilityFactory::CheckAbilityLine(line);
+    for (const AbilityFactory::LineFault& fault : faults)
+      LogError::Log("card " + cardID + ", row " + std::to_string(i + 1) + ", column " + std::to_string(fault.column) +
+                        ": " + fault.message + "; the ability is left out",
+                    false);
+    if (!faults.empty()) line[effectIndex].clear();
   }
   bool draftable = DeckManager::StringToPhaseEnum(lines.front()[phaseIndex]) != PhaseEnum::PHASE_NONE;
   cardDataByCardID.emplace(cardID, std::move(lines));
@@ -224,39 +236,34 @@ bool GameData::isRandomUsername(const std::string& userName) const {
 }
 
 Card* GameData::CreateCard(const std::string& cardID) const {
-  Card* card = nullptr;
-  for (const Row& row : Group(cardID)) {
-    if (row[nameIndex] == kContinuation) {
-      // TODO(abilities): a non-empty effect column adds one more ability through
-      // AbilityFactory::CreateAbility(*card, row).
-      continue;
-    }
-    IPooledObject* pooled = ObjectPoolManager::instance->GetObject(PoolType::CARD);
-    card = pooled->GetSceneObject()->GetComponent<Card>();
-    card->gameObject().SetName(row[nameIndex]);
-    card->cardName = row[nameIndex];
-    card->type = row[typeIndex];
-    card->preRuinedType = row[typeIndex];
-    card->combosWith = GameEngine::ParseLine(row[combosWithIndex], false);
-    card->worksAgainst = GameEngine::ParseLine(row[worksAgainstIndex], false);
-    card->durability = GameEngine::Parse(row[durabilityIndex]);
-    card->attack = GameEngine::Parse(row[attackIndex]);
-    card->culture = GameEngine::Parse(row[cultureIndex]);
-    card->shortSpecial = row[descriptionIndex];
-    card->longSpecial = row[longDescriptionIndex];
-    card->phase = DeckManager::StringToPhaseEnum(row[phaseIndex]);
-    card->rarity = static_cast<RarityEnum>(GameEngine::Parse(row[rarityIndex]));
-    card->SetResourceCosts(GameEngine::ParseLine(row[resource1Index] + "," + row[resource2Index], false));
-    card->SetGoldCost(GameEngine::Parse(row[goldCostIndex]));
-    card->totalValue = GameEngine::Parse(row[totalCostIndex]);
-    card->abilityValue = GameEngine::Parse(row[abilityCostIndex]);
-    card->cardID = row[idIndex];
-    card->cardPackAvailability = row[cardPackAvailabilityIndex] == "1";
-    card->replaceIfPassed = row[replaceIfPassedIndex] == "1";
-    // TODO(abilities): a non-empty effect column creates the row's ability through
-    // AbilityFactory::CreateAbility(*card, row) here.
-    card->RefreshUI(nullptr);
-  }
+  const Rows& rows = Group(cardID);
+  const Row& row = rows.front();
+  IPooledObject* pooled = ObjectPoolManager::instance->GetObject(PoolType::CARD);
+  Card* card = pooled->GetSceneObject()->GetComponent<Card>();
+  card->gameObject().SetName(row[nameIndex]);
+  card->cardName = row[nameIndex];
+  card->type = row[typeIndex];
+  card->preRuinedType = row[typeIndex];
+  card->combosWith = GameEngine::ParseLine(row[combosWithIndex], false);
+  card->worksAgainst = GameEngine::ParseLine(row[worksAgainstIndex], false);
+  card->durability = GameEngine::Parse(row[durabilityIndex]);
+  card->attack = GameEngine::Parse(row[attackIndex]);
+  card->culture = GameEngine::Parse(row[cultureIndex]);
+  card->shortSpecial = row[descriptionIndex];
+  card->longSpecial = row[longDescriptionIndex];
+  card->phase = DeckManager::StringToPhaseEnum(row[phaseIndex]);
+  card->rarity = static_cast<RarityEnum>(GameEngine::Parse(row[rarityIndex]));
+  card->SetResourceCosts(GameEngine::ParseLine(row[resource1Index] + "," + row[resource2Index], false));
+  card->SetGoldCost(GameEngine::Parse(row[goldCostIndex]));
+  card->totalValue = GameEngine::Parse(row[totalCostIndex]);
+  card->abilityValue = GameEngine::Parse(row[abilityCostIndex]);
+  card->cardID = row[idIndex];
+  card->cardPackAvailability = row[cardPackAvailabilityIndex] == "1";
+  card->replaceIfPassed = row[replaceIfPassedIndex] == "1";
+  // One ability per line with an effect, the main row's first, in table order.
+  for (const Row& line : rows)
+    if (!line[effectIndex].empty()) AbilityFactory::CreateAbility(*card, line);
+  card->RefreshUI(nullptr);
   return card;
 }
 

@@ -134,9 +134,13 @@ class Player : public Component, public IInputPlayer, public IDeckPlayer {
   void DiscountCosts(PendingAction2* invoker);
   // The time-out pick: a random draftable card of the current pool, sent as an input.
   void BuyRandomCard();
-  // Between rounds: the district goes into the city, and up to 4 city cards come back (or, in the
-  // final round, the whole city becomes the draw pile).
-  void DiscardDistrictAndRefillFromCity(PendingAction2* invoker);
+  // Between rounds, in three steps: the district goes into the city, which is shown; then, for
+  // both sides at one point in net-id order (the draws use the replayable generator), up to 4 city
+  // cards come back (or, in the final round, the whole city becomes the draw pile); then the rest
+  // of the city is hidden again.
+  void DiscardDistrictAndShowCity(PendingAction2* invoker);
+  void DrawFromCity(PendingAction2* invoker);
+  void HideCityAfterDraw(PendingAction2* invoker);
 
   // The input road.
   NetworkPlayer* GetNetworkPlayer() const override;

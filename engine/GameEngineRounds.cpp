@@ -113,8 +113,17 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
           AnimationManager2::AddPause(AnimationManager2::PHASE_PAUSE_DELAY(), node);
         },
         invoker);
-    ForEachPlayerSideBySide(
-        invoker, [](Player& player, PendingAction2* node) { player.DiscardDistrictAndRefillFromCity(node); });
+    ForEachPlayerSideBySide(invoker,
+                            [](Player& player, PendingAction2* node) { player.DiscardDistrictAndShowCity(node); });
+    // Both sides draw here, in one order on every device, whichever side's animations end first;
+    // then each side's cards move in as its own step, side by side.
+    AnimationManager2::AddAction(
+        [this](PendingAction2* node) {
+          for (Player* player : orderedPlayers())
+            player->DrawFromCity(AnimationManager2::AddAction([](PendingAction2*) {}, node));
+        },
+        invoker, true);
+    ForEachPlayerSideBySide(invoker, [](Player& player, PendingAction2* node) { player.HideCityAfterDraw(node); });
     if (endAfterRefill) return;
     AnimationManager2::AddAction(
         [this](PendingAction2* node) {

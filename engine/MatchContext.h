@@ -20,18 +20,26 @@ class Card;
 class DeckManager;
 class DialogManager;
 class DrawPool;
+class FilterButton;
 class FlyingIconManager;
 class FocusManager;
 class GameData;
 class GameEngine;
 class GameSparksManager;
+class InputHelper;
 class IUserFlags;
+class LocalStorageManager;
 class MainMenuManager;
+class MetagameManager;
 class MetricsManager;
 class NetworkPlayer;
 class ObjectPoolManager;
 class Plavora;
+class ProfileBackend;
+class ReferenceSheet2;
+class Rival;
 class SceneObject;
+class Slider;
 class SpriteReferences;
 class TooltipManager;
 class TutorialManager;
@@ -57,7 +65,6 @@ class MatchContext final : public RuntimeContext {
     if (!current_) NoneCurrent();
     return *current_;
   }
-  static bool Exists() { return current_ != nullptr; }
 
   // Made current at once. Both generators start from this device's clock.
   explicit MatchContext(Setup setup = {});
@@ -94,14 +101,20 @@ class MatchContext final : public RuntimeContext {
   GameData* gameData = nullptr;
   GameEngine* gameEngine = nullptr;
   GameSparksManager* gameSparksManager = nullptr;
+  InputHelper* inputHelper = nullptr;
+  LocalStorageManager* localStorageManager = nullptr;
   MainMenuManager* mainMenuManager = nullptr;
+  MetagameManager* metagameManager = nullptr;
   MetricsManager* metricsManager = nullptr;
   ObjectPoolManager* objectPoolManager = nullptr;
   Plavora* plavora = nullptr;
+  ProfileBackend* profileBackend = nullptr;  // the backend client, while one exists
+  ReferenceSheet2* referenceSheet = nullptr;
   SpriteReferences* spriteReferences = nullptr;
   TooltipManager* tooltipManager = nullptr;
   TutorialManager* tutorialManager = nullptr;
   WordFilter* wordFilter = nullptr;
+  FilterButton* selectedFilterButton = nullptr;  // the app's one selected tab
 
   /* GENERATORS */
   SubtractiveRandom replayRandom;
@@ -157,6 +170,12 @@ class MatchContext final : public RuntimeContext {
     std::function<SceneObject*(Card& card)> abilityHighlightOf;
     std::function<void(SceneObject& object)> startFloatAnimation;
     std::function<void(SceneObject& object)> stopFloatAnimation;
+    std::function<void(SceneObject& rivalCard, const Rival& rival)> showRivalCard;
+    std::function<void(const std::string& kind, int amount)> questProgress;
+    std::function<void(const std::string& trigger)> tutorialTrigger;
+    std::function<void()> rulesSheetClosed;
+    std::function<std::vector<Slider*>()> scaleSliders;
+    std::function<bool()> pageVisible;
     IUserFlags* userFlags = nullptr;
   } presentationSeams;
 
@@ -187,10 +206,6 @@ class InContext {
   template <class U>
   Type& operator=(U&& value) const {
     return get() = std::forward<U>(value);
-  }
-  template <class U>
-  Type& operator+=(U&& value) const {
-    return get() += std::forward<U>(value);
   }
 
   friend bool operator==(const InContext&, const Type& other) { return get() == other; }

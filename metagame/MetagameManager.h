@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 
 namespace korvath {
@@ -9,8 +10,8 @@ namespace korvath {
 // The metagame's economy: the rival level costs and the developer switch that unlocks every card.
 class MetagameManager : public Component {
  public:
-  static MetagameManager* instance;
-  static std::vector<int> xpPerRivalLevel;  // the experience each rival level costs
+  static constexpr InContext<&MatchContext::metagameManager> instance{};
+  static inline const std::vector<int> xpPerRivalLevel = {2, 3, 3};  // the experience each rival level costs
 
   bool allCardsUnlocked = false;  // developer switch: every card counts as unlocked
 

@@ -2,6 +2,4 @@
 
 namespace korvath {
 
-ProfileBackend* ProfileBackend::instance = nullptr;
-
 }  // namespace korvath

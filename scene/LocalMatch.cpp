@@ -9,6 +9,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/sprites/SpriteRegistry.h"
 #include "platform/ui/EventSystem.h"
+#include "presentation/AudioManager.h"
 #include "presentation/DialogManager.h"
 #include "scene/CardTemplates.h"
 #include "scene/MatchManagers.h"
@@ -30,16 +31,16 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   managerOptions.rivalsTable = options_.rivalsTable;
   managerOptions.botNamesTable = options_.botNamesTable;
   managerOptions.seed = options_.seed;
+  managerOptions.seats = options_.kind == LocalMatchKind::PassAndPlay ? MatchSeats::PassAndPlay : MatchSeats::OneDevice;
   managerOptions.userID = "player";
   managerOptions.displayName = kSeatNames[0];
   managerOptions.completedSoloGames = kSeasonedPlayerGames;
   managerOptions.makeSound = options_.makeSound;
+  managerOptions.makeMusic = options_.makeMusic;
   MatchManagers managers = MatchManagers::Build(runtime_, sprites, managerOptions);
   context_ = managers.context;
   events_ = managers.events;
   menu_ = managers.menu;
-  menu_->isOfflineGame = true;
-  menu_->isLocalFriendGame = options_.kind == LocalMatchKind::PassAndPlay;
   GameData* data = managers.data;
 
   scene_ = MatchScene::Build(runtime_);
@@ -65,6 +66,7 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
 LocalMatch::~LocalMatch() { context_->handleGameOver = nullptr; }
 
 void LocalMatch::Start() {
+  if (AudioManager::instance) AudioManager::instance->CheckAndStartOrStopMusic();  // on unless switched off
   // The master deals the match seed from the context; the automatic choices come out the same too.
   if (options_.seed) GameRandom::SetSeed(*options_.seed, false);
   room_ = std::make_unique<OfflineRoomService>(runtime_);
@@ -74,13 +76,14 @@ void LocalMatch::Start() {
   room_->Instantiate(MatchManagers::NETWORK_PLAYER_TEMPLATE, {}, 0);
 }
 
-std::string LocalMatch::GameOverTitle(GameResult result, const std::string& otherPlayerName, bool opponentLeft) {
+std::string LocalMatch::GameOverTitle(GameResult result, const std::string& topPlayerName, const std::string& otherPlayerName,
+                                      bool opponentLeft) {
   switch (result) {
-    case GameResult::WON: return opponentLeft ? "You Won! (Forfeit)" : "You Won!";
-    case GameResult::LOST: return otherPlayerName + " Won";
+    case GameResult::WON: return topPlayerName + (opponentLeft ? " wins (" + otherPlayerName + " forfeit)" : " wins");
+    case GameResult::LOST: return otherPlayerName + " wins";
     case GameResult::TIED: return "Tie Game!";
-    case GameResult::FORFEIT: return "You Forfeit";
-    case GameResult::OPPONENT_FORFEIT_EARLY: return "Opponent Left Early";
+    case GameResult::FORFEIT: return otherPlayerName + " wins (" + topPlayerName + " forfeit)";
+    case GameResult::OPPONENT_FORFEIT_EARLY: return otherPlayerName + " Left Early";
   }
   return "";
 }
@@ -88,7 +91,8 @@ std::string LocalMatch::GameOverTitle(GameResult result, const std::string& othe
 void LocalMatch::HandleGameOver(GameResult result, const std::string& otherPlayerName) {
   result_ = result;
   Player* opponent = engine().GetRemotePlayer();
-  std::string title = GameOverTitle(result, otherPlayerName, opponent && opponent->leftGame);
+  std::string title = GameOverTitle(result, engine().GetLocalPlayer()->playerName(), otherPlayerName,
+                                    opponent && opponent->leftGame);
   DialogManager& dialogs = *DialogManager::instance;
   dialogs.ShowGameStatsDialog(title, "", "Okay", 0, false, result, GameRewardType::LOW);
   statsDialog_ = dialogs.gameDialogsParent->GetComponentInChildren<GameStatsDialog>();

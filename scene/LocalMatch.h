@@ -41,6 +41,8 @@ class LocalMatch {
     std::optional<int32_t> seed;  // none: drawn as every match seed is
     // The clip of a sound key; without it every clip is a silent stand-in that lasts no time.
     std::function<AudioClipPtr(const std::string& key)> makeSound;
+    // The clip of a music track; without it the match plays no music.
+    std::function<AudioClipPtr(const std::string& key)> makeMusic;
   };
 
   // Builds everything and runs one zero-length frame, so that the engine has made its players.
@@ -65,8 +67,9 @@ class LocalMatch {
   bool ended() const { return result_.has_value(); }
   std::optional<GameResult> result() const { return result_; }  // for the player on top
 
-  // The statistics dialog's title for the player on top.
-  static std::string GameOverTitle(GameResult result, const std::string& otherPlayerName, bool opponentLeft);
+  // The statistics dialog's title: at one device for two people (or none), the winner by name.
+  static std::string GameOverTitle(GameResult result, const std::string& topPlayerName, const std::string& otherPlayerName,
+                                   bool opponentLeft);
 
  private:
   void HandleGameOver(GameResult result, const std::string& otherPlayerName);

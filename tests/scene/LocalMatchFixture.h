@@ -46,6 +46,7 @@ class LocalMatchFixture : public ::testing::Test {
     options.botNamesTable = tables->botNames;
     options.seed = seed;
     options.makeSound = [](const std::string& key) { return std::make_shared<const AudioClip>(AudioClip{key, 0.2f}); };
+    options.makeMusic = [](const std::string& key) { return std::make_shared<const AudioClip>(AudioClip{key, 20}); };
     match = std::make_unique<LocalMatch>(host.runtime(), sprites, options);
   }
 

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "cards/District.h"
 #include "engine/DrawPool.h"
 #include "engine/GameStatsDialog.h"
 #include "engine/PauseDialog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "presentation/DialogManager.h"
+#include "scene/PauseMenu.h"
 #include "tests/scene/LocalMatchFixture.h"
 
 using namespace korvath;
@@ -54,10 +59,19 @@ class MouseMatchTest : public LocalMatchFixture {
 TEST_F(MouseMatchTest, AWholePassAndPlayMatchIsPlayedToItsEndWithTheMouseAlone) {
   Make(LocalMatchKind::PassAndPlay, 11);
   match->Start();
+  Text* caption = host.runtime().Find("TurnCaption")->GetComponent<Text>();
+  std::set<std::string> captions;
   for (int frame = 0; frame < 40000 && !match->ended() && !HasFatalFailure(); ++frame) {
     Step();
+    if (!engine().inputBlocked()) captions.insert(caption->text);
     ClickForASeat();
   }
+  // Whose pick and whose war it is, by name, whenever a seat has to act.
+  EXPECT_TRUE(captions.count("Player 1 and Player 2 to pick"));
+  EXPECT_TRUE(captions.count("Player 2 to pick"));
+  EXPECT_TRUE(captions.count("War: Player 1 and Player 2 to sacrifice") || captions.count("War: Player 1 to sacrifice") ||
+              captions.count("War: Player 2 to sacrifice"));
+  for (const std::string& line : captions) EXPECT_TRUE(line.find("Player") != std::string::npos) << line;
   ASSERT_TRUE(match->ended()) << "rounds played: " << engine().currentRound + 1;
   EXPECT_EQ(engine().currentRound, 3);
   // Every move of the match was a click: the seed, the start and one input per click.
@@ -97,15 +111,60 @@ TEST_F(MouseMatchTest, TheMenuButtonPausesAndTheQuitButtonForfeits) {
   Step();
   EXPECT_FALSE(pause.gameObject().activeInHierarchy());
 
+  // Forfeit asks first; keeping on playing leaves the match as it was.
   Click(*engine().menuButton);
   Step();
   Click(pause.quitButton->gameObject());
+  Step();
+  Step();  // the question lays itself out
+  Dialog* question = DialogManager::instance->gameDialogsParent->GetComponentInChildren<Dialog>();
+  ASSERT_TRUE(question);
+  EXPECT_EQ(question->titleText->text, PauseMenu::CONFIRM_TITLE);
+  Click(question->button1->gameObject());
+  for (int frame = 0; frame < 10; ++frame) Step();
+  EXPECT_FALSE(match->ended());
+  EXPECT_FALSE(DialogManager::instance->gameDialogsParent->GetComponentInChildren<Dialog>());
+
+  Click(pause.quitButton->gameObject());
+  Step();
+  Step();
+  question = DialogManager::instance->gameDialogsParent->GetComponentInChildren<Dialog>();
+  ASSERT_TRUE(question);
+  Click(question->button2->gameObject());
   for (int frame = 0; frame < 400 && !match->ended(); ++frame) Step();
   ASSERT_TRUE(match->ended());
   EXPECT_EQ(*match->result(), GameResult::FORFEIT);
   EXPECT_FALSE(pause.gameObject().activeInHierarchy());
   ASSERT_TRUE(match->statsDialog());
-  EXPECT_EQ(match->statsDialog()->titleText->text, "You Forfeit");
+  EXPECT_EQ(match->statsDialog()->titleText->text, "Player 2 wins (Player 1 forfeit)");
+}
+
+}  // namespace
+
+namespace {
+
+class DealClickTest : public MouseMatchTest {};
+
+TEST_F(DealClickTest, AClickDuringTheDealIsKeptForWhenInputOpens) {
+  Make(LocalMatchKind::PassAndPlay, 5);
+  match->Start();
+  Player& player = *engine().GetPlayerByLocation(0);
+  auto dealing = [&] {
+    return player.currentDrawPool && player.currentDrawPool->GetCards().size() == 4 && engine().inputBlocked();
+  };
+  for (int frame = 0; frame < 400 && !dealing(); ++frame) Step();
+  ASSERT_TRUE(dealing());
+  Card* card = player.currentDrawPool->GetCardByDirection(Direction::UP);
+  for (int frame = 0; frame < 400 && match->events().RaycastObject(ScreenOf(card->gameObject())) == nullptr; ++frame) Step();
+  ASSERT_EQ(engine().state, StateEnum::STATE_PREGAME);  // no choice taken yet
+  Click(card->gameObject());
+  Step();
+  for (int frame = 0; frame < 400 && engine().inputBlocked(); ++frame) Step();
+  Step();
+  Step();
+  EXPECT_EQ(player.pendingCardSelection, Direction::UP);
+  // The other seat was not clicked: it still has its choice to make.
+  EXPECT_EQ(engine().GetPlayerByLocation(1)->pendingCardSelection, Direction::NONE);
 }
 
 }  // namespace
