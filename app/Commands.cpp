@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/BackendConnection.h"
 #include "app/HeadlessMatch.h"
 #include "metagame/LocalStorageManager.h"
 #include "metagame/LocalUserData.h"
@@ -58,9 +59,13 @@ int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunn
   if (kind && line.Has("--headless")) return BadUsage("a match is played in the window, not with --headless");
   if (line.Has("--difficulty") && kind != LocalMatchKind::VsComputer)
     return BadUsage("--difficulty goes with --vs-computer");
+  std::string host, port;
+  if (!settings.serverAddress.empty() && !HttpBackendService::ParseAddress(settings.serverAddress, host, port))
+    return BadUsage("--server needs an address http://HOST:PORT");
   if (line.Has("--headless")) {
-    HeadlessHost host;
-    host.RunFrames(frames);
+    HeadlessHost headless;
+    BackendConnection backend(headless.runtime(), settings.serverAddress);
+    headless.RunFrames(frames);
     return 0;
   }
   if (line.Has("--frames")) return BadUsage("--frames goes with --headless");
@@ -242,7 +247,8 @@ int RunCommandLine(const std::vector<std::string>& args, const DesktopRunner& de
 }
 
 std::string Usage() {
-  return CommandLine::Usage(CommandSpecs(), "korvath") + "common flags: --data-dir DIR  --save-dir DIR  --dev\n";
+  return CommandLine::Usage(CommandSpecs(), "korvath") +
+         "common flags: --data-dir DIR  --save-dir DIR  --server http://HOST:PORT  --dev\n";
 }
 
 // A terminal shows the log's markup as it stands, so it goes.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/BackendConnection.h"
 #include "app/HeadlessMatch.h"
 #include "app/TitleScreen.h"
 #include "app/WindowMatch.h"
@@ -28,6 +29,7 @@ int DesktopCommands::Run(const DesktopRequest& request, const Settings& settings
     match = std::make_unique<WindowMatch>(*host, *tables, *request.kind, request.seed, request.seats);
   else
     TitleScreen::Build(host->runtime());
+  BackendConnection backend(host->runtime(), settings.serverAddress);
   if (!request.screenshot) {
     host->Run();
     return 0;

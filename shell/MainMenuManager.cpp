@@ -4,6 +4,7 @@
 
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
+#include "metagame/LocalStorageManager.h"
 #include "opponents/AIPlayer.h"
 #include "platform/runtime/Log.h"
 #include "platform/ui/Canvas.h"
@@ -16,6 +17,14 @@ MainMenuManager::MainMenuManager() { instance = this; }
 
 MainMenuManager::~MainMenuManager() {
   if (instance == this) instance = nullptr;
+}
+
+// Offline, the profile is the local save's.
+void MainMenuManager::GoOffline() {
+  user.loaded = false;
+  isOffline = true;
+  Log::Debug("MainMenuManager GoOffline");
+  if (LocalStorageManager::instance) LocalStorageManager::instance->LoadIntoUser(user);
 }
 
 bool MainMenuManager::gameCanvasVisible() const { return gameCanvas && gameCanvas->isActiveAndEnabled(); }

@@ -37,7 +37,11 @@ class MainMenuManager : public Component {
   // pass and play, and the computer's named rival (as a campaign level's) otherwise; "" for none.
   std::string secondSeatRivalID;
 
-  // Connection state.
+  // Connection state. Offline, every backend operation takes its offline road.
+  bool isOffline = false;
+  void GoOffline();
+  static bool CanGoOffline() { return true; }
+
   bool localPlayerDisconnected = false;
   bool remotePlayerDisconnected = false;
   int reconnectAttempts = 0;

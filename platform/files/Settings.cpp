@@ -84,6 +84,13 @@ ParsedSettings Settings::Parse(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     if (arg == "--dev") {
       parsed.settings.developerMode = true;
+    } else if (arg == "--server") {
+      bool given = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
+      if (!given) {
+        parsed.errors.push_back("--server needs an address http://HOST:PORT");
+        continue;
+      }
+      parsed.settings.serverAddress = args[++i];
     } else if (arg == "--data-dir" || arg == "--save-dir") {
       // A following flag is not taken for the folder.
       bool given = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;

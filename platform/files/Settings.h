@@ -16,6 +16,7 @@ struct Settings {
   bool developerMode = false;
   // The folders looked in for the tables when none of them holds them; empty otherwise.
   std::vector<std::filesystem::path> dataDirsSearched;
+  std::string serverAddress;  // --server http://HOST:PORT; empty: the game plays offline
 
   // Where the tables may be for an executable at exe: "data" beside it or up to two folders
   // above it (the source tree of a build), then the installed share/korvath beside its bin.
@@ -28,7 +29,7 @@ struct Settings {
   static std::filesystem::path DefaultSaveDir();
   // The defaults, overridden by KORVATH_DATA_DIR and KORVATH_SAVE_DIR when set.
   static Settings FromEnvironment();
-  // FromEnvironment, overridden by --data-dir DIR, --save-dir DIR and --dev wherever they stand
+  // FromEnvironment, overridden by --data-dir DIR, --save-dir DIR, --server ADDR and --dev wherever they stand
   // in args (without the program name). Other arguments are handed back in order.
   static ParsedSettings Parse(const std::vector<std::string>& args);
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "presentation/DialogManager.h"
 #include "presentation/DialogTemplates.h"
+#include "metagame/LocalStorageManager.h"
 #include "services/GameSparksManager.h"
 #include "tests/engine/InputRoadFixture.h"
 #include "tests/engine/TimerFixture.h"
@@ -103,7 +104,11 @@ TEST_F(TutorialLeaveTest, BooksAFirstCompletionBeforeTheEnd) {
   for (const TutorialLeaveCase& c : cases) {
     SCOPED_TRACE(c.name);
     SceneObject* backend = c.backend ? rt.CreateObject("Backend") : nullptr;
-    if (backend) backend->AddComponent<GameSparksManager>();
+    if (backend) {
+      // Offline, the booking goes through the local save's twin.
+      backend->AddComponent<GameSparksManager>();
+      backend->AddComponent<LocalStorageManager>();
+    }
     tutorial.tutorialData.clear();
     if (c.stepsLeft) tutorial.tutorialData.push_back(std::make_shared<TutorialData>());
     menu->user.tutorialsCompleted.clear();
@@ -145,6 +150,7 @@ TEST_F(TutorialCheatTest, TheCheatCompletesTheRunningTutorial) {
   menu->isOfflineGame = true;
   SceneObject* backend = rt.CreateObject("Backend");
   backend->AddComponent<GameSparksManager>();
+  backend->AddComponent<LocalStorageManager>();  // offline, the booking goes through the local twin
   tutorial.tutorialData.push_back(std::make_shared<TutorialData>());  // steps left to play
   EXPECT_TRUE(console.Execute("CompleteTutorialCheat"));
   EXPECT_TRUE(tutorial.tutorialData.empty());
