@@ -11,10 +11,12 @@
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
 #include "engine/DrawPool.h"
+#include "metagame/MetagameManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Text.h"
 #include "services/LogError.h"
+#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
@@ -242,6 +244,13 @@ int Card::DiscountedCostIn(const DrawPool* pool) const {
 }
 
 bool Card::CanAfford() const { return CanAffordIn(drawPool()); }
+
+bool Card::CanAffordToCraft() const {
+  int rarityIndex = static_cast<int>(rarity) - 1;
+  if (!cardPackAvailability || rarityIndex < 0 || rarityIndex >= static_cast<int>(MetagameManager::scienceCostPerRarity.size()))
+    return false;
+  return MainMenuManager::instance && MainMenuManager::instance->user.science >= MetagameManager::scienceCostPerRarity[rarityIndex];
+}
 
 bool Card::CanAffordIn(const DrawPool* pool) const {
   if (placed() || !pool) return true;

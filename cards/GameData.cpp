@@ -10,10 +10,12 @@
 #include "cards/Card.h"
 #include "cards/DeckManager.h"
 #include "engine/GameEngine.h"
+#include "metagame/MetagameManager.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneObject.h"
 #include "presentation/ObjectPoolManager.h"
 #include "services/LogError.h"
+#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
@@ -227,6 +229,25 @@ std::vector<std::string> GameData::GetUnlockableCards() const {
   for (const auto& id : allDraftableCardIDs)
     if (GetCardRarity(id) != RarityEnum::RARITY_STARTER_CARD && GetCardPackAvailability(id)) ids.push_back(id);
   return ids;
+}
+
+int GameData::NumUnlockablesLeft() const {
+  const User* user = MainMenuManager::instance ? &MainMenuManager::instance->user : nullptr;
+  int left = 0;
+  for (const std::string& id : GetUnlockableCards())
+    if (!user || std::find(user->unlockedCards().begin(), user->unlockedCards().end(), id) == user->unlockedCards().end())
+      ++left;
+  const int maxXP = MetagameManager::maxRivalXP();
+  for (const Rival& rival : rivals) {
+    const User::RivalData* record = user ? user->FindRivalData(rival.rivalID) : nullptr;
+    left += std::max(0, maxXP - (record ? record->xp : 0));
+  }
+  return left;
+}
+
+int GameData::NumTotalUnlockables() const {
+  const int maxXP = MetagameManager::maxRivalXP();
+  return static_cast<int>(GetUnlockableCards().size()) + 9 * maxXP + 3 * (maxXP - 2);
 }
 
 std::string GameData::GetRandomCardIDOfRarity(RarityEnum rarity, bool forCardPack) const {

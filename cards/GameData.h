@@ -90,6 +90,11 @@ class GameData : public Component {
   // Lists.
   std::vector<std::string> GetStarterCards() const;
   std::vector<std::string> GetUnlockableCards() const;
+  // What the profile still lacks: unlockable cards not unlocked, plus every rival's experience
+  // missing to the maximum (a rival without a record lacks all of it); without a profile, all.
+  int NumUnlockablesLeft() const;
+  // Unlockable cards plus the fixed rival counts: 9 rivals of rare and 3 of epic experience.
+  int NumTotalUnlockables() const;
   std::string GetRandomCardIDOfRarity(RarityEnum rarity, bool forCardPack) const;
 
   // Rivals.

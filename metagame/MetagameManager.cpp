@@ -1,5 +1,7 @@
 #include "metagame/MetagameManager.h"
 
+#include <numeric>
+
 #include <cstddef>
 
 #include "platform/runtime/Random.h"
@@ -27,5 +29,7 @@ RarityEnum MetagameManager::GetRandomCardDropExcludingRivalCards() {
     rarity = GetRandomCardDrop();
   return rarity;
 }
+
+int MetagameManager::maxRivalXP() { return std::accumulate(xpPerRivalLevel.begin(), xpPerRivalLevel.end(), 0); }
 
 }  // namespace korvath

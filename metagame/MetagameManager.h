@@ -17,6 +17,10 @@ class MetagameManager : public Component {
   static inline const std::vector<int> xpPerRivalLevel = {2, 3, 3};  // the experience each rival level costs
   // Drop chance of the rarities 1 to 5 (common, rare, epic, rare rival, epic rival); they add up to 1.
   static constexpr std::array<float, 5> chancePerRarity{0.75f, 0.10f, 0.01f, 0.12f, 0.02f};
+  // Science price of a card (rarities 1 to 3) or of one rival card (4 and 5); starters have none.
+  static constexpr std::array<int, 5> scienceCostPerRarity{30, 100, 1500, 100, 750};
+  // The experience at which a rival is complete: the sum of xpPerRivalLevel.
+  static int maxRivalXP();
 
   bool allCardsUnlocked = false;  // developer switch: every card counts as unlocked
 

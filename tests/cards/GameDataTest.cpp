@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "metagame/MetagameManager.h"
+#include "shell/MainMenuManager.h"
 #include "tests/cards/CardsTestScene.h"
 
 using namespace korvath;
@@ -298,3 +300,38 @@ TEST_F(RivalTableTest, RarityLookupsByIdAndByRarity) {
 }
 
 }  // namespace
+
+// What is left to unlock and what can be crafted, read against the profile.
+TEST_F(RivalTableTest, UnlockablesLeftAndCraftingFollowTheProfile) {
+  auto packCard = [](const std::string& id, int rarity) {
+    return CardRow(id, "Civic", "Any", rarity, {{GameData::cardPackAvailabilityIndex, "1"}});
+  };
+  data.LoadCardData(Table({CardRow("starter", "Civic", "Any"), packCard("common", 1), packCard("epic", 3),
+                           CardRow("reward", "Civic", "Any", 2)}));  // no pack: not unlockable
+  const int maxXP = MetagameManager::maxRivalXP();
+  EXPECT_EQ(maxXP, 8);
+  EXPECT_EQ(data.NumTotalUnlockables(), 2 + 9 * 8 + 3 * 6);
+  const int rivals = static_cast<int>(data.rivals.size());
+  EXPECT_EQ(data.NumUnlockablesLeft(), 2 + rivals * maxXP);  // no profile: everything is left
+
+  MainMenuManager* menu = scene.rt.CreateObject("Menu")->AddComponent<MainMenuManager>();
+  menu->user.SetUnlockedCardsWithoutSavingLocally({"common"});
+  menu->user.GetRivalData("ziana").xp = 3;
+  menu->user.GetRivalData("nairi").xp = 12;  // past the maximum counts as complete
+  // one card; ziana 5 short; both nairi rows complete; kubra without a record
+  EXPECT_EQ(data.NumUnlockablesLeft(), 1 + (maxXP - 3) + maxXP);
+
+  struct CraftCase {
+    const char* id;
+    int science;
+    bool affordable;
+  };
+  const CraftCase cases[] = {{"common", 29, false}, {"common", 30, true}, {"epic", 1499, false},
+                             {"epic", 1500, true},  {"starter", 9999, false}, {"reward", 9999, false}};
+  for (const CraftCase& c : cases) {
+    menu->user.science = c.science;
+    Card* card = data.CreateCard(c.id);
+    ASSERT_NE(card, nullptr) << c.id;
+    EXPECT_EQ(card->CanAffordToCraft(), c.affordable) << c.id << " with " << c.science;
+  }
+}
