@@ -43,6 +43,7 @@ class Slider;
 class SpriteReferences;
 class TooltipManager;
 class TutorialManager;
+class UserStatsManager;
 class WordFilter;
 enum class CardView;
 enum class GameResult;
@@ -113,6 +114,7 @@ class MatchContext final : public RuntimeContext {
   SpriteReferences* spriteReferences = nullptr;
   TooltipManager* tooltipManager = nullptr;
   TutorialManager* tutorialManager = nullptr;
+  UserStatsManager* userStatsManager = nullptr;
   WordFilter* wordFilter = nullptr;
   FilterButton* selectedFilterButton = nullptr;  // the app's one selected tab
 

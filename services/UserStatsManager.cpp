@@ -8,8 +8,6 @@
 
 namespace korvath {
 
-UserStatsManager* UserStatsManager::instance = nullptr;
-
 UserStatsManager::UserStatsManager() { instance = this; }
 
 UserStatsManager::~UserStatsManager() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GameResult.h"
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 
 namespace korvath {
@@ -13,7 +14,7 @@ namespace korvath {
 // Books matchmaking games in the monthly ladder and reads the months back.
 class UserStatsManager : public Component {
  public:
-  static UserStatsManager* instance;
+  static constexpr InContext<&MatchContext::userStatsManager> instance{};
   static constexpr const char* MONTH_TYPE_CURRENT = "current";
   static constexpr const char* MONTH_TYPE_PREVIOUS = "previous";
   static constexpr const char* MONTH_TYPE_BEST = "best";
