@@ -87,7 +87,7 @@ void GameSparksManager::ApplyAccount(const BackendResponse& response, const Call
   u.lastQuestTime = ReadInt(data, "lastQuestTime").value_or(0);
   u.lastQuestDismissTime = ReadInt(data, "lastQuestDismissTime").value_or(0);
   u.lastMonthlyStatsRewardTime = ReadInt(data, "lastMonthlyStatsRewardTime").value_or(0);
-  UpdateUserOwnedCampaigns(data.contains("ownedCampaigns") ? &data["ownedCampaigns"] : nullptr, false);
+  UpdateUserOwnedCampaigns(data, false);
   u.completedMPGames = ReadInt(data, "completedMPGames").value_or(0);
   u.completedSoloGames = ReadInt(data, "completedSoloGames").value_or(0);
   u.customEmotes = ReadStrings(data, "customEmotes");

@@ -188,7 +188,7 @@ void GameSparksManager::BuyCampaign(int coins, const std::string& campaignID, in
     Metric("BuyCampaign", 1, campaignID);
     User& u = *user();
     if (auto total = ReadInt(data, "coins")) u.SetCoins(*total);
-    UpdateUserOwnedCampaigns(data.contains("ownedCampaigns") ? &data["ownedCampaigns"] : nullptr, true);
+    UpdateUserOwnedCampaigns(data, true);
     SaveLocally();
     Refresh();
     Done(onComplete, true);
@@ -206,7 +206,7 @@ void GameSparksManager::SetCompletedCampaignLevel(const std::string& campaignID,
   request.goOffline = request.retry;
   request.onComplete = onComplete;
   request.apply = [=, this](const json& data) {
-    UpdateUserOwnedCampaigns(data.contains("ownedCampaigns") ? &data["ownedCampaigns"] : nullptr, true);
+    UpdateUserOwnedCampaigns(data, true);
     Refresh();
     Done(onComplete, true);
   };
@@ -223,7 +223,7 @@ void GameSparksManager::ClaimCampaignReward(const std::string& campaignID, int l
   request.goOffline = request.retry;
   request.onComplete = onComplete;
   request.apply = [=, this](const json& data) {
-    UpdateUserOwnedCampaigns(data.contains("ownedCampaigns") ? &data["ownedCampaigns"] : nullptr, true);
+    UpdateUserOwnedCampaigns(data, true);
     Refresh();
     Done(onComplete, true);
   };
@@ -401,7 +401,7 @@ void GameSparksManager::OfflineMergeOwnedCampaigns(const std::string& campaignID
   request.goOffline = Fails(onComplete);
   request.onComplete = onComplete;
   request.apply = [=, this](const json& data) {
-    UpdateUserOwnedCampaigns(data.contains("ownedCampaigns") ? &data["ownedCampaigns"] : nullptr, true);
+    UpdateUserOwnedCampaigns(data, true);
     Refresh();
     Done(onComplete, true);
   };
@@ -467,8 +467,10 @@ void GameSparksManager::UpdateUserCurrentQuests(const json& list) {
   user()->currentQuests = std::move(quests);
 }
 
-void GameSparksManager::UpdateUserOwnedCampaigns(const json* list, bool saveLocally) {
-  if (!list || !list->is_array()) return;
+void GameSparksManager::UpdateUserOwnedCampaigns(const json& data, bool saveLocally) {
+  auto found = data.find("ownedCampaigns");
+  if (found == data.end() || !found->is_array()) return;
+  const json* list = &*found;
   std::vector<User::OwnedCampaignData> campaigns;
   for (const auto& item : *list) {
     if (!item.is_object()) continue;

@@ -116,7 +116,8 @@ class GameSparksManager : public Component, public ProfileBackend {
   /* LIST REBUILDS (also the account download's) */
   void UpdateUserUnlockedRivals(const nlohmann::json& list);
   void UpdateUserCurrentQuests(const nlohmann::json& list);
-  void UpdateUserOwnedCampaigns(const nlohmann::json* list, bool saveLocally);
+  // The reply's "ownedCampaigns" list, when it has one, replaces the profile's.
+  void UpdateUserOwnedCampaigns(const nlohmann::json& data, bool saveLocally);
 
   // The typed reads of script data: whole numbers held to the int range, none when absent.
   static std::optional<int> ReadInt(const nlohmann::json& data, const char* key);
