@@ -82,6 +82,10 @@ std::string AllianceManager::Filtered(const std::string& text) {
   return WordFilter::instance ? WordFilter::instance->FilterText(text, true) : text;
 }
 
+std::string AllianceManager::Shown(const std::string& text) {
+  return WordFilter::instance ? WordFilter::instance->FilterText(text, false) : text;
+}
+
 void AllianceManager::ShowLoadingDialog() {
   HideLoadingDialog();
   if (DialogManager::instance)
@@ -125,7 +129,7 @@ bool AllianceManager::HasWonToday(const AllianceMember& am) { return am.timeWonT
 std::string AllianceManager::GetRecencyString(const AllianceMember& am) {
   const int64_t days = (GameEngine::UnixTimestamp(true) - am.timeWonToday) / kDay;
   const char* recency = days < 1 ? " Active Today" : days < 3 ? " Active Recently" : days <= 6 ? " Active This Week" : " Inactive";
-  return am.playerName + (am.timeWonToday == 0 ? " Inactive" : recency);
+  return Shown(am.playerName) + (am.timeWonToday == 0 ? " Inactive" : recency);
 }
 
 // Counts the statuses the reward dialog lists and pays (members, 1 to 3).
@@ -265,7 +269,7 @@ void AllianceManager::RebuildMemberRows() {
     AllianceMemberView* row = AddMemberRow(*view.allianceMembersHolder);
     if (!row) continue;
     row->playerId = am.playerId;
-    row->memberNameText->text = am.playerName;
+    row->memberNameText->text = Shown(am.playerName);
     row->memberNameText->color = AllianceMemberView::NAME_IN_VIEW;
     if (row->memberNameTooltip) row->memberNameTooltip->tipsString = GetRecencyString(am);
     AllianceView::Show(row->coinRewardStat, false);
@@ -282,8 +286,8 @@ void AllianceManager::RebuildMemberRows() {
     AllianceView::Show(row->removeFromAllianceButton, owner && am.playerId != allianceDoc->owner);
   }
   if (!allianceDoc->allianceName.empty()) {
-    view.allianceName->text = allianceDoc->allianceName;
-    view.allianceDescription->text = allianceDoc->allianceDescription;
+    view.allianceName->text = Shown(allianceDoc->allianceName);
+    view.allianceDescription->text = Shown(allianceDoc->allianceDescription);
     AllianceView::Show(view.allianceName, true);
     AllianceView::Show(view.allianceDescription, true);
     AllianceView::Show(view.allianceHeaders, true);

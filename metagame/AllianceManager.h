@@ -81,6 +81,8 @@ class AllianceManager : public Component {
   static bool HasWonYesterday(const AllianceMember& am);
   static bool HasWonToday(const AllianceMember& am);
   static std::string GetRecencyString(const AllianceMember& am);
+  // A player's text as the screens show it: with listed words removed (and markup off).
+  static std::string Shown(const std::string& text);
 
   /* APPLYING ANSWERS */
   void UpdateAllianceData(const nlohmann::json* newAllianceData);

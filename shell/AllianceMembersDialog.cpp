@@ -45,7 +45,7 @@ void AllianceMembersDialog::SetupDialogForRequests(const std::optional<AllianceD
     if (am.memberStatus != static_cast<int>(AllianceMemberStatus::REQUESTED)) continue;
     AllianceMemberView* row = AddRow();
     if (!row) continue;
-    row->memberNameText->text = am.playerName;
+    row->memberNameText->text = AllianceManager::Shown(am.playerName);
     row->memberNameText->color = AllianceMemberView::NAME_IN_REQUESTS;
     row->playerId = am.playerId;
     AllianceView::Show(row->acceptRequestButton, true);
@@ -75,7 +75,7 @@ void AllianceMembersDialog::SetupDialogForRewardCollection(const std::optional<A
     if (!am.IsMember()) continue;
     AllianceMemberView* row = AddRow();
     if (!row) continue;
-    row->memberNameText->text = am.playerName;
+    row->memberNameText->text = AllianceManager::Shown(am.playerName);
     row->memberNameText->color = AllianceMemberView::NAME_IN_REWARD;
     row->playerId = am.playerId;
     AllianceView::Show(row->removeFromAllianceButton, false);

@@ -40,8 +40,8 @@ void JoinAllianceDialog::SetupAllianceDataListView(const std::vector<AllianceDoc
     SceneObject* object = runtime().Instantiate(rowTemplate, &allianceDataParent);
     AllianceDocViewItem* row = object ? object->GetComponent<AllianceDocViewItem>() : nullptr;
     if (!row) continue;
-    row->allianceName->text = doc.allianceName;
-    row->allianceDescription->text = doc.allianceDescription;
+    row->allianceName->text = AllianceManager::Shown(doc.allianceName);
+    row->allianceDescription->text = AllianceManager::Shown(doc.allianceDescription);
     row->allianceNumMembers->text = std::to_string(doc.numMembers);
     row->allianceId = doc.allianceId;
     row->SetItemFunction(rowFunction);

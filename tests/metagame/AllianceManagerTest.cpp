@@ -8,6 +8,7 @@
 #include "scene/AllianceTemplates.h"
 #include "services/GameSparksManager.h"
 #include "services/MetricsManager.h"
+#include "services/WordFilter.h"
 #include "shell/AllianceMemberView.h"
 #include "shell/AllianceMembersDialog.h"
 #include "shell/AllianceView.h"
@@ -35,6 +36,7 @@ class AllianceManagerTest : public ::testing::Test {
     gs->SetBackend(&service);
     data = managers->AddComponent<GameData>();
     data->usernamesData = "Brutus\nCassia\n";
+    managers->AddComponent<WordFilter>("darn\n");
     alliances = managers->AddComponent<AllianceManager>();
     AllianceTemplates::Assign(*alliances);
     alliances->allianceViewParent = scene.menuCanvas->CreateChild("Empire");
@@ -139,7 +141,8 @@ TEST_F(AllianceManagerTest, TheRewardCountsMembersWhoWonYesterdayOnceADay) {
 
 TEST_F(AllianceManagerTest, TheOwnerSeesInviteUpToNineMembersAndRemoveOnOthersRows) {
   json members = json::array({Member("1", "me", 3)});
-  for (int i = 2; i <= 9; ++i) members.push_back(Member(std::to_string(i), "m" + std::to_string(i), 1));
+  for (int i = 2; i <= 8; ++i) members.push_back(Member(std::to_string(i), "m" + std::to_string(i), 1));
+  members.push_back(Member("9", "DARNbob", 1));
   members.push_back(Member("20", "asker", 4));
   Apply(State(members));
   AllianceView& view = *alliances->allianceView;
@@ -150,6 +153,7 @@ TEST_F(AllianceManagerTest, TheOwnerSeesInviteUpToNineMembersAndRemoveOnOthersRo
   EXPECT_EQ(rows[0]->playerId, "1");
   EXPECT_FALSE(rows[0]->removeFromAllianceButton->gameObject().activeSelf());
   EXPECT_TRUE(rows[1]->removeFromAllianceButton->gameObject().activeSelf());
+  EXPECT_EQ(rows[8]->memberNameText->text, "bob");  // listed words leave players' names
   EXPECT_EQ(view.allianceName->text, "Iron <b>Hand</b>");
   EXPECT_FALSE(view.allianceName->richText);  // player text shows as typed
 
