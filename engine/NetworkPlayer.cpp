@@ -18,6 +18,7 @@
 #include "platform/network/NetworkView.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneObject.h"
+#include "scripted/CampaignLevel.h"
 #include "services/LogError.h"
 #include "shell/MainMenuManager.h"
 
@@ -491,8 +492,13 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
 }
 
 void NetworkPlayer::MakeUpComputerLoadout(const Player& local, Player& computer) {
-  // With the campaigns: a level's aiUnlockedCards, and no pinned cards in a level.
   const GameData* data = GameData::instance;
+  // A campaign level gives the computer its own collection and no pinned cards.
+  if (const CampaignLevel* level = GameEngine::instance->campaignLevel) {
+    if (level->aiUnlockedCards) computer.unlockedCards = *level->aiUnlockedCards;
+    computer.pinnedRivalCards.clear();
+    return;
+  }
   if (MetagameManager::AllCardsUnlocked() && data)
     computer.unlockedCards = data->allDraftableCardIDs;
   else
@@ -516,11 +522,13 @@ void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
     return nullptr;
   };
   // Copies: a player's lists are its own (the profile's list is never shared with a match).
-  // With the campaigns: a level's humanUnlockedCards, humanCanPinCards and humanRivalID come first;
-  // with the metagame manager: allCardsUnlocked gives both sides every draftable card.
-  local.unlockedCards = user.unlockedCards();
-  local.rivalID = user.rivalID();
-  local.pinnedRivalCards = user.pinnedCardsForSelectedRival();
+  // A campaign level's humanUnlockedCards, humanCanPinCards and humanRivalID come first; with the
+  // metagame manager: allCardsUnlocked gives both sides every draftable card.
+  const CampaignLevel* level = GameEngine::instance->campaignLevel;
+  local.unlockedCards = level && level->humanUnlockedCards ? *level->humanUnlockedCards : user.unlockedCards();
+  local.rivalID = level && !level->humanRivalID.empty() ? level->humanRivalID : user.rivalID();
+  local.pinnedRivalCards =
+      !level || level->humanCanPinCards ? user.pinnedCardsForSelectedRival() : std::vector<std::string>{};
   local.SetPlayerName(user.displayName);
 
   if (!offline) {
@@ -550,6 +558,7 @@ void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
   if (rivals.empty()) return;
   const Rival* rival = rivalByID(data->GetRandomRivalID());
   if (const Rival* named = rivalByID(menu->secondSeatRivalID)) rival = named;
+  if (const Rival* named = level ? rivalByID(level->aiRivalID) : nullptr) rival = named;
   other.rivalID = rival->rivalID;
   if (!FromReplay()) MakeUpComputerLoadout(local, other);
   if (!menu->isPerceivedNetworkedGame())
