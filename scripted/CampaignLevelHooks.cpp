@@ -59,6 +59,11 @@ void PlaceStartCards(Player* player, const std::optional<std::vector<std::string
     card->SetPlayer(player);
     card->originalOwner = player;
     card->RefreshUI(nullptr);
+    // Once more when its widgets have started, which sets them up afresh.
+    Ref<Card> started(card);
+    card->NextFrame([started] {
+      if (started) started->RefreshUI(nullptr);
+    });
   }
   district->UpdateCardPositions();
 }

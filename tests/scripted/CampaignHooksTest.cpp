@@ -63,7 +63,8 @@ TEST_F(CampaignHooksTest, APrinceStartsOnTurnFiveWithItsDistrictsAndValues) {
 
   // The first refill is at turn count 4 and only shows the emote; the cards are ordinary draws.
   DraftAtTurn(4);
-  EXPECT_EQ(emotes, std::vector<std::string>{"The Prince lives to fight again! This time I have trained him even better!"});
+  EXPECT_EQ(emotes, std::vector<std::string>{level().scriptedTurns.at(4).emote});
+  EXPECT_EQ(emotes.front(), "The Prince lives to fight again! This time I have trained him even better!");
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

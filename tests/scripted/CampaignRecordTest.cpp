@@ -84,7 +84,8 @@ TEST_F(CampaignRecordTest, ProgressPredicatesFollowTheOwnedPartsAndTheLevelBefor
   const Campaign& campaign = manager->campaigns[1];
   for (const Case& c : cases) {
     CampaignLevel::Progress data{campaign.campaignID, c.numParts, c.levelCompleted, c.levelClaimed};
-    SCOPED_TRACE(std::to_string(c.numParts) + " " + std::to_string(c.levelCompleted) + " " + std::to_string(c.levelClaimed));
+    SCOPED_TRACE(std::to_string(c.numParts) + " " + std::to_string(c.levelCompleted) + " " +
+                 std::to_string(c.levelClaimed));
     for (int i = 0; i < 6; ++i) {
       const CampaignLevel& level = *campaign.levels[static_cast<size_t>(i)];
       EXPECT_EQ(level.IsPlayable(&data), c.playable[static_cast<size_t>(i)] == 'x') << i;
@@ -119,8 +120,8 @@ TEST_F(CampaignRecordTest, TheDeckLosesExcludedAndScriptedCardsAndAReshuffleOnly
   // Start districts come after the exclusions, the computer's first.
   std::vector<std::string> prince = Level("newtricks_1").GetAllCardsToRemoveFromFullDeck(true);
   std::vector<std::string> starts(prince.begin() + 20, prince.end());
-  EXPECT_EQ(starts, (std::vector<std::string>{"weaponsmith", "navalblockade", "princeinhiding", "guildofartists", "gems",
-                                              "training", "phalanx", "meditationhall"}));
+  EXPECT_EQ(starts, (std::vector<std::string>{"weaponsmith", "navalblockade", "princeinhiding", "guildofartists",
+                                              "gems", "training", "phalanx", "meditationhall"}));
   // The Martyr excludes two cards twice, as its list holds them.
   EXPECT_EQ(Level("conflictoffaith_0").deckExcludedCards->size(), 25u);
 }
