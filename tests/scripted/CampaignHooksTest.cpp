@@ -10,6 +10,7 @@
 #include "engine/GameResult.h"
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
+#include "services/GameSparksManager.h"
 
 using namespace korvath;
 using namespace korvath::test;
@@ -171,6 +172,22 @@ TEST_F(CampaignHooksTest, TheEndOfTheMatchSaysTheEmoteAndSavesOnlyTheFirstWin) {
   EXPECT_EQ(record->levelCompleted, 3);
   EXPECT_FALSE(DialogManager::instance->lastSavingDialog);
   EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Without a local save to book it in, the backend client answers the save of a first win with a
+// failure: the level says so, closes the saving dialog and goes on to the results.
+TEST_F(CampaignHooksTest, AFailedSaveOfTheFirstWinSaysSoAndGoesOn) {
+  Make("newtricks_2", 6, SeatKind::Random, false);
+  Start();
+  DraftAtTurn(0);
+  host.runtime().CreateObject("Backend")->AddComponent<GameSparksManager>();  // offline, no local save
+  int completions = 0;
+  level().HandleGameOver(GameResult::WON, [&completions] { ++completions; });
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(warnings, std::vector<std::string>{"the first win of newtricks_2 could not be saved"});
+  EXPECT_EQ(user().GetOwnedCampaignDataByID("newtricks", false), nullptr);
+  Dialog* saving = DialogManager::instance->lastSavingDialog.Get();
+  EXPECT_TRUE(!saving || !saving->gameObject().activeInHierarchy());
 }
 
 // A whole level played to its end books its outcome before the statistics show.

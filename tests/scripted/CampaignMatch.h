@@ -35,6 +35,7 @@ class CampaignMatch : public ::testing::Test {
   CampaignMatch() {
     IAudioDevice::SetCurrent(&audio);
     logId = Log::AddCallback([this](LogLevel level, const std::string& m, const std::string&) {
+      if (level == LogLevel::Warning) warnings.push_back(m);
       if (level >= LogLevel::Error || m.rfind("<color=red>", 0) == 0) errors.push_back(m);
     });
   }
@@ -122,6 +123,7 @@ class CampaignMatch : public ::testing::Test {
   std::unique_ptr<LocalMatch> match;
   std::vector<std::string> emotes;
   std::vector<std::string> errors;
+  std::vector<std::string> warnings;
   int logId = 0;
 };
 
