@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "CampaignMatch.h"
+#include "cards/DeckManager.h"
+#include "cards/GameData.h"
+#include "cards/RarityEnum.h"
 #include "cards/ResourcePool.h"
 #include "cards/Stat.h"
 #include "engine/GameResult.h"
@@ -171,6 +174,32 @@ TEST_F(CampaignHooksTest, TheEndOfTheMatchSaysTheEmoteAndSavesOnlyTheFirstWin) {
   EXPECT_EQ(completions, 4);
   EXPECT_EQ(record->levelCompleted, 3);
   EXPECT_FALSE(DialogManager::instance->lastSavingDialog);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A campaign deck that runs dry is rebuilt while that gives it more cards; the computer draws only
+// from its level's collection, the human also starter cards.
+TEST_F(CampaignHooksTest, ADryDeckIsRebuiltAndEachSideDrawsFromItsOwnCards) {
+  Make("newtricks_0", 7, SeatKind::Random, false);
+  Start();
+  DraftAtTurn(0);
+  DeckManager& deck = *DeckManager::instance;
+  deck.fullDeck.clear();
+  for (auto& [phase, cards] : deck.decksByPhase) cards.clear();
+  lines.clear();
+  std::string drawn = deck.GetRandomCardID(computer());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ran out of cards in campaign game, reshuffling"), 1);
+  const std::vector<std::string>& collection = *level().aiUnlockedCards;
+  EXPECT_NE(std::find(collection.begin(), collection.end(), drawn), collection.end()) << drawn;
+  EXPECT_FALSE(Holds(deck.fullDeck, "gems"));  // a scripted buy never comes back
+  for (int i = 0; i < 40; ++i) {
+    std::string id = deck.GetRandomCardFromListForPlayer(deck.fullDeck, computer());
+    EXPECT_TRUE(Holds(collection, id)) << id;
+    std::string mine = deck.GetRandomCardFromListForPlayer(deck.fullDeck, human());
+    EXPECT_TRUE(Holds(human()->unlockedCards, mine) ||
+                GameData::instance->GetCardRarity(mine) == RarityEnum::RARITY_STARTER_CARD)
+        << mine;
+  }
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

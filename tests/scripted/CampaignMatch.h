@@ -35,6 +35,7 @@ class CampaignMatch : public ::testing::Test {
   CampaignMatch() {
     IAudioDevice::SetCurrent(&audio);
     logId = Log::AddCallback([this](LogLevel level, const std::string& m, const std::string&) {
+      lines.push_back(m);
       if (level == LogLevel::Warning) warnings.push_back(m);
       if (level >= LogLevel::Error || m.rfind("<color=red>", 0) == 0) errors.push_back(m);
     });
@@ -124,6 +125,7 @@ class CampaignMatch : public ::testing::Test {
   std::vector<std::string> emotes;
   std::vector<std::string> errors;
   std::vector<std::string> warnings;
+  std::vector<std::string> lines;  // every log line
   int logId = 0;
 };
 
