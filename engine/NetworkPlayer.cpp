@@ -493,16 +493,18 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
 
 void NetworkPlayer::MakeUpComputerLoadout(const Player& local, Player& computer) {
   const GameData* data = GameData::instance;
-  // A campaign level gives the computer its own collection and no pinned cards.
-  if (const CampaignLevel* level = GameEngine::instance->campaignLevel) {
-    if (level->aiUnlockedCards) computer.unlockedCards = *level->aiUnlockedCards;
-    computer.pinnedRivalCards.clear();
-    return;
-  }
-  if (MetagameManager::AllCardsUnlocked() && data)
+  // A campaign level gives the computer its own collection, when it lists one, and no pinned cards.
+  const CampaignLevel* level = GameEngine::instance->campaignLevel;
+  if (level && level->aiUnlockedCards)
+    computer.unlockedCards = *level->aiUnlockedCards;
+  else if (MetagameManager::AllCardsUnlocked() && data)
     computer.unlockedCards = data->allDraftableCardIDs;
   else
     computer.unlockedCards = AIPlayer::GetRandomUnlockedCards();
+  if (level) {
+    computer.pinnedRivalCards.clear();
+    return;
+  }
   const Rival* rival = data ? data->GetRivalByID(computer.rivalID) : nullptr;
   int pinned = static_cast<int>(local.pinnedRivalCards.size());
   computer.pinnedRivalCards = rival ? AIPlayer::GetRandomPinnedCards(*rival, pinned) : std::vector<std::string>{};
