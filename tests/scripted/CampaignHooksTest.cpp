@@ -10,6 +10,7 @@
 #include "cards/RarityEnum.h"
 #include "cards/ResourcePool.h"
 #include "cards/Stat.h"
+#include "engine/AnimationManager2.h"
 #include "engine/GameResult.h"
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
@@ -130,10 +131,29 @@ TEST_F(CampaignHooksTest, EachLevelSetsItsRuleOverrides) {
       }
     }
   }
-  // Holy Calamity scores 0.501 x attack, rounded down: 2 -> 1, 5 -> 2, 1 -> 0.
-  for (auto [attack, points] : {std::pair{2, 1}, std::pair{5, 2}, std::pair{1, 0}})
-    EXPECT_EQ(static_cast<int>(std::floor(engine().round.vpPerMil * static_cast<float>(attack))), points) << attack;
-  EXPECT_EQ(Amount(computer()->vp), 10);  // the Hard level's start points
+  EXPECT_EQ(Amount(computer()->vp), 10);  // the Holy Calamity's Hard start points
+}
+
+// Holy Calamity's scoring gives 0.501 x attack, rounded down, per card: 2 -> 1, 5 -> 2, 1 -> 0.
+TEST_F(CampaignHooksTest, HolyCalamityScoresHalfTheAttackRoundedDown) {
+  Make("conflictoffaith_4", 2, SeatKind::Random, false);
+  Start();
+  DraftAtTurn(0);
+  ASSERT_TRUE(human()->district->GetCards().empty());
+  for (auto [id, attack] : {std::pair{"fortunehunters", 2}, std::pair{"valkyries", 5}, std::pair{"watchtower", 1}}) {
+    Card* card = GameData::instance->CreateCard(id);
+    ASSERT_EQ(card->attack, attack) << id;
+    card->gameObject().SetParent(&human()->district->gameObject(), false);
+    card->gameObject().SetActive(true);
+    card->SetPlaced(true);
+    card->SetPlayer(human());
+  }
+  int before = engine().stats.GetStat(GameStats::STAT_OTHER_VP, human());
+  int points = Amount(human()->vp);
+  engine().HandleScoring(AnimationManager2::GetNewRootAction());
+  ASSERT_TRUE(StepUntil([&] { return Amount(human()->vp) > points; }, 20));
+  Step();
+  EXPECT_EQ(engine().stats.GetStat(GameStats::STAT_OTHER_VP, human()) - before, 1 + 2 + 0);
 }
 
 TEST_F(CampaignHooksTest, TheEndOfTheMatchSaysTheEmoteAndSavesOnlyTheFirstWin) {
