@@ -21,6 +21,7 @@
 #include "presentation/TooltipManager.h"
 #include "scene/CardTemplates.h"
 #include "scene/MatchSounds.h"
+#include "scripted/CampaignManager.h"
 #include "scripted/TutorialManager.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
@@ -51,6 +52,7 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
   made.menu->user.displayName = options.displayName;
   made.menu->user.completedSoloGames = options.completedSoloGames;
   managers->AddComponent<TutorialManager>();
+  managers->AddComponent<CampaignManager>();
   managers->AddComponent<MetricsManager>();
   managers->AddComponent<AnimationManager2>();
   made.pools = managers->AddComponent<ObjectPoolManager>();
