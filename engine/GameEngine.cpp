@@ -172,6 +172,8 @@ void GameEngine::StartGame() {
   Show(conquestChests, false);
   // With the tutorials and the campaigns: an action under invoker that fires the tutorial trigger
   // PRE_FIRST_ROUND and then, with a campaign level, CampaignLevel::SetupGameStartState().
+  AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::PRE_FIRST_ROUND); },
+                               invoker);
   bool noStartRound = TutorialFlagSet(Tutorial::TutorialFlag::NO_START_ROUND);
   AnimationManager2::AddAction(
       [this, noStartRound](PendingAction2* node) {
