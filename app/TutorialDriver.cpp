@@ -63,7 +63,7 @@ bool AcknowledgeReward() {
 
 }  // namespace
 
-void TutorialDriver::PlayOneMove(GameEngine& engine) {
+void TutorialDriver::PlayOneMove(GameEngine& engine, const SacrificeChooser& chooseSacrifice) {
   TutorialManager* tutorials = TutorialManager::instance;
   if (tutorials && tutorials->HandleInput()) {
     tutorials->currentScreen()->OnClick();
@@ -77,7 +77,7 @@ void TutorialDriver::PlayOneMove(GameEngine& engine) {
   if (engine.state == StateEnum::STATE_PLACING && local->pendingCardSelection == Direction::NONE)
     move = ChooseDraft(*local);
   else if (engine.state == StateEnum::STATE_COMBAT && !local->DoneWithCombat())
-    move = ChooseSacrifice(*local);
+    move = chooseSacrifice ? chooseSacrifice(*local) : ChooseSacrifice(*local);
   if (move != Direction::NONE)
     seat->SendData(NetworkPlayer::CreateRemoteCallData(RemoteCallType::TYPE_SWIPE, move, 0), false);
 }
@@ -112,7 +112,7 @@ bool TutorialDriver::Play(const std::string& tutorialID, int stopAfterSteps) {
   }
   backend_ = std::make_unique<BackendConnection>(host_.runtime(), "");
   TutorialManager::instance->onStepShown = [this](const TutorialStep& step, int metric) {
-    shown_.push_back({step.title, metric});
+    shown_.push_back({step.title, step.content, metric});
   };
   match_->Start();
   GameEngine& engine = match_->match().engine();
@@ -123,7 +123,7 @@ bool TutorialDriver::Play(const std::string& tutorialID, int stopAfterSteps) {
       left = true;
       engine.LeaveGame();
     } else {
-      PlayOneMove(engine);
+      PlayOneMove(engine, chooseSacrifice);
     }
     host_.clock().Advance(kFrameSeconds);
     host_.runtime().Tick(kFrameSeconds);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/HeadlessMatch.h"
+#include "engine/RemoteCallData.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/sprites/SpriteRegistry.h"
@@ -13,6 +15,7 @@ namespace korvath {
 
 class BackendConnection;
 class GameEngine;
+class Player;
 class TutorialMatch;
 
 // Plays a tutorial headless to its end the way a player following its boxes would: every box
@@ -23,9 +26,11 @@ class TutorialDriver {
  public:
   static constexpr int MAX_FRAMES = 20000;
 
-  // A step as it was shown: its title and the value of its "Tutorial" metric.
+  // A step as it was shown: its title, its text as its hooks filled it and the value of its
+  // "Tutorial" metric.
   struct ShownStep {
     std::string title;
+    std::string content;
     int metric = 0;
   };
 
@@ -41,7 +46,10 @@ class TutorialDriver {
 
   // One move a player following the boxes makes now, if any: a tap on a box, a pick, a damage
   // placed, or the reward acknowledged.
-  static void PlayOneMove(GameEngine& engine);
+  // chooseSacrifice picks the card for the damage waiting instead of the player's own choice.
+  using SacrificeChooser = std::function<Direction(const Player& player)>;
+  static void PlayOneMove(GameEngine& engine, const SacrificeChooser& chooseSacrifice = nullptr);
+  SacrificeChooser chooseSacrifice;
 
   const std::vector<ShownStep>& shown() const { return shown_; }
   const std::string& error() const { return error_; }

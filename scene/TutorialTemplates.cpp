@@ -102,7 +102,7 @@ void BuildMenuButton(SceneObject& root) {
   label->raycastTarget = false;
   SceneObject* mark = SceneBuild::Child(root, "Mark", {140, 0}, {50, 50});
   auto* filter = mark->AddComponent<FilterButton>();
-  filter->icon = SceneBuild::AddImage(*mark, "Icon", {0, 0}, {44, 44}, Color::White());
+  filter->icon = SceneBuild::AddImage(*mark, "Icon", {0, 0}, {50, 50}, Color::White());
   filter->icon->raycastTarget = false;
 }
 

@@ -30,7 +30,7 @@ Tutorial* NextTutorialToComplete() {
 }
 
 void DropCoins(Stat* coinsStat) {
-  if (coinsStat) coinsStat->runtime().Destroy(&coinsStat->gameObject());
+  if (coinsStat) coinsStat->Release();
 }
 
 void ShowMark(FilterButton& button, const char* sprite, Stat* coinsStat) {
@@ -88,7 +88,7 @@ void TutorialDialog::RefreshUI() {
     if (!button) continue;
     FilterButton* filter = button->gameObject().GetComponentInChildren<FilterButton>(true);
     if (!filter) continue;
-    Stat* coins = button->gameObject().GetComponentInChildren<Stat>(true);
+    Stat* coins = button->gameObject().GetComponentInChildren<Stat>(false);
     bool completed = menu && menu->user.CompletedTutorial(tutorial->id);
     bool clickable = tutorial == next || completed;
     button->SetInteractable(clickable);
