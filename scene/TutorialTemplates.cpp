@@ -23,7 +23,7 @@
 namespace korvath {
 namespace {
 
-constexpr Vec2 kBoxSize{400, 230};
+constexpr Vec2 kBoxSize{360, 210};
 constexpr Color kBox{0.12f, 0.16f, 0.22f, 0.96f};
 constexpr Color kBoxEdge{0.93f, 0.78f, 0.38f, 1};
 constexpr Color kButton{0.85f, 0.66f, 0.25f, 1};
@@ -35,10 +35,10 @@ using L = TutorialLocationEnum;
 
 // Where each anchor sits on the 1280×720 match screen: the local side is the upper half.
 constexpr std::array<std::pair<L, Vec2>, 8> kAnchors{{
-    {L::DISTRICT_1_LEFT, {-330, 170}},
-    {L::DISTRICT_1_RIGHT, {-60, 170}},
+    {L::DISTRICT_1_LEFT, {-260, 175}},
+    {L::DISTRICT_1_RIGHT, {-150, 175}},
     {L::DRAWPOOL_2, {250, -175}},
-    {L::DISTRICT_2_RIGHT, {-60, -170}},
+    {L::DISTRICT_2_RIGHT, {-150, -175}},
     {L::MENU_LOWER_LEFT, {-420, -240}},
     {L::MIDDLE_CENTER, {0, 0}},
     {L::DRAWPOOL_MIDDLE, {250, 0}},
@@ -60,12 +60,12 @@ void BuildScreen(SceneObject& root) {
   SceneBuild::AddImage(root, "Edge", {0, 0}, kBoxSize + Vec2{6, 6}, kBoxEdge);
   SceneBuild::AddImage(root, "Panel", {0, 0}, kBoxSize, kBox);
   auto* screen = root.AddComponent<TutorialScreen>();
-  screen->titleText = SceneBuild::AddText(root, "Title", {0, 90}, {kBoxSize.x - 30, 34}, 24, Alignment::MiddleCenter);
+  screen->titleText = SceneBuild::AddText(root, "Title", {0, 80}, {kBoxSize.x - 30, 34}, 24, Alignment::MiddleCenter);
   screen->titleText->bold = true;
   screen->contentText =
-      SceneBuild::AddText(root, "Content", {0, 0}, {kBoxSize.x - 30, 130}, 17, Alignment::UpperLeft);
+      SceneBuild::AddText(root, "Content", {0, -5}, {kBoxSize.x - 30, 120}, 17, Alignment::UpperLeft);
   screen->contentText->gameObject().AddComponent<IconInText>();
-  Button* done = AddButton(root, "Done", {0, -90}, {120, 38}, "OK");
+  Button* done = AddButton(root, "Done", {0, -80}, {120, 36}, "OK");
   screen->doneButton = done;
   Ref<TutorialScreen> owner(screen);
   done->onClick.AddListener([owner] {
