@@ -23,7 +23,7 @@
 namespace korvath {
 namespace {
 
-constexpr Vec2 kBoxSize{360, 210};
+constexpr Vec2 kBoxSize{370, 230};
 constexpr Color kBox{0.12f, 0.16f, 0.22f, 0.96f};
 constexpr Color kBoxEdge{0.93f, 0.78f, 0.38f, 1};
 constexpr Color kButton{0.85f, 0.66f, 0.25f, 1};
@@ -60,12 +60,16 @@ void BuildScreen(SceneObject& root) {
   SceneBuild::AddImage(root, "Edge", {0, 0}, kBoxSize + Vec2{6, 6}, kBoxEdge);
   SceneBuild::AddImage(root, "Panel", {0, 0}, kBoxSize, kBox);
   auto* screen = root.AddComponent<TutorialScreen>();
-  screen->titleText = SceneBuild::AddText(root, "Title", {0, 80}, {kBoxSize.x - 30, 34}, 24, Alignment::MiddleCenter);
+  screen->titleText = SceneBuild::AddText(root, "Title", {0, 90}, {kBoxSize.x - 30, 34}, 24, Alignment::MiddleCenter);
   screen->titleText->bold = true;
   screen->contentText =
-      SceneBuild::AddText(root, "Content", {0, -5}, {kBoxSize.x - 30, 120}, 17, Alignment::UpperLeft);
+      SceneBuild::AddText(root, "Content", {0, 0}, {kBoxSize.x - 30, 136}, 17, Alignment::UpperLeft);
+  // The longest boxes shrink their text to fit.
+  screen->contentText->bestFit = true;
+  screen->contentText->minFontSize = 12;
+  screen->contentText->maxFontSize = 17;
   screen->contentText->gameObject().AddComponent<IconInText>();
-  Button* done = AddButton(root, "Done", {0, -80}, {120, 36}, "OK");
+  Button* done = AddButton(root, "Done", {0, -92}, {120, 36}, "OK");
   screen->doneButton = done;
   Ref<TutorialScreen> owner(screen);
   done->onClick.AddListener([owner] {

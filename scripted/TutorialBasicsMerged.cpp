@@ -6,9 +6,6 @@
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
 #include "platform/runtime/Log.h"
-#include "platform/runtime/SceneObject.h"
-#include "platform/ui/Image.h"
-#include "presentation/DialogManager.h"
 #include "scripted/TutorialHooks.h"
 #include "scripted/TutorialScreen.h"
 
@@ -19,8 +16,6 @@ using T = TutorialTrigger;
 using E = TutorialFocusTargetEnum;
 using L = TutorialLocationEnum;
 using Flag = Tutorial::TutorialFlag;
-
-constexpr Color kGreyBackground{100 / 255.0f, 100 / 255.0f, 100 / 255.0f, 1};
 
 }  // namespace
 
@@ -242,20 +237,11 @@ void TutorialBasicsMerged::RuntimeStepSetup(TutorialStep& step, const std::strin
   GameEngine* engine = GameEngine::instance;
   if (!engine) return;
   if (key == "presetup") {
-    if (engine->gameBG) engine->gameBG->color = kGreyBackground;
-    TutorialHooks::ShowPlayerAreas(false);
+    TutorialHooks::PresetupBasics();
   } else if (key == "setup") {
-    if (engine->gameBG) engine->gameBG->color = Color::White();
-    TutorialHooks::ShowPlayerAreas(true);
-    TutorialHooks::SetRivals(0, 2);
-    TutorialHooks::ShowResourcePools(false);
-    for (Player* player : engine->orderedPlayers())
-      if (player->goldParent) player->goldParent->SetActive(false);
-    engine->numConquestChests = 1;
-    engine->StartRound(AnimationManager2::GetNewRootAction(), true, false);
+    TutorialHooks::SetupBasics(0, 2);
   } else if (key == "gold") {
-    for (Player* player : engine->orderedPlayers())
-      if (player->goldParent) player->goldParent->SetActive(true);
+    TutorialHooks::ShowGold();
   } else if (key == "score") {
     TutorialHooks::FillScoreVerdict(step, "this round");
   } else if (key == "reset1") {
@@ -269,8 +255,7 @@ void TutorialBasicsMerged::RuntimeStepSetup(TutorialStep& step, const std::strin
     flags[Flag::END_AFTER_CONQUESTS] = false;
     if (!tutorialData.empty() && tutorialData.front() == _keepBuying.lock()) tutorialData.erase(tutorialData.begin());
   } else if (key == "showRules") {
-    if (DialogManager::instance) DialogManager::instance->ToggleReferenceSheet();
-    screen.RemoveScreen();
+    TutorialHooks::ShowRules(screen);
   } else if (key == "exitGame") {
     engine->LeaveGame();
   }
@@ -288,10 +273,7 @@ void TutorialBasicsMerged::Reset1() {
     flags[flag] = true;
   flags[Flag::END_AFTER_SCORING] = false;
   TutorialHooks::ShowResourcePools(false);
-  if (Player* local = engine.netPlayer0()) TutorialHooks::PlacePresetCards(*local, {"pikemen", "ballistas", "mountedguard"});
-  if (Player* opponent = engine.netPlayer1()) TutorialHooks::PlacePresetCards(*opponent, {"phalanx", "phalanx"});
-  TutorialHooks::LayOutDistricts();
-  engine.HandleConquests(AnimationManager2::GetNewRootAction());
+  TutorialHooks::StageThreeCityConquest();
 }
 
 void TutorialBasicsMerged::Reset2() {

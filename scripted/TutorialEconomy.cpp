@@ -1,12 +1,5 @@
 #include "scripted/TutorialEconomy.h"
 
-#include <algorithm>
-
-#include "cards/Card.h"
-#include "cards/Player.h"
-#include "cards/ResourcePool.h"
-#include "cards/Stat.h"
-#include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "scripted/TutorialHooks.h"
 
@@ -16,11 +9,6 @@ namespace {
 using T = TutorialTrigger;
 using E = TutorialFocusTargetEnum;
 using Flag = Tutorial::TutorialFlag;
-
-void Replace(std::string& text, const std::string& from, const std::string& to) {
-  size_t at = text.find(from);
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-}
 
 }  // namespace
 
@@ -102,59 +90,13 @@ void TutorialEconomy::RuntimeStepSetup(TutorialStep& step, const std::string& ke
   if (key == "setup")
     TutorialHooks::SetRivals(4, 9);
   else if (key == "discount1")
-    FillDiscount(step, Discount::FIRST);
+    TutorialHooks::FillDiscount(step, TutorialHooks::Discount::FIRST);
   else if (key == "discount2")
-    FillDiscount(step, Discount::SECOND);
+    TutorialHooks::FillDiscount(step, TutorialHooks::Discount::SECOND);
   else if (key == "discount3")
-    FillDiscount(step, Discount::OPPONENT);
+    TutorialHooks::FillDiscount(step, TutorialHooks::Discount::OPPONENT);
   else if (key == "exitGame")
     engine->LeaveGame();
-}
-
-void TutorialEconomy::FillDiscount(TutorialStep& step, Discount kind) {
-  GameEngine& engine = *GameEngine::instance;
-  Player* local = engine.netPlayer0();
-  Player* opponent = engine.netPlayer1();
-  const std::vector<std::string> none;
-  const std::vector<std::string>& mine = local && local->resourcePool ? local->resourcePool->resources : none;
-  const std::vector<std::string>& theirs = opponent && opponent->resourcePool ? opponent->resourcePool->resources : none;
-
-  // The resource the box speaks of, and for the opponent's its index in their list.
-  std::string resource;
-  int theirIndex = -1;
-  if (kind != Discount::OPPONENT) {
-    if (!mine.empty()) resource = mine.front();
-  } else {
-    for (size_t i = 0; i < theirs.size() && resource.empty(); ++i)
-      if (std::find(mine.begin(), mine.end(), theirs[i]) == mine.end()) {
-        resource = theirs[i];
-        theirIndex = static_cast<int>(i);
-      }
-  }
-  int costIndex = 0;
-  DrawPool* pool = local ? local->currentDrawPool.Get() : nullptr;
-  Card* card = resource.empty() || !pool ? nullptr : pool->FindCardWithDiscount(resource, costIndex);
-  step.content = step.originalContent;
-  if (!card || step.focusTargets.empty()) {
-    // Nothing on the board to point at: a plain word on discounts, and no ring.
-    step.content = kind == Discount::OPPONENT ? NO_TAX_TEXT : NO_DISCOUNT_TEXT;
-    step.focusTargets.clear();
-    return;
-  }
-  const std::string letter = resource.substr(0, 1);
-  if (kind == Discount::OPPONENT) {
-    Replace(step.content, "{resource}", ResourcePool::GetStatDisplayName(resource, false) + "  .E" + letter + ".");
-  } else {
-    Replace(step.content, "{resource}", (kind == Discount::FIRST ? ".r" : ".H") + letter + ".");
-    Replace(step.content, "{resourceName}", ResourcePool::GetStatDisplayName(resource, false));
-    Replace(step.content, "{cost}", ".g" + std::to_string(card->costStat ? card->costStat->amount() : 0) + ".");
-  }
-  Replace(step.content, "{cardName}", card->cardName);
-  TutorialFocusTarget& onCost = *step.focusTargets[0];
-  onCost.draftDirection = pool->GetDirectionOfCard(card);
-  onCost.childPos = costIndex;
-  if (kind == Discount::OPPONENT && step.focusTargets.size() > 1)
-    step.focusTargets[1]->childPos = static_cast<int>(theirs.size()) - theirIndex - 1;
 }
 
 }  // namespace korvath

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "scripted/Tutorial.h"
 
 namespace korvath {
-
-class Card;
 
 // The third tutorial, "Economy": an ordinary first round with Economic cards in the player's
 // first pool, explaining income, discount resources, the discounted cost, the opponent's
@@ -16,16 +12,6 @@ class TutorialEconomy : public Tutorial {
   TutorialEconomy();
   void Setup() override;
   void RuntimeStepSetup(TutorialStep& step, const std::string& key, TutorialScreen& screen) override;
-
-  // The texts shown when the board lacks what a discount box speaks of.
-  static constexpr const char* NO_DISCOUNT_TEXT =
-      "Cards that cost resources you have get cheaper.  Look for the resource icons on the cards.";
-  static constexpr const char* NO_TAX_TEXT =
-      "When your opponent has a resource that a card costs and you don't, its frame turns red.";
-
- private:
-  enum class Discount { FIRST, SECOND, OPPONENT };
-  void FillDiscount(TutorialStep& step, Discount kind);
 };
 
 }  // namespace korvath

@@ -1,5 +1,7 @@
 #include "scripted/TutorialHooks.h"
 
+#include <algorithm>
+
 #include "cards/Card.h"
 #include "cards/District.h"
 #include "cards/GameData.h"
@@ -9,7 +11,12 @@
 #include "engine/GameEngine.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/ui/Text.h"
+#include "engine/AnimationManager2.h"
+#include "engine/DrawPool.h"
+#include "platform/ui/Image.h"
+#include "presentation/DialogManager.h"
 #include "scripted/TutorialData.h"
+#include "scripted/TutorialScreen.h"
 
 namespace korvath::TutorialHooks {
 namespace {
@@ -20,6 +27,14 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 }
 
 int Points(const Player* player) { return player && player->vp ? player->vp->amount() : 0; }
+
+constexpr Color kGreyBackground{100 / 255.0f, 100 / 255.0f, 100 / 255.0f, 1};
+
+void ShowGoldWidgets(bool shown) {
+  if (GameEngine* engine = GameEngine::instance)
+    for (Player* player : engine->orderedPlayers())
+      if (player->goldParent) player->goldParent->SetActive(shown);
+}
 
 }  // namespace
 
@@ -97,6 +112,107 @@ void FillScoreVerdict(TutorialStep& step, const std::string& roundName) {
   step.content = step.originalContent;
   ReplaceAll(step.content, "{result}",
              ScoreVerdict(Points(engine->netPlayer0()), Points(engine->netPlayer1()), roundName));
+}
+
+void PresetupBasics() {
+  GameEngine* engine = GameEngine::instance;
+  if (!engine) return;
+  if (engine->gameBG) engine->gameBG->color = kGreyBackground;
+  ShowPlayerAreas(false);
+}
+
+void SetupBasics(int localRivalIndex, int opponentRivalIndex) {
+  GameEngine* engine = GameEngine::instance;
+  if (!engine) return;
+  if (engine->gameBG) engine->gameBG->color = Color::White();
+  ShowPlayerAreas(true);
+  SetRivals(localRivalIndex, opponentRivalIndex);
+  ShowResourcePools(false);
+  ShowGoldWidgets(false);
+  engine->numConquestChests = 1;
+  engine->StartRound(AnimationManager2::GetNewRootAction(), true, false);
+}
+
+void ShowGold() { ShowGoldWidgets(true); }
+
+void FillDiscount(TutorialStep& step, Discount kind, bool bracketed) {
+  GameEngine& engine = *GameEngine::instance;
+  Player* local = engine.netPlayer0();
+  Player* opponent = engine.netPlayer1();
+  const std::vector<std::string> none;
+  const std::vector<std::string>& mine = local && local->resourcePool ? local->resourcePool->resources : none;
+  const std::vector<std::string>& theirs = opponent && opponent->resourcePool ? opponent->resourcePool->resources : none;
+
+  // The resource the box speaks of, and for the opponent's its index in their list.
+  std::string resource;
+  int theirIndex = -1;
+  if (kind != Discount::OPPONENT) {
+    if (!mine.empty()) resource = mine.front();
+  } else {
+    for (size_t i = 0; i < theirs.size() && resource.empty(); ++i)
+      if (std::find(mine.begin(), mine.end(), theirs[i]) == mine.end()) {
+        resource = theirs[i];
+        theirIndex = static_cast<int>(i);
+      }
+  }
+  int costIndex = 0;
+  DrawPool* pool = local ? local->currentDrawPool.Get() : nullptr;
+  Card* card = resource.empty() || !pool ? nullptr : pool->FindCardWithDiscount(resource, costIndex);
+  step.content = step.originalContent;
+  if (!card || step.focusTargets.empty()) {
+    // Nothing on the board to point at: a plain word on discounts, and no ring.
+    step.content = kind == Discount::OPPONENT ? NO_TAX_TEXT : NO_DISCOUNT_TEXT;
+    step.focusTargets.clear();
+    return;
+  }
+  auto markup = [bracketed](const std::string& icon) { return bracketed ? "[" + icon + "]" : icon; };
+  const std::string letter = resource.substr(0, 1);
+  if (kind == Discount::OPPONENT) {
+    ReplaceAll(step.content, "{resource}", ResourcePool::GetStatDisplayName(resource, false) + "  " + markup(".E" + letter + "."));
+  } else {
+    ReplaceAll(step.content, "{resource}", markup((kind == Discount::FIRST ? ".r" : ".H") + letter + "."));
+    ReplaceAll(step.content, "{resourceName}", ResourcePool::GetStatDisplayName(resource, false));
+    ReplaceAll(step.content, "{cost}", ".g" + std::to_string(card->costStat ? card->costStat->amount() : 0) + ".");
+  }
+  ReplaceAll(step.content, "{cardName}", card->cardName);
+  TutorialFocusTarget& onCost = *step.focusTargets[0];
+  onCost.draftDirection = pool->GetDirectionOfCard(card);
+  onCost.childPos = costIndex;
+  if (kind == Discount::OPPONENT && step.focusTargets.size() > 1)
+    step.focusTargets[1]->childPos = static_cast<int>(theirs.size()) - theirIndex - 1;
+}
+
+void StageThreeCityConquest() {
+  GameEngine* engine = GameEngine::instance;
+  if (!engine) return;
+  if (Player* local = engine->netPlayer0()) PlacePresetCards(*local, {"pikemen", "ballistas", "mountedguard"});
+  if (Player* opponent = engine->netPlayer1()) PlacePresetCards(*opponent, {"phalanx", "phalanx"});
+  LayOutDistricts();
+  engine->HandleConquests(AnimationManager2::GetNewRootAction());
+}
+
+void RingKnockedOutCards(TutorialStep& step) {
+  GameEngine* engine = GameEngine::instance;
+  if (!engine) return;
+  for (Player* player : engine->orderedPlayers()) {
+    if (!player->district) continue;
+    std::vector<Card*> cards = player->district->GetCards();
+    for (size_t slot = 0; slot < cards.size(); ++slot)
+      if (cards[slot]->discardedPreResolution)
+        step.AddFocusTarget(TutorialFocusTargetEnum::CARD, engine->GetPlayerLocation(cards[slot]->GetCurrentPlayer()),
+                            Direction::NONE, static_cast<int>(slot));
+  }
+}
+
+void HidePictureChildren(TutorialScreen& screen, std::initializer_list<int> children) {
+  if (!screen.extraObject) return;
+  for (int child : children)
+    if (SceneObject* object = screen.extraObject->GetChild(child)) object->SetActive(false);
+}
+
+void ShowRules(TutorialScreen& screen) {
+  if (DialogManager::instance) DialogManager::instance->ToggleReferenceSheet();
+  screen.RemoveScreen();
 }
 
 }  // namespace korvath::TutorialHooks

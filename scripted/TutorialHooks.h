@@ -1,11 +1,13 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace korvath {
 
 class Player;
+class TutorialScreen;
 class TutorialStep;
 
 // What the tutorial scripts' hooks do alike to the match: seat rivals, build preset districts,
@@ -25,6 +27,34 @@ void ShowPlayerAreas(bool shown);
 // The "score" hook: "{result}" in the step's text becomes the verdict on the points so far.
 void FillScoreVerdict(TutorialStep& step, const std::string& roundName);
 std::string ScoreVerdict(int localVP, int opponentVP, const std::string& roundName);
+
+// The opening of the Basics scripts: "presetup" greys the table and hides both players' areas;
+// "setup" shows them again, seats the rivals, hides resources and gold, plays for one chest and
+// starts the first round; "gold" shows the gold again.
+void PresetupBasics();
+void SetupBasics(int localRivalIndex, int opponentRivalIndex);
+void ShowGold();
+
+// The discount boxes: the first resource the player has and a pool card costing it (FIRST: not
+// yet held, SECOND: held), or a resource only the opponent has (OPPONENT); the text's
+// placeholders are filled and the rings moved to the card's cost. Without such a resource or
+// card, a plain text and no ring. bracketed writes the resource markup in brackets.
+enum class Discount { FIRST, SECOND, OPPONENT };
+void FillDiscount(TutorialStep& step, Discount kind, bool bracketed = false);
+inline constexpr const char* NO_DISCOUNT_TEXT =
+    "Cards that cost resources you have get cheaper.  Look for the resource icons on the cards.";
+inline constexpr const char* NO_TAX_TEXT =
+    "When your opponent has a resource that a card costs and you don't, its frame turns red.";
+
+// Three attackers against two on an emptied board, then the three conquests at once.
+void StageThreeCityConquest();
+
+// A ring on every knocked-out card of both districts, the local player's first.
+void RingKnockedOutCards(TutorialStep& step);
+// Hides these children of the picture the box shows.
+void HidePictureChildren(TutorialScreen& screen, std::initializer_list<int> children);
+// Toggles the rules sheet and takes the box away.
+void ShowRules(TutorialScreen& screen);
 
 }  // namespace TutorialHooks
 

@@ -17,12 +17,6 @@ using E = TutorialFocusTargetEnum;
 using L = TutorialLocationEnum;
 using Flag = Tutorial::TutorialFlag;
 
-void HideChildren(TutorialScreen& screen, std::initializer_list<int> children) {
-  if (!screen.extraObject) return;
-  for (int child : children)
-    if (SceneObject* object = screen.extraObject->GetChild(child)) object->SetActive(false);
-}
-
 }  // namespace
 
 TutorialWar::TutorialWar() {
@@ -140,21 +134,14 @@ void TutorialWar::RuntimeStepSetup(TutorialStep& step, const std::string& key, T
     engine->ShowOrHideDrawAreaMask(true, false);
     engine->StartCombat(AnimationManager2::GetNewRootAction());
   } else if (key == "combat1") {
-    HideChildren(screen, {2, 3});
+    TutorialHooks::HidePictureChildren(screen, {2, 3});
   } else if (key == "combat2") {
-    HideChildren(screen, {3});
+    TutorialHooks::HidePictureChildren(screen, {3});
   } else if (key == "damage") {
     Player* local = engine->netPlayer0();
     FillDamage(step, local ? local->GetCurrentDamageValue() : -1);
   } else if (key == "ruination") {
-    for (Player* player : engine->orderedPlayers()) {
-      if (!player->district) continue;
-      std::vector<Card*> cards = player->district->GetCards();
-      for (size_t slot = 0; slot < cards.size(); ++slot)
-        if (cards[slot]->discardedPreResolution)
-          step.AddFocusTarget(E::CARD, engine->GetPlayerLocation(cards[slot]->GetCurrentPlayer()), Direction::NONE,
-                              static_cast<int>(slot));
-    }
+    TutorialHooks::RingKnockedOutCards(step);
   } else if (key == "exitGame") {
     engine->LeaveGame();
   }
