@@ -1,11 +1,8 @@
 #include "scripted/TutorialBasicsMerged.h"
 
-#include "cards/Card.h"
-#include "cards/District.h"
 #include "cards/Player.h"
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
-#include "platform/runtime/Log.h"
 #include "scripted/TutorialHooks.h"
 #include "scripted/TutorialScreen.h"
 
@@ -249,7 +246,8 @@ void TutorialBasicsMerged::RuntimeStepSetup(TutorialStep& step, const std::strin
   } else if (key == "reset2") {
     Reset2();
   } else if (key == "ability") {
-    Ability(step);
+    flags[Flag::END_AFTER_CONQUESTS] = false;
+    TutorialHooks::ExplainOpponentAbility(step);
   } else if (key == "noAbility") {
     // This prompt stands in for the next one, which goes.
     flags[Flag::END_AFTER_CONQUESTS] = false;
@@ -287,16 +285,5 @@ void TutorialBasicsMerged::Reset2() {
   engine.StartRound(AnimationManager2::GetNewRootAction(), true, true);
 }
 
-void TutorialBasicsMerged::Ability(TutorialStep& step) {
-  flags[Flag::END_AFTER_CONQUESTS] = false;
-  Player* opponent = GameEngine::instance->netPlayer1();
-  std::vector<Card*> cards = opponent && opponent->district ? opponent->district->GetCards() : std::vector<Card*>{};
-  bool arena = cards.size() > 1 && cards[1]->cardID == "arena";
-  std::string text = arena ? "\\n\\nThe Arena gives the Angry Mob  .c2.  bonus Culture."
-                           : "\\n\\nThe Angry Mob allows the Phalanx to have  .a2.  bonus Attack.";
-  step.content = step.originalContent;
-  step.content.replace(step.content.find("{ability}"), 9, text);
-  Log::Debug(step.content);
-}
 
 }  // namespace korvath

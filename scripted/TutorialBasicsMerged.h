@@ -18,7 +18,6 @@ class TutorialBasicsMerged : public Tutorial {
  private:
   void Reset1();
   void Reset2();
-  void Ability(TutorialStep& step);
   // A pick prompt: arrows on the four pool cards, removed by the pick.
   TutorialStep& AddPickStep(const std::string& title, const std::string& content, TutorialTrigger trigger);
 

@@ -9,6 +9,7 @@
 #include "cards/ResourcePool.h"
 #include "cards/Stat.h"
 #include "engine/GameEngine.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "engine/AnimationManager2.h"
@@ -189,6 +190,18 @@ void StageThreeCityConquest() {
   if (Player* opponent = engine->netPlayer1()) PlacePresetCards(*opponent, {"phalanx", "phalanx"});
   LayOutDistricts();
   engine->HandleConquests(AnimationManager2::GetNewRootAction());
+}
+
+void ExplainOpponentAbility(TutorialStep& step) {
+  GameEngine* engine = GameEngine::instance;
+  Player* opponent = engine ? engine->netPlayer1() : nullptr;
+  std::vector<Card*> cards = opponent && opponent->district ? opponent->district->GetCards() : std::vector<Card*>{};
+  bool arena = cards.size() > 1 && cards[1]->cardID == "arena";
+  step.content = step.originalContent;
+  ReplaceAll(step.content, "{ability}",
+             arena ? "\\n\\nThe Arena gives the Angry Mob  .c2.  bonus Culture."
+                   : "\\n\\nThe Angry Mob allows the Phalanx to have  .a2.  bonus Attack.");
+  Log::Debug(step.content);
 }
 
 void RingKnockedOutCards(TutorialStep& step) {

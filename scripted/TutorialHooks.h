@@ -49,6 +49,9 @@ inline constexpr const char* NO_TAX_TEXT =
 // Three attackers against two on an emptied board, then the three conquests at once.
 void StageThreeCityConquest();
 
+// "{ability}" becomes what the opponent's Arena or Angry Mob did; the text goes to the debug log.
+void ExplainOpponentAbility(TutorialStep& step);
+
 // A ring on every knocked-out card of both districts, the local player's first.
 void RingKnockedOutCards(TutorialStep& step);
 // Hides these children of the picture the box shows.

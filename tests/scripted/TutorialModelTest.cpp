@@ -1,10 +1,14 @@
 // The script records and the builder: flags, the tap word, chaining, groups and the arrows.
 #include <gtest/gtest.h>
 
+#include "scripted/GameTutorial1.h"
 #include "scripted/Tutorial.h"
+#include "scripted/TutorialAdvanced.h"
+#include "scripted/TutorialBasics.h"
 #include "scripted/TutorialBasicsMerged.h"
 #include "scripted/TutorialEconomy.h"
 #include "scripted/TutorialHooks.h"
+#include "scripted/TutorialOverview.h"
 #include "scripted/TutorialWar.h"
 
 using namespace korvath;
@@ -154,4 +158,52 @@ TEST(TutorialModelTest, TheDamagePromptNamesTheDamageWaiting) {
   EXPECT_EQ(step.content, "Tap on a card to place \\nthe  .a3.");
   TutorialWar::FillDamage(step, -1);  // nothing waits: the text stays
   EXPECT_EQ(step.content, "Tap on a card to place \\nthe  .a3.");
+}
+
+// The scripts nothing starts: built like the live ones, their sizes and flags as designed.
+TEST(TutorialModelTest, TheUnstartedScripts) {
+  struct Case {
+    std::unique_ptr<Tutorial> tutorial;
+    const char *id, *name;
+    int offset;
+    size_t steps, groups;
+    std::vector<Flag> flags;
+  };
+  Case cases[] = {
+      {std::make_unique<GameTutorial1>(), "full", "Full", 5000, 74, 3, {}},
+      {std::make_unique<TutorialBasics>(), "basics", "Basics I", 18000, 23, 0,
+       {Flag::SIX_CARDS_PER_DISTRICT, Flag::HIDE_ECONOMY, Flag::HIDE_WAR, Flag::HIDE_SKILLS, Flag::END_AFTER_SCORING,
+        Flag::NO_START_ROUND}},
+      {std::make_unique<TutorialAdvanced>(), "advanced", "Basics II", 17000, 27, 0,
+       {Flag::SIX_CARDS_PER_DISTRICT, Flag::HIDE_ECONOMY, Flag::HIDE_WAR, Flag::HIDE_SKILLS, Flag::END_AFTER_CONQUESTS,
+        Flag::END_AFTER_REFILL_DISTRICT, Flag::NO_START_ROUND}},
+      {std::make_unique<TutorialOverview>(), "overview", "Overview", 19000, 5, 0, {Flag::AUDIO_BUTTONS, Flag::NO_START_ROUND}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    c.tutorial->Begin();
+    EXPECT_EQ(c.tutorial->id, c.id);
+    EXPECT_EQ(c.tutorial->name, c.name);
+    EXPECT_EQ(c.tutorial->stepNumberOffsetForMetrics, c.offset);
+    size_t steps = 0, groups = 0;
+    for (const auto& entry : c.tutorial->tutorialData)
+      if (auto group = std::dynamic_pointer_cast<TutorialGroup>(entry)) {
+        ++groups;
+        steps += group->steps.size();
+      } else {
+        ++steps;
+      }
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(groups, c.groups);
+    size_t set = 0;
+    for (Flag flag : c.flags) set += c.tutorial->FlagSet(flag);
+    EXPECT_EQ(set, c.flags.size());
+    size_t all = 0;
+    for (const auto& [flag, on] : c.tutorial->flags) all += on;
+    EXPECT_EQ(all, c.flags.size());
+    // The last box leaves the match.
+    auto last = std::dynamic_pointer_cast<TutorialStep>(c.tutorial->tutorialData.back());
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->runtimeStepPostSetupKey, "exitGame");
+  }
 }
