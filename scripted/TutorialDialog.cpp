@@ -20,15 +20,6 @@ namespace {
 
 constexpr const char* kNoNewUserScreen = "NoShowNewUserScreen";
 
-Tutorial* NextTutorialToComplete() {
-  MainMenuManager* menu = MainMenuManager::instance;
-  TutorialManager* tutorials = TutorialManager::instance;
-  if (!menu || !tutorials) return nullptr;
-  for (const auto& tutorial : tutorials->orderedTutorials)
-    if (!menu->user.CompletedTutorial(tutorial->id)) return tutorial.get();
-  return nullptr;
-}
-
 void DropCoins(Stat* coinsStat) {
   if (coinsStat) coinsStat->Release();
 }
@@ -83,7 +74,7 @@ void TutorialDialog::AddTutorial(Tutorial& tutorial) {
 
 void TutorialDialog::RefreshUI() {
   MainMenuManager* menu = MainMenuManager::instance;
-  Tutorial* next = NextTutorialToComplete();
+  Tutorial* next = menu ? menu->user.GetNextTutorialToComplete() : nullptr;
   for (auto& [button, tutorial] : tutorialForButton) {
     if (!button) continue;
     FilterButton* filter = button->gameObject().GetComponentInChildren<FilterButton>(true);

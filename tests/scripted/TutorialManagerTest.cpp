@@ -4,7 +4,9 @@
 
 #include "TutorialScene.h"
 #include "engine/AnimationManager2.h"
+#include "cards/Player.h"
 #include "engine/GameEngine.h"
+#include "engine/NetworkPlayer.h"
 #include "platform/runtime/Log.h"
 #include "scripted/TutorialScreen.h"
 
@@ -176,4 +178,26 @@ TEST_F(TutorialManagerTest, AStepRefusedWhileAChainIsUpStaysInTheScript) {
   Tap();
   Fire(T::PRE_COMBAT);
   EXPECT_EQ(Shown(), "C");
+}
+
+// Behind a box that waits for a tap, the player's moves are dropped; the script's own go through.
+TEST(TutorialInputTest, UnforcedMovesAreDroppedBehindATapBox) {
+  SaveFolder save;
+  TutorialScene scene("economy");
+  scene.match->Start();
+  GameEngine& engine = scene.match->match().engine();
+  for (int i = 0; i < 200 && !(scene.manager().currentScreen() && engine.state == StateEnum::STATE_PLACING); ++i) {
+    if (TutorialScreen* box = scene.manager().currentScreen(); box && box->step->title == "Economy" &&
+                                                              box->step->trigger == TutorialTrigger::PRE_FIRST_ROUND)
+      box->OnClick();
+    scene.RunFrames(1);
+  }
+  ASSERT_TRUE(scene.manager().HandleInput()) << "no tap box up while drafting";
+  Player* local = engine.GetLocalPlayer();
+  const int before = engine.replayLog.Count();
+  local->GetNetworkPlayer()->SendData(NetworkPlayer::CreateRemoteCallData(RemoteCallType::TYPE_SWIPE, Direction::UP, 0),
+                                      false);
+  scene.RunFrames(1);
+  EXPECT_EQ(engine.replayLog.Count(), before);
+  EXPECT_EQ(local->pendingCardSelection, Direction::NONE);
 }
