@@ -170,8 +170,8 @@ void GameEngine::StartGame() {
   RefreshUI();
   Show(menuButton, true);
   Show(conquestChests, false);
-  // With the tutorials and the campaigns: an action under invoker that fires the tutorial trigger
-  // PRE_FIRST_ROUND and then, with a campaign level, CampaignLevel::SetupGameStartState().
+  // The match's first action: the tutorial trigger PRE_FIRST_ROUND, then (with the campaigns) a
+  // campaign level's CampaignLevel::SetupGameStartState().
   AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::PRE_FIRST_ROUND); },
                                invoker);
   bool noStartRound = TutorialFlagSet(Tutorial::TutorialFlag::NO_START_ROUND);

@@ -198,8 +198,10 @@ void TutorialScreen::RemoveScreen() {
   GameEngine* engine = GameEngine::instance;
   if (_suspendedInput && engine && engine->inputShouldBeQueued()) engine->AcceptInput();
   if (step && step->pauseAnimation && AnimationManager2::instance) AnimationManager2::instance->paused = false;
+  // A stopping tutorial drops the action tree, which would never fade a ring out.
+  const bool stopping = manager && manager->stopping;
   for (const Ref<FocusRing>& ring : _focusRings)
-    if (ring) ring->RemoveFocus(nullptr);
+    if (ring) stopping ? ring->RemoveFocusImmediately() : ring->RemoveFocus(nullptr);
   _focusRings.clear();
   if (manager) {
     TutorialManager::FocusArrows kept;
