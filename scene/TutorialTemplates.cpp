@@ -42,7 +42,7 @@ constexpr std::array<std::pair<L, Vec2>, 8> kAnchors{{
     {L::MENU_LOWER_LEFT, {-420, -240}},
     {L::MIDDLE_CENTER, {0, 0}},
     {L::DRAWPOOL_MIDDLE, {250, 0}},
-    {L::MIDDLE_RIGHT, {420, 0}},
+    {L::MIDDLE_RIGHT, {460, 120}},
 }};
 
 Button* AddButton(SceneObject& parent, const char* name, Vec2 position, Vec2 size, const char* label) {
