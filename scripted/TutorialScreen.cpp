@@ -113,6 +113,8 @@ void TutorialScreen::Show() {
   if (!step || !tutorial) return;
   if (!step->runtimeStepSetupKey.empty()) tutorial->RuntimeStepSetup(*step, step->runtimeStepSetupKey, *this);
 
+  // A box with nothing to say (one that only runs a hook) is not drawn.
+  if (step->title.empty() && step->content.empty()) gameObject().SetActive(false);
   if (titleText) titleText->text = step->title;
   if (contentText) contentText->text = WithLineBreaks(step->content);
   if (!step->showTemplate.empty()) extraObject = runtime().Instantiate(step->showTemplate, gameObject().parent());
