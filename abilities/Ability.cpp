@@ -18,7 +18,9 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
+#include "opponents/AIPlayer.h"
 #include "presentation/PhaseDisplay.h"
+#include "scripted/TutorialManager.h"
 
 namespace korvath {
 namespace {
@@ -268,8 +270,9 @@ void Ability::InvokeDoAbility(PendingAction2* invoker, const CardList& targetCar
   if (targetCards.empty()) return;
   isRunning = true;
   sequence.toggleValue = true;
-  // With the tutorials: in a running tutorial, when the owner is a computer player,
-  // TutorialManager::TriggerTutorial(PRE_AI_ABILITY).
+  if (Player* holder = owner(); holder && holder->GetComponent<AIPlayer>() && TutorialManager::instance &&
+                                 TutorialManager::instance->inTutorial())
+    TutorialManager::instance->TriggerTutorial(TutorialTrigger::PRE_AI_ABILITY);
   // With the game metrics: "AbilityActivated" for the owner's user id with the number of targets.
   if (GameEngine* engine = GameEngine::instance) {
     engine->stats.AddAbilityActivatedStat(owner(), card());

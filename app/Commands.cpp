@@ -7,6 +7,7 @@
 
 #include "app/BackendConnection.h"
 #include "app/HeadlessMatch.h"
+#include "app/TutorialDriver.h"
 #include "metagame/LocalStorageManager.h"
 #include "metagame/LocalUserData.h"
 #include "platform/files/FileStore.h"
@@ -20,6 +21,9 @@ namespace {
 
 constexpr int kMaxFrames = 100000000;
 constexpr const char* kSeedNeeded = "--seed needs a number from 1 to 2147483646";
+constexpr const char* kTutorialNeeded = "the tutorial is basicsMerged, war or economy";
+
+bool IsTutorialID(const std::string& id) { return id == "basicsMerged" || id == "war" || id == "economy"; }
 
 // A command of the executable and what runs it; returns the exit code.
 struct Command {
@@ -66,8 +70,10 @@ int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunn
   int frames = 0;
   if (!ReadFrames(line, 0, frames)) return BadUsage("--frames needs a count");
   std::optional<LocalMatchKind> kind = MatchKind(line);
-  int kinds = line.Has("--pass-and-play") + line.Has("--watch") + line.Has("--vs-computer") + line.Has("--campaign");
-  if (kinds > 1) return BadUsage("one of --pass-and-play, --watch, --vs-computer and --campaign");
+  int kinds = line.Has("--pass-and-play") + line.Has("--watch") + line.Has("--vs-computer") + line.Has("--campaign") +
+              line.Has("--tutorial");
+  if (kinds > 1) return BadUsage("one of --pass-and-play, --watch, --vs-computer, --campaign and --tutorial");
+  if (line.Has("--tutorial") && line.Has("--headless")) return BadUsage("a tutorial is played in the window");
   if (kind && line.Has("--headless")) return BadUsage("a match is played in the window, not with --headless");
   if (line.Has("--difficulty") && kind != LocalMatchKind::VsComputer)
     return BadUsage("--difficulty goes with --vs-computer");
@@ -86,6 +92,10 @@ int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunn
   std::string problem;
   if (line.Has("--campaign") && !ReadLevel(line, "--campaign", request.campaignLevelID, problem))
     return BadUsage(problem);
+  if (line.Has("--tutorial")) {
+    request.tutorialID = line.Get("--tutorial");
+    if (!IsTutorialID(request.tutorialID)) return BadUsage(kTutorialNeeded);
+  }
   if (kind == LocalMatchKind::Watch) request.seats = {SeatKind::Hard, SeatKind::Hard};
   if (kind == LocalMatchKind::VsComputer) {
     std::string difficulty = line.Get("--difficulty", "normal");
@@ -174,6 +184,23 @@ int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRun
   return Report(line, match, ended);
 }
 
+// `korvath tutorial ID --auto`: the tutorial played headless by a player following its boxes,
+// each box shown printed as its "Tutorial" metric and title, then the end.
+int RunTutorial(const CommandLine& line, const Settings& settings, const DesktopRunner&) {
+  if (!IsTutorialID(line.positional())) return BadUsage(kTutorialNeeded);
+  if (!line.Has("--auto")) return BadUsage("tutorial needs --auto (the window plays it with korvath --tutorial ID)");
+  std::string error;
+  std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
+  if (!tables) return CommandError(error + settings.DataDirNote());
+  TutorialDriver driver(*tables);
+  bool ended = driver.Play(line.positional());
+  for (const TutorialDriver::ShownStep& step : driver.shown())
+    std::printf("%d %s\n", step.metric, step.title.empty() ? "(no title)" : step.title.c_str());
+  if (!ended) return CommandError(driver.error());
+  std::printf("%s completed%s\n", line.positional().c_str(), driver.rewardPaid() ? ", 50 coins earned" : "");
+  return 0;
+}
+
 // `korvath replay FILE [--json]`: a recorded match played again.
 // Reads at most limit bytes of a record; false when it cannot be read or holds more (a device
 // such as /dev/zero included, which is never read to its end).
@@ -239,7 +266,8 @@ const std::vector<Command>& Commands() {
          {"--watch", "", false},
          {"--vs-computer", "", false},
          {"--difficulty", "normal|hard", false},
-         {"--campaign", "LEVEL_ID", false}}},
+         {"--campaign", "LEVEL_ID", false},
+         {"--tutorial", "basicsMerged|war|economy", false}}},
        RunGame},
       {{"screenshot",
         "",
@@ -261,6 +289,7 @@ const std::vector<Command>& Commands() {
          {"--json", "", false}}},
        RunMatch},
       {{"replay", "FILE", {{"--json", "", false}}}, RunReplay},
+      {{"tutorial", "ID", {{"--auto", "", false}}}, RunTutorial},
       {{"save", "FILE", {{"--print", "", false}, {"--copy", "IN", false}}, true, "--print [FILE] | --copy IN OUT"}, RunSave},
   };
   return commands;

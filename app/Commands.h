@@ -23,6 +23,7 @@ struct DesktopRequest {
   int frames = 1;               // frames run before the screenshot is taken
   std::string out;              // the screenshot's PNG
   std::string campaignLevelID;  // a campaign level played against its computer player; "" for none
+  std::string tutorialID;       // a tutorial rather than a match
 };
 
 // Runs a desktop request: the desktop code itself, or the executable's loader of the module that

@@ -17,6 +17,7 @@
 #include "presentation/CardEffects.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/SpriteReferences.h"
+#include "scripted/TutorialManager.h"
 #include "services/LogError.h"
 
 namespace korvath {
@@ -177,7 +178,7 @@ void Card::DiscardPreResolution(PendingAction2* invoker, bool trigger, const std
         },
         invoker);
   }
-  // With the tutorial steps: TutorialManager::TriggerTutorial(CARD_DISABLED).
+  TutorialManager::Fire(TutorialTrigger::CARD_DISABLED);
   // With the emotes: in the disguised computer game outside the war phase, with trigger set and
   // metricToFire "NonCombatCardDisabled", the computer opponent's reaction as in BlockAbilities.
 

@@ -16,6 +16,7 @@
 #include "presentation/CardEffects.h"
 #include "presentation/FloatingText.h"
 #include "presentation/FlyingIconManager.h"
+#include "scripted/TutorialManager.h"
 #include "services/LogError.h"
 
 namespace korvath {
@@ -216,8 +217,11 @@ void Player::TrySacrificeCard(Direction direction, Card* cardOverride, bool simu
   GameEngine* engine = GameEngine::instance;
   if (!engine || !engine->IsLocalPlayerOrLocalFriend(this)) return;
   if (CardEffects* effects = card->GetComponent<CardEffects>()) effects->GlowBurst(false);
-  // With the tutorial steps: DAMAGE_ASSIGNED, then DAMAGE_SPLIT after a split or else
-  // DAMAGE_TO_ASSIGN while a damage value is left.
+  TutorialManager::Fire(TutorialTrigger::DAMAGE_ASSIGNED);
+  if (split)
+    TutorialManager::Fire(TutorialTrigger::DAMAGE_SPLIT);
+  else if (GetCurrentDamageStat())
+    TutorialManager::Fire(TutorialTrigger::DAMAGE_TO_ASSIGN);
   for (Card* own : district ? district->GetCards() : std::vector<Card*>{}) own->RefreshDurabilityIconForCombat();
 }
 

@@ -22,10 +22,23 @@
 #include "presentation/FloatingText.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
+#include "scripted/TutorialManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
+
+// A pool card tapped by the local side: any tap, then the tap of that slot.
+void FireDraftCardTapped(Direction direction) {
+  TutorialManager::Fire(TutorialTrigger::ANY_DRAFT_CARD_TAPPED);
+  switch (direction) {
+    case Direction::UP: TutorialManager::Fire(TutorialTrigger::TOP_DRAFT_CARD_TAPPED); break;
+    case Direction::RIGHT: TutorialManager::Fire(TutorialTrigger::RIGHT_DRAFT_CARD_TAPPED); break;
+    case Direction::DOWN: TutorialManager::Fire(TutorialTrigger::BOTTOM_DRAFT_CARD_TAPPED); break;
+    case Direction::LEFT: TutorialManager::Fire(TutorialTrigger::LEFT_DRAFT_CARD_TAPPED); break;
+    default: break;
+  }
+}
 
 Vec2 PositionOf(const Stat* stat, const Component& fallback) {
   return stat ? stat->gameObject().position() : fallback.gameObject().position();
@@ -62,8 +75,7 @@ void Player::HandlePlacementInput(Direction direction) {
   PendingAction2* root = AnimationManager2::GetNewRootAction();
   pendingCardSelection = direction;
   RefreshUI();
-  // With the tutorials: TriggerTutorial(ANY_DRAFT_CARD_TAPPED), then TOP_, RIGHT_, BOTTOM_ or
-  // LEFT_DRAFT_CARD_TAPPED by direction.
+  if (engine.IsLocalPlayerOrLocalFriend(this)) FireDraftCardTapped(direction);
   // Abilities may change the choice here; some reset it.
   engine.TriggerAllCardAbilities(root, AbilityTrigger::SELECT_DRAFT_CARD, card, nullptr);
   AnimationManager2::AddAction(
@@ -87,7 +99,7 @@ void Player::HandlePlacementInput(Direction direction) {
               if (!MainMenuManager::instance || !MainMenuManager::instance->isLocalFriendGame)
                 effects->StartSelectedGlow();
             }
-            // With the tutorials: TriggerTutorial(ANY_CARD_DRAFTED).
+            TutorialManager::Fire(TutorialTrigger::ANY_CARD_DRAFTED);
           }
         }
         self->RefreshUI();
@@ -333,6 +345,10 @@ void Player::DiscardDistrictAndShowCity(PendingAction2* invoker) {
         GameEngine::instance->ShowOrHideDrawAreaMask(false, false);
       },
       invoker);
+  // The city's tutorial points, for the local side only.
+  auto fireLocal = [invoker, local = engine.IsLocalPlayerOrLocalFriend(this)](TutorialTrigger trigger) {
+    if (local) AnimationManager2::AddAction([trigger](PendingAction2*) { TutorialManager::Fire(trigger); }, invoker);
+  };
   auto status = [invoker](const std::string& message) {
     AnimationManager2::AddAction(
         [message](PendingAction2* node) { GameEngine::instance->SetStatusMessage(node, message); }, invoker);
@@ -347,10 +363,10 @@ void Player::DiscardDistrictAndShowCity(PendingAction2* invoker) {
   };
   auto pause = AnimationManager2::PHASE_PAUSE_DELAY;
   if (!engine.cityFull) {
-    // With the tutorials: TriggerTutorial(POST_DISCARD_DISTRICT).
+    fireLocal(TutorialTrigger::POST_DISCARD_DISTRICT);
     status("Round " + std::to_string(engine.currentRound + 1));
     cityStep(&Player::DisplayAllCityCards, false, false);
-    // With the tutorials: TriggerTutorial(PRE_REFILL_DISTRICT).
+    fireLocal(TutorialTrigger::PRE_REFILL_DISTRICT);
     AnimationManager2::AddPauseStep(pause, invoker);
   } else {
     status("Final Round: These are the 16 cards of your city");
@@ -373,7 +389,9 @@ void Player::DrawFromCity(PendingAction2* invoker) {
 void Player::HideCityAfterDraw(PendingAction2* invoker) {
   if (GameEngine::instance->cityFull) return;
   HideUnusedCityCards(invoker, false, false);
-  // With the tutorials: TriggerTutorial(POST_REFILL_DISTRICT).
+  if (GameEngine::instance->IsLocalPlayerOrLocalFriend(this))
+    AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::POST_REFILL_DISTRICT); },
+                                 invoker);
   AnimationManager2::AddPause(AnimationManager2::PHASE_PAUSE_DELAY(), invoker);
 }
 

@@ -171,7 +171,10 @@ void GameEngine::StartGame() {
   RefreshUI();
   Show(menuButton, true);
   Show(conquestChests, false);
-  // With the tutorials: the action fires the tutorial trigger PRE_FIRST_ROUND first.
+  // The match's first action: the tutorial trigger PRE_FIRST_ROUND; the next sets a campaign
+  // level's start state up and starts the round.
+  AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::PRE_FIRST_ROUND); },
+                               invoker);
   bool noStartRound = TutorialFlagSet(Tutorial::TutorialFlag::NO_START_ROUND);
   AnimationManager2::AddAction(
       [this, noStartRound](PendingAction2* node) {

@@ -96,7 +96,7 @@ void AwardChests(GameEngine& engine, const Ref<ConquestChests>& panel, const std
           if (panel && marked) panel->AnimateVsTo(node, marked->gameObject().position());
         },
         step);
-    // With the tutorial steps: TutorialManager::TriggerTutorial(PRE_CONQUEST_ANIMATION).
+    AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::PRE_CONQUEST_ANIMATION); }, step);
     PendingAction2* both = AnimationManager2::AddAction(nullptr, step, true);
     bool playSound = true;  // only the first award of a tie sounds
     for (int side : {0, 1}) {
@@ -125,7 +125,7 @@ void GameEngine::HandleConquests(PendingAction2* invoker) {
   ConquestChests* panel = conquestChests ? conquestChests->GetComponent<ConquestChests>() : nullptr;
   Ref<ConquestChests> panelRef(panel);
 
-  // With the tutorial steps: TutorialManager::TriggerTutorial(PRE_CONQUESTS).
+  AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::PRE_CONQUESTS); }, invoker);
   AnimationManager2::AddAction(
       [self](PendingAction2* step) {
         self->HideDrawPool();
@@ -199,7 +199,7 @@ void GameEngine::HandleConquests(PendingAction2* invoker) {
         AnimationManager2::AddTween(fade, step);
       },
       invoker);
-  // With the tutorial steps: TutorialManager::TriggerTutorial(POST_CONQUESTS).
+  AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::POST_CONQUESTS); }, invoker);
   AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, invoker, 0.5f);
   AnimationManager2::AddAction(
       [self](PendingAction2* step) {
@@ -292,7 +292,7 @@ void GameEngine::StartCombat(PendingAction2* invoker) {
         self->ChangePhase(step, PhaseDisplay::WAR);
       },
       invoker);
-  // With the tutorial steps: TutorialManager::TriggerTutorial(PRE_COMBAT).
+  AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::PRE_COMBAT); }, invoker);
   QueueTrigger(invoker, AbilityTrigger::PRE_COMBAT);
   AnimationManager2::AddAction(
       [self](PendingAction2* step) {
@@ -323,7 +323,7 @@ void GameEngine::StartCombat(PendingAction2* invoker) {
         }
       },
       invoker, true);
-  // With the tutorial steps: TutorialManager::TriggerTutorial(PRE_SACRIFICE).
+  AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::PRE_SACRIFICE); }, invoker);
   QueueTrigger(invoker, AbilityTrigger::PRE_SACRIFICE);
   QueueClearCardFocus(invoker);
   AnimationManager2::AddAction(
@@ -390,7 +390,7 @@ void GameEngine::StopCombat() {
   DropHeldInputs(*this);
   state = StateEnum::STATE_PLACING;
   SuspendInput();
-  // With the tutorial steps: TutorialManager::TriggerTutorial(POST_SACRIFICE).
+  TutorialManager::Fire(TutorialTrigger::POST_SACRIFICE);
 
   PendingAction2* root = AnimationManager2::GetNewRootAction();
   Ref<GameEngine> self(this);

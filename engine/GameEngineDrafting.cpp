@@ -11,6 +11,7 @@
 #include "opponents/AIPlayer.h"
 #include "presentation/FocusManager.h"
 #include "scripted/CampaignLevel.h"
+#include "scripted/TutorialManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -93,7 +94,7 @@ void GameEngine::HandlePlayerSelection() {
         },
         chain);
   }
-  // With the tutorials: TriggerTutorial(BEFORE_PLACE_ABILITIES).
+  AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::BEFORE_PLACE_ABILITIES); }, chain);
   // A pending card that could not be placed fires nothing.
   for (const Ref<Player>& side : order) {
     for (AbilityTrigger trigger : {AbilityTrigger::PLACE, AbilityTrigger::EACH_PLACE})
@@ -124,7 +125,7 @@ void GameEngine::HandlePlayerSelection() {
       },
       chain);
   AnimationManager2::AddPauseStep(AnimationManager2::REFRESH_UI_PAUSE, chain);
-  // With the tutorials: TriggerTutorial(AFTER_SWAP).
+  AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::AFTER_SWAP); }, chain);
   AnimationManager2::AddAction(
       [this](PendingAction2*) {
         for (Player* player : orderedPlayers())
@@ -148,7 +149,7 @@ void GameEngine::HandlePlayerSelection() {
               for (Player* player : orderedPlayers()) player->ResetSelection();
               ClearPendingInputs();
               AcceptInput();
-              // With the tutorials: TriggerTutorial(READY_TO_DRAFT).
+              TutorialManager::Fire(TutorialTrigger::READY_TO_DRAFT);
               AskComputerToDraft();
             },
             node);

@@ -35,7 +35,7 @@ void Restore(GameEngine& engine, PendingAction2* invoker) {
       },
       invoker);
   AM::AddAction(ClearCardFocus, invoker);
-  // With the tutorial steps: TutorialManager::TriggerTutorial(PRE_RUINATION) as a step here.
+  AM::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::PRE_RUINATION); }, invoker);
   if (TutorialFlagSet(Tutorial::TutorialFlag::HIDE_WAR)) return;
   AM::AddAction(
       [&engine](PendingAction2* node) {
@@ -61,7 +61,7 @@ void GameEngine::EndTurn(PendingAction2* invoker) {
   SuspendInput();
   bool endAfterScoring = TutorialFlagSet(Tutorial::TutorialFlag::END_AFTER_SCORING);
   AM::AddAction([this](PendingAction2* node) { HandleScoring(node); }, invoker);
-  // With the tutorial steps: TutorialManager::TriggerTutorial(POST_SCORING) as a step here.
+  AM::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::POST_SCORING); }, invoker);
   if (endAfterScoring) return;  // the tutorial script takes over, input stays suspended
   AM::AddAction(
       [this](PendingAction2*) {

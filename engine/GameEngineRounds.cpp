@@ -94,7 +94,7 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
     AnimationManager2::AddAction([this](PendingAction2* node) { ChangePhase(node, PhaseDisplay::BUILD); }, invoker);
     AnimationManager2::AddAction([this](PendingAction2* node) { RefillDrawPool(node); }, invoker);
   } else {
-    // With the tutorials: TriggerTutorial(PRE_RESTORATION).
+    AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::PRE_RESTORATION); }, invoker);
     if (!hideWar)
       AnimationManager2::AddAction(
           [this](PendingAction2* node) {
@@ -102,7 +102,7 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
           },
           invoker);
     ForEachPlayerSideBySide(invoker, [](Player& player, PendingAction2* node) { player.UndiscardAllCards(node); });
-    // With the tutorials: TriggerTutorial(POST_RESTORATION).
+    AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::POST_RESTORATION); }, invoker);
     if (endAfterRestoration) return;  // the tutorial script goes on; input stays suspended
     AnimationManager2::AddAction([this](PendingAction2* node) { SetStatusMessage(node, "Temporary effects end"); },
                                  invoker);
@@ -162,7 +162,8 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
         StartTimer();
         AcceptInput();
         RefreshUI();
-        // With the tutorials: TriggerTutorial(READY_TO_DRAFT), and READY_TO_FINAL_DRAFT when cityFull.
+        TutorialManager::Fire(TutorialTrigger::READY_TO_DRAFT);
+        if (cityFull) TutorialManager::Fire(TutorialTrigger::READY_TO_FINAL_DRAFT);
         AskComputerToDraft();
         // With the emotes: in the disguised game's first round, EmitAIEmoteIfNecessary(START_GAME, "", 0, 0).
       },

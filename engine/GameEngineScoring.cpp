@@ -14,6 +14,7 @@
 #include "presentation/PhaseDisplay.h"
 #include "services/LogError.h"
 #include "services/MetricsManager.h"
+#include "scripted/TutorialManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -124,7 +125,7 @@ void GameEngine::HandleScoring(PendingAction2* invoker) {
       },
       invoker);
   AnimationManager2::AddAction([this](PendingAction2* node) { ChangePhase(node, PhaseDisplay::SCORE); }, invoker);
-  // With the tutorial steps: TutorialManager::TriggerTutorial(PRE_SCORING).
+  AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::PRE_SCORING); }, invoker);
   AnimationManager2::AddAction(
       [this](PendingAction2* node) { TriggerAllCardAbilities(node, AbilityTrigger::PRE_SCORING, nullptr, nullptr); },
       invoker);

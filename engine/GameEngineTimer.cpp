@@ -162,7 +162,7 @@ void GameEngine::LeaveGame() {
       if (saving) saving->Close();
       // Nothing is paid for a completion that was not booked; the match ends either way.
       if (!success && TutorialManager::instance) TutorialManager::instance->hasPendingReward = false;
-      // With the tutorial steps: on success TutorialManager::TriggerTutorial(USER_TUTORIAL_SET).
+      if (success) TutorialManager::Fire(TutorialTrigger::USER_TUTORIAL_SET);
       if (instance) instance->EndGame();
     };
     if (GameSparksManager::instance)

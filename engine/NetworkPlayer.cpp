@@ -19,6 +19,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneObject.h"
 #include "scripted/CampaignLevel.h"
+#include "scripted/TutorialManager.h"
 #include "services/LogError.h"
 #include "shell/MainMenuManager.h"
 
@@ -198,9 +199,11 @@ void NetworkPlayer::SendData(RemoteCallData data, bool force) {
     Log::Debug("fromReplay");
     return;
   }
-  // Unless forced: with the tutorial screens, while TutorialManager::HandleInput() reports a screen
-  // waiting for a tap, debug line "tutorialmanager handleinput" and the input is dropped.
-  (void)force;
+  // Behind a tutorial box that waits for a tap, every move not forced by the script is dropped.
+  if (!force && TutorialManager::instance && TutorialManager::instance->HandleInput()) {
+    Log::Debug("tutorialmanager handleinput");
+    return;
+  }
   GameEngine& engine = Engine();
   Player* player = GetPlayer();
   if (engine.inputBlocked() && player && !player->GetComponent<AIPlayer>() &&

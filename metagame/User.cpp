@@ -9,6 +9,7 @@
 #include "metagame/MetagameManager.h"
 #include "metagame/ProfileBackend.h"
 #include "platform/runtime/Log.h"
+#include "scripted/TutorialManager.h"
 #include "services/LogError.h"
 
 namespace korvath {
@@ -178,6 +179,13 @@ void User::SetUnlockedCardsWithoutSavingLocally(std::vector<std::string> cards) 
 bool User::HasFlag(const std::string& flag) const { return Contains(flags, flag); }
 
 bool User::CompletedTutorial(const std::string& tutorialID) const { return Contains(tutorialsCompleted, tutorialID); }
+
+Tutorial* User::GetNextTutorialToComplete() const {
+  if (!TutorialManager::instance) return nullptr;
+  for (const auto& tutorial : TutorialManager::instance->orderedTutorials)
+    if (!CompletedTutorial(tutorial->id)) return tutorial.get();
+  return nullptr;
+}
 
 bool User::CanDismissQuest(const QuestData&) const {
   return GameEngine::UnixTimestamp(true) - lastQuestDismissTime > 86400;

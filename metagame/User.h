@@ -6,6 +6,8 @@
 
 namespace korvath {
 
+class Tutorial;
+
 // The local player's whole account and progress. One instance, owned by the menu controller;
 // filled by the account download, the local save file and the answers of the backend events.
 class User {
@@ -161,6 +163,8 @@ class User {
   bool HasFlag(const std::string& flag) const;
   void SetFlag(const std::string& flag, bool on);  // adds it once, or removes it; and saves the local file
   bool CompletedTutorial(const std::string& tutorialID) const;
+  // The first of the tutorial manager's live tutorials not completed yet; none without one.
+  Tutorial* GetNextTutorialToComplete() const;
   bool CanDismissQuest(const QuestData& quest) const;
   // The first owned record of the campaign; none, or with autoCreate a new one appended.
   OwnedCampaignData* GetOwnedCampaignDataByID(const std::string& campaignID, bool autoCreate);

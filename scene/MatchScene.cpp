@@ -34,6 +34,7 @@
 #include "scene/SceneBuild.h"
 #include "scene/StatsDialogTemplate.h"
 #include "scene/TurnCaption.h"
+#include "scene/TutorialTemplates.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -159,6 +160,7 @@ MatchScene MatchScene::Build(Runtime& runtime) {
   HighlightTemplates::Register(runtime);
   StatsDialogTemplate::Register(runtime);
   ReferenceSheetTemplate::Register(runtime);
+  TutorialTemplates::Register(runtime);
   MatchScene scene;
 
   SceneObject* canvasObject = runtime.CreateObject("GameCanvas");
@@ -203,6 +205,7 @@ MatchScene MatchScene::Build(Runtime& runtime) {
   engine.conquestChests = &ConquestPanel::Build(*canvasObject)->gameObject();
 
   scene.iconLayer = SceneBuild::Stretched(*canvasObject, "GameIcons");
+  TutorialTemplates::BuildAnchors(*canvasObject);
   scene.focusLayer = SceneBuild::Stretched(*canvasObject, "GameFocus");
   scene.dialogLayer = SortedLayer(*canvasObject, "GameDialogs", 0);
   PauseMenu::Build(*hud, *scene.dialogLayer, engine);

@@ -32,6 +32,7 @@ const Keyed kValueIcons[] = {
 const Keyed kSymbolIcons[] = {
     {"BLOCK", {Shape::Tile, U'\u2298', Color(0.35f, 0.35f, 0.38f)}},        // a barred circle
     {"lockIcon", {Shape::Tile, U'\u26B7', Color(0.45f, 0.45f, 0.48f)}},     // a key
+    {"check", {Shape::Tile, U'\u2714', Color(0.3f, 0.6f, 0.35f)}},          // a tick: done
     {"speedButton", {Shape::Tile, U'\u00BB', Color(0.3f, 0.33f, 0.4f)}},    // fast forward
     {"menuButton", {Shape::Tile, U'\u2261', Color(0.3f, 0.33f, 0.4f)}},     // three bars
     {"phase", {Shape::Coin, U'?', Color(0.5f, 0.5f, 0.5f)}},

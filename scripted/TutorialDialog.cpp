@@ -1,0 +1,136 @@
+#include "scripted/TutorialDialog.h"
+
+#include "cards/Card.h"
+#include "cards/Stat.h"
+#include "metagame/ProfileBackend.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "presentation/DialogManager.h"
+#include "presentation/FilterButton.h"
+#include "presentation/SpriteReferences.h"
+#include "scripted/TutorialManager.h"
+#include "shell/MainMenuManager.h"
+
+namespace korvath {
+namespace {
+
+constexpr const char* kNoNewUserScreen = "NoShowNewUserScreen";
+
+void DropCoins(Stat* coinsStat) {
+  if (coinsStat) coinsStat->Release();
+}
+
+void ShowMark(FilterButton& button, const char* sprite, Stat* coinsStat) {
+  if (Image* icon = button.icon.Get()) {
+    icon->gameObject().SetActive(true);
+    SpriteReferences::SetSprite(sprite, *icon);
+    icon->SetEnabled(true);
+  }
+  DropCoins(coinsStat);
+}
+
+}  // namespace
+
+TutorialDialog* TutorialDialog::ShowTutorialDialog() {
+  DialogManager* dialogs = DialogManager::instance;
+  SceneObject* layer = dialogs ? dialogs->LiveLayer() : nullptr;
+  if (!layer) return nullptr;
+  TutorialDialog* dialog = layer->GetComponentInChildren<TutorialDialog>(true);
+  if (!dialog) {
+    SceneObject* made = layer->runtime().Instantiate(TEMPLATE, layer);
+    dialog = made ? made->GetComponent<TutorialDialog>() : nullptr;
+    if (!dialog) return nullptr;
+  }
+  dialog->gameObject().SetActive(true);
+  dialog->gameObject().SetAsLastSibling();
+  dialog->Start();
+  return dialog;
+}
+
+void TutorialDialog::Start() {
+  if (!_buttonsAdded && TutorialManager::instance) {
+    _buttonsAdded = true;
+    for (const auto& tutorial : TutorialManager::instance->orderedTutorials) AddTutorial(*tutorial);
+  }
+  RefreshUI();
+}
+
+void TutorialDialog::AddTutorial(Tutorial& tutorial) {
+  SceneObject* object = runtime().Instantiate(buttonTemplate, buttonContainer.Get());
+  Button* button = object ? object->GetComponentInChildren<Button>(true) : nullptr;
+  if (!button) return;
+  tutorialForButton.emplace_back(button, &tutorial);
+  if (Text* label = object->GetComponentInChildren<Text>(true)) label->text = tutorial.name;
+  Ref<TutorialDialog> self(this);
+  Tutorial* chosen = &tutorial;
+  button->onClick.AddListener([self, chosen] {
+    if (self) self->HandleButtonClick(*chosen);
+  });
+}
+
+void TutorialDialog::RefreshUI() {
+  MainMenuManager* menu = MainMenuManager::instance;
+  Tutorial* next = menu ? menu->user.GetNextTutorialToComplete() : nullptr;
+  for (auto& [button, tutorial] : tutorialForButton) {
+    if (!button) continue;
+    FilterButton* filter = button->gameObject().GetComponentInChildren<FilterButton>(true);
+    if (!filter) continue;
+    Stat* coins = button->gameObject().GetComponentInChildren<Stat>(false);
+    bool completed = menu && menu->user.CompletedTutorial(tutorial->id);
+    bool clickable = tutorial == next || completed;
+    button->SetInteractable(clickable);
+    if (!clickable)
+      SetLocked(*filter, coins);
+    else if (tutorial == next)
+      SetCoins(*filter, coins);
+    else
+      SetCheck(*filter, coins);
+  }
+}
+
+void TutorialDialog::SetCoins(FilterButton& button, Stat* coinsStat) {
+  Image* icon = button.icon.Get();
+  if (!icon) return;
+  icon->gameObject().SetActive(false);
+  if (!coinsStat)
+    Stat::AddStat(icon->gameObject().parent(), TutorialManager::REWARD_COINS, "COINS", std::nullopt, "",
+                  StatSize::SIZE_CARD_STAT);
+}
+
+void TutorialDialog::SetCheck(FilterButton& button, Stat* coinsStat) { ShowMark(button, "check", coinsStat); }
+
+void TutorialDialog::SetLocked(FilterButton& button, Stat* coinsStat) { ShowMark(button, "lockIcon", coinsStat); }
+
+void TutorialDialog::HandleButtonClick(Tutorial& tutorial) {
+  if (startTutorial)
+    startTutorial(tutorial);
+  else
+    Log::Debug("TutorialDialog: no road into a tutorial");
+  Close();
+}
+
+void TutorialDialog::HandleRulesheetButtonClick() {
+  if (DialogManager::instance) DialogManager::instance->ToggleReferenceSheet();
+  Close();
+}
+
+void TutorialDialog::HandleVideoButtonClick() {
+  Close();
+  if (launchTutorialVideo) launchTutorialVideo();
+}
+
+void TutorialDialog::HandleCloseButtonClick() {
+  Close();
+  MainMenuManager* menu = MainMenuManager::instance;
+  if (menu && !menu->user.HasFlag(kNoNewUserScreen) && ProfileBackend::instance)
+    ProfileBackend::instance->AddFlag(kNoNewUserScreen, nullptr, false);
+  if (afterClose) afterClose();
+}
+
+void TutorialDialog::Close() { gameObject().SetActive(false); }
+
+}  // namespace korvath
