@@ -107,7 +107,7 @@ TEST(MatchCommandTest, BadArgumentsAndUnreadableRecordsExitWithTwo) {
       {"match --level newtricks_0 --seat1 hard", "--seat1 goes without --level"},
       {"match --level newtricks_0 --rival0 ziana", "--rival0 goes without --level"},
       {"--campaign nowhere", "--campaign needs a campaign level"},
-      {"--campaign newtricks_0 --watch", "one of --pass-and-play, --watch, --vs-computer and --campaign"},
+      {"--campaign newtricks_0 --watch", "one of --pass-and-play, --watch, --vs-computer, --campaign and --tutorial"},
       {"screenshot --out x.png --campaign conflictoffaith_9", "--campaign needs a campaign level"},
       {"replay", "replay needs FILE"},
       {"replay '" + (dir / "missing.json").string() + "'", "cannot read the record"},
