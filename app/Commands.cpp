@@ -39,26 +39,30 @@ bool ReadSeed(const CommandLine& line, int32_t& seed) {
   return true;
 }
 
-// The kind of one-device match the line asks for, if any: --pass-and-play, --watch or --vs-computer.
-std::optional<LocalMatchKind> MatchKind(const CommandLine& line) {
-  if (line.Has("--pass-and-play")) return LocalMatchKind::PassAndPlay;
-  if (line.Has("--watch")) return LocalMatchKind::Watch;
-  if (line.Has("--vs-computer")) return LocalMatchKind::VsComputer;
-  return std::nullopt;
+// The road into a match the line asks for: --pass-and-play, --watch (two Hard computer players),
+// --vs-computer [--difficulty normal|hard], --campaign ID or --tutorial ID; None for the menus.
+MatchRoad Road(const CommandLine& line) {
+  if (line.Has("--pass-and-play")) return MatchRoad::PassAndPlay;
+  if (line.Has("--watch")) return MatchRoad::AIOnly;
+  if (line.Has("--vs-computer"))
+    return line.Get("--difficulty", "normal") == "hard" ? MatchRoad::VsComputerHard : MatchRoad::VsComputerNormal;
+  if (line.Has("--campaign")) return MatchRoad::Campaign;
+  if (line.Has("--tutorial")) return MatchRoad::Tutorial;
+  return MatchRoad::None;
 }
 
-// `korvath`: the game window; `korvath --pass-and-play`, `korvath --watch` (two Hard computer
-// players) and `korvath --vs-computer [--difficulty normal|hard]`: a match in it;
+// `korvath`: the game window on its main menu, or with a road's shortcut on that road;
 // `korvath --headless --frames N`: the scene without one.
 int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunner& desktop) {
   int frames = 0;
   if (!ReadFrames(line, 0, frames)) return BadUsage("--frames needs a count");
-  std::optional<LocalMatchKind> kind = MatchKind(line);
-  int kinds = line.Has("--pass-and-play") + line.Has("--watch") + line.Has("--vs-computer");
-  if (kinds > 1) return BadUsage("one of --pass-and-play, --watch and --vs-computer");
-  if (kind && line.Has("--headless")) return BadUsage("a match is played in the window, not with --headless");
-  if (line.Has("--difficulty") && kind != LocalMatchKind::VsComputer)
-    return BadUsage("--difficulty goes with --vs-computer");
+  int roads = line.Has("--pass-and-play") + line.Has("--watch") + line.Has("--vs-computer") + line.Has("--campaign") +
+              line.Has("--tutorial");
+  if (roads > 1) return BadUsage("one of --pass-and-play, --watch, --vs-computer, --campaign and --tutorial");
+  if (roads && line.Has("--headless")) return BadUsage("a match is played in the window, not with --headless");
+  if (line.Has("--difficulty") && !line.Has("--vs-computer")) return BadUsage("--difficulty goes with --vs-computer");
+  std::string difficulty = line.Get("--difficulty", "normal");
+  if (difficulty != "normal" && difficulty != "hard") return BadUsage("--difficulty is normal or hard");
   std::string host, port;
   if (!settings.serverAddress.empty() && !HttpBackendService::ParseAddress(settings.serverAddress, host, port))
     return BadUsage("--server needs an address http://HOST:PORT");
@@ -70,18 +74,13 @@ int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunn
   }
   if (line.Has("--frames")) return BadUsage("--frames goes with --headless");
   DesktopRequest request;
-  request.kind = kind;
-  if (kind == LocalMatchKind::Watch) request.seats = {SeatKind::Hard, SeatKind::Hard};
-  if (kind == LocalMatchKind::VsComputer) {
-    std::string difficulty = line.Get("--difficulty", "normal");
-    if (difficulty != "normal" && difficulty != "hard") return BadUsage("--difficulty is normal or hard");
-    request.seats = {SeatKind::Random, *ParseSeatKind(difficulty)};
-  }
+  request.road = Road(line);
+  request.roadID = line.Get("--campaign", line.Get("--tutorial"));
   return desktop(request, settings);
 }
 
 // `korvath screenshot --out FILE.png [--watch [--seed S]] [--frames N]`: the screen after N
-// frames, drawn offscreen: the title, or a watched match.
+// frames, drawn offscreen: the main menu, or a watched match.
 int RunScreenshot(const CommandLine& line, const Settings& settings, const DesktopRunner& desktop) {
   DesktopRequest request;
   request.screenshot = true;
@@ -93,7 +92,7 @@ int RunScreenshot(const CommandLine& line, const Settings& settings, const Deskt
     if (!ReadSeed(line, seed)) return BadUsage(kSeedNeeded);
     request.seed = seed;
   }
-  if (line.Has("--watch")) request.kind = LocalMatchKind::Watch;
+  request.watch = line.Has("--watch");
   return desktop(request, settings);
 }
 
@@ -203,7 +202,9 @@ const std::vector<Command>& Commands() {
          {"--pass-and-play", "", false},
          {"--watch", "", false},
          {"--vs-computer", "", false},
-         {"--difficulty", "normal|hard", false}}},
+         {"--difficulty", "normal|hard", false},
+         {"--campaign", "ID", false},
+         {"--tutorial", "ID", false}}},
        RunGame},
       {{"screenshot", "", {{"--out", "FILE.png", true}, {"--frames", "N", false}, {"--watch", "", false}, {"--seed", "S", false}}},
        RunScreenshot},

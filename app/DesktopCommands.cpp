@@ -3,9 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/BackendConnection.h"
 #include "app/HeadlessMatch.h"
-#include "app/TitleScreen.h"
+#include "app/ShellWindow.h"
 #include "app/WindowMatch.h"
 #include "platform/desktop/DesktopHost.h"
 
@@ -19,17 +18,18 @@ int DesktopCommands::Run(const DesktopRequest& request, const Settings& settings
   options.offscreen = request.screenshot;
   options.sound = !request.screenshot;
   std::string error;
-  std::optional<MatchTables> tables;
-  if (request.kind && !(tables = MatchTables::Read(settings.dataDir, error)))
-    return CommandError(error + settings.DataDirNote());
+  std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
+  if (!tables) return CommandError(error + settings.DataDirNote());
   std::unique_ptr<DesktopHost> host = DesktopHost::Create(options, error);
   if (!host) return CommandError(error);
-  std::unique_ptr<WindowMatch> match;
-  if (tables)
-    match = std::make_unique<WindowMatch>(*host, *tables, *request.kind, request.seed, request.seats);
+  // A screenshot of a watched match shows the match alone; everything else opens the menus.
+  std::unique_ptr<WindowMatch> watched;
+  std::unique_ptr<ShellWindow> shell;
+  if (request.screenshot && request.watch)
+    watched = std::make_unique<WindowMatch>(*host, *tables, LocalMatchKind::Watch, request.seed);
   else
-    TitleScreen::Build(host->runtime());
-  BackendConnection backend(host->runtime(), settings.serverAddress);
+    shell = std::make_unique<ShellWindow>(*host, *tables, request.screenshot ? "" : settings.serverAddress,
+                                          request.road, request.roadID);
   if (!request.screenshot) {
     host->Run();
     return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,12 +15,12 @@ struct MatchTables;
 
 // A one-device match in the desktop host's window: its sounds synthesised by the host, its
 // sprites drawn from the host's registry, the computer player on the seats that ask for it and,
-// for watching, the automatic choices on the others. The runtime quits once the statistics
-// dialog at the end has been closed.
+// for watching, the automatic choices on the others. Once the statistics dialog at the end has
+// been closed, afterStatistics runs (none: the runtime quits).
 class WindowMatch {
  public:
   WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind, std::optional<int32_t> seed,
-              const SeatKinds& seats = {SeatKind::Random, SeatKind::Random});
+              const SeatKinds& seats = {SeatKind::Random, SeatKind::Random}, std::function<void()> afterStatistics = {});
   ~WindowMatch();
   WindowMatch(const WindowMatch&) = delete;
   WindowMatch& operator=(const WindowMatch&) = delete;
