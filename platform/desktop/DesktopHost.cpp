@@ -155,8 +155,9 @@ IAudioDevice& DesktopHost::audio() {
 
 AudioClipPtr DesktopHost::AddSound(const std::string& key, bool music) {
   // Playing silently, a clip lasts as long as its stand-in would.
-  float length = mixer_ ? mixer_->Prepare(key, music)
-                        : static_cast<float>((music ? SynthSound::Music(key) : SynthSound::Effect(key)).Seconds());
+  float length = mixer_  ? mixer_->Prepare(key, music)
+                 : music ? static_cast<float>(SynthSound::MusicSeconds(key))
+                         : static_cast<float>(SynthSound::Effect(key).Seconds());
   return audioClips_.Add(key, length);
 }
 
