@@ -1,5 +1,7 @@
 #include "app/ShellWindow.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 
 #include "app/WindowMatch.h"
@@ -77,6 +79,7 @@ void ShellWindow::ClearScene() {
   runtime.Tick(0);  // the objects go at the end of the frame, while their context is still there
   match_.reset();
   menu_ = nullptr;
+  malloc_trim(0);  // what the old scene held goes back to the system, not only to the heap
 }
 
 void ShellWindow::BuildMenus() {

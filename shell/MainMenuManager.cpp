@@ -7,6 +7,7 @@
 #include "engine/GameEngine.h"
 #include "metagame/LocalStorageManager.h"
 #include "opponents/AIPlayer.h"
+#include "platform/console/DevConsole.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
@@ -44,7 +45,23 @@ DialogManager* Dialogs() { return DialogManager::instance; }
 
 }  // namespace
 
-MainMenuManager::MainMenuManager() { instance = this; }
+MainMenuManager::MainMenuManager() {
+  instance = this;
+  DevConsole* console = DevConsole::Current();
+  if (!console) return;
+  // The commands reach whichever controller the scene of the moment holds.
+  if (!console->Has("AIOnly"))
+    console->Register({"AIOnly", "a match with the computer in both seats", {}, false, [](const ConsoleArgs&) {
+                         if (instance) instance->AIOnly();
+                       }});
+  if (!console->Has("AddCardPackOnClientCheat"))
+    console->Register({"AddCardPackOnClientCheat", "one more card pack on this device only", {}, true,
+                       [](const ConsoleArgs&) {
+                         if (!instance) return;
+                         ++instance->user.cardPacks;
+                         instance->RefreshUI();
+                       }});
+}
 
 MainMenuManager::~MainMenuManager() {
   if (instance == this) instance = nullptr;

@@ -200,6 +200,17 @@ TEST_F(MenuTest, PassAndPlayAndTheOnlineRoadsFromThePlayDialog) {
     EXPECT_FALSE(engine.GetPlayerByLocation(location)->GetComponent<AIPlayer>());
 }
 
+TEST_F(MenuTest, TheConsoleStartsTheComputerAgainstItselfAndKeepsCheatsToDeveloperMode) {
+  const int packs = menu().user.cardPacks;
+  host->console().Execute("AddCardPackOnClientCheat");  // no --dev
+  EXPECT_EQ(menu().user.cardPacks, packs);
+  host->console().Execute("AIOnly");
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  Frames(4, 0.5);
+  EXPECT_TRUE(menu().aiOnlyGame());
+}
+
 TEST_F(MenuTest, SettingsAreKeptAfterARestart) {
   Click(MenuScene::SETTINGS);
   ASSERT_TRUE(menu().settingsDialogShown());
