@@ -11,6 +11,7 @@
 #include "platform/desktop/DesktopHost.h"
 #include "platform/runtime/Log.h"
 #include "platform/ui/Text.h"
+#include "presentation/AudioManager.h"
 #include "scene/MatchManagers.h"
 #include "scene/MenuScene.h"
 
@@ -132,6 +133,10 @@ void ShellWindow::ShowOffline(const std::string& why) {
 void ShellWindow::BuildMatch(MatchRoad road) {
   offline_ = menu_->isOffline;
   lastRoad_ = road;
+  // The player's switches go into the match, whose profile is not the loaded one.
+  AudioManager* audio = AudioManager::instance;
+  const bool music = !audio || audio->musicEnabled(), effects = !audio || audio->effectsEnabled();
+  const bool batterySaver = menu_->IsBatterySaverEnabled();
   ClearScene();
   match_ = std::make_unique<WindowMatch>(host_, tables_, KindOf(road), std::nullopt, SeatsOf(road), [this] {
     if (menu_) menu_->HandleGameOver();
@@ -140,6 +145,8 @@ void ShellWindow::BuildMatch(MatchRoad road) {
   menu_->roads = Roads();
   menu_->isOffline = offline_;
   menu_->lastRoad = road;
+  menu_->UpdateBatterySaverEnabled(batterySaver, false);
+  if (AudioManager::instance) AudioManager::instance->InitFromUserData(music, effects);
   backend_.Attach(host_.runtime());
 }
 

@@ -118,7 +118,7 @@ bool MainMenuManager::BackendAuthenticated() const {
 void MainMenuManager::RefreshUI() {
   if (!views[MAIN_MENU_VIEW]) return;  // no menus in this scene
   if (offlineButton) offlineButton->SetActive(false);
-  if (changeUserButton) changeUserButton->SetActive(!isOffline);
+  if (changeUserButton) changeUserButton->SetActive(true);
 
   // The splash and the login prompts.
   if (isOffline) {

@@ -35,7 +35,7 @@ void SettingsUI::RefreshUI() {
   Label(accountButton, offline ? "Go Online" : "Account");
   if (!statusText) return;
   GameSparksManager* client = GameSparksManager::instance;
-  bool backend = client && client->backend && client->backend->available() && !offline;
+  bool backend = client && client->backend && client->backend->available();
   bool rooms = menu && menu->roads.roomServiceConnected && menu->roads.roomServiceConnected();
   statusText->text = std::string(MainMenuManager::GAME_VERSION) + " " + (offline ? "Offline" : "Online") + " (" +
                      (backend ? "GS" : "--") + "/" + (rooms ? "PH" : "--") + ")";

@@ -226,6 +226,15 @@ TEST_F(MenuTest, SettingsAreKeptAfterARestart) {
   EXPECT_FALSE(AudioManager::instance->effectsEnabled());
   EXPECT_TRUE(menu().IsBatterySaverEnabled());
   EXPECT_EQ(host->runtime().targetFrameRate(), 30);
+  Click(MenuScene::PLAY);  // and in a match too
+  Press("Pass & Play");
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  EXPECT_FALSE(AudioManager::instance->musicEnabled());
+  EXPECT_FALSE(AudioManager::instance->effectsEnabled());
+  EXPECT_EQ(host->runtime().targetFrameRate(), 30);
+  Close();
+  Open();
   Click(MenuScene::SETTINGS);
   Click("Music");
   Close();
