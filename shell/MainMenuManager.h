@@ -16,6 +16,7 @@ namespace korvath {
 
 class Canvas;
 class Dialog;
+class NetworkPlayer;
 class PhotonNetworkManager;
 class SceneObject;
 class SettingsUI;
@@ -34,6 +35,7 @@ struct ShellRoads {
   std::function<bool(const std::string& levelID)> campaignLevel;
   std::function<bool(const std::string& tutorialID)> tutorial;
   std::function<bool()> roomServiceConnected;  // the room client's connection, for the status line
+  std::function<void()> rejoinRoom;            // the room client's rejoin of the match's room
 };
 
 // The menu controller: start-up, the shell refresh, the views, the roads into a match, the end
@@ -159,8 +161,15 @@ class MainMenuManager : public Component, public IUserFlags {
   void Rematch();
   void OnGameStarted();
 
-  /* MATCH END */
+  /* MATCH END AND RECONNECTION */
   void HandleGameOver();
+  void OnNetworkPlayerDestroyed(NetworkPlayer* networkPlayer);
+  void OnPlayersReconnected();
+  void ReconnectAfter(float seconds);
+  void StartWaitingForReconnection();
+  void WaitForReconnection();
+  // The length of a wait after this many earlier waits in the match: 60, 50, ... down to 15.
+  static int ReconnectWaitSeconds(int waitsBefore);
 
   /* LOGIN AND REGISTRATION */
   void ShowOnlineOrOfflineDialog();
@@ -187,7 +196,9 @@ class MainMenuManager : public Component, public IUserFlags {
   bool _pendingLoginActive = false;
   bool _loggedLoadEvent = false;
   Ref<Dialog> _loginFlowDialog;
-  Continuation _splashRoutine;  // the splash text's cycle while the splash shows
+  Continuation _splashRoutine;
+  Continuation _reconnectWait;     // the running wait, one second a step
+  Continuation _reconnectAttempt;  // the scheduled rejoin attempt  // the splash text's cycle while the splash shows
 };
 
 }  // namespace korvath

@@ -211,6 +211,41 @@ TEST_F(MenuTest, TheConsoleStartsTheComputerAgainstItselfAndKeepsCheatsToDevelop
   EXPECT_TRUE(menu().aiOnlyGame());
 }
 
+TEST(ReconnectWaitTest, EachLossInAMatchWaitsLessDownToFifteenSeconds) {
+  const int expected[] = {60, 50, 40, 30, 20, 15, 15, 15};
+  for (int waits = 0; waits < 8; ++waits) EXPECT_EQ(MainMenuManager::ReconnectWaitSeconds(waits), expected[waits]);
+}
+
+TEST_F(MenuTest, ALossInTheDisguisedGameCountsAttemptsUntilTheUploadsComeBack) {
+  Click(MenuScene::PLAY);
+  Press("vs Computer");
+  Press("Hard");
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  GameEngine& engine = shell->match()->match().engine();
+  for (int frame = 0; frame < 400 && engine.state == StateEnum::STATE_PREGAME; ++frame) Frames(1, 0.5);
+  menu().isFakeMPGame = true;  // its failed uploads count as the local side's loss
+  menu().OnNetworkPlayerDestroyed(nullptr);
+  menu().OnNetworkPlayerDestroyed(nullptr);  // reported twice, counted once
+  EXPECT_TRUE(menu().localPlayerDisconnected);
+  EXPECT_FALSE(menu().connected());
+  EXPECT_EQ(menu().reconnectSecondsLeft, 60);
+  EXPECT_EQ(TopTitle(), "Disconnected");
+  Frames(10, 0.5);  // 5 seconds: one attempt of 4.5
+  EXPECT_EQ(menu().reconnectAttempts, 1);
+  EXPECT_EQ(menu().reconnectSecondsLeft, 55);
+  menu().OnPlayersReconnected();
+  EXPECT_TRUE(menu().connected());
+  Frames(4, 0.5);
+  EXPECT_NE(TopTitle(), "Disconnected");
+  menu().OnNetworkPlayerDestroyed(nullptr);  // the second loss waits less
+  EXPECT_EQ(menu().reconnectSecondsLeft, 50);
+  Frames(110, 0.5);  // the wait runs out: the match is abandoned, back to the menus
+  Frames(3);
+  EXPECT_FALSE(shell->inMatch());
+  EXPECT_TRUE(MainViewShown());
+}
+
 TEST_F(MenuTest, SettingsAreKeptAfterARestart) {
   Click(MenuScene::SETTINGS);
   ASSERT_TRUE(menu().settingsDialogShown());
