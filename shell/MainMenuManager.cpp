@@ -135,9 +135,11 @@ void MainMenuManager::RefreshUI() {
     } else {
       ToggleSplashScreen(!accountLoaded);
     }
+    // The app-loaded metric goes to the analytics service alone, never into the backend's queue;
+    // until that client is in the scene the debug log notes it.
     if (!_loggedLoadEvent) {
       _loggedLoadEvent = true;
-      LoginMetric("AppLoaded", runtime());
+      Log::Debug("app loaded after " + std::to_string(std::lround(runtime().time().unscaledTime)) + " seconds");
     }
   } else {
     ToggleSplashScreen(true);
