@@ -145,10 +145,10 @@ void BuildTopBar(SceneObject& canvas, MainMenuManager& menu) {
   Text* reconnect = SceneBuild::AddText(canvas, "Reconnect", {0, kTopBarY}, {300, 40}, 20, Alignment::MiddleCenter);
   reconnect->color = MatchPalette::TAX;
   menu.reconnectText = reconnect;
-  Button* offline = AddButton(canvas, "PlayOffline", {250, kTopBarY}, {190, 40}, kSecondaryButton, "Play Offline", 20,
+  Button* offline = AddButton(canvas, "PlayOffline", {215, kTopBarY}, {190, 40}, kSecondaryButton, "Play Offline", 20,
                               MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::GoOffline));
   menu.offlineButton = &offline->gameObject();
-  Button* account = AddButton(canvas, "Account", {420, kTopBarY}, {130, 40}, kSecondaryButton, "Account", 20,
+  Button* account = AddButton(canvas, "Account", {395, kTopBarY}, {130, 40}, kSecondaryButton, "Account", 20,
                               MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::HandleAccountButton));
   menu.changeUserButton = &account->gameObject();
   AddButton(canvas, MenuScene::SETTINGS, {550, kTopBarY}, {150, 40}, kSecondaryButton, "\u2699 Settings", 20,
