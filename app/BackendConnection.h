@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,14 +12,22 @@ namespace korvath {
 class GameSparksManager;
 class Runtime;
 
-// The backend client of one run, made once the scene is built: the scene's GameSparksManager
-// with, given a server address, the HTTP service under it; without one the game plays offline.
+// The backend client of one run: given a server address, the HTTP service, which outlives the
+// scenes it serves (its login stays), and in each scene the GameSparksManager over it; without
+// an address the game plays offline.
 class BackendConnection {
  public:
   BackendConnection(Runtime& runtime, const std::string& serverAddress);
   ~BackendConnection();
   BackendConnection(const BackendConnection&) = delete;
   BackendConnection& operator=(const BackendConnection&) = delete;
+
+  // The scene's client over the service, in the runtime's current scene.
+  void Attach(Runtime& runtime);
+  bool configured() const { return service_ != nullptr; }
+  bool authenticated() const { return service_ && service_->authenticated(); }
+  // Asks the server once whether it answers; reachable is false when it cannot be reached.
+  void Probe(std::function<void(bool reachable)> done);
 
  private:
   std::unique_ptr<HttpBackendService> service_;

@@ -53,30 +53,30 @@ bool ReadLevel(const CommandLine& line, const std::string& option, std::string& 
   return false;
 }
 
-// The kind of one-device match the line asks for, if any: --pass-and-play, --watch or --vs-computer.
-std::optional<LocalMatchKind> MatchKind(const CommandLine& line) {
-  if (line.Has("--pass-and-play")) return LocalMatchKind::PassAndPlay;
-  if (line.Has("--campaign")) return LocalMatchKind::VsComputer;
-  if (line.Has("--watch")) return LocalMatchKind::Watch;
-  if (line.Has("--vs-computer")) return LocalMatchKind::VsComputer;
-  return std::nullopt;
+// The road into a match the line asks for: --pass-and-play, --watch (two Hard computer players),
+// --vs-computer [--difficulty normal|hard], --campaign ID or --tutorial ID; None for the menus.
+MatchRoad Road(const CommandLine& line) {
+  if (line.Has("--pass-and-play")) return MatchRoad::PassAndPlay;
+  if (line.Has("--watch")) return MatchRoad::AIOnly;
+  if (line.Has("--vs-computer"))
+    return line.Get("--difficulty", "normal") == "hard" ? MatchRoad::VsComputerHard : MatchRoad::VsComputerNormal;
+  if (line.Has("--campaign")) return MatchRoad::Campaign;
+  if (line.Has("--tutorial")) return MatchRoad::Tutorial;
+  return MatchRoad::None;
 }
 
-// `korvath`: the game window; `korvath --pass-and-play`, `korvath --watch` (two Hard computer
-// players) and `korvath --vs-computer [--difficulty normal|hard]`: a match in it;
-// `korvath --campaign LEVEL_ID`: a campaign level against its computer player;
+// `korvath`: the game window on its main menu, or with a road's shortcut on that road;
 // `korvath --headless --frames N`: the scene without one.
 int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunner& desktop) {
   int frames = 0;
   if (!ReadFrames(line, 0, frames)) return BadUsage("--frames needs a count");
-  std::optional<LocalMatchKind> kind = MatchKind(line);
-  int kinds = line.Has("--pass-and-play") + line.Has("--watch") + line.Has("--vs-computer") + line.Has("--campaign") +
+  int roads = line.Has("--pass-and-play") + line.Has("--watch") + line.Has("--vs-computer") + line.Has("--campaign") +
               line.Has("--tutorial");
-  if (kinds > 1) return BadUsage("one of --pass-and-play, --watch, --vs-computer, --campaign and --tutorial");
-  if (line.Has("--tutorial") && line.Has("--headless")) return BadUsage("a tutorial is played in the window");
-  if (kind && line.Has("--headless")) return BadUsage("a match is played in the window, not with --headless");
-  if (line.Has("--difficulty") && kind != LocalMatchKind::VsComputer)
-    return BadUsage("--difficulty goes with --vs-computer");
+  if (roads > 1) return BadUsage("one of --pass-and-play, --watch, --vs-computer, --campaign and --tutorial");
+  if (roads && line.Has("--headless")) return BadUsage("a match is played in the window, not with --headless");
+  if (line.Has("--difficulty") && !line.Has("--vs-computer")) return BadUsage("--difficulty goes with --vs-computer");
+  std::string difficulty = line.Get("--difficulty", "normal");
+  if (difficulty != "normal" && difficulty != "hard") return BadUsage("--difficulty is normal or hard");
   std::string host, port;
   if (!settings.serverAddress.empty() && !HttpBackendService::ParseAddress(settings.serverAddress, host, port))
     return BadUsage("--server needs an address http://HOST:PORT");
@@ -88,25 +88,19 @@ int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunn
   }
   if (line.Has("--frames")) return BadUsage("--frames goes with --headless");
   DesktopRequest request;
-  request.kind = kind;
+  request.road = Road(line);
   std::string problem;
-  if (line.Has("--campaign") && !ReadLevel(line, "--campaign", request.campaignLevelID, problem))
-    return BadUsage(problem);
-  if (line.Has("--tutorial")) {
-    request.tutorialID = line.Get("--tutorial");
-    if (!IsTutorialID(request.tutorialID)) return BadUsage(kTutorialNeeded);
-  }
-  if (kind == LocalMatchKind::Watch) request.seats = {SeatKind::Hard, SeatKind::Hard};
-  if (kind == LocalMatchKind::VsComputer) {
-    std::string difficulty = line.Get("--difficulty", "normal");
-    if (difficulty != "normal" && difficulty != "hard") return BadUsage("--difficulty is normal or hard");
-    request.seats = {SeatKind::Random, *ParseSeatKind(difficulty)};
+  if (line.Has("--campaign")) {
+    if (!ReadLevel(line, "--campaign", request.roadID, problem)) return BadUsage(problem);
+  } else if (line.Has("--tutorial")) {
+    request.roadID = line.Get("--tutorial");
+    if (!IsTutorialID(request.roadID)) return BadUsage(kTutorialNeeded);
   }
   return desktop(request, settings);
 }
 
 // `korvath screenshot --out FILE.png [--watch | --campaign LEVEL_ID] [--seed S] [--frames N]`: the
-// screen after N frames, drawn offscreen: the title, a watched match or a campaign level's match.
+// screen after N frames, drawn offscreen: the main menu, a watched match or a campaign level's match.
 int RunScreenshot(const CommandLine& line, const Settings& settings, const DesktopRunner& desktop) {
   DesktopRequest request;
   request.screenshot = true;
@@ -120,12 +114,9 @@ int RunScreenshot(const CommandLine& line, const Settings& settings, const Deskt
     if (!ReadSeed(line, seed)) return BadUsage(kSeedNeeded);
     request.seed = seed;
   }
-  if (line.Has("--watch")) request.kind = LocalMatchKind::Watch;
+  request.watch = line.Has("--watch");
   std::string problem;
-  if (campaign) {
-    if (!ReadLevel(line, "--campaign", request.campaignLevelID, problem)) return BadUsage(problem);
-    request.kind = LocalMatchKind::VsComputer;
-  }
+  if (campaign && !ReadLevel(line, "--campaign", request.campaignLevelID, problem)) return BadUsage(problem);
   return desktop(request, settings);
 }
 

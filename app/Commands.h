@@ -6,24 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoSeats.h"
 #include "app/CommandLine.h"
 #include "platform/files/Settings.h"
-#include "scene/LocalMatch.h"
+#include "shell/MainMenuManager.h"
 
 namespace korvath {
 
-// What a desktop command asks for once its arguments have been checked: the window (the title,
-// or a match in it), or a screenshot drawn offscreen.
+// What a desktop command asks for once its arguments have been checked: the window (the menus,
+// or one of their roads into a match at once), or a screenshot drawn offscreen.
 struct DesktopRequest {
-  std::optional<LocalMatchKind> kind;  // a match rather than the title; a screenshot only watches
-  SeatKinds seats{SeatKind::Random, SeatKind::Random};  // the computer's seats of the match
+  MatchRoad road = MatchRoad::None;  // the road the window opens on; None: the main menu
+  std::string roadID;                // the campaign level's or the tutorial's id
   bool screenshot = false;
+  bool watch = false;           // the screenshot shows a watched match rather than the menus
   std::optional<int32_t> seed;  // the watched match's seed for a screenshot; none: a fresh one
   int frames = 1;               // frames run before the screenshot is taken
   std::string out;              // the screenshot's PNG
-  std::string campaignLevelID;  // a campaign level played against its computer player; "" for none
-  std::string tutorialID;       // a tutorial rather than a match
+  std::string campaignLevelID;  // the screenshot shows a campaign level's match; "" for none
 };
 
 // Runs a desktop request: the desktop code itself, or the executable's loader of the module that

@@ -3,27 +3,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/BackendConnection.h"
 #include "app/HeadlessMatch.h"
-#include "app/TitleScreen.h"
+#include "app/ShellWindow.h"
 #include "app/WindowMatch.h"
-#include "scene/TutorialMatch.h"
 #include "platform/desktop/DesktopHost.h"
 
 namespace korvath {
-
-namespace {
-
-// Ends the run once the tutorial and its reward step are over (the menu takes this over later).
-class QuitAfterTutorial : public Component {
- public:
-  const TutorialMatch* match = nullptr;
-  void Update() override {
-    if (match && match->ended()) runtime().Quit();
-  }
-};
-
-}  // namespace
 
 int DesktopCommands::Run(const DesktopRequest& request, const Settings& settings) {
   DesktopOptions options;
@@ -33,31 +18,20 @@ int DesktopCommands::Run(const DesktopRequest& request, const Settings& settings
   options.offscreen = request.screenshot;
   options.sound = !request.screenshot;
   std::string error;
-  std::optional<MatchTables> tables;
-  if ((request.kind || !request.tutorialID.empty()) && !(tables = MatchTables::Read(settings.dataDir, error)))
-    return CommandError(error + settings.DataDirNote());
+  std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
+  if (!tables) return CommandError(error + settings.DataDirNote());
   std::unique_ptr<DesktopHost> host = DesktopHost::Create(options, error);
   if (!host) return CommandError(error);
-  std::unique_ptr<WindowMatch> match;
-  std::unique_ptr<TutorialMatch> tutorial;
-  if (!request.tutorialID.empty()) {
-    TutorialMatch::Options tutorialOptions;
-    tutorialOptions.tutorialID = request.tutorialID;
-    tutorialOptions.cardsTable = tables->cards;
-    tutorialOptions.rivalsTable = tables->rivals;
-    tutorialOptions.botNamesTable = tables->botNames;
-    tutorialOptions.makeSound = [&host](const std::string& key) { return host->AddSound(key); };
-    tutorialOptions.makeMusic = [&host](const std::string& key) { return host->AddSound(key, true); };
-    tutorial = std::make_unique<TutorialMatch>(host->runtime(), host->sprites(), std::move(tutorialOptions));
-    host->runtime().CreateObject("Tutorial")->AddComponent<QuitAfterTutorial>()->match = tutorial.get();
-  } else if (tables) {
-    match = std::make_unique<WindowMatch>(*host, *tables, *request.kind, request.seed, request.seats,
-                                          request.campaignLevelID);
-  } else {
-    TitleScreen::Build(host->runtime());
-  }
-  BackendConnection backend(host->runtime(), settings.serverAddress);
-  if (tutorial) tutorial->Start();
+  // A screenshot of a watched match or a campaign level shows the match alone; everything else opens the menus.
+  std::unique_ptr<WindowMatch> watched;
+  std::unique_ptr<ShellWindow> shell;
+  if (request.screenshot && (request.watch || !request.campaignLevelID.empty()))
+    watched = std::make_unique<WindowMatch>(*host, *tables, request.watch ? LocalMatchKind::Watch : LocalMatchKind::VsComputer,
+                                            request.seed, SeatKinds{SeatKind::Random, SeatKind::Random}, nullptr,
+                                            request.campaignLevelID);
+  else
+    shell = std::make_unique<ShellWindow>(*host, *tables, request.screenshot ? "" : settings.serverAddress,
+                                          request.road, request.roadID);
   if (!request.screenshot) {
     host->Run();
     return 0;

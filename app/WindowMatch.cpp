@@ -8,19 +8,27 @@
 namespace korvath {
 namespace {
 
-// Ends the run once the match is over and its statistics dialog has been closed.
-class QuitAfterStatistics : public Component {
+// Runs the end of the window's match once it is over and its statistics dialog has been closed.
+class AfterStatistics : public Component {
  public:
   const LocalMatch* match = nullptr;
+  std::function<void()> then;
   void Update() override {
-    if (match && match->ended() && !match->statsDialog()) runtime().Quit();
+    if (!match || !match->ended() || match->statsDialog() || done_) return;
+    done_ = true;
+    if (then) then();
+    else runtime().Quit();
   }
+
+ private:
+  bool done_ = false;
 };
 
 }  // namespace
 
 WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind,
-                         std::optional<int32_t> seed, const SeatKinds& seats, const std::string& campaignLevelID) {
+                         std::optional<int32_t> seed, const SeatKinds& seats, std::function<void()> afterStatistics,
+                         const std::string& campaignLevelID) {
   LocalMatch::Options options;
   options.campaignLevelID = campaignLevelID;
   options.kind = kind;
@@ -34,7 +42,9 @@ WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatc
   AutoSeats::AddComputerPlayers(match_->engine(), seats);
   SceneObject* driver = host.runtime().CreateObject("Seats");
   if (kind == LocalMatchKind::Watch) driver->AddComponent<AutoSeats>();
-  driver->AddComponent<QuitAfterStatistics>()->match = match_.get();
+  auto* after = driver->AddComponent<AfterStatistics>();
+  after->match = match_.get();
+  after->then = std::move(afterStatistics);
   match_->Start();
 }
 

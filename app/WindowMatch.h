@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,13 +15,14 @@ struct MatchTables;
 
 // A one-device match in the desktop host's window: its sounds synthesised by the host, its
 // sprites drawn from the host's registry, the computer player on the seats that ask for it and,
-// for watching, the automatic choices on the others. The runtime quits once the statistics
-// dialog at the end has been closed.
+// for watching, the automatic choices on the others. Once the statistics dialog at the end has
+// been closed, afterStatistics runs (none: the runtime quits).
 class WindowMatch {
  public:
   // With a campaign level id (see LocalMatch::Options) the level's computer plays the seat below.
   WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind, std::optional<int32_t> seed,
-              const SeatKinds& seats = {SeatKind::Random, SeatKind::Random}, const std::string& campaignLevelID = "");
+              const SeatKinds& seats = {SeatKind::Random, SeatKind::Random}, std::function<void()> afterStatistics = {},
+              const std::string& campaignLevelID = "");
   ~WindowMatch();
   WindowMatch(const WindowMatch&) = delete;
   WindowMatch& operator=(const WindowMatch&) = delete;

@@ -137,7 +137,8 @@ void GameEngine::StartGame() {
   Button* quit = pauseDialog ? pauseDialog->quitButton.Get() : nullptr;
   if (Text* label = quit ? quit->gameObject().GetComponentInChildren<Text>(true) : nullptr)
     label->text = InTutorial() ? "Quit" : "Forfeit";
-  // With the shell and the metagame: MainMenuManager::OnGameStarted(), MetagameManager::HandleGameStart().
+  if (menu) menu->OnGameStarted();
+  // With the metagame: MetagameManager::HandleGameStart().
 
   if (!InTutorial() && !(menu && menu->fromReplay) && MetricsManager::instance) {
     MetricsManager& metrics = *MetricsManager::instance;

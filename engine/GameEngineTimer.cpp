@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Utf8.h"
 #include "presentation/AudioManager.h"
+#include "presentation/Cursor.h"
 #include "presentation/DialogManager.h"
 #include "presentation/IconInText.h"
 #include "scripted/TutorialManager.h"
@@ -249,7 +250,7 @@ void GameEngine::SetNetworkStatusMessage(std::optional<std::string> title, std::
     SceneObject* spinner = nullptr;
     if (MainMenuManager::instance) {
       spinner = runtime().Instantiate(MainMenuManager::instance->spinnerTemplate, nullptr);
-      // With the wait spinner: its Cursor set active.
+      if (Cursor* cursor = spinner->GetComponent<Cursor>()) cursor->SetActive(true);
     }
     _netStatusDialog = DialogManager::instance->Show(title, message, std::nullopt, std::nullopt, std::nullopt,
                                                      std::nullopt, spinner, false, nullptr);

@@ -329,9 +329,9 @@ void NetworkPlayer::RpcServerReceiveAndCheckClientLogCount(int clientLogCount) {
 }
 
 void NetworkPlayer::RpcClientReceiveNoticeOfBeingInSync() {
-  // With the shell: MainMenuManager::OnPlayersReconnected(), on the local network player of the
-  // device that is not the master and on the other network player of the master (isLocalPlayer
-  // differs from isServer), so a request of the device that is not the master reaches both.
+  // On the local network player of the device that is not the master and on the other network
+  // player of the master, so a request of the device that is not the master reaches both.
+  if (isLocalPlayer() != isServer() && MainMenuManager::instance) MainMenuManager::instance->OnPlayersReconnected();
 }
 
 void NetworkPlayer::RpcServerReceiveInfoAboutRemoteClient(bool remoteDeviceRunningGame) {
@@ -368,7 +368,7 @@ void NetworkPlayer::OnDestroy() {
   if (GameEngine::instance)
     for (Player* player : GameEngine::instance->orderedPlayers())
       if (IInputPlayer* side = Side(player); side && !side->GetNetworkPlayer()) player->RefreshUI();
-  // With the shell: MainMenuManager::OnNetworkPlayerDestroyed(this) handles the disconnect.
+  if (MainMenuManager::instance) MainMenuManager::instance->OnNetworkPlayerDestroyed(this);
 }
 
 // ---- Match set-up ----

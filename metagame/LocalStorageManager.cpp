@@ -46,7 +46,7 @@ void ApplyAudioAndBattery(const User& user) {
   if (AudioManager::instance)
     AudioManager::instance->InitFromUserData(!user.HasFlag(User::USERFLAG_SETTING_NO_MUSIC),
                                              !user.HasFlag(User::USERFLAG_SETTING_NO_SFX));
-  // With the shell: MainMenuManager::UpdateBatterySaverEnabled(HasFlag("SaveBattery"), false).
+  if (MainMenuManager::instance) MainMenuManager::instance->UpdateBatterySaverEnabled(user.HasFlag(User::USERFLAG_SETTING_SAVE_BATTERY), false);
 }
 
 int ClampToInt(int64_t value) {

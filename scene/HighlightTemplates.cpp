@@ -4,6 +4,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/Text.h"
+#include "presentation/Cursor.h"
 #include "presentation/FocusArrow.h"
 #include "presentation/FocusRing.h"
 #include "presentation/IconInText.h"
@@ -61,9 +62,19 @@ void BuildTrail(SceneObject& root) {
   trail->raycastTarget = false;
 }
 
+// A gold ring that turns while it waits.
+void BuildSpinner(SceneObject& root) {
+  root.SetSize({48, 48});
+  Image* ring = root.AddComponent<Image>();
+  ring->sprite = "spinner";
+  ring->raycastTarget = false;
+  root.AddComponent<Cursor>();
+}
+
 }  // namespace
 
 void HighlightTemplates::Register(Runtime& runtime) {
+  runtime.RegisterTemplate(SPINNER, BuildSpinner);
   runtime.RegisterTemplate(FOCUS_RING, BuildFocusRing);
   runtime.RegisterTemplate(FOCUS_ARROW, BuildFocusArrow);
   runtime.RegisterTemplate(TOOLTIP, BuildTooltip);

@@ -5,13 +5,15 @@ namespace korvath {
 class Runtime;
 
 // The highlight pieces of the match, built in code: the focus ring laid over cards and stats,
-// the focus arrow, the tooltip box and the sparkle trail of flying icons.
+// the focus arrow, the tooltip box, the sparkle trail of flying icons and the wait spinner of the
+// network status dialog.
 class HighlightTemplates {
  public:
   static constexpr const char* FOCUS_RING = "FocusRing";
   static constexpr const char* FOCUS_ARROW = "FocusArrow";
   static constexpr const char* TOOLTIP = "Tooltip";
   static constexpr const char* TRAIL = "IconTrail";
+  static constexpr const char* SPINNER = "Spinner";
 
   static void Register(Runtime& runtime);
 };

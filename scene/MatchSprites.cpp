@@ -93,6 +93,7 @@ const Keyed kFrames[] = {
     {"rivalCardBorderRare", Hollow(Color(0.3f, 0.5f, 0.85f))},
     {"rivalCardBorderEpic", Hollow(Color(0.6f, 0.3f, 0.8f))},
     {"focusRing", Hollow(Color::White())},
+    {"spinner", {Shape::Coin, U'\u21BB', MatchPalette::ACCENT, true}},  // a turning arrow
     {"focusRingThin", Hollow(Color::White())},
     {"tooltipBG", Plain(MatchPalette::PANEL)},
     {"phaseChip", Plain(Color(0.3f, 0.26f, 0.22f))},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 
 #include "engine/DateTime.h"
@@ -8,64 +10,195 @@
 #include "metagame/User.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
+#include "presentation/IUserFlags.h"
 
 namespace korvath {
 
 class Canvas;
+class Dialog;
+class NetworkPlayer;
 class PhotonNetworkManager;
+class SceneObject;
+class SettingsUI;
+class Text;
 
-// The menu controller: the kind of the current match, the profile and the connection state.
-class MainMenuManager : public Component {
+// A kind of match the shell starts: what a rematch repeats. Campaign levels and tutorials go
+// through their own entry points.
+enum class MatchRoad { None, VsComputerNormal, VsComputerHard, PassAndPlay, AIOnly, Campaign, Tutorial };
+
+// The roads the shell hands to the rest of the game: set by the scene that hosts the menus.
+struct ShellRoads {
+  std::function<void(MatchRoad road)> startMatch;  // builds and starts the match
+  std::function<void()> returnToMenu;       // after HandleGameOver: the menus of a fresh scene
+  std::function<void()> quit;               // the settings' quit button
+  // Campaign levels and tutorials, by id, once their matches exist; false: not yet.
+  std::function<bool(const std::string& levelID)> campaignLevel;
+  std::function<bool(const std::string& tutorialID)> tutorial;
+  std::function<bool()> roomServiceConnected;  // the room client's connection, for the status line
+  std::function<void()> rejoinRoom;            // the room client's rejoin of the match's room
+};
+
+// The menu controller: start-up, the shell refresh, the views, the roads into a match, the end
+// of a match, the login dialogs and the settings panel. The scene sets its references; every
+// subsystem calls RefreshUI after changing something the shell shows.
+class MainMenuManager : public Component, public IUserFlags {
  public:
   static constexpr InContext<&MatchContext::mainMenuManager> instance{};
+  static constexpr const char* GAME_VERSION = "3.21";
+  static constexpr int RECONNECT_SECONDS_TOTAL = 60;
+  static constexpr InContext<&MatchContext::reconnect> RECONNECT{};  // reconnection is enabled
 
   MainMenuManager();
   ~MainMenuManager() override;
 
+  /* PROFILE */
   User user;
   NewUserAdjustor newUserAdjustor{user};
-  Ref<PhotonNetworkManager> photonNetworkManager;  // set on the scene
-  Ref<Canvas> gameCanvas;                          // the match layer, set on the scene
-  std::string spinnerTemplate = "Spinner";         // the wait spinner of the network status dialog
 
-  // Kind of match.
+  /* SCENE REFERENCES */
+  Ref<PhotonNetworkManager> photonNetworkManager;
+  Ref<Canvas> gameCanvas;                   // the match layer
+  Ref<Canvas> phoneCanvas;                  // the menu layer
+  std::string spinnerTemplate = "Spinner";  // the wait spinner of the network status dialog
+  // The seven views, in their fixed order: cards, rivals, main menu, pack opening, shop,
+  // campaigns, Empire.
+  std::array<Ref<SceneObject>, 7> views;
+  static constexpr int MAIN_MENU_VIEW = 2;
+  Ref<SceneObject> gameView;
+  Ref<SceneObject> settingsDialog;
+  Ref<SettingsUI> settingsUI;
+  Ref<SceneObject> offlineButton;
+  Ref<SceneObject> changeUserButton;
+  Ref<SceneObject> rematchButton;  // shown after a match: the same road again
+  Ref<SceneObject> splashScreen;   // an image with one text child
+  Ref<Text> userNameText;
+  Ref<Text> coinsText;
+  Ref<Text> reconnectText;
+  Ref<Text> noticeText;  // the one line saying why the game plays offline
+  ShellRoads roads;
+
+  /* KIND OF MATCH */
   bool isOfflineGame = false;
   bool isLocalFriendGame = false;
   bool isFakeMPGame = false;
   bool fromReplay = false;
+  bool attemptingToPlay = false;
+  MatchRoad lastRoad = MatchRoad::None;  // the road of the last match, for its rematch
   // The rival the shell's match road chose for the second seat: the loadout's second rival in
   // pass and play, and the computer's named rival (as a campaign level's) otherwise; "" for none.
   std::string secondSeatRivalID;
-
-  // Connection state. Offline, every backend operation takes its offline road.
-  bool isOffline = false;
-  void GoOffline();
-  static bool CanGoOffline() { return true; }
-
-  bool localPlayerDisconnected = false;
-  bool remotePlayerDisconnected = false;
-  int reconnectAttempts = 0;
-  int reconnectSecondsLeft = 0;  // counted down by the reconnection wait
-  static constexpr InContext<&MatchContext::reconnect> RECONNECT{};         // reconnection is enabled
-
   DateTime startNewGameSearchTime{};
 
   bool isPerceivedNetworkedGame() const { return !isOfflineGame || isFakeMPGame; }
+  bool isPerceivedNonNetworkedGame() const { return isOfflineGame && !isFakeMPGame; }
   // Offline, not disguised and not two people at one device: a match against the computer.
   bool isPerceivedVsAIGame() const { return isOfflineGame && !isFakeMPGame && !isLocalFriendGame; }
   bool aiOnlyGame() const;  // both seats are played by the computer
-  bool connected() const { return !localPlayerDisconnected && !remotePlayerDisconnected; }
-  // Matchmaking and disguised computer games run a turn timer.
-  bool isTimedGame() const;
-  // The match screen is shown.
-  bool gameCanvasVisible() const;
+  bool isTimedGame() const;  // matchmaking and disguised computer games run a turn timer
 
+  /* CONNECTION */
+  bool isOffline = false;
+  void GoOffline();
+  void GoOnline();
+  static bool CanGoOffline() { return true; }
+  bool localPlayerDisconnected = false;
+  bool remotePlayerDisconnected = false;
+  bool reconnectInProgress = false;
+  int reconnectAttempts = 0;
+  int reconnectSecondsLeft = RECONNECT_SECONDS_TOTAL;  // counted down by the reconnection wait
+  int totalReconnectAttemptsThisGame = 0;
+  bool remoteDeviceRunningGame = false;
+  bool connected() const { return !localPlayerDisconnected && !remotePlayerDisconnected; }
+  bool shownGDPRDialogThisSession = false;
+  double timeSinceLastVersionCheck = 0;  // scene seconds at the last client version check
+
+  /* START-UP AND SHELL */
+  void Start() override;
+  void Init();
+  void MainMenu();
+  void RefreshUI();
+  void ToggleSplashScreen(bool active);
+  void SwitchActiveView(SceneObject* newActiveView);
+  bool gameCanvasVisible() const;
+  void TogglePhoneScreenAsMainCanvas(bool gameLayer);
   // The edition's store label.
   static std::string GetVendor() { return "Google"; }
-  // The shell refresh; the menus are not built yet, so there is nothing to refresh.
-  void RefreshUI() {}
+
+  /* VIEWS: until their own screens exist, each opens its panel with its title */
+  void CardsView();
+  void RivalsView();
+  void OpenCardPackView();
+  void ShopView();
+  void CampaignsView();
+  void EmpireView();
+  void ShowLearnDialog();
+  void ShowComingSoon(const std::string& what);
+
+  /* BATTERY SAVER AND SETTINGS */
+  bool IsBatterySaverEnabled() const { return _batterySaverEnabled; }
+  void UpdateBatterySaverEnabled(bool enabled, bool persistChange);
+  void UpdateTargetFrameRate();
+  void ToggleSettingsDialog();
+  bool settingsDialogShown() const;
+
+  /* ROADS INTO A MATCH */
+  void ShowPlayDialog();
+  void HandlePlayDialogSubmit(Dialog* dialog);
+  void ShowSoloDialog();
+  void HandleSoloDialogSubmit(Dialog* dialog);
+  void ShowPlayOnlineDialog();
+  void HandlePlayOnlineDialogSubmit(Dialog* dialog);
+  void PlayVsAnyone();
+  void PlayVsFriendOnline();
+  void HandlePlayVsFriendSubmit(Dialog* dialog);
+  void PhotonPlay();
+  void SetupForOfflineGame();
+  void Solo(float difficulty);
+  void PlayVsFriendLocal();
+  void CampaignGame(const std::string& levelID);
+  void StartTutorial(const std::string& tutorialID);
+  void AIOnly();
+  void Rematch();
+  void OnGameStarted();
+
+  /* MATCH END AND RECONNECTION */
+  void HandleGameOver();
+  void OnNetworkPlayerDestroyed(NetworkPlayer* networkPlayer);
+  void OnPlayersReconnected();
+  void ReconnectAfter(float seconds);
+  void StartWaitingForReconnection();
+  void WaitForReconnection();
+  // The length of a wait after this many earlier waits in the match: 60, 50, ... down to 15.
+  static int ReconnectWaitSeconds(int waitsBefore);
+
+  /* LOGIN AND REGISTRATION */
+  void ShowOnlineOrOfflineDialog();
+  void HandleAccountButton();
+  void ShowLoginOrRegisterDialog(bool cancelable);
+  void HandleLoginOrRegisterSubmit(Dialog* dialog);
+  void ShowChangePasswordDialog();
   // The portal login with a portal user's id and game auth token; the token is never logged.
   void HandlePlavoraAuthentication(const std::string& userId, const std::string& authToken);
+  Dialog* loginFlowDialog() const { return _loginFlowDialog.Get(); }
+
+  /* USER FLAGS, as the audio switches write them */
+  bool loaded() const override { return user.loaded; }
+  void AddFlag(const std::string& flag) override;
+  void RemoveFlag(const std::string& flag) override;
+
+ private:
+  void StartRoad(MatchRoad road);
+  void OpenView(int index);
+  bool BackendAvailable() const;
+  bool BackendAuthenticated() const;
+
+  bool _batterySaverEnabled = false;
+  bool _pendingLoginActive = false;
+  bool _loggedLoadEvent = false;
+  Ref<Dialog> _loginFlowDialog;
+  Continuation _splashRoutine;
+  Continuation _reconnectWait;     // the running wait, one second a step
+  Continuation _reconnectAttempt;  // the scheduled rejoin attempt  // the splash text's cycle while the splash shows
 };
 
 }  // namespace korvath

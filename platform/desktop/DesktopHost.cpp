@@ -155,8 +155,9 @@ IAudioDevice& DesktopHost::audio() {
 
 AudioClipPtr DesktopHost::AddSound(const std::string& key, bool music) {
   // Playing silently, a clip lasts as long as its stand-in would.
-  float length = mixer_ ? mixer_->Prepare(key, music)
-                        : static_cast<float>((music ? SynthSound::Music(key) : SynthSound::Effect(key)).Seconds());
+  float length = mixer_  ? mixer_->Prepare(key, music)
+                 : music ? static_cast<float>(SynthSound::MusicSeconds(key))
+                         : static_cast<float>(SynthSound::Effect(key).Seconds());
   return audioClips_.Add(key, length);
 }
 
@@ -175,12 +176,26 @@ void DesktopHost::HandleEvent(const SDL_Event& event) {
     quit_ = true;
     return;
   }
+  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+    SetFullScreen(!fullScreen_);
+    return;
+  }
   if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
     exposed_ = true;
   input_.Handle(event, Mapping(), EventSystem::For(*runtime_), overlay_.get());
 }
 
+void DesktopHost::SetFullScreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("full screen is not available: ") + SDL_GetError());
+    return;
+  }
+  fullScreen_ = on;
+  exposed_ = true;
+}
+
 void DesktopHost::RunFrame(double dt) {
+  if (betweenFrames) betweenFrames();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
   if (options_.offscreen) manualClock_.Advance(dt);
@@ -194,6 +209,7 @@ void DesktopHost::RunFrames(int count) {
 
 void DesktopHost::Run() {
   while (!quit_ && !runtime_->quitting()) {
+    if (betweenFrames) betweenFrames();
     double dt = pacer_.BeginFrame(systemClock_.Seconds(), runtime_->targetFrameRate());
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);

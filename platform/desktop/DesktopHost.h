@@ -3,6 +3,7 @@
 #include <SDL_events.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,11 @@ class DesktopHost {
   void RunFrame(double dt);
   void RunFrames(int count);  // at 1 / targetFrameRate seconds each
   void HandleEvent(const SDL_Event& event);
+  // Runs before every frame's tick, outside it: where the game swaps one scene for another.
+  std::function<void()> betweenFrames;
+  // F11 toggles between the window and the whole screen (the desktop's resolution).
+  void SetFullScreen(bool on);
+  bool fullScreen() const { return fullScreen_; }
   // Counts of the window loop's frames: how many were drawn, how many skipped as unchanged.
   long framesDrawn() const { return framesDrawn_; }
   long framesSkipped() const { return framesSkipped_; }
@@ -111,6 +117,7 @@ class DesktopHost {
   SdlInput input_;
   FramePacer pacer_;
   bool quit_ = false;
+  bool fullScreen_ = false;
   bool exposed_ = true;  // the window needs drawing whatever the scene shows (shown, resized, ...)
   long framesDrawn_ = 0;
   long framesSkipped_ = 0;

@@ -123,7 +123,9 @@ void MixerAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
 }
 
 float MixerAudioDevice::Prepare(const std::string& key, bool loop) {
+  // A synthesised tune is made when it first plays: its length is known without it.
   if (loop) musicKeys_.insert(key);
+  if (loop && !FileChunk(key)) return static_cast<float>(SynthSound::MusicSeconds(key, kSampleRate));
   Mix_Chunk* chunk = Chunk(key, loop);
   int frequency = 0, channels = 0;
   Uint16 format = 0;
@@ -137,7 +139,7 @@ bool MixerAudioDevice::FromFile(const std::string& key) const {
   return it != files_.end() && it->second != nullptr;
 }
 
-Mix_Chunk* MixerAudioDevice::Chunk(const std::string& key, bool loop) {
+Mix_Chunk* MixerAudioDevice::FileChunk(const std::string& key) {
   auto file = files_.find(key);
   if (file == files_.end()) {
     Mix_Chunk* chunk = nullptr;
@@ -153,7 +155,11 @@ Mix_Chunk* MixerAudioDevice::Chunk(const std::string& key, bool loop) {
     }
     file = files_.emplace(key, chunk).first;
   }
-  if (file->second) return file->second;
+  return file->second;
+}
+
+Mix_Chunk* MixerAudioDevice::Chunk(const std::string& key, bool loop) {
+  if (Mix_Chunk* file = FileChunk(key)) return file;
 
   bool music = loop || musicKeys_.count(key) > 0;
   auto key2 = std::make_pair(key, music);

@@ -38,6 +38,7 @@ class MixerAudioDevice : public IAudioDevice {
 
  private:
   explicit MixerAudioDevice(std::string dataDir);
+  Mix_Chunk* FileChunk(const std::string& key);  // the key's sound file, loaded once; none without one
   Mix_Chunk* Chunk(const std::string& key, bool loop);
   int MixerChannel(int channel) const;
   void GrowMixerChannels(int sources);

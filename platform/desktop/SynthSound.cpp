@@ -138,10 +138,13 @@ void AddPad(std::vector<double>& out, int sampleRate, size_t start, size_t lengt
   }
 }
 
+size_t HalfBeatSamples(const Tune& tune, int sampleRate) { return static_cast<size_t>(tune.beatSeconds / 2 * sampleRate); }
+size_t TuneSamples(const Tune& tune, int sampleRate) { return HalfBeatSamples(tune, sampleRate) * 8 * tune.chords.size(); }
+
 PcmSound PlayTune(const Tune& tune, int sampleRate) {
-  const size_t half = static_cast<size_t>(tune.beatSeconds / 2 * sampleRate);
+  const size_t half = HalfBeatSamples(tune, sampleRate);
   const size_t bar = half * 8;
-  std::vector<double> mix(bar * tune.chords.size(), 0.0);
+  std::vector<double> mix(TuneSamples(tune, sampleRate), 0.0);
   for (size_t b = 0; b < tune.chords.size(); ++b) {
     int root = tune.chords[b];
     // The chord: root, third and fifth, an octave below the tune.
@@ -172,12 +175,18 @@ std::vector<std::string> SynthSound::MusicKeys() {
   return keys;
 }
 
-PcmSound SynthSound::Music(const std::string& key, int sampleRate) {
+// The tune of that name; any other key plays one of the tunes, the same one for the same key.
+static const Tune& TuneOf(const std::string& key) {
   const std::vector<Tune>& tunes = Tunes();
   for (const Tune& tune : tunes)
-    if (key == tune.key) return PlayTune(tune, sampleRate);
-  // Any other key plays one of the tunes, the same one for the same key.
-  return PlayTune(tunes[Hash(key) % tunes.size()], sampleRate);
+    if (key == tune.key) return tune;
+  return tunes[Hash(key) % tunes.size()];
+}
+
+PcmSound SynthSound::Music(const std::string& key, int sampleRate) { return PlayTune(TuneOf(key), sampleRate); }
+
+double SynthSound::MusicSeconds(const std::string& key, int sampleRate) {
+  return sampleRate > 0 ? static_cast<double>(TuneSamples(TuneOf(key), sampleRate)) / sampleRate : 0;
 }
 
 std::vector<uint8_t> SynthSound::ToWav(const PcmSound& sound) {

@@ -22,6 +22,8 @@ class SynthSound {
   // One of the game's own tunes (chords, a bass and a melody, about 15 to 30 seconds), which
   // loops without a click: the tune of that name, or for any other key the same tune each time.
   static PcmSound Music(const std::string& key, int sampleRate = 44100);
+  // How long that tune plays, without playing it.
+  static double MusicSeconds(const std::string& key, int sampleRate = 44100);
   static std::vector<std::string> MusicKeys();  // the tunes' names
   // The sound as a RIFF/WAVE file in memory.
   static std::vector<uint8_t> ToWav(const PcmSound& sound);

@@ -32,11 +32,11 @@ Result RunKorvath(const std::string& args, const std::string& prefix = "") {
 
 }  // namespace
 
-TEST(CommandLineTest, ScreenshotWritesTheTitleScreen) {
+TEST(CommandLineTest, ScreenshotWritesTheMainMenu) {
   UseHeadlessDrivers();
   TempDir dir;
-  std::filesystem::path out = dir.path() / "title.png";
-  Result r = RunKorvath("screenshot --out '" + out.string() + "' --frames 3");
+  std::filesystem::path out = dir.path() / "menu.png";
+  Result r = RunKorvath("screenshot --out '" + out.string() + "' --frames 3 --save-dir '" + dir.path().string() + "'");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   SurfacePtr shot(IMG_Load(out.string().c_str()));
   ASSERT_TRUE(shot) << IMG_GetError();
@@ -44,8 +44,8 @@ TEST(CommandLineTest, ScreenshotWritesTheTitleScreen) {
   ASSERT_EQ(shot->h, 720);
   SurfacePtr argb(SDL_ConvertSurfaceFormat(shot.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   Rgb corner = PixelAt(argb.get(), 5, 5);
-  int title = 0;  // the gold title in the middle, on the dark background
-  for (int y = 320; y < 400; ++y)
+  int title = 0;  // the gold title in the upper middle, on the dark background
+  for (int y = 480; y < 560; ++y)
     for (int x = 400; x < 880; ++x) {
       Rgb p = PixelAt(argb.get(), x, y);
       if (p.r > 200 && p.g > 180) ++title;
@@ -94,13 +94,15 @@ TEST(CommandLineTest, MatchOptionsAreCheckedBeforeAnythingOpens) {
   for (const char* args : {"--pass-and-play --watch", "--watch --headless", "screenshot --out x.png --seed 3",
                            "screenshot --out x.png --watch --seed 0", "screenshot --out x.png --watch --seed x",
                            "--watch --vs-computer", "--vs-computer --headless", "--difficulty hard",
-                           "--vs-computer --difficulty easy", "--watch --difficulty hard"}) {
+                           "--vs-computer --difficulty easy", "--watch --difficulty hard", "--campaign",
+                           "--tutorial basics --watch", "--campaign one --headless"}) {
     SCOPED_TRACE(args);
     Result r = RunKorvath(args);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("usage: korvath"), std::string::npos) << r.err;
   }
-  for (const char* args : {"--pass-and-play", "--watch", "--vs-computer --difficulty hard"}) {
+  for (const char* args : {"--pass-and-play", "--watch", "--vs-computer --difficulty hard", "--campaign one",
+                           "--tutorial basics"}) {
     Result r = RunKorvath(args, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(r.exitCode, 1) << args;
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;

@@ -1,0 +1,207 @@
+#include "app/ShellWindow.h"
+
+#include <malloc.h>
+
+#include <cstdio>
+
+#include "app/WindowMatch.h"
+#include "metagame/LocalStorageManager.h"
+#include "opponents/AIPlayer.h"
+#include "services/GameSparksManager.h"
+#include "platform/desktop/DesktopHost.h"
+#include "platform/runtime/Log.h"
+#include "platform/ui/Text.h"
+#include "presentation/AudioManager.h"
+#include "scene/MatchManagers.h"
+#include "scene/MenuScene.h"
+#include "scene/TutorialMatch.h"
+#include "scripted/CampaignManager.h"
+
+namespace korvath {
+namespace {
+
+// The one-device match of a road and the computer's seats in it.
+LocalMatchKind KindOf(MatchRoad road) {
+  switch (road) {
+    case MatchRoad::PassAndPlay: return LocalMatchKind::PassAndPlay;
+    case MatchRoad::AIOnly: return LocalMatchKind::Watch;
+    default: return LocalMatchKind::VsComputer;
+  }
+}
+
+SeatKinds SeatsOf(MatchRoad road) {
+  switch (road) {
+    case MatchRoad::VsComputerHard: return {SeatKind::Random, SeatKind::Hard};
+    case MatchRoad::VsComputerNormal: return {SeatKind::Random, SeatKind::Normal};
+    case MatchRoad::AIOnly: return {SeatKind::Hard, SeatKind::Hard};
+    default: return {SeatKind::Random, SeatKind::Random};
+  }
+}
+
+// Back to the menus once the tutorial and its reward step are over.
+class MenuAfterTutorial : public Component {
+ public:
+  const TutorialMatch* match = nullptr;
+  std::function<void()> then;
+  void Update() override {
+    if (!match || !match->ended() || done_) return;
+    done_ = true;
+    if (then) then();
+  }
+
+ private:
+  bool done_ = false;
+};
+
+}  // namespace
+
+ShellWindow::ShellWindow(DesktopHost& host, const MatchTables& tables, const std::string& serverAddress,
+                         MatchRoad road, const std::string& roadID)
+    : host_(host), tables_(tables), backend_(host.runtime(), serverAddress) {
+  host_.betweenFrames = [this] {
+    if (!pending_) return;
+    std::function<void()> swap = std::move(pending_);
+    pending_ = nullptr;
+    swap();
+  };
+  offline_ = !backend_.configured();
+  if (offline_) offlineNotice_ = NO_SERVER;
+  BuildMenus();
+  switch (road) {
+    case MatchRoad::None: break;
+    case MatchRoad::Campaign: menu_->CampaignGame(roadID); break;
+    case MatchRoad::Tutorial: menu_->StartTutorial(roadID); break;
+    case MatchRoad::VsComputerNormal: menu_->Solo(AIPlayer::AI_NORMAL); break;
+    case MatchRoad::VsComputerHard: menu_->Solo(AIPlayer::AI_HARD); break;
+    case MatchRoad::PassAndPlay: menu_->PlayVsFriendLocal(); break;
+    case MatchRoad::AIOnly: menu_->AIOnly(); break;
+  }
+}
+
+ShellWindow::~ShellWindow() {
+  host_.betweenFrames = nullptr;
+  ClearScene();
+}
+
+ShellRoads ShellWindow::Roads() {
+  ShellRoads roads;
+  roads.startMatch = [this](MatchRoad road) { pending_ = [this, road] { BuildMatch(road); }; };
+  roads.returnToMenu = [this] { pending_ = [this] { BuildMenus(); }; };
+  roads.quit = [this] { host_.runtime().Quit(); };
+  roads.campaignLevel = [this](const std::string& levelID) {
+    if (!CampaignManager::IsLevelID(levelID)) return false;
+    levelID_ = levelID;
+    pending_ = [this] { BuildMatch(MatchRoad::Campaign); };
+    return true;
+  };
+  roads.tutorial = [this](const std::string& tutorialID) {
+    if (!IsTutorialID(tutorialID)) return false;
+    pending_ = [this, tutorialID] { BuildTutorial(tutorialID); };
+    return true;
+  };
+  return roads;
+}
+
+void ShellWindow::ClearScene() {
+  Runtime& runtime = host_.runtime();
+  for (int i = runtime.root().ChildCount() - 1; i >= 0; --i) runtime.Destroy(runtime.root().GetChild(i));
+  runtime.Tick(0);  // the objects go at the end of the frame, while their context is still there
+  match_.reset();
+  tutorial_.reset();
+  menu_ = nullptr;
+  malloc_trim(0);  // what the old scene held goes back to the system, not only to the heap
+}
+
+void ShellWindow::BuildMenus() {
+  if (menu_) {
+    offline_ = menu_->isOffline;
+    lastRoad_ = menu_->lastRoad;
+  }
+  ClearScene();
+  Runtime& runtime = host_.runtime();
+  MatchManagers::Options options;
+  options.cardsTable = tables_.cards;
+  options.rivalsTable = tables_.rivals;
+  options.botNamesTable = tables_.botNames;
+  options.seats = MatchSeats::OneDevice;
+  options.makeSound = [this](const std::string& key) { return host_.AddSound(key); };
+  options.makeMusic = [this](const std::string& key) { return host_.AddSound(key, true); };
+  MatchManagers managers = MatchManagers::Build(runtime, host_.sprites(), options);
+  menu_ = managers.menu;
+  menu_->isOfflineGame = false;
+  menu_->roads = Roads();
+  menu_->lastRoad = lastRoad_;
+  managers.menu->gameObject().AddComponent<LocalStorageManager>();
+  backend_.Attach(runtime);
+  MenuScene::Build(runtime, host_.sprites(), *menu_);
+  if (offline_) {
+    menu_->GoOffline();
+    ShowOffline(offlineNotice_);
+  } else if (!probed_) {
+    probed_ = true;
+    Ref<MainMenuManager> menu(menu_);
+    backend_.Probe([this, menu](bool reachable) {
+      if (reachable || !menu) return;
+      offlineNotice_ = NO_REACH;
+      menu->GoOffline();
+      ShowOffline(offlineNotice_);
+    });
+  } else if (backend_.authenticated() && GameSparksManager::instance) {
+    GameSparksManager::instance->RefreshAccountDetails();  // the account of the login made before the match
+  }
+}
+
+// Said once a run: on the terminal, and on the main menu of the scene that found it out.
+void ShellWindow::ShowOffline(const std::string& why) {
+  if (why.empty()) return;
+  std::fprintf(stderr, "korvath: %s\n", why.c_str());
+  if (menu_ && menu_->noticeText) menu_->noticeText->text = why;
+  offlineNotice_.clear();
+}
+
+void ShellWindow::BuildMatch(MatchRoad road) {
+  offline_ = menu_->isOffline;
+  lastRoad_ = road;
+  // The player's switches go into the match, whose profile is not the loaded one.
+  AudioManager* audio = AudioManager::instance;
+  const bool music = !audio || audio->musicEnabled(), effects = !audio || audio->effectsEnabled();
+  const bool batterySaver = menu_->IsBatterySaverEnabled();
+  ClearScene();
+  match_ = std::make_unique<WindowMatch>(
+      host_, tables_, KindOf(road), std::nullopt, SeatsOf(road),
+      [this] {
+        if (menu_) menu_->HandleGameOver();
+      },
+      road == MatchRoad::Campaign ? levelID_ : "");
+  menu_ = &match_->match().menu();
+  menu_->roads = Roads();
+  menu_->isOffline = offline_;
+  menu_->lastRoad = road;
+  menu_->UpdateBatterySaverEnabled(batterySaver, false);
+  if (AudioManager::instance) AudioManager::instance->InitFromUserData(music, effects);
+  backend_.Attach(host_.runtime());
+}
+
+// A tutorial: an offline match steered by its boxes, then the menus again.
+void ShellWindow::BuildTutorial(const std::string& tutorialID) {
+  offline_ = menu_->isOffline;
+  ClearScene();
+  TutorialMatch::Options options;
+  options.tutorialID = tutorialID;
+  options.cardsTable = tables_.cards;
+  options.rivalsTable = tables_.rivals;
+  options.botNamesTable = tables_.botNames;
+  options.makeSound = [this](const std::string& key) { return host_.AddSound(key); };
+  options.makeMusic = [this](const std::string& key) { return host_.AddSound(key, true); };
+  tutorial_ = std::make_unique<TutorialMatch>(host_.runtime(), host_.sprites(), std::move(options));
+  menu_ = &tutorial_->match().menu();
+  menu_->roads = Roads();
+  menu_->isOffline = offline_;
+  auto* after = host_.runtime().CreateObject("Tutorial")->AddComponent<MenuAfterTutorial>();
+  after->match = tutorial_.get();
+  after->then = [this] { pending_ = [this] { BuildMenus(); }; };
+  backend_.Attach(host_.runtime());
+  tutorial_->Start();
+}
+
+}  // namespace korvath

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/BackendConnection.h"
+#include "app/HeadlessMatch.h"
+#include "shell/MainMenuManager.h"
+
+namespace korvath {
+
+class DesktopHost;
+class TutorialMatch;
+class WindowMatch;
+
+// The game in the desktop window: the menus, and each match the menus start, each in a fresh
+// scene on the host's runtime (every match starts from a clean context and gives its memory
+// back). Between two frames it swaps the menus for a match and, after the statistics dialog, the
+// match for the menus again, which offer a rematch. The backend service and the online or
+// offline choice outlive the scenes. Without a server, or with one that cannot be reached, the
+// game plays offline and says so once.
+class ShellWindow {
+ public:
+  // road: a match to open at once (the command line's shortcuts); None: the main menu.
+  ShellWindow(DesktopHost& host, const MatchTables& tables, const std::string& serverAddress,
+              MatchRoad road = MatchRoad::None, const std::string& roadID = "");
+  ~ShellWindow();
+  ShellWindow(const ShellWindow&) = delete;
+  ShellWindow& operator=(const ShellWindow&) = delete;
+
+  // The scene of the moment's menu controller (the match's during a match).
+  MainMenuManager& menu() const { return *menu_; }
+  WindowMatch* match() const { return match_.get(); }
+  bool inMatch() const { return match_ != nullptr; }
+  static constexpr const char* NO_SERVER = "Playing offline: no game server is set (--server http://HOST:PORT).";
+  static constexpr const char* NO_REACH = "Playing offline: the game server cannot be reached.";
+
+ private:
+  void BuildMenus();
+  void BuildMatch(MatchRoad road);
+  void BuildTutorial(const std::string& tutorialID);
+  void ClearScene();
+  void ShowOffline(const std::string& why);
+  ShellRoads Roads();
+
+  DesktopHost& host_;
+  MatchTables tables_;
+  BackendConnection backend_;
+  std::unique_ptr<WindowMatch> match_;
+  std::unique_ptr<TutorialMatch> tutorial_;
+  MainMenuManager* menu_ = nullptr;
+  std::function<void()> pending_;  // the scene swap asked for, run between two frames
+  bool offline_ = false;           // the player plays offline (chosen, or no server)
+  bool probed_ = false;
+  std::string offlineNotice_;      // why the game plays offline, shown once
+  MatchRoad lastRoad_ = MatchRoad::None;
+  std::string levelID_;  // the campaign level of the Campaign road (also for its rematch)
+};
+
+}  // namespace korvath

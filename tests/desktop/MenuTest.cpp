@@ -1,0 +1,407 @@
+// The game's shell in the offscreen window, driven by pointer and key events as a player drives
+// it: the roads from the main menu into a match and back, the settings kept across a restart, the
+// back key on every screen, logging in and registering against a real server, and pictures of
+// the main menu, the login dialog and the settings.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "DesktopTestSupport.h"
+#include "app/AutoSeats.h"
+#include "app/ShellWindow.h"
+#include "app/WindowMatch.h"
+#include "cards/Player.h"
+#include "engine/GameEngine.h"
+#include "engine/GameStatsDialog.h"
+#include "engine/PauseDialog.h"
+#include "opponents/AIPlayer.h"
+#include "platform/files/FileStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "presentation/AudioManager.h"
+#include "presentation/Dialog.h"
+#include "presentation/DialogManager.h"
+#include "scene/MenuScene.h"
+#include "server/ServerProcess.h"
+#include "shell/SettingsUI.h"
+
+namespace korvath {
+namespace {
+
+void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+class MenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
+    ASSERT_TRUE(tables) << error;
+    FileStore::SetPersistentFolder(saves.path());
+    Open();
+  }
+  void TearDown() override { Close(); }
+
+  void Open(const std::string& server = "") {
+    DesktopOptions options;
+    options.sound = false;
+    host = test::MakeHost(options);
+    ASSERT_TRUE(host);
+    shell = std::make_unique<ShellWindow>(*host, *tables, server);
+    Frames(3);
+  }
+  void Close() {
+    shell.reset();
+    host.reset();
+  }
+  void Frames(int count = 1, double dt = 1.0 / 30) {
+    for (int i = 0; i < count; ++i) host->RunFrame(dt);
+  }
+  MainMenuManager& menu() { return shell->menu(); }
+
+  // A press and release at the middle of the object, as the mouse makes them.
+  void Click(SceneObject* object) {
+    ASSERT_TRUE(object);
+    ASSERT_TRUE(object->activeInHierarchy()) << object->name();
+    Vec2 corners[4];
+    object->GetWorldCorners(corners);
+    Vec2 at = Canvas::WorldToScreen(host->runtime(), (corners[0] + corners[2]) / 2);
+    int x = static_cast<int>(at.x);
+    int y = static_cast<int>(720 - at.y);
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+      } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+      }
+      Push(e);
+    }
+    Frames(2);
+  }
+  void Click(const std::string& name) { Click(host->runtime().Find(name)); }
+  void Key(SDL_Keycode key) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.keysym.sym = key;
+      Push(e);
+      Frames(1);
+    }
+    Frames(1);
+  }
+  // The open dialog on top of the menus or the match, if any.
+  Dialog* TopDialog() {
+    DialogManager* dialogs = DialogManager::instance;
+    if (!dialogs) return nullptr;
+    for (SceneObject* layer : {dialogs->topmostDialogsParent.Get(), dialogs->dialogsParent.Get(),
+                               dialogs->topmostGameDialogsParent.Get(), dialogs->gameDialogsParent.Get()}) {
+      if (!layer) continue;
+      for (int i = layer->ChildCount() - 1; i >= 0; --i) {
+        SceneObject* child = layer->GetChild(i);
+        Dialog* dialog = child->GetComponent<Dialog>();
+        if (dialog && dialog->IsAlive() && child->activeInHierarchy()) return dialog;
+      }
+    }
+    return nullptr;
+  }
+  std::string TopTitle() {
+    Dialog* dialog = TopDialog();
+    return dialog && dialog->titleText ? dialog->titleText->text : "";
+  }
+  // Presses the open dialog's button with this label.
+  void Press(const std::string& label) {
+    Dialog* dialog = TopDialog();
+    ASSERT_TRUE(dialog) << "no dialog for " << label;
+    for (const Ref<Button>* button : {&dialog->button1, &dialog->button2, &dialog->button3})
+      if (*button && (*button)->gameObject().activeInHierarchy())
+        if (Text* text = (*button)->gameObject().GetComponentInChildren<Text>(); text && text->text == label)
+          return Click(&(*button)->gameObject());
+    FAIL() << "no button " << label << " in " << TopTitle();
+  }
+  bool MainViewShown() {
+    SceneObject* view = menu().views[MainMenuManager::MAIN_MENU_VIEW].Get();
+    return view && view->activeInHierarchy();
+  }
+  // Plays the person's seat with the automatic choices until the statistics dialog shows.
+  void PlayToTheEnd() {
+    host->runtime().CreateObject("Person")->AddComponent<AutoSeats>();
+    for (int frame = 0; frame < 20000 && !(shell->match() && shell->match()->match().statsDialog()); ++frame)
+      host->RunFrame(0.5);
+    ASSERT_TRUE(shell->match() && shell->match()->match().statsDialog());
+    Frames(20, 0.5);  // the dialog's entrance
+  }
+  void Shot(const std::string& name) {
+    std::string error;
+    std::filesystem::path file = std::filesystem::path(PICTURES) / name;
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(host->SaveScreenshot(file, error)) << error;
+  }
+  static constexpr const char* PICTURES = "menu-pictures";
+
+  test::TempDir saves;
+  std::optional<MatchTables> tables;
+  std::unique_ptr<DesktopHost> host;
+  std::unique_ptr<ShellWindow> shell;
+};
+
+TEST_F(MenuTest, WithoutAServerTheMenusOpenOfflineOnTheSave) {
+  EXPECT_TRUE(MainViewShown());
+  EXPECT_TRUE(menu().isOffline);
+  EXPECT_TRUE(menu().user.loaded);
+  EXPECT_FALSE(menu().splashScreen->activeSelf());
+  EXPECT_EQ(menu().noticeText->text, ShellWindow::NO_SERVER);
+  EXPECT_FALSE(menu().rematchButton->activeSelf());  // nothing to repeat yet
+  EXPECT_EQ(TopDialog(), nullptr);
+}
+
+TEST_F(MenuTest, AMatchVsTheComputerEndsBackOnTheMenuWithARematch) {
+  Click(MenuScene::PLAY);
+  Press("vs Computer");
+  EXPECT_EQ(TopTitle(), "Difficulty");
+  Press("Normal");
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  GameEngine& engine = shell->match()->match().engine();
+  EXPECT_EQ(engine.GetPlayerByLocation(1)->GetComponent<AIPlayer>()->difficulty, AIPlayer::AI_NORMAL);
+  EXPECT_TRUE(menu().isPerceivedVsAIGame());
+  PlayToTheEnd();
+  GameStatsDialog* statistics = shell->match()->match().statsDialog();
+  EXPECT_EQ(statistics->buttonText->text, "Okay");
+  Click(statistics->buttonText->gameObject().parent());
+  Frames(3);
+  ASSERT_FALSE(shell->inMatch());
+  EXPECT_TRUE(MainViewShown());
+  EXPECT_TRUE(menu().isOffline);  // the choice outlives the match
+  EXPECT_EQ(menu().noticeText->text, "");  // said once
+  Click(MenuScene::REMATCH);
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  EXPECT_EQ(shell->match()->match().engine().GetPlayerByLocation(1)->GetComponent<AIPlayer>()->difficulty,
+            AIPlayer::AI_NORMAL);
+}
+
+TEST_F(MenuTest, PassAndPlayAndTheOnlineRoadsFromThePlayDialog) {
+  Click(MenuScene::PLAY);
+  Press("Online");  // offline: matchmaking needs the server
+  EXPECT_NE(TopTitle(), "");
+  TopDialog()->Close();
+  Frames(2);
+  Click(MenuScene::PLAY);
+  Press("Pass & Play");
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  EXPECT_TRUE(menu().isLocalFriendGame);
+  GameEngine& engine = shell->match()->match().engine();
+  for (int location = 0; location < 2; ++location)
+    EXPECT_FALSE(engine.GetPlayerByLocation(location)->GetComponent<AIPlayer>());
+}
+
+TEST_F(MenuTest, TheConsoleStartsTheComputerAgainstItselfAndKeepsCheatsToDeveloperMode) {
+  const int packs = menu().user.cardPacks;
+  host->console().Execute("AddCardPackOnClientCheat");  // no --dev
+  EXPECT_EQ(menu().user.cardPacks, packs);
+  host->console().Execute("AIOnly");
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  Frames(4, 0.5);
+  EXPECT_TRUE(menu().aiOnlyGame());
+}
+
+TEST(ReconnectWaitTest, EachLossInAMatchWaitsLessDownToFifteenSeconds) {
+  const int expected[] = {60, 50, 40, 30, 20, 15, 15, 15};
+  for (int waits = 0; waits < 8; ++waits) EXPECT_EQ(MainMenuManager::ReconnectWaitSeconds(waits), expected[waits]);
+}
+
+TEST_F(MenuTest, ALossInTheDisguisedGameCountsAttemptsUntilTheUploadsComeBack) {
+  Click(MenuScene::PLAY);
+  Press("vs Computer");
+  Press("Hard");
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  GameEngine& engine = shell->match()->match().engine();
+  for (int frame = 0; frame < 400 && engine.state == StateEnum::STATE_PREGAME; ++frame) Frames(1, 0.5);
+  menu().isFakeMPGame = true;  // its failed uploads count as the local side's loss
+  menu().OnNetworkPlayerDestroyed(nullptr);
+  menu().OnNetworkPlayerDestroyed(nullptr);  // reported twice, counted once
+  EXPECT_TRUE(menu().localPlayerDisconnected);
+  EXPECT_FALSE(menu().connected());
+  EXPECT_EQ(menu().reconnectSecondsLeft, 60);
+  EXPECT_EQ(TopTitle(), "Disconnected");
+  Frames(10, 0.5);  // 5 seconds: one attempt of 4.5
+  EXPECT_EQ(menu().reconnectAttempts, 1);
+  EXPECT_EQ(menu().reconnectSecondsLeft, 55);
+  menu().OnPlayersReconnected();
+  EXPECT_TRUE(menu().connected());
+  Frames(4, 0.5);
+  EXPECT_NE(TopTitle(), "Disconnected");
+  menu().OnNetworkPlayerDestroyed(nullptr);  // the second loss waits less
+  EXPECT_EQ(menu().reconnectSecondsLeft, 50);
+  Frames(110, 0.5);  // the wait runs out: the match is abandoned, back to the menus
+  Frames(3);
+  EXPECT_FALSE(shell->inMatch());
+  EXPECT_TRUE(MainViewShown());
+}
+
+TEST_F(MenuTest, SettingsAreKeptAfterARestart) {
+  Click(MenuScene::SETTINGS);
+  ASSERT_TRUE(menu().settingsDialogShown());
+  Click("Music");
+  Click("Sound");
+  Click("BatterySaver");
+  EXPECT_EQ(menu().settingsUI->musicButton->gameObject().GetComponentInChildren<Text>()->text, "Music: Off");
+  EXPECT_EQ(host->runtime().targetFrameRate(), 30);
+  Close();
+  Open();
+  ASSERT_TRUE(AudioManager::instance);
+  EXPECT_FALSE(AudioManager::instance->musicEnabled());
+  EXPECT_FALSE(AudioManager::instance->effectsEnabled());
+  EXPECT_TRUE(menu().IsBatterySaverEnabled());
+  EXPECT_EQ(host->runtime().targetFrameRate(), 30);
+  Click(MenuScene::PLAY);  // and in a match too
+  Press("Pass & Play");
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  EXPECT_FALSE(AudioManager::instance->musicEnabled());
+  EXPECT_FALSE(AudioManager::instance->effectsEnabled());
+  EXPECT_EQ(host->runtime().targetFrameRate(), 30);
+  Close();
+  Open();
+  Click(MenuScene::SETTINGS);
+  Click("Music");
+  Close();
+  Open();
+  EXPECT_TRUE(AudioManager::instance->musicEnabled());
+}
+
+TEST_F(MenuTest, EscapeGoesBackFromEveryScreen) {
+  for (const char* view : {"Cards", "Rivals", "Campaigns", "Shop", "Empire"}) {
+    SCOPED_TRACE(view);
+    Click(view);
+    EXPECT_FALSE(MainViewShown());
+    Key(SDLK_ESCAPE);
+    EXPECT_TRUE(MainViewShown());
+  }
+  Click("Shop");
+  Click(menu().views[4]->FindDescendant(MenuScene::BACK));
+  EXPECT_TRUE(MainViewShown());
+  Key(SDLK_ESCAPE);
+  EXPECT_TRUE(menu().settingsDialogShown());
+  Key(SDLK_ESCAPE);
+  EXPECT_FALSE(menu().settingsDialogShown());
+  Click(MenuScene::PLAY);
+  Key(SDLK_ESCAPE);  // a dialog closes first
+  EXPECT_EQ(TopDialog(), nullptr);
+  EXPECT_FALSE(menu().settingsDialogShown());
+  Click(MenuScene::PLAY);
+  Press("vs Computer");
+  Press("Hard");
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  Frames(60, 0.5);  // the match starts and shows its menu button
+  Key(SDLK_ESCAPE);
+  EXPECT_TRUE(shell->match()->match().engine().pauseDialog->gameObject().activeSelf());
+  Key(SDLK_ESCAPE);
+  EXPECT_FALSE(shell->match()->match().engine().pauseDialog->gameObject().activeSelf());
+}
+
+TEST_F(MenuTest, PicturesOfTheMainMenuAndTheSettings) {
+  Shot("main-menu.png");
+  SurfacePtr menuShot = host->Capture();
+  int gold = 0;  // the title's gold letters
+  for (int y = 480; y < 560; ++y)
+    for (int x = 400; x < 880; ++x) {
+      test::Rgb p = test::PixelAt(menuShot.get(), x, y);
+      if (p.r > 200 && p.g > 160 && p.b < 120) ++gold;
+    }
+  EXPECT_GT(gold, 3000);
+  Click(MenuScene::SETTINGS);
+  Shot("settings.png");
+  EXPECT_EQ(menu().settingsUI->statusText->text, "3.21 Offline (--/--)");
+}
+
+// ---- against a real server --------------------------------------------------------------------------
+
+class MenuServerTest : public MenuTest {
+ protected:
+  void SetUp() override {
+    std::string error;
+    tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
+    ASSERT_TRUE(tables) << error;
+    FileStore::SetPersistentFolder(saves.path());
+    server = std::make_unique<test::ServerProcess>();
+    Open("http://127.0.0.1:" + std::to_string(server->Port()));
+  }
+  void TearDown() override {
+    Close();
+    server.reset();
+  }
+  void WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 400 && !done(); ++i) {
+      Frames(1);
+      SDL_Delay(5);
+    }
+  }
+  void Fill(const std::vector<std::string>& texts) {
+    Dialog* dialog = TopDialog();
+    ASSERT_TRUE(dialog);
+    const Ref<InputField>* fields[] = {&dialog->input1, &dialog->input2, &dialog->input3};
+    for (size_t i = 0; i < texts.size(); ++i) (*fields[i])->SetText(texts[i]);
+  }
+  std::unique_ptr<test::ServerProcess> server;
+};
+
+TEST_F(MenuServerTest, RegisterThenLogInAgainAfterARestart) {
+  WaitFor([this] { return TopTitle() == "Log In?"; });
+  EXPECT_FALSE(menu().isOffline);
+  EXPECT_TRUE(menu().splashScreen->activeSelf());
+  Press("Register/Login");
+  Press("Register");
+  ASSERT_EQ(TopTitle(), "Register");
+  Fill({"ada@example.com", "ada", "lovelace1"});
+  Press("Submit");
+  WaitFor([this] { return menu().user.loaded; });
+  ASSERT_TRUE(menu().user.loaded);
+  Frames(3);
+  EXPECT_EQ(menu().userNameText->text, "ada");
+  EXPECT_FALSE(menu().splashScreen->activeSelf());
+
+  Close();
+  Open("http://127.0.0.1:" + std::to_string(server->Port()));
+  WaitFor([this] { return TopTitle() == "Log In?"; });
+  Press("Register/Login");
+  Press("Login");
+  Frames(10);
+  Shot("login.png");
+  Fill({"ada", "wrong-password"});
+  Press("Submit");
+  WaitFor([this] { return TopTitle() == "Failed Login"; });
+  EXPECT_EQ(TopTitle(), "Failed Login");
+  Press("Okay");
+  WaitFor([this] { return TopTitle() == "Log In?"; });
+  Press("Register/Login");
+  Press("Login");
+  Fill({"ada", "lovelace1"});
+  Press("Submit");
+  WaitFor([this] { return menu().user.loaded; });
+  EXPECT_TRUE(menu().user.loaded);
+  Frames(3);
+  EXPECT_EQ(menu().userNameText->text, "ada");
+}
+
+TEST_F(MenuServerTest, AServerThatIsGoneMeansOfflineSaidOnce) {
+  const uint16_t port = server->Port();
+  Close();
+  server.reset();
+  Open("http://127.0.0.1:" + std::to_string(port));
+  WaitFor([this] { return menu().isOffline; });
+  EXPECT_TRUE(menu().isOffline);
+  EXPECT_TRUE(menu().user.loaded);
+  EXPECT_EQ(menu().noticeText->text, ShellWindow::NO_REACH);
+}
+
+}  // namespace
+}  // namespace korvath
