@@ -17,13 +17,13 @@
 
 namespace korvath {
 
+bool IsTutorialID(const std::string& id) { return id == "basicsMerged" || id == "war" || id == "economy"; }
+
 namespace {
 
 constexpr int kMaxFrames = 100000000;
 constexpr const char* kSeedNeeded = "--seed needs a number from 1 to 2147483646";
 constexpr const char* kTutorialNeeded = "the tutorial is basicsMerged, war or economy";
-
-bool IsTutorialID(const std::string& id) { return id == "basicsMerged" || id == "war" || id == "economy"; }
 
 // A command of the executable and what runs it; returns the exit code.
 struct Command {

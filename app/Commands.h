@@ -33,6 +33,9 @@ using DesktopRunner = std::function<int(const DesktopRequest& request, const Set
 // handing desktop commands to `desktop`. Returns the exit code: 2 for bad usage.
 int RunCommandLine(const std::vector<std::string>& args, const DesktopRunner& desktop);
 
+// The ids of the three tutorials a player can start.
+bool IsTutorialID(const std::string& id);
+
 // The usage text: one line per command, then the common flags.
 std::string Usage();
 // Prints the problem and the usage on stderr; returns the exit code for bad usage (2).

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/Commands.h"
 #include "app/WindowMatch.h"
 #include "metagame/LocalStorageManager.h"
 #include "opponents/AIPlayer.h"

@@ -50,7 +50,7 @@ TEST(CampaignScreenshotTest, EachLevelsStartScreenShowsItsStartState) {
     std::unique_ptr<DesktopHost> host = MakeHost(options);
     ASSERT_TRUE(host);
     auto match = std::make_unique<WindowMatch>(*host, *tables, LocalMatchKind::VsComputer, 3,
-                                               SeatKinds{SeatKind::Random, SeatKind::Random}, levelID);
+                                               SeatKinds{SeatKind::Random, SeatKind::Random}, nullptr, levelID);
     GameEngine& engine = match->match().engine();
     ASSERT_NE(engine.campaignLevel, nullptr);
     const CampaignLevel& level = *engine.campaignLevel;

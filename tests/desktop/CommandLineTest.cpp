@@ -95,14 +95,14 @@ TEST(CommandLineTest, MatchOptionsAreCheckedBeforeAnythingOpens) {
                            "screenshot --out x.png --watch --seed 0", "screenshot --out x.png --watch --seed x",
                            "--watch --vs-computer", "--vs-computer --headless", "--difficulty hard",
                            "--vs-computer --difficulty easy", "--watch --difficulty hard", "--campaign",
-                           "--tutorial basics --watch", "--campaign one --headless"}) {
+                           "--tutorial basics --watch", "--campaign one --headless", "--campaign one", "--tutorial basics"}) {
     SCOPED_TRACE(args);
     Result r = RunKorvath(args);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("usage: korvath"), std::string::npos) << r.err;
   }
-  for (const char* args : {"--pass-and-play", "--watch", "--vs-computer --difficulty hard", "--campaign one",
-                           "--tutorial basics"}) {
+  for (const char* args : {"--pass-and-play", "--watch", "--vs-computer --difficulty hard", "--campaign newtricks_0",
+                           "--tutorial war"}) {
     Result r = RunKorvath(args, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(r.exitCode, 1) << args;
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
