@@ -1,4 +1,5 @@
 #include "engine/GameEngine.h"
+#include "metagame/MetagameManager.h"
 
 #include <algorithm>
 
@@ -136,7 +137,8 @@ void GameEngine::StartGame() {
   Button* quit = pauseDialog ? pauseDialog->quitButton.Get() : nullptr;
   if (Text* label = quit ? quit->gameObject().GetComponentInChildren<Text>(true) : nullptr)
     label->text = InTutorial() ? "Quit" : "Forfeit";
-  // With the shell and the metagame: MainMenuManager::OnGameStarted(), MetagameManager::HandleGameStart().
+  // With the shell: MainMenuManager::OnGameStarted().
+  if (MetagameManager::instance) MetagameManager::instance->HandleGameStart();
 
   if (!InTutorial() && !(menu && menu->fromReplay) && MetricsManager::instance) {
     MetricsManager& metrics = *MetricsManager::instance;

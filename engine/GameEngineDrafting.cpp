@@ -160,7 +160,7 @@ void GameEngine::RefillDrawPool(PendingAction2* invoker) {
   AnimationManager2::AddAction(
       [this](PendingAction2* node) {
         if (IsDraftingTurn()) {
-          // With the new-player tuning: at turnsTaken 0, NewUserAdjustor::SetupFirstDraft().
+          if (turnsTaken == 0 && MainMenuManager::instance) MainMenuManager::instance->newUserAdjustor.SetupFirstDraft();
           // With the campaigns: CampaignLevel::SetupDraftForTurn(turnsTaken) when a level is set.
           PendingAction2* deal = AnimationManager2::AddAction(nullptr, node, true);
           for (Player* player : orderedPlayers()) {

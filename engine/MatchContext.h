@@ -36,6 +36,7 @@ class NetworkPlayer;
 class ObjectPoolManager;
 class Plavora;
 class ProfileBackend;
+class QuestManager;
 class ReferenceSheet2;
 class Rival;
 class SceneObject;
@@ -110,6 +111,7 @@ class MatchContext final : public RuntimeContext {
   ObjectPoolManager* objectPoolManager = nullptr;
   Plavora* plavora = nullptr;
   ProfileBackend* profileBackend = nullptr;  // the backend client, as the profile sees it
+  QuestManager* questManager = nullptr;
   ReferenceSheet2* referenceSheet = nullptr;
   SpriteReferences* spriteReferences = nullptr;
   TooltipManager* tooltipManager = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/GameEngine.h"
 #include "metagame/LocalStorageManager.h"
 #include "metagame/MetagameManager.h"
+#include "metagame/QuestManager.h"
 #include "metagame/ProfileBackend.h"
 #include "platform/runtime/Log.h"
 #include "services/LogError.h"
@@ -178,6 +179,14 @@ void User::SetUnlockedCardsWithoutSavingLocally(std::vector<std::string> cards) 
 bool User::HasFlag(const std::string& flag) const { return Contains(flags, flag); }
 
 bool User::CompletedTutorial(const std::string& tutorialID) const { return Contains(tutorialsCompleted, tutorialID); }
+
+bool User::HasACompleteQuest() const {
+  if (!QuestManager::instance) return false;
+  return std::any_of(currentQuests.begin(), currentQuests.end(), [this](const QuestData& data) {
+    const Quest* quest = QuestManager::instance->GetQuestByID(data.questID);
+    return quest && quest->IsComplete(*this, data);
+  });
+}
 
 bool User::CanDismissQuest(const QuestData&) const {
   return GameEngine::UnixTimestamp(true) - lastQuestDismissTime > 86400;

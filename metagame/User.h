@@ -162,6 +162,7 @@ class User {
   void SetFlag(const std::string& flag, bool on);  // adds it once, or removes it; and saves the local file
   bool CompletedTutorial(const std::string& tutorialID) const;
   bool CanDismissQuest(const QuestData& quest) const;
+  bool HasACompleteQuest() const;  // some current quest is complete (the empire button's badge)
   // The first owned record of the campaign; none, or with autoCreate a new one appended.
   OwnedCampaignData* GetOwnedCampaignDataByID(const std::string& campaignID, bool autoCreate);
 
