@@ -8,6 +8,7 @@
 #include "app/BackendConnection.h"
 #include "app/HeadlessMatch.h"
 #include "cards/GameData.h"
+#include "engine/MatchContext.h"
 #include "metagame/LocalStorageManager.h"
 #include "metagame/LocalUserData.h"
 #include "metagame/MetagameSimulator.h"
@@ -202,6 +203,7 @@ int RunSimulateProgression(const CommandLine& line, const Settings& settings, co
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
   if (!tables) return CommandError(error + settings.DataDirNote());
   HeadlessHost host;
+  host.runtime().SetContext(std::make_unique<MatchContext>());
   SceneObject* scene = host.runtime().CreateObject("Simulation");
   GameData* data = scene->AddComponent<GameData>();
   data->LoadCardData(tables->cards);

@@ -112,7 +112,10 @@ void BuildCard(SceneObject& root) {
 
 void BuildRivalCard(SceneObject& root) {
   root.SetSize(kRivalCardSize);
-  root.AddComponent<CardEffects>();
+  auto* effects = root.AddComponent<CardEffects>();
+  effects->explosionTemplate = CardTemplates::EXPLOSION;
+  effects->glowBurstTemplate = CardTemplates::GLOW_BURST;
+  effects->cardBackTemplate = CardTemplates::CARD_BACK;
   auto* card = root.AddComponent<RivalCard>();
   SceneBuild::AddImage(root, "Face", {0, 0}, kRivalCardSize, Color::White(), "rivalCardFace");
   card->bgImage = SceneBuild::AddImage(root, "Frame", {0, 0}, kRivalCardSize, kRivalFrame, "rivalCardBorderRare");
