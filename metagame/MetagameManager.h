@@ -62,10 +62,9 @@ class MetagameManager : public Component {
   std::string rewardSelectorTemplate = "GameRewardSelector";
 
   // Seams to subsystems built beside this one: a campaign level books its own outcome first and
-  // then calls onComplete; the alliance books a won ladder game; the shell takes the app back to
-  // the menus (MainMenuManager::HandleGameOver). Unset: the step is skipped.
+  // then calls onComplete; the shell takes the app back to the menus (MainMenuManager::HandleGameOver).
+  // Unset: the step is skipped.
   std::function<void(GameResult result, std::function<void()> onComplete)> bookCampaignLevel;
-  std::function<void()> allianceUpdateWin;
   std::function<void()> returnToMenu;
 
   MetagameManager();

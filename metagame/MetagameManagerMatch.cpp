@@ -5,6 +5,7 @@
 #include "cards/Player.h"
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
+#include "metagame/AllianceManager.h"
 #include "metagame/GameRewardSelector.h"
 #include "metagame/MetagameManager.h"
 #include "metagame/QuestManager.h"
@@ -118,7 +119,7 @@ void MetagameManager::CalculateRewardsAndQuestProgress(GameResult result, const 
   switch (result) {
     case GameResult::WON:
       title = std::string("You Won!") + (remote && remote->leftGame ? " (Forfeit)" : "");
-      if (forAlliance && allianceUpdateWin) allianceUpdateWin();
+      if (forAlliance && AllianceManager::instance) AllianceManager::instance->AllianceUpdateWin();
       break;
     case GameResult::LOST: title = otherPlayerName + " Won"; break;
     case GameResult::TIED: title = "Tie Game!"; break;
