@@ -1,5 +1,4 @@
 #include "engine/GameEngine.h"
-#include "metagame/MetagameManager.h"
 
 #include <algorithm>
 
@@ -9,6 +8,7 @@
 #include "engine/IInputPlayer.h"
 #include "engine/NetworkPlayer.h"
 #include "engine/PauseDialog.h"
+#include "metagame/MetagameManager.h"
 #include "platform/console/DevConsole.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
