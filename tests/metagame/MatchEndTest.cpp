@@ -133,7 +133,7 @@ class ChestTest : public ::testing::Test {
   MetagameScene scene;
 };
 
-TEST_F(ChestTest, TwentyChestsAreDealtTheTiersShares) {
+TEST(ChestDealTest, TwentyChestsAreDealtTheTiersShares) {
   for (auto [tier, values, art] : std::vector<std::tuple<GameRewardType, std::array<int, 3>, std::string>>{
            {GameRewardType::LOW, {10, 15, 25}, "freeChest"},
            {GameRewardType::MEDIUM, {20, 30, 50}, "silverChest"},
