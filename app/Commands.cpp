@@ -8,8 +8,11 @@
 #include "app/BackendConnection.h"
 #include "app/HeadlessMatch.h"
 #include "app/TutorialDriver.h"
+#include "cards/GameData.h"
+#include "engine/MatchContext.h"
 #include "metagame/LocalStorageManager.h"
 #include "metagame/LocalUserData.h"
+#include "metagame/MetagameSimulator.h"
 #include "platform/files/FileStore.h"
 #include "platform/ui/RichText.h"
 #include "platform/host/HeadlessHost.h"
@@ -246,6 +249,23 @@ int RunSave(const CommandLine& line, const Settings& settings, const DesktopRunn
   return 0;
 }
 
+// `korvath simulate-progression --out FILE`: the economy's year of sessions for 100 simulated
+// players, their average running totals written to FILE.
+int RunSimulateProgression(const CommandLine& line, const Settings& settings, const DesktopRunner&) {
+  std::string error;
+  std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
+  if (!tables) return CommandError(error + settings.DataDirNote());
+  HeadlessHost host;
+  host.runtime().SetContext(std::make_unique<MatchContext>());
+  SceneObject* scene = host.runtime().CreateObject("Simulation");
+  GameData* data = scene->AddComponent<GameData>();
+  data->LoadCardData(tables->cards);
+  data->LoadRivalsData(tables->rivals);
+  MetagameSimulator* simulator = scene->AddComponent<MetagameSimulator>();
+  if (!simulator->RunSimulation(100, 365, 301, line.Get("--out"))) return CommandError("cannot write " + line.Get("--out"));
+  return 0;
+}
+
 // Every command, the plain `korvath` first.
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
@@ -282,6 +302,7 @@ const std::vector<Command>& Commands() {
       {{"replay", "FILE", {{"--json", "", false}}}, RunReplay},
       {{"tutorial", "ID", {{"--auto", "", false}}}, RunTutorial},
       {{"save", "FILE", {{"--print", "", false}, {"--copy", "IN", false}}, true, "--print [FILE] | --copy IN OUT"}, RunSave},
+      {{"simulate-progression", "", {{"--out", "FILE", true}}}, RunSimulateProgression},
   };
   return commands;
 }

@@ -8,6 +8,7 @@
 #include "engine/IInputPlayer.h"
 #include "engine/NetworkPlayer.h"
 #include "engine/PauseDialog.h"
+#include "metagame/MetagameManager.h"
 #include "platform/console/DevConsole.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
@@ -138,7 +139,7 @@ void GameEngine::StartGame() {
   if (Text* label = quit ? quit->gameObject().GetComponentInChildren<Text>(true) : nullptr)
     label->text = InTutorial() ? "Quit" : "Forfeit";
   if (menu) menu->OnGameStarted();
-  // With the metagame: MetagameManager::HandleGameStart().
+  if (MetagameManager::instance) MetagameManager::instance->HandleGameStart();
 
   if (!InTutorial() && !(menu && menu->fromReplay) && MetricsManager::instance) {
     MetricsManager& metrics = *MetricsManager::instance;

@@ -227,7 +227,7 @@ class GameEngine : public Component {
   void EndGame();  // once per match: works out the local player's result
   void AIPlayerForfeit();
   void HandleAddVP(PendingAction2* invoker, Player* player, int amount);  // to the player's VP widget
-  // Stands in for the metagame's HandleGameOver (rewards, the return to the menu) until it exists.
+  // The end of a match where no metagame runs (the window's match and the engine's tests).
   static constexpr InContext<&MatchContext::handleGameOver> handleGameOver{};
 
   // ---- Rounds, phases and the drafting turn ----

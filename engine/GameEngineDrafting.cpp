@@ -165,7 +165,7 @@ void GameEngine::RefillDrawPool(PendingAction2* invoker) {
   AnimationManager2::AddAction(
       [this](PendingAction2* node) {
         if (IsDraftingTurn()) {
-          // With the new-player tuning: at turnsTaken 0, NewUserAdjustor::SetupFirstDraft().
+          if (turnsTaken == 0 && MainMenuManager::instance) MainMenuManager::instance->newUserAdjustor.SetupFirstDraft();
           if (campaignLevel) campaignLevel->SetupDraftForTurn(turnsTaken);
           PendingAction2* deal = AnimationManager2::AddAction(nullptr, node, true);
           for (Player* player : orderedPlayers()) {

@@ -9,6 +9,7 @@
 #include "cards/Stat.h"
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
+#include "metagame/MetagameManager.h"
 #include "engine/NetworkPlayer.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/PhaseDisplay.h"
@@ -180,8 +181,8 @@ void GameEngine::EndGame() {
   // "LostGame" or "TiedGame" by the result.
   if (menuButton) menuButton->SetActive(false);
   std::string opponentName = opponent ? opponent->playerName() : "";
-  // With the metagame: MetagameManager::HandleGameOver(result, opponentName).
-  if (handleGameOver) handleGameOver(result, opponentName);
+  if (MetagameManager::instance) MetagameManager::instance->HandleGameOver(result, opponentName);
+  else if (handleGameOver) handleGameOver(result, opponentName);
 }
 
 }  // namespace korvath

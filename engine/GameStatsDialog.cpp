@@ -4,6 +4,7 @@
 #include "engine/GameEngine.h"
 #include "engine/GameStatRow.h"
 #include "engine/IInputPlayer.h"
+#include "metagame/MetagameManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Text.h"
 #include "services/LogError.h"
@@ -54,8 +55,9 @@ void GameStatsDialog::Init(const std::string& title, const std::string& rewardMe
 
 void GameStatsDialog::HandleBackButton() {
   runtime().Destroy(&gameObject());
-  // With the reward display: MetagameManager::HandleGameOverDialogClose(rewardMessage, coinsReceived,
-  // showRewardSelector, result, rewardType).
+  if (MetagameManager::instance)
+    MetagameManager::instance->HandleGameOverDialogClose(rewardMessage, coinsReceived, showRewardSelector, result,
+                                                         rewardType);
 }
 
 }  // namespace korvath

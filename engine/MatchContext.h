@@ -39,6 +39,7 @@ class ObjectPoolManager;
 class Plavora;
 class Player;
 class ProfileBackend;
+class QuestManager;
 class ReferenceSheet2;
 class Rival;
 class SceneObject;
@@ -115,6 +116,7 @@ class MatchContext final : public RuntimeContext {
   ObjectPoolManager* objectPoolManager = nullptr;
   Plavora* plavora = nullptr;
   ProfileBackend* profileBackend = nullptr;  // the backend client, as the profile sees it
+  QuestManager* questManager = nullptr;
   ReferenceSheet2* referenceSheet = nullptr;
   SpriteReferences* spriteReferences = nullptr;
   TooltipManager* tooltipManager = nullptr;

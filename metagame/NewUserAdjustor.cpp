@@ -1,6 +1,15 @@
 #include "metagame/NewUserAdjustor.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cards/DeckManager.h"
+#include "engine/GameEngine.h"
 #include "metagame/User.h"
+#include "platform/runtime/Random.h"
+#include "services/MetricsManager.h"
+#include "shell/MainMenuManager.h"
 
 namespace korvath {
 
@@ -10,6 +19,10 @@ int NewUserAdjustor::experienceLevel() const {
   if (games <= 3) return EARLY_USER;
   if (games <= 10) return MEDIUM_USER;
   return LATE_USER;
+}
+
+bool NewUserAdjustor::HasCompletedNumGames(int games) const {
+  return user_.completedSoloGames + user_.completedMPGames >= games;
 }
 
 bool NewUserAdjustor::IsNewOrEarlyUser(int experienceLevel) {
@@ -26,6 +39,41 @@ int NewUserAdjustor::GetTimePerTurn(int remotePlayerUserExperienceLevel) const {
 
 int NewUserAdjustor::GetTimePerCombatTurn(int remotePlayerUserExperienceLevel) const {
   return EitherSideNewOrEarly(remotePlayerUserExperienceLevel) ? 60 : 45;
+}
+
+float NewUserAdjustor::GetFakeMPDifficulty() const {
+  int level = experienceLevel();
+  if (IsNewOrEarlyUser(level)) return 0.4f;
+  if (level == MEDIUM_USER) return Random::Range(0.4f, 1.0f);
+  return 1.0f;
+}
+
+float NewUserAdjustor::WaitTimeBeforeFake(float secondsBeforeFake) const {
+  if (user_.completedMPGames < 3) return 2;
+  if (user_.completedMPGames < 6) return 10;
+  return secondsBeforeFake;
+}
+
+int NewUserAdjustor::DisplayedWaitTimeBeforeFake(float secondsBeforeFake) const {
+  if (user_.completedMPGames < 3) return 15;
+  if (user_.completedMPGames < 6) return 20;
+  return static_cast<int>(std::floor(secondsBeforeFake + 5.0f * static_cast<float>(Random::Range(-1, 4))));
+}
+
+void NewUserAdjustor::SetupFirstDraft() const {
+  MainMenuManager* menu = MainMenuManager::instance;
+  if ((menu && menu->fromReplay) || experienceLevel() != NEW_USER || !DeckManager::instance) return;
+  int type = MetricsManager::instance ? MetricsManager::instance->GetGameType() : -1;
+  if (type != MetricsManager::GAME_TYPE_SOLO_HARD && type != MetricsManager::GAME_TYPE_FAKE_MP &&
+      type != MetricsManager::GAME_TYPE_SOLO_NORMAL)
+    return;
+  std::vector<std::string> first{"iron", "learning", "angrymob", "theatre"};
+  std::vector<std::string> second{"wood", "stone", "phalanx", "ramparts"};
+  GameEngine::Shuffle(first, true);
+  GameEngine::Shuffle(second, true);
+  std::vector<std::string>& forced = DeckManager::instance->forceDrawDeck;
+  forced.insert(forced.end(), first.begin(), first.end());
+  forced.insert(forced.end(), second.begin(), second.end());
 }
 
 }  // namespace korvath

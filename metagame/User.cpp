@@ -7,6 +7,7 @@
 #include "engine/GameEngine.h"
 #include "metagame/LocalStorageManager.h"
 #include "metagame/MetagameManager.h"
+#include "metagame/QuestManager.h"
 #include "metagame/ProfileBackend.h"
 #include "platform/runtime/Log.h"
 #include "scripted/TutorialManager.h"
@@ -185,6 +186,14 @@ Tutorial* User::GetNextTutorialToComplete() const {
   for (const auto& tutorial : TutorialManager::instance->orderedTutorials)
     if (!CompletedTutorial(tutorial->id)) return tutorial.get();
   return nullptr;
+}
+
+bool User::HasACompleteQuest() const {
+  if (!QuestManager::instance) return false;
+  return std::any_of(currentQuests.begin(), currentQuests.end(), [this](const QuestData& data) {
+    const Quest* quest = QuestManager::instance->GetQuestByID(data.questID);
+    return quest && quest->IsComplete(*this, data);
+  });
 }
 
 bool User::CanDismissQuest(const QuestData&) const {

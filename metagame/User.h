@@ -166,6 +166,7 @@ class User {
   // The first of the tutorial manager's live tutorials not completed yet; none without one.
   Tutorial* GetNextTutorialToComplete() const;
   bool CanDismissQuest(const QuestData& quest) const;
+  bool HasACompleteQuest() const;  // some current quest is complete (the empire button's badge)
   // The first owned record of the campaign; none, or with autoCreate a new one appended.
   OwnedCampaignData* GetOwnedCampaignDataByID(const std::string& campaignID, bool autoCreate);
 

@@ -4,6 +4,8 @@
 #include "engine/GameEngine.h"
 #include "engine/GameStatsDialog.h"
 #include "engine/PauseDialog.h"
+#include "metagame/Chest.h"
+#include "metagame/GameRewardSelector.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -106,6 +108,8 @@ Dialog* DialogManager::Show(const Label& title, const Label& content, const Labe
       dialog->cardParent->SetSize(extraObject->size());
       extraObject->SetParent(dialog->cardParent.Get(), false);
       if (Card* card = extraObject->GetComponent<Card>()) card->RefreshUI(nullptr);
+      if (auto* selector = extraObject->GetComponent<GameRewardSelector>()) selector->RefreshUI(*dialog);
+      if (Chest* chest = extraObject->GetComponent<Chest>()) chest->RefreshUI();
     }
   }
 

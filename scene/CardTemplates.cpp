@@ -5,6 +5,7 @@
 #include "cards/Card.h"
 #include "cards/Counter.h"
 #include "cards/Stat.h"
+#include "metagame/RivalCard.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -111,11 +112,16 @@ void BuildCard(SceneObject& root) {
 
 void BuildRivalCard(SceneObject& root) {
   root.SetSize(kRivalCardSize);
-  root.AddComponent<CardEffects>();
+  auto* effects = root.AddComponent<CardEffects>();
+  effects->explosionTemplate = CardTemplates::EXPLOSION;
+  effects->glowBurstTemplate = CardTemplates::GLOW_BURST;
+  effects->cardBackTemplate = CardTemplates::CARD_BACK;
+  auto* card = root.AddComponent<RivalCard>();
   SceneBuild::AddImage(root, "Face", {0, 0}, kRivalCardSize, Color::White(), "rivalCardFace");
-  SceneBuild::AddImage(root, "Frame", {0, 0}, kRivalCardSize, kRivalFrame, "rivalCardBorderRare");
-  SceneBuild::AddImage(root, "Portrait", {0, 12}, {90, 90}, Color::White());
+  card->bgImage = SceneBuild::AddImage(root, "Frame", {0, 0}, kRivalCardSize, kRivalFrame, "rivalCardBorderRare");
+  card->cardImage = SceneBuild::AddImage(root, "Portrait", {0, 12}, {90, 90}, Color::White());
   Text* name = SceneBuild::AddText(root, "Name", {0, -54}, {100, 26}, 16, Alignment::MiddleCenter);
+  card->titleText = name;
   name->color = MatchPalette::INK;
   name->bold = true;
   name->bestFit = true;

@@ -26,6 +26,7 @@
 #include "scene/ConquestPanel.h"
 #include "scene/DealClicks.h"
 #include "scene/HighlightTemplates.h"
+#include "scene/MetagameTemplates.h"
 #include "scene/MatchPalette.h"
 #include "scene/PauseMenu.h"
 #include "scene/ReferenceSheetTemplate.h"
@@ -159,6 +160,7 @@ MatchScene MatchScene::Build(Runtime& runtime) {
   DialogTemplates::Register(runtime);
   HighlightTemplates::Register(runtime);
   StatsDialogTemplate::Register(runtime);
+  MetagameTemplates::Register(runtime);
   ReferenceSheetTemplate::Register(runtime);
   TutorialTemplates::Register(runtime);
   MatchScene scene;

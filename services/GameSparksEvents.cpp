@@ -1,9 +1,11 @@
 // The named progress events of the backend client: what each sends, its offline road and what
 // its answer changes in the User.
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
 #include "metagame/LocalStorageManager.h"
+#include "metagame/MetagameManager.h"
 #include "platform/runtime/Log.h"
 #include "services/GameSparksManager.h"
 #include "services/GameSparksRequest.h"
@@ -73,6 +75,58 @@ void GameSparksManager::AddCoins(int coins, const std::string& metricSC, const s
     SaveLocally();
     Refresh();
     Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+namespace {
+
+// The coins a reward answer granted; the new balance goes into the profile.
+int ApplyGrantedCoins(User& user, const json& data) {
+  if (auto total = GameSparksManager::ReadInt(data, "coins")) user.SetCoins(*total);
+  if (auto saves = GameSparksManager::ReadInt(data, "serverSaveCount")) user.serverSaveCount = *saves;
+  return std::max(0, GameSparksManager::ReadInt(data, "coinsGranted").value_or(0));
+}
+
+}  // namespace
+
+void GameSparksManager::ClaimTutorialReward(const std::string& tutorialID, RewardCallback onComplete) {
+  const int coins = MetagameManager::coinsPerTutorial;
+  if (Offline()) {
+    return Twin([](LocalStorageManager& local) { return local.AddCoins(coins); },
+                [onComplete](bool done) { if (onComplete) onComplete(done, done ? coins : 0); });
+  }
+  Request request{"ClaimTutorialReward", {{"tutorialID", tutorialID}}, "Error Updating Player Data AddCoins..."};
+  request.retry = [=, this] { ClaimTutorialReward(tutorialID, onComplete); };
+  request.goOffline = request.retry;
+  request.onComplete = [onComplete](bool success) { if (onComplete) onComplete(success, 0); };
+  request.apply = [=, this](const json& data) {
+    int granted = ApplyGrantedCoins(*user(), data);
+    Metric("AddCoins", granted, "Tutorial", tutorialID);
+    SaveLocally();
+    Refresh();
+    if (onComplete) onComplete(true, granted);
+  };
+  Send(std::move(request));
+}
+
+void GameSparksManager::ClaimGameReward(GameRewardType rewardType, const std::string& resultWord, int offlineCoins,
+                                        RewardCallback onComplete) {
+  if (Offline()) {
+    return Twin([offlineCoins](LocalStorageManager& local) { return local.AddCoins(offlineCoins); },
+                [=](bool done) { if (onComplete) onComplete(done, done ? offlineCoins : 0); });
+  }
+  Request request{"ClaimGameReward", {{"rewardType", static_cast<int>(rewardType)}, {"result", resultWord}},
+                  "Error Updating Player Data AddCoins..."};
+  request.retry = [=, this] { ClaimGameReward(rewardType, resultWord, offlineCoins, onComplete); };
+  request.goOffline = request.retry;
+  request.onComplete = [onComplete](bool success) { if (onComplete) onComplete(success, 0); };
+  request.apply = [=, this](const json& data) {
+    int granted = ApplyGrantedCoins(*user(), data);
+    Metric("AddCoins", granted, "Game", resultWord);
+    SaveLocally();
+    Refresh();
+    if (onComplete) onComplete(true, granted);
   };
   Send(std::move(request));
 }

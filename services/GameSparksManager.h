@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/MatchContext.h"
+#include "metagame/GameRewardType.h"
 #include "metagame/ProfileBackend.h"
 #include "metagame/User.h"
 #include "platform/network/IBackendService.h"
@@ -26,6 +27,7 @@ class GameSparksManager : public Component, public ProfileBackend {
   using Callback = std::function<void(bool success)>;
   using LoginCallback = std::function<void(bool success, bool refused)>;
   using Action = std::function<void()>;
+  using RewardCallback = std::function<void(bool success, int coinsGranted)>;
 
   // The list wrappers sent as JSON attributes.
   struct CardIDsList {
@@ -84,6 +86,11 @@ class GameSparksManager : public Component, public ProfileBackend {
 
   /* PROGRESS EVENTS */
   void AddCoins(int coins, const std::string& metricSC, const std::string& metricsSSC, Callback onComplete);
+  // Rewards the server decides and books; the callback has the coins it granted. Offline the
+  // tutorial's 50 coins, or the chest's offlineCoins, are booked in the local save.
+  void ClaimTutorialReward(const std::string& tutorialID, RewardCallback onComplete);
+  void ClaimGameReward(GameRewardType rewardType, const std::string& resultWord, int offlineCoins,
+                       RewardCallback onComplete);
   void AddScience(int science, const std::string& metricSC, const std::string& metricsSSC, Callback onComplete);
   void SetTutorialCompleted(const std::string& tutorialID, Callback onComplete) override;
   void AddFlag(const std::string& flag, Callback onComplete = nullptr, bool triggerOfflineError = false) override;

@@ -133,6 +133,33 @@ json AddCoins(EventContext& context) {
   return Keys(context, {"coins"});
 }
 
+// A tutorial's first-completion reward: once per tutorial the account has completed.
+json ClaimTutorialReward(EventContext& context) {
+  std::string tutorialID = Str(context.attributes, "tutorialID");
+  json& profile = context.account.profile;
+  if (!Contains(profile["tutorialsCompleted"], tutorialID))
+    throw BackendError(BackendError::NOT_ALLOWED, "Tutorial not completed");
+  if (!profile.contains("rewardedTutorials")) profile["rewardedTutorials"] = json::array();
+  if (Contains(profile["rewardedTutorials"], tutorialID)) throw BackendError(BackendError::ALREADY_DONE, "Already claimed");
+  profile["rewardedTutorials"].push_back(tutorialID);
+  Set(context, "coins", int64_t{Get(context, "coins")} + Economy::kCoinsPerTutorial);
+  json data = Keys(context, {"coins"});
+  data["coinsGranted"] = Economy::kCoinsPerTutorial;
+  return data;
+}
+
+// The chest a finished match pays: the server draws it from its own table for the tier.
+json ClaimGameReward(EventContext& context) {
+  int rewardType = Int(context.attributes, "rewardType");
+  if (rewardType < 0 || rewardType > 2) throw BackendError(BackendError::BAD_VALUE, "Bad reward type");
+  Str(context.attributes, "result");
+  int coins = Economy::DrawGameReward(rewardType, context.rng);
+  Set(context, "coins", int64_t{Get(context, "coins")} + coins);
+  json data = Keys(context, {"coins"});
+  data["coinsGranted"] = coins;
+  return data;
+}
+
 json AddScience(EventContext& context) {
   RequireAdmin(context);
   Set(context, "science", int64_t{Get(context, "science")} + Int(context.attributes, "science"));
@@ -518,6 +545,8 @@ const std::map<std::string, EventEntry>& Catalogue() {
   static const std::map<std::string, EventEntry> events = {
       {"AddCoins", {AddCoins}},
       {"AddScience", {AddScience, true}},
+      {"ClaimTutorialReward", {ClaimTutorialReward}},
+      {"ClaimGameReward", {ClaimGameReward}},
       {"SetTutorialCompleted", {SetTutorialCompleted}},
       {"AddFlag", {AddFlag}},
       {"RemoveFlag", {RemoveFlag}},

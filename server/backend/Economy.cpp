@@ -74,6 +74,14 @@ int Economy::ScienceGainPerRarity(int rarity) {
   return rarity >= 1 && rarity <= 5 ? gains[rarity] : 0;
 }
 
+// A match's chest: of 20 chests, 14 hold the tier's first value, 4 the second and 2 the third.
+int Economy::DrawGameReward(int rewardType, std::mt19937_64& rng) {
+  static const int values[3][3] = {{10, 15, 25}, {20, 30, 50}, {40, 60, 100}};
+  int chest = std::uniform_int_distribution<int>(0, 19)(rng);
+  int tier = std::clamp(rewardType, 0, 2);
+  return values[tier][chest < 14 ? 0 : chest < 18 ? 1 : 2];
+}
+
 std::optional<Economy> Economy::Load(std::string& error) {
   auto cards = TextAssets::Load("cards.csv");
   auto rivals = TextAssets::Load("rivals.csv");

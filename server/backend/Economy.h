@@ -23,6 +23,8 @@ struct Economy {
   static constexpr int kLevelsPerCampaignPart = 2;
   static constexpr int kMaxCoinsPerGrant = 1000;    // the largest single reward (a month's top rank)
   static constexpr int kMaxCoins = 99999999;
+  static constexpr int kCoinsPerTutorial = 50;      // a tutorial's first completion
+  static int DrawGameReward(int rewardType, std::mt19937_64& rng);  // one chest of the tier (0 to 2)
   static const std::vector<int> kXPPerRivalLevel;   // 2, 3, 3
   static int MaxRivalXP();                          // 8
   static int UnlockedSlots(int xp);                 // card slots a rival's experience has unlocked

@@ -146,6 +146,33 @@ TEST_P(BackendTest, ClaimsAreGrantedOnce) {
   EXPECT_EQ(Event(token, "OfflineMergeCurrencies", merge).data()["coins"], coins + 60);
 }
 
+// Match rewards are the server's: a tutorial pays its 50 coins once after it was completed, a
+// chest's coins come from the tier's own table whatever the client would like.
+TEST_P(BackendTest, RewardsOfMatchesAreDecidedAndBookedByTheServer) {
+  std::string token = Register("carol");
+  EXPECT_EQ(Event(token, "ClaimTutorialReward", {{"tutorialID", "t1"}}).error(), "Tutorial not completed (code 5)");
+  ASSERT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", "t1"}}).status, 200);
+  Answer paid = Event(token, "ClaimTutorialReward", {{"tutorialID", "t1"}});
+  ASSERT_EQ(paid.status, 200);
+  EXPECT_EQ(paid.data()["coinsGranted"], 50);
+  EXPECT_EQ(paid.data()["coins"], 50);
+  EXPECT_EQ(Event(token, "ClaimTutorialReward", {{"tutorialID", "t1"}}).error(), "Already claimed (code 4)");
+
+  const std::vector<std::set<int>> tiers = {{10, 15, 25}, {20, 30, 50}, {40, 60, 100}};
+  int coins = 50;
+  for (int tier = 0; tier < 3; ++tier) {
+    for (int pick = 0; pick < 5; ++pick) {
+      Answer chest = Event(token, "ClaimGameReward", {{"rewardType", tier}, {"result", "Won"}, {"coins", 1000}});
+      ASSERT_EQ(chest.status, 200);
+      int granted = chest.data()["coinsGranted"];
+      EXPECT_TRUE(tiers[static_cast<size_t>(tier)].count(granted)) << granted;
+      coins += granted;
+      EXPECT_EQ(chest.data()["coins"], coins);
+    }
+  }
+  EXPECT_EQ(Event(token, "ClaimGameReward", {{"rewardType", 3}, {"result", "Won"}}).error(), "Bad reward type (code 7)");
+}
+
 TEST_P(BackendTest, BooksTheLadderWithTheStartsPenaltyAndAFloorAtZero) {
   std::string token = Register("alice"), bob = Register("bob");
   auto book = [&](const std::string& who, int score, int win, int loss, int abandon, int tie) {

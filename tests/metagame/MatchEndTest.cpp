@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "metagame/MetagameManager.h"
+#include "metagame/QuestsDialog.h"
+#include "platform/ui/Button.h"
+#include "tests/metagame/MetagameScene.h"
+
+namespace korvath::profiletest {
+namespace {
+
+using nlohmann::json;
+
+struct EndCase {
+  int gameType;
+  GameResult result;
+  std::string title;
+  std::string message;
+  bool chest;
+  GameRewardType tier;
+  std::optional<json> ladder;  // the end's ladder booking, none when nothing is booked
+};
+
+// The bookings and texts at the end of a match, kind by kind.
+TEST(MatchEndTest, BooksTheResultAndNamesTheReward) {
+  const json won = {{"score", 2}, {"wins", 1}, {"losses", 0}, {"abandons", -1}, {"ties", 0}};
+  const std::string hint = "\nTry Hard Computer for higher rewards!";
+  const std::vector<EndCase> cases = {
+      {2, GameResult::WON, "You Won!", "Won vs Anyone = High Reward!", true, GameRewardType::HIGH, won},
+      {3, GameResult::WON, "You Won!", "Won vs Anyone = High Reward!", true, GameRewardType::HIGH, won},
+      {2, GameResult::LOST, "Rhea Won", "Lost vs Anyone = Medium Reward", true, GameRewardType::MEDIUM,
+       json{{"score", 0}, {"wins", 0}, {"losses", 1}, {"abandons", -1}, {"ties", 0}}},
+      {2, GameResult::TIED, "Tie Game!", "Tied vs Anyone = Medium Reward", true, GameRewardType::MEDIUM,
+       json{{"score", 1}, {"wins", 0}, {"losses", 0}, {"abandons", -1}, {"ties", 1}}},
+      {2, GameResult::FORFEIT, "You Forfeit", "Stay until start of Final Round to earn rewards!", false,
+       GameRewardType::LOW, std::nullopt},
+      {2, GameResult::OPPONENT_FORFEIT_EARLY, "Opponent Left Early", "Opponent left before first turn, no rewards.",
+       false, GameRewardType::LOW, json{{"score", 1}, {"wins", 0}, {"losses", 0}, {"abandons", -1}, {"ties", 0}}},
+      {4, GameResult::WON, "You Won!", "Won vs Friend = Medium Reward!" + hint, true, GameRewardType::MEDIUM, std::nullopt},
+      {4, GameResult::OPPONENT_FORFEIT_EARLY, "Opponent Left Early", "Friend left before final round, no rewards.",
+       false, GameRewardType::LOW, std::nullopt},
+      {1, GameResult::WON, "You Won!", "Won vs Hard Computer = High Reward!", true, GameRewardType::HIGH, std::nullopt},
+      {6, GameResult::LOST, "Rhea Won", "Lost vs Challenge = Low Reward" + hint, true, GameRewardType::LOW, std::nullopt},
+      {7, GameResult::WON, "You Won!", "", false, GameRewardType::LOW, std::nullopt},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.gameType) + " " + c.title);
+    MetagameScene scene;
+    scene.SetGameType(c.gameType);
+    scene.user().thisMonthStats.score = 10;  // the start's penalty is booked in full
+    scene.metagame->HandleGameStart();
+    scene.metagame->HandleGameOver(c.result, "Rhea");
+    scene.Frames();
+    GameStatsDialog* stats = scene.StatsDialog();
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->titleText->text, c.title);
+    EXPECT_EQ(stats->rewardMessage, c.message);
+    EXPECT_EQ(stats->showRewardSelector, c.chest);
+    EXPECT_EQ(stats->rewardType, c.tier);
+    std::vector<json> ladder = scene.Sent("UpdateUserStats");
+    bool rewards = c.gameType == 2 || c.gameType == 3;
+    ASSERT_EQ(ladder.size(), (rewards ? 1u : 0u) + (c.ladder ? 1u : 0u));
+    if (rewards) {
+      EXPECT_EQ(ladder[0], (json{{"score", -1}, {"wins", 0}, {"losses", 0}, {"abandons", 1}, {"ties", 0}}));
+    }
+    if (c.ladder) {
+      EXPECT_EQ(ladder[1], *c.ladder);
+    }
+    // Every booked match asks for the full loadout, forfeits included.
+    EXPECT_EQ(scene.Sent("AddFlag").size(), 1u);
+
+    stats->HandleBackButton();
+    scene.Frames();
+    EXPECT_EQ(scene.Selector() != nullptr, c.chest);
+    EXPECT_EQ(scene.DialogsTitled("Choose Reward!").size(), c.chest ? 1u : 0u);
+  }
+}
+
+TEST(MatchEndTest, AWinOverALeaverSaysForfeit) {
+  MetagameScene scene;
+  scene.SetGameType(2);
+  scene.engine->GetRemotePlayer()->leftGame = true;
+  scene.metagame->HandleGameOver(GameResult::WON, "Rhea");
+  scene.Frames();
+  EXPECT_EQ(scene.StatsDialog()->titleText->text, "You Won! (Forfeit)");
+}
+
+struct TutorialCase {
+  bool pending;
+  bool bookingSucceeds;
+  bool dialog;
+  bool stillPending;
+};
+
+// The tutorial's 50 coins show only once the server has booked them; a failed booking keeps them due.
+TEST(MatchEndTest, ATutorialPaysItsFirstCompletionOnceBooked) {
+  for (const TutorialCase& c : std::vector<TutorialCase>{{true, true, true, false}, {true, false, false, true},
+                                                           {false, true, false, false}}) {
+    MetagameScene scene;
+    scene.tutorials->SetCurrentTutorial(&scene.tutorial);
+    scene.tutorials->hasPendingReward = c.pending;
+    if (c.bookingSucceeds)
+      scene.service.answers.push_back(test::ScriptedBackendService::Ok({{"coins", 50}, {"coinsGranted", 50}}));
+    else
+      scene.service.answers.push_back(test::ScriptedBackendService::Error({{"error", "refused"}}));
+    scene.metagame->HandleGameOver(GameResult::WON, "Tutor");
+    scene.Frames();
+    for (Dialog* error : scene.DialogsTitled("Error")) error->HandleButton1();
+    scene.Frames();
+    EXPECT_EQ(scene.Sent("ClaimTutorialReward").size(), c.pending ? 1u : 0u);
+    EXPECT_EQ(scene.DialogsTitled("You earned 50 coins!").size(), c.dialog ? 1u : 0u);
+    EXPECT_EQ(scene.tutorials->hasPendingReward, c.stillPending);
+    EXPECT_FALSE(scene.StatsDialog());  // a tutorial books nothing else
+    EXPECT_TRUE(scene.Sent("UpdateUserStats").empty());
+    if (c.dialog) {
+      EXPECT_EQ(scene.user().coins(), 50);
+      scene.DialogsTitled("You earned 50 coins!")[0]->HandleButton2();
+    }
+    scene.Frames();
+    EXPECT_EQ(scene.returnedToMenu, 1);  // no quests dialog after a tutorial
+  }
+}
+
+// The chest selector of a match: the deal, one booked pick, the reveal.
+class ChestTest : public ::testing::Test {
+ protected:
+  GameRewardSelector* Open(GameRewardType tier) {
+    scene.SetGameType(2);
+    scene.metagame->HandleGameOverDialogClose("Won vs Anyone = High Reward!", 0, true, GameResult::WON, tier);
+    scene.Frames();
+    return scene.Selector();
+  }
+  Dialog* ChooseDialog() { return scene.DialogsTitled("Choose Reward!").at(0); }
+  MetagameScene scene;
+};
+
+TEST(ChestDealTest, TwentyChestsAreDealtTheTiersShares) {
+  for (auto [tier, values, art] : std::vector<std::tuple<GameRewardType, std::array<int, 3>, std::string>>{
+           {GameRewardType::LOW, {10, 15, 25}, "freeChest"},
+           {GameRewardType::MEDIUM, {20, 30, 50}, "silverChest"},
+           {GameRewardType::HIGH, {40, 60, 100}, "goldChest"}}) {
+    MetagameScene fresh;
+    fresh.SetGameType(2);
+    fresh.metagame->HandleGameOverDialogClose("", 0, true, GameResult::WON, tier);
+    fresh.Frames();
+    GameRewardSelector* selector = fresh.Selector();
+    ASSERT_EQ(selector->chests.size(), 20u);
+    std::map<int, int> counts;
+    for (auto& chest : selector->chests) {
+      ++counts[chest->coins];
+      EXPECT_EQ(chest->gameObject().GetComponent<Image>()->sprite, art);
+    }
+    EXPECT_EQ(counts, (std::map<int, int>{{values[0], 14}, {values[1], 4}, {values[2], 2}}));
+    Dialog* dialog = fresh.DialogsTitled("Choose Reward!").at(0);
+    EXPECT_FALSE(dialog->button1->gameObject().activeSelf());  // no way out before a pick
+  }
+}
+
+TEST_F(ChestTest, ThePickShowsWhatTheServerBooked) {
+  GameRewardSelector* selector = Open(GameRewardType::HIGH);
+  GameRewardChest* picked = selector->chests[0].Get();
+  int dealtHundreds = 0;
+  for (auto& chest : selector->chests) dealtHundreds += chest->coins == 100;
+  scene.service.answers.push_back(test::ScriptedBackendService::Ok({{"coins", 100}, {"coinsGranted", 100}}));
+  picked->HandleClickSelection();
+  selector->chests[1]->HandleClickSelection();  // every chest stops taking taps at the first pick
+  scene.Frames();
+  std::vector<json> claims = scene.Sent("ClaimGameReward");
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_EQ(claims[0], (json{{"rewardType", 2}, {"result", "Won"}}));
+  EXPECT_EQ(picked->coins, 100);
+  int hundreds = 0;
+  for (auto& chest : selector->chests) {
+    EXPECT_FALSE(chest->active);
+    hundreds += chest->coins == 100;
+  }
+  EXPECT_EQ(hundreds, dealtHundreds);  // the shares stay as dealt
+  EXPECT_EQ(ChooseDialog()->contentText->text, "You got 100 coins!");
+  EXPECT_TRUE(ChooseDialog()->button1->gameObject().activeSelf());
+  EXPECT_EQ(scene.user().coins(), 100);
+  ChooseDialog()->HandleButton1();
+  scene.Frames();
+  // The new player's quests changed: the quests dialog comes before the menus.
+  QuestsDialog* quests = QuestsDialog::Get();
+  ASSERT_TRUE(quests);
+  EXPECT_EQ(scene.returnedToMenu, 0);
+  quests->Close();
+  EXPECT_EQ(scene.returnedToMenu, 1);
+}
+
+TEST_F(ChestTest, AFailedBookingKeepsTheRewardToPick) {
+  GameRewardSelector* selector = Open(GameRewardType::LOW);
+  scene.service.answers.push_back(test::ScriptedBackendService::Error({{"error", "refused"}}));
+  selector->chests[3]->HandleClickSelection();
+  scene.Frames();
+  for (Dialog* error : scene.DialogsTitled("Error")) error->HandleButton1();
+  scene.Frames();
+  EXPECT_NE(ChooseDialog()->contentText->text.rfind("You got", 0), 0u);
+  EXPECT_FALSE(ChooseDialog()->button1->gameObject().activeSelf());
+  EXPECT_EQ(scene.user().coins(), 0);
+  scene.service.answers.push_back(test::ScriptedBackendService::Ok({{"coins", 15}, {"coinsGranted", 15}}));
+  selector->chests[3]->HandleClickSelection();
+  scene.Frames();
+  EXPECT_EQ(scene.Sent("ClaimGameReward").size(), 2u);
+  EXPECT_EQ(ChooseDialog()->contentText->text, "You got 15 coins!");
+}
+
+TEST(ResultWordTest, NamesTheResultForTheCoinMetric) {
+  EXPECT_EQ(GameRewardSelector::ResultWord(GameResult::WON, false), "Won");
+  EXPECT_EQ(GameRewardSelector::ResultWord(GameResult::WON, true), "WonByForfeit");
+  EXPECT_EQ(GameRewardSelector::ResultWord(GameResult::TIED, false), "Tied");
+  EXPECT_EQ(GameRewardSelector::ResultWord(GameResult::OPPONENT_FORFEIT_EARLY, false), "ForfeitEarly");
+}
+
+}  // namespace
+}  // namespace korvath::profiletest
