@@ -27,7 +27,8 @@ using EventHandler = nlohmann::json (*)(EventContext&);
 
 struct EventEntry {
   EventHandler handler = nullptr;
-  bool adminOnly = false;  // cheats and tests
+  bool adminOnly = false;     // cheats and tests
+  bool operatorOnly = false;  // the operators' watch of the game
 };
 
 // The event of that key; none when there is no such event.
