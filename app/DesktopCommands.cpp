@@ -29,7 +29,7 @@ int DesktopCommands::Run(const DesktopRequest& request, const Settings& settings
     match = std::make_unique<WindowMatch>(*host, *tables, *request.kind, request.seed, request.seats);
   else
     TitleScreen::Build(host->runtime());
-  BackendConnection backend(host->runtime(), settings.serverAddress);
+  BackendConnection backend(host->runtime(), settings);
   if (!request.screenshot) {
     host->Run();
     return 0;

@@ -14,6 +14,7 @@
 
 namespace korvath {
 
+class Amplitude;
 class AnimationManager2;
 class AudioManager;
 class Card;
@@ -26,6 +27,7 @@ class FocusManager;
 class GameData;
 class GameEngine;
 class GameSparksManager;
+class IFormPoster;
 class InputHelper;
 class IUserFlags;
 class LocalStorageManager;
@@ -93,6 +95,7 @@ class MatchContext final : public RuntimeContext {
   Setup setup;
 
   /* MANAGERS: each one sets itself when it is made and clears itself when it goes */
+  Amplitude* amplitude = nullptr;
   AnimationManager2* animationManager = nullptr;
   AudioManager* audioManager = nullptr;
   DeckManager* deckManager = nullptr;
@@ -117,6 +120,13 @@ class MatchContext final : public RuntimeContext {
   UserStatsManager* userStatsManager = nullptr;
   WordFilter* wordFilter = nullptr;
   FilterButton* selectedFilterButton = nullptr;  // the app's one selected tab
+
+  /* ANALYTICS: what the analytics client's class-level calls share */
+  struct AnalyticsShared {
+    IFormPoster* poster = nullptr;  // the uploads' road to the analytics host; none: nothing is sent
+    std::string apiKey;             // a setting, never built in
+    std::string userID;
+  } analytics;
 
   /* GENERATORS */
   SubtractiveRandom replayRandom;

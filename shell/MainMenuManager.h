@@ -18,6 +18,7 @@ class PhotonNetworkManager;
 class MainMenuManager : public Component {
  public:
   static constexpr InContext<&MatchContext::mainMenuManager> instance{};
+  static constexpr const char* GAME_VERSION = "3.21";
 
   MainMenuManager();
   ~MainMenuManager() override;
