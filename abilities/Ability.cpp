@@ -18,6 +18,7 @@
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
 #include "presentation/PhaseDisplay.h"
+#include "services/MetricsManager.h"
 
 namespace korvath {
 namespace {
@@ -269,7 +270,9 @@ void Ability::InvokeDoAbility(PendingAction2* invoker, const CardList& targetCar
   sequence.toggleValue = true;
   // With the tutorials: in a running tutorial, when the owner is a computer player,
   // TutorialManager::TriggerTutorial(PRE_AI_ABILITY).
-  // With the game metrics: "AbilityActivated" for the owner's user id with the number of targets.
+  if (Player* side = owner())
+    MetricsManager::Game(side->userID(), MetricsManager::GAME_EVENT_AbilityActivated,
+                         static_cast<int>(targetCards.size()), card(), this);
   if (GameEngine* engine = GameEngine::instance) engine->stats.AddAbilityActivatedStat(owner(), card());
   DoAbility(invoker, targetCards, firedTrigger);
   Ref<Ability> self(this);

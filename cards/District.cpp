@@ -8,6 +8,7 @@
 #include "platform/runtime/SceneObject.h"
 #include "platform/tween/Tweens.h"
 #include "presentation/AudioManager.h"
+#include "services/MetricsManager.h"
 
 namespace korvath {
 namespace {
@@ -134,7 +135,7 @@ void District::TurnCardsToRuins(PendingAction2* invoker) {
   if (candidates.empty()) return;
   // TODO(campaigns): in a campaign game the candidates go through CampaignLevel::FilterRuinableCards.
   Card* chosen = candidates[GameRandom::Range(0, static_cast<int>(candidates.size()), true)];
-  // TODO(metrics): game metric "CardRuined" with value 0 and the card, for the district's player.
+  if (player) MetricsManager::Game(player->userID(), MetricsManager::GAME_EVENT_CardRuined, 0, chosen);
   chosen->TurnToWasteOrRuins(invoker, true, Card::TYPE_RUINS);
 }
 
