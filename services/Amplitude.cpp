@@ -1,7 +1,5 @@
 #include "services/Amplitude.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/GameEngine.h"
 #include "platform/network/FormPoster.h"
 #include "platform/runtime/Log.h"
@@ -10,14 +8,6 @@
 #include "platform/runtime/SystemInfo.h"
 
 namespace korvath {
-
-namespace {
-
-std::string JsonText(const std::string& text) {
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-}  // namespace
 
 Amplitude::Amplitude() : mSessionID(GameEngine::UnixTimestamp(true) * 1000) { instance = this; }
 
@@ -106,30 +96,6 @@ void Amplitude::WaitForRequestResult(std::shared_ptr<FormRequest> request, std::
         }
       },
       true);
-}
-
-/* BODIES */
-
-std::string Amplitude::PropertiesJson(const AmplitudeEventProperties& properties) {
-  return "{\"sc\":" + JsonText(properties.sc) + ",\"ssc\":" + JsonText(properties.ssc) +
-         ",\"value\":" + std::to_string(properties.value) + ",\"version\":" + JsonText(properties.version) + "}";
-}
-
-std::string Amplitude::EventJson(const std::string& userID, const std::string& eventType, int64_t sessionID,
-                                 const std::optional<std::string>& propertiesJson) {
-  if (!propertiesJson)
-    return "[{\"user_id\":" + JsonText(userID) + ",\"session_id\":" + std::to_string(sessionID) +
-           ",\"event_type\":" + JsonText(eventType) + "}]";
-  return "[{\"user_id\":" + JsonText(userID) + ",\"event_type\":" + JsonText(eventType) +
-         ",\"session_id\":" + std::to_string(sessionID) + ",\"event_properties\":" + *propertiesJson + "}]";
-}
-
-std::string Amplitude::IdentifyJson(const std::string& userID, const std::string& language, const std::string& osName,
-                                    const std::string& platform, const std::string& property,
-                                    const std::string& value) {
-  return "[{\"user_id\":" + JsonText(userID) + ",\"language\":" + JsonText(language) + ",\"os_name\":" +
-         JsonText(osName) + ",\"platform\":" + JsonText(platform) + ",\"user_properties\":{" + JsonText(property) +
-         ":" + JsonText(value) + "}}]";
 }
 
 }  // namespace korvath
