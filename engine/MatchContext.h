@@ -14,6 +14,7 @@
 
 namespace korvath {
 
+class AllianceManager;
 class Amplitude;
 class AnimationManager2;
 class AudioManager;
@@ -95,6 +96,7 @@ class MatchContext final : public RuntimeContext {
   Setup setup;
 
   /* MANAGERS: each one sets itself when it is made and clears itself when it goes */
+  AllianceManager* allianceManager = nullptr;
   Amplitude* amplitude = nullptr;
   AnimationManager2* animationManager = nullptr;
   AudioManager* audioManager = nullptr;

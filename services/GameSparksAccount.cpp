@@ -117,8 +117,8 @@ void GameSparksManager::ApplyAccount(const BackendResponse& response, const Call
       metrics->LogUserReturn(true);
   }
   _logUserRegistration = _logUserReturn = false;
-  // The alliance state is applied here once alliances exist.
   UpdateUserStatsOnClient(data, "current");
+  UpdateAllianceData(data);
   if (LocalStorageManager::instance) LocalStorageManager::instance->MergeOfflineDataIntoUser(u);
   if (onComplete) onComplete(true);
 }
