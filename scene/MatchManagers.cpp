@@ -22,6 +22,7 @@
 #include "scene/CardTemplates.h"
 #include "scene/MatchSounds.h"
 #include "scripted/TutorialManager.h"
+#include "services/ExceptionLogger.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -52,6 +53,7 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
   made.menu->user.completedSoloGames = options.completedSoloGames;
   managers->AddComponent<TutorialManager>();
   managers->AddComponent<MetricsManager>();
+  managers->AddComponent<ExceptionLogger>();  // the runtime's errors reach the error log each frame
   managers->AddComponent<AnimationManager2>();
   made.pools = managers->AddComponent<ObjectPoolManager>();
   made.pools->cardTemplate = CardTemplates::CARD;
