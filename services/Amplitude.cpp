@@ -76,24 +76,22 @@ void Amplitude::Send(const std::string& path, const std::string& field, const st
 }
 
 // Checks the upload every half second; after 5 seconds without an answer it is given up.
-void Amplitude::WaitForRequestResult(std::shared_ptr<FormRequest> request, std::string json) {
-  auto checks = std::make_shared<int>(0);
-  auto repeat = std::make_shared<Continuation>();
-  *repeat = InvokeRepeating(
-      POLL_SECONDS, POLL_SECONDS,
-      [request, json = std::move(json), checks, repeat] {
+void Amplitude::WaitForRequestResult(std::shared_ptr<FormRequest> request, std::string json, int checksDone) {
+  Invoke(
+      POLL_SECONDS,
+      [this, request, json = std::move(json), checksDone] {
         if (request->isDone()) {
           std::string error = request->error();
           if (!error.empty())
             Log::Debug("Amplitude WWW request with URL: " + request->url() + " and jsonstring: " + json +
                        " has error: " + error);
-          repeat->Cancel();
           return;
         }
-        if (++*checks * POLL_SECONDS >= TIMEOUT_SECONDS) {
+        if ((checksDone + 1) * POLL_SECONDS >= TIMEOUT_SECONDS) {
           Log::Debug("Amplitude request with URL:" + request->url() + " timed out at 5 seconds.");
-          repeat->Cancel();
+          return;
         }
+        WaitForRequestResult(request, json, checksDone + 1);
       },
       true);
 }

@@ -66,7 +66,8 @@ class Amplitude : public Component {
 
  private:
   void Send(const std::string& path, const std::string& field, const std::string& json);
-  void WaitForRequestResult(std::shared_ptr<FormRequest> request, std::string json);
+  // One check of the upload half a second from now, and the next until it is answered or 5 seconds passed.
+  void WaitForRequestResult(std::shared_ptr<FormRequest> request, std::string json, int checksDone = 0);
 };
 
 }  // namespace korvath
