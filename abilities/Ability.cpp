@@ -4,6 +4,7 @@
 #include "abilities/Ability.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "abilities/DestroyCard.h"
 #include "abilities/GiveBuff.h"
@@ -273,7 +274,10 @@ void Ability::InvokeDoAbility(PendingAction2* invoker, const CardList& targetCar
   if (Player* side = owner())
     MetricsManager::Game(side->userID(), MetricsManager::GAME_EVENT_AbilityActivated,
                          static_cast<int>(targetCards.size()), card(), this);
-  if (GameEngine* engine = GameEngine::instance) engine->stats.AddAbilityActivatedStat(owner(), card());
+  if (GameEngine* engine = GameEngine::instance) {
+    engine->stats.AddAbilityActivatedStat(owner(), card());
+    ++engine->stats.activationsByKind[typeid(*this)];
+  }
   DoAbility(invoker, targetCards, firedTrigger);
   Ref<Ability> self(this);
   AnimationManager2::AddAction(

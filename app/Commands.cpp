@@ -12,6 +12,7 @@
 #include "platform/files/FileStore.h"
 #include "platform/ui/RichText.h"
 #include "platform/host/HeadlessHost.h"
+#include "scripted/CampaignManager.h"
 
 namespace korvath {
 
@@ -39,9 +40,19 @@ bool ReadSeed(const CommandLine& line, int32_t& seed) {
   return true;
 }
 
+// --campaign LEVEL_ID or --level LEVEL_ID: one of the campaign levels' ids.
+bool ReadLevel(const CommandLine& line, const std::string& option, std::string& levelID, std::string& problem) {
+  levelID = line.Get(option);
+  if (CampaignManager::IsLevelID(levelID)) return true;
+  const std::vector<std::string>& ids = CampaignManager::AllLevelIDs();
+  problem = option + " needs a campaign level: " + ids.front() + " to " + ids.back() + " (" + levelID + " is none)";
+  return false;
+}
+
 // The kind of one-device match the line asks for, if any: --pass-and-play, --watch or --vs-computer.
 std::optional<LocalMatchKind> MatchKind(const CommandLine& line) {
   if (line.Has("--pass-and-play")) return LocalMatchKind::PassAndPlay;
+  if (line.Has("--campaign")) return LocalMatchKind::VsComputer;
   if (line.Has("--watch")) return LocalMatchKind::Watch;
   if (line.Has("--vs-computer")) return LocalMatchKind::VsComputer;
   return std::nullopt;
@@ -49,13 +60,14 @@ std::optional<LocalMatchKind> MatchKind(const CommandLine& line) {
 
 // `korvath`: the game window; `korvath --pass-and-play`, `korvath --watch` (two Hard computer
 // players) and `korvath --vs-computer [--difficulty normal|hard]`: a match in it;
+// `korvath --campaign LEVEL_ID`: a campaign level against its computer player;
 // `korvath --headless --frames N`: the scene without one.
 int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunner& desktop) {
   int frames = 0;
   if (!ReadFrames(line, 0, frames)) return BadUsage("--frames needs a count");
   std::optional<LocalMatchKind> kind = MatchKind(line);
-  int kinds = line.Has("--pass-and-play") + line.Has("--watch") + line.Has("--vs-computer");
-  if (kinds > 1) return BadUsage("one of --pass-and-play, --watch and --vs-computer");
+  int kinds = line.Has("--pass-and-play") + line.Has("--watch") + line.Has("--vs-computer") + line.Has("--campaign");
+  if (kinds > 1) return BadUsage("one of --pass-and-play, --watch, --vs-computer and --campaign");
   if (kind && line.Has("--headless")) return BadUsage("a match is played in the window, not with --headless");
   if (line.Has("--difficulty") && kind != LocalMatchKind::VsComputer)
     return BadUsage("--difficulty goes with --vs-computer");
@@ -71,6 +83,9 @@ int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunn
   if (line.Has("--frames")) return BadUsage("--frames goes with --headless");
   DesktopRequest request;
   request.kind = kind;
+  std::string problem;
+  if (line.Has("--campaign") && !ReadLevel(line, "--campaign", request.campaignLevelID, problem))
+    return BadUsage(problem);
   if (kind == LocalMatchKind::Watch) request.seats = {SeatKind::Hard, SeatKind::Hard};
   if (kind == LocalMatchKind::VsComputer) {
     std::string difficulty = line.Get("--difficulty", "normal");
@@ -80,20 +95,27 @@ int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunn
   return desktop(request, settings);
 }
 
-// `korvath screenshot --out FILE.png [--watch [--seed S]] [--frames N]`: the screen after N
-// frames, drawn offscreen: the title, or a watched match.
+// `korvath screenshot --out FILE.png [--watch | --campaign LEVEL_ID] [--seed S] [--frames N]`: the
+// screen after N frames, drawn offscreen: the title, a watched match or a campaign level's match.
 int RunScreenshot(const CommandLine& line, const Settings& settings, const DesktopRunner& desktop) {
   DesktopRequest request;
   request.screenshot = true;
   request.out = line.Get("--out");
   if (!ReadFrames(line, 1, request.frames)) return BadUsage("--frames needs a count");
+  bool campaign = line.Has("--campaign");
+  if (campaign && line.Has("--watch")) return BadUsage("one of --watch and --campaign");
   if (line.Has("--seed")) {
     int32_t seed = 0;
-    if (!line.Has("--watch")) return BadUsage("--seed goes with --watch");
+    if (!line.Has("--watch") && !campaign) return BadUsage("--seed goes with --watch or --campaign");
     if (!ReadSeed(line, seed)) return BadUsage(kSeedNeeded);
     request.seed = seed;
   }
   if (line.Has("--watch")) request.kind = LocalMatchKind::Watch;
+  std::string problem;
+  if (campaign) {
+    if (!ReadLevel(line, "--campaign", request.campaignLevelID, problem)) return BadUsage(problem);
+    request.kind = LocalMatchKind::VsComputer;
+  }
   return desktop(request, settings);
 }
 
@@ -103,17 +125,29 @@ int Report(const CommandLine& line, const HeadlessMatch& match, bool ended) {
   if (!ended) return CommandError(match.error());
   MatchSummary summary = match.Summary();
   if (line.Has("--seat0") || line.Has("--seat1"))
-    summary.seats = {line.Get("--seat0", "random"), line.Get("--seat1", "random")};
+    summary.seats = {line.Get("--seat0", "random"), line.Get("--seat1", summary.level ? "level" : "random")};
   std::printf("%s\n", (line.Has("--json") ? summary.ToJson() : summary.ToText()).c_str());
   return 0;
 }
 
 // `korvath match --seed S [--seat0 K] [--seat1 K] [--rival0 ID] [--rival1 ID] [--replay-out FILE]
 // [--json]`: one whole match, each seat played by the game's own random choices or by the computer
-// player; a rival not given is drawn from the seed.
+// player; a rival not given is drawn from the seed. `korvath match --level LEVEL_ID [--seed S]
+// [--seat0 K] [--replay-out FILE] [--json]`: a campaign level, seat 1 played by the level's computer.
 int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRunner&) {
-  int32_t seed = 0;
-  if (!ReadSeed(line, seed)) return BadUsage(kSeedNeeded);
+  bool level = line.Has("--level");
+  std::string levelID, problem;
+  if (level && !ReadLevel(line, "--level", levelID, problem)) return BadUsage(problem);
+  for (const char* option : {"--seat1", "--rival0", "--rival1"})
+    if (level && line.Has(option))
+      return BadUsage(std::string(option) + " goes without --level: the level seats its own computer and rival");
+  if (!level && !line.Has("--seed")) return BadUsage("match needs --seed S or --level LEVEL_ID");
+  std::optional<int32_t> seed;  // a level without one is dealt a fresh seed
+  if (line.Has("--seed")) {
+    int32_t given = 0;
+    if (!ReadSeed(line, given)) return BadUsage(kSeedNeeded);
+    seed = given;
+  }
   SeatKinds seats{SeatKind::Random, SeatKind::Random};
   for (size_t seat = 0; seat < seats.size(); ++seat) {
     std::string option = "--seat" + std::to_string(seat);
@@ -126,7 +160,8 @@ int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRun
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
   if (!tables) return CommandError(error + settings.DataDirNote());
   HeadlessMatch match(*tables);
-  bool ended = match.Play(seed, seats, {line.Get("--rival0"), line.Get("--rival1")});
+  bool ended = level ? match.PlayLevel(levelID, seed, seats[0])
+                     : match.Play(*seed, seats, {line.Get("--rival0"), line.Get("--rival1")});
   if (match.rivalRefused()) return BadUsage(match.error());
   if (ended && line.Has("--replay-out")) {
     // Replaced atomically: a run killed mid-write leaves the old record or the new one.
@@ -203,13 +238,21 @@ const std::vector<Command>& Commands() {
          {"--pass-and-play", "", false},
          {"--watch", "", false},
          {"--vs-computer", "", false},
-         {"--difficulty", "normal|hard", false}}},
+         {"--difficulty", "normal|hard", false},
+         {"--campaign", "LEVEL_ID", false}}},
        RunGame},
-      {{"screenshot", "", {{"--out", "FILE.png", true}, {"--frames", "N", false}, {"--watch", "", false}, {"--seed", "S", false}}},
+      {{"screenshot",
+        "",
+        {{"--out", "FILE.png", true},
+         {"--frames", "N", false},
+         {"--watch", "", false},
+         {"--campaign", "LEVEL_ID", false},
+         {"--seed", "S", false}}},
        RunScreenshot},
       {{"match",
         "",
-        {{"--seed", "S", true},
+        {{"--seed", "S", false},
+         {"--level", "LEVEL_ID", false},
          {"--seat0", "random|normal|hard", false},
          {"--seat1", "random|normal|hard", false},
          {"--replay-out", "FILE", false},

@@ -22,6 +22,7 @@ struct DesktopRequest {
   std::optional<int32_t> seed;  // the watched match's seed for a screenshot; none: a fresh one
   int frames = 1;               // frames run before the screenshot is taken
   std::string out;              // the screenshot's PNG
+  std::string campaignLevelID;  // a campaign level played against its computer player; "" for none
 };
 
 // Runs a desktop request: the desktop code itself, or the executable's loader of the module that

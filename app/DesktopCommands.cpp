@@ -26,7 +26,8 @@ int DesktopCommands::Run(const DesktopRequest& request, const Settings& settings
   if (!host) return CommandError(error);
   std::unique_ptr<WindowMatch> match;
   if (tables)
-    match = std::make_unique<WindowMatch>(*host, *tables, *request.kind, request.seed, request.seats);
+    match = std::make_unique<WindowMatch>(*host, *tables, *request.kind, request.seed, request.seats,
+                                          request.campaignLevelID);
   else
     TitleScreen::Build(host->runtime());
   BackendConnection backend(host->runtime(), settings);

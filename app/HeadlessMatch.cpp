@@ -59,8 +59,10 @@ HeadlessMatch::~HeadlessMatch() {
   IAudioDevice::SetCurrent(nullptr);
 }
 
-void HeadlessMatch::Open(std::optional<int32_t> seed, const std::array<std::string, 2>& rivalIDs, bool rivalsFromSeed) {
+void HeadlessMatch::Open(std::optional<int32_t> seed, const std::array<std::string, 2>& rivalIDs, bool rivalsFromSeed,
+                         const std::string& levelID) {
   LocalMatch::Options options;
+  options.campaignLevelID = levelID;
   options.rivalIDs = rivalIDs;
   options.rivalsFromSeed = rivalsFromSeed;
   options.kind = LocalMatchKind::Watch;
@@ -80,6 +82,18 @@ bool HeadlessMatch::Play(int32_t seed, const SeatKinds& seats, const std::array<
       return false;
     }
   AutoSeats::AddComputerPlayers(match_->engine(), seats);
+  match_->menu().gameObject().AddComponent<AutoSeats>();
+  return Run();
+}
+
+bool HeadlessMatch::PlayLevel(const std::string& levelID, std::optional<int32_t> seed, SeatKind seat0) {
+  Open(seed, {}, true, levelID);
+  if (!match_->engine().campaignLevel) {
+    levelRefused_ = true;
+    error_ = "unknown campaign level " + levelID;
+    return false;
+  }
+  AutoSeats::AddComputerPlayers(match_->engine(), {seat0, SeatKind::Random});
   match_->menu().gameObject().AddComponent<AutoSeats>();
   return Run();
 }

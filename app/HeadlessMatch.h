@@ -49,6 +49,10 @@ class HeadlessMatch {
   bool Play(int32_t seed, const SeatKinds& seats = {SeatKind::Random, SeatKind::Random},
             const std::array<std::string, 2>& rivalIDs = {});
   bool rivalRefused() const { return rivalRefused_; }
+  // Plays a campaign level: net id 0 is played as seat0 says, net id 1 by the level's computer
+  // player. A level id that no campaign holds is refused (levelRefused()) and plays nothing.
+  bool PlayLevel(const std::string& levelID, std::optional<int32_t> seed, SeatKind seat0 = SeatKind::Random);
+  bool levelRefused() const { return levelRefused_; }
   // Plays the record again, as the shell's replay road does: nothing but its inputs are applied.
   // A record refused as malformed (recordRefused()) plays nothing.
   bool Replay(const std::string& recordJson);
@@ -61,7 +65,8 @@ class HeadlessMatch {
   LocalMatch& match() const { return *match_; }
 
  private:
-  void Open(std::optional<int32_t> seed, const std::array<std::string, 2>& rivalIDs, bool rivalsFromSeed);
+  void Open(std::optional<int32_t> seed, const std::array<std::string, 2>& rivalIDs, bool rivalsFromSeed,
+            const std::string& levelID = "");
   bool Run();
 
   const MatchTables& tables_;
@@ -72,6 +77,7 @@ class HeadlessMatch {
   std::string error_;
   bool recordRefused_ = false;
   bool rivalRefused_ = false;
+  bool levelRefused_ = false;
   int frames_ = 0;
   int logCallback_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "cards/ResourcePool.h"
 #include "cards/Stat.h"
 #include "engine/GameEngine.h"
+#include "scripted/CampaignLevel.h"
 
 namespace korvath {
 namespace {
@@ -86,6 +87,7 @@ MatchSummary MatchSummary::Of(const GameEngine& engine, std::optional<GameResult
   summary.inputs = engine.replayLog.Count();
   summary.rounds = engine.currentRound + 1;
   summary.stateHash = StateHash(engine);
+  if (engine.campaignLevel) summary.level = engine.campaignLevel->levelID();
   return summary;
 }
 
@@ -102,11 +104,13 @@ std::string MatchSummary::ToJson() const {
   json["rounds"] = rounds;
   json["state_hash"] = Hex(stateHash);
   if (seats) json["seats"] = *seats;
+  if (level) json["level"] = *level;
   return json.dump();
 }
 
 std::string MatchSummary::ToText() const {
-  return "seed " + std::to_string(seed) + ": " + (result ? GameResultName(*result) : "unfinished") + ", points " +
+  return (level ? "level " + *level + ", " : std::string()) + "seed " + std::to_string(seed) + ": " +
+         (result ? GameResultName(*result) : "unfinished") + ", points " +
          std::to_string(vp[0]) + "-" + std::to_string(vp[1]) + ", gold " + std::to_string(gold[0]) + "-" +
          std::to_string(gold[1]) + ", " + std::to_string(inputs) + " inputs, " + std::to_string(rounds) +
          " rounds, state " + Hex(stateHash);

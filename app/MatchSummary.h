@@ -23,6 +23,8 @@ struct MatchSummary {
   uint64_t stateHash = 0;
   // Who played network players 0 and 1 ("random", "normal", "hard"); printed when set.
   std::optional<std::array<std::string, 2>> seats;
+  std::optional<std::string> level;  // the campaign level's id in a campaign match
+
 
   // The summary of the engine's match as it stands.
   static MatchSummary Of(const GameEngine& engine, std::optional<GameResult> result);
@@ -31,7 +33,7 @@ struct MatchSummary {
   static uint64_t StateHash(const GameEngine& engine);
   static std::string StateText(const GameEngine& engine);
 
-  std::string ToJson() const;  // one line: seed, result, vp, gold, inputs, rounds, state_hash[, seats]
+  std::string ToJson() const;  // one line: seed, result, vp, gold, inputs, rounds, state_hash[, seats][, level]
   std::string ToText() const;  // one line for people
 };
 

@@ -20,8 +20,9 @@ class QuitAfterStatistics : public Component {
 }  // namespace
 
 WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind,
-                         std::optional<int32_t> seed, const SeatKinds& seats) {
+                         std::optional<int32_t> seed, const SeatKinds& seats, const std::string& campaignLevelID) {
   LocalMatch::Options options;
+  options.campaignLevelID = campaignLevelID;
   options.kind = kind;
   options.cardsTable = tables.cards;
   options.rivalsTable = tables.rivals;

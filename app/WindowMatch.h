@@ -18,8 +18,9 @@ struct MatchTables;
 // dialog at the end has been closed.
 class WindowMatch {
  public:
+  // With a campaign level id (see LocalMatch::Options) the level's computer plays the seat below.
   WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind, std::optional<int32_t> seed,
-              const SeatKinds& seats = {SeatKind::Random, SeatKind::Random});
+              const SeatKinds& seats = {SeatKind::Random, SeatKind::Random}, const std::string& campaignLevelID = "");
   ~WindowMatch();
   WindowMatch(const WindowMatch&) = delete;
   WindowMatch& operator=(const WindowMatch&) = delete;

@@ -8,6 +8,8 @@
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
+#include "platform/runtime/Log.h"
+#include "scripted/CampaignLevel.h"
 #include "services/LogError.h"
 
 namespace korvath {
@@ -20,6 +22,8 @@ constexpr int kMaxRandomTries = 1001;
 const std::vector<std::string> kNoCards;
 
 const IDeckPlayer* DeckSide(Player* player) { return dynamic_cast<const IDeckPlayer*>(player); }
+
+const CampaignLevel* Level() { return GameEngine::instance ? GameEngine::instance->campaignLevel : nullptr; }
 
 const std::vector<std::string>& UnlockedCards(Player* player) {
   const IDeckPlayer* side = DeckSide(player);
@@ -57,7 +61,7 @@ void DeckManager::LoadDeck() {
   InitDrawDeck(false);
 }
 
-void DeckManager::InitDrawDeck(bool /*isAReshuffle*/) {
+void DeckManager::InitDrawDeck(bool isAReshuffle) {
   const GameData& data = *GameData::instance;
   fullDeck = data.allDraftableCardIDs;
   decksByPhase.clear();
@@ -68,7 +72,9 @@ void DeckManager::InitDrawDeck(bool /*isAReshuffle*/) {
     for (Player* player : GameEngine::instance->orderedPlayers())
       if (const IDeckPlayer* side = DeckSide(player))
         for (const std::string& id : side->GetPinnedRivalCards()) RemoveCard(id);
-  // TODO(campaigns): in a campaign game, remove CampaignLevel::GetAllCardsToRemoveFromFullDeck(isAReshuffle).
+  // A campaign level's scripted, excluded and start cards (one copy each; a missing one is skipped).
+  if (const CampaignLevel* level = Level())
+    for (const std::string& id : level->GetAllCardsToRemoveFromFullDeck(isAReshuffle)) RemoveCard(id);
 }
 
 DeckManager::PhaseCounts* DeckManager::GetCurrentPhaseCounts() {
@@ -137,9 +143,15 @@ std::string DeckManager::GetRandomCardIDOfPhase(PhaseEnum phase, Player* player)
 }
 
 std::string DeckManager::GetRandomCardID(Player* player) {
-  // TODO(campaigns): in a campaign game, write "ran out of cards in campaign game, reshuffling",
-  // rebuild with InitDrawDeck(true) and try again while the rebuilt deck is longer.
   std::string id = GetRandomCardFromListForPlayer(fullDeck, player);
+  // A campaign match rebuilds its deck while that gives it more cards.
+  while (id.empty() && Level()) {
+    Log::Debug("ran out of cards in campaign game, reshuffling");
+    size_t before = fullDeck.size();
+    InitDrawDeck(true);
+    if (fullDeck.size() <= before) break;
+    id = GetRandomCardFromListForPlayer(fullDeck, player);
+  }
   if (id.empty()) LogError::Log("Ran out of cards!!!", true);
   return id;
 }
@@ -157,10 +169,12 @@ std::string DeckManager::GetRandomCardIDOfType(const std::string& type, Player* 
   return GetRandomCardID(player);
 }
 
-bool DeckManager::StartersAllowed(Player*) const {
-  // TODO(campaigns): in a campaign game, only for the remote player with aiHasStarterCards and
-  // the local player with humanHasStarterCards.
-  return true;
+bool DeckManager::StartersAllowed(Player* player) const {
+  const CampaignLevel* level = Level();
+  if (!level) return true;
+  GameEngine& engine = *GameEngine::instance;
+  if (player == engine.GetRemotePlayer()) return level->aiHasStarterCards;
+  return player == engine.GetLocalPlayer() && level->humanHasStarterCards;
 }
 
 std::string DeckManager::GetRandomCardFromListForPlayer(const std::vector<std::string>& choices, Player* player) {

@@ -8,6 +8,7 @@
 #include "platform/runtime/SceneObject.h"
 #include "platform/tween/Tweens.h"
 #include "presentation/AudioManager.h"
+#include "scripted/CampaignLevel.h"
 #include "services/MetricsManager.h"
 
 namespace korvath {
@@ -133,7 +134,8 @@ void District::TurnCardsToRuins(PendingAction2* invoker) {
   for (Card* card : GetCards())
     if (card->discardedPreResolution && !card->destroyed && !card->IsWasteOrRuins()) candidates.push_back(card);
   if (candidates.empty()) return;
-  // TODO(campaigns): in a campaign game the candidates go through CampaignLevel::FilterRuinableCards.
+  if (GameEngine::instance && GameEngine::instance->campaignLevel)
+    candidates = GameEngine::instance->campaignLevel->FilterRuinableCards(candidates);
   Card* chosen = candidates[GameRandom::Range(0, static_cast<int>(candidates.size()), true)];
   if (player) MetricsManager::Game(player->userID(), MetricsManager::GAME_EVENT_CardRuined, 0, chosen);
   chosen->TurnToWasteOrRuins(invoker, true, Card::TYPE_RUINS);

@@ -12,6 +12,7 @@
 #include "engine/GameEngine.h"
 #include "platform/runtime/SceneObject.h"
 #include "presentation/AudioManager.h"
+#include "scripted/CampaignLevel.h"
 
 namespace korvath {
 namespace {
@@ -124,7 +125,7 @@ std::vector<Ref<Card>> Player::ChooseCityCards() {
   }
   std::vector<Card*> draw = static_cast<int>(filtered.size()) >= kCityCardsPerRound ? filtered : eligible;
   GameEngine::Shuffle(draw, true);
-  // With the campaigns: in a campaign match CampaignLevel::ReorderCityRedrawCards(draw) replaces draw.
+  if (engine.campaignLevel) draw = engine.campaignLevel->ReorderCityRedrawCards(draw);
   std::vector<Ref<Card>> chosen;
   for (int i = 0; i < kCityCardsPerRound && i < static_cast<int>(draw.size()); ++i) {
     chosen.emplace_back(draw[i]);

@@ -19,6 +19,7 @@
 #include "presentation/IconInText.h"
 #include "presentation/ObjectPoolManager.h"
 #include "presentation/PhaseDisplay.h"
+#include "scripted/CampaignLevel.h"
 #include "scripted/TutorialManager.h"
 #include "services/LogError.h"
 #include "services/MetricsManager.h"
@@ -170,11 +171,11 @@ void GameEngine::StartGame() {
   RefreshUI();
   Show(menuButton, true);
   Show(conquestChests, false);
-  // With the tutorials and the campaigns: an action under invoker that fires the tutorial trigger
-  // PRE_FIRST_ROUND and then, with a campaign level, CampaignLevel::SetupGameStartState().
+  // With the tutorials: the action fires the tutorial trigger PRE_FIRST_ROUND first.
   bool noStartRound = TutorialFlagSet(Tutorial::TutorialFlag::NO_START_ROUND);
   AnimationManager2::AddAction(
       [this, noStartRound](PendingAction2* node) {
+        if (campaignLevel) campaignLevel->SetupGameStartState();
         if (noStartRound)
           SetupRound(true);
         else

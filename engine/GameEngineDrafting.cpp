@@ -10,6 +10,7 @@
 #include "engine/NetworkPlayer.h"
 #include "opponents/AIPlayer.h"
 #include "presentation/FocusManager.h"
+#include "scripted/CampaignLevel.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -56,9 +57,12 @@ void GameEngine::HandlePlayerSelection() {
   }
   for (Player* player : orderedPlayers()) {
     if (player->IsSelectionReady()) continue;
-    // With the campaigns: a level's BuyAICardForTurn(turnsTaken) sends a scripted purchase instead.
+    // A campaign level's scripted purchase for the computer's seat comes instead of its own pick.
     AIPlayer* ai = player->GetComponent<AIPlayer>();
-    if (ai && menu && menu->isPerceivedVsAIGame()) ai->SelectGoodCard(true, false);
+    if (ai && menu && menu->isPerceivedVsAIGame()) {
+      bool scripted = campaignLevel && player == netPlayer1() && campaignLevel->BuyAICardForTurn(turnsTaken);
+      if (!scripted) ai->SelectGoodCard(true, false);
+    }
     AcceptInput();
     return;
   }
@@ -162,7 +166,7 @@ void GameEngine::RefillDrawPool(PendingAction2* invoker) {
       [this](PendingAction2* node) {
         if (IsDraftingTurn()) {
           // With the new-player tuning: at turnsTaken 0, NewUserAdjustor::SetupFirstDraft().
-          // With the campaigns: CampaignLevel::SetupDraftForTurn(turnsTaken) when a level is set.
+          if (campaignLevel) campaignLevel->SetupDraftForTurn(turnsTaken);
           PendingAction2* deal = AnimationManager2::AddAction(nullptr, node, true);
           for (Player* player : orderedPlayers()) {
             Ref<DrawPool> pool = player->currentDrawPool;

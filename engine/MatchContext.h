@@ -18,6 +18,7 @@ class AllianceManager;
 class Amplitude;
 class AnimationManager2;
 class AudioManager;
+class CampaignManager;
 class Card;
 class DeckManager;
 class DialogManager;
@@ -38,6 +39,7 @@ class MetricsManager;
 class NetworkPlayer;
 class ObjectPoolManager;
 class Plavora;
+class Player;
 class ProfileBackend;
 class ReferenceSheet2;
 class Rival;
@@ -100,6 +102,7 @@ class MatchContext final : public RuntimeContext {
   Amplitude* amplitude = nullptr;
   AnimationManager2* animationManager = nullptr;
   AudioManager* audioManager = nullptr;
+  CampaignManager* campaignManager = nullptr;
   DeckManager* deckManager = nullptr;
   DialogManager* dialogManager = nullptr;
   FlyingIconManager* flyingIconManager = nullptr;
@@ -157,6 +160,7 @@ class MatchContext final : public RuntimeContext {
 
   /* ENGINE */
   std::function<void(GameResult result, const std::string& otherPlayerName)> handleGameOver;
+  std::function<void(Player* sender, const std::string& text)> emitEmote;  // stands in for the emotes
   int64_t serverTimeOffset = 0;  // seconds the device's clock runs ahead of the backend's
   std::string storedRecord;      // the replay a download loads (no store exists)
   std::vector<DrawPool*> drawPools;  // every pool not yet deleted, in order of making

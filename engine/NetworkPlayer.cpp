@@ -18,6 +18,7 @@
 #include "platform/network/NetworkView.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneObject.h"
+#include "scripted/CampaignLevel.h"
 #include "services/LogError.h"
 #include "shell/MainMenuManager.h"
 
@@ -491,12 +492,19 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
 }
 
 void NetworkPlayer::MakeUpComputerLoadout(const Player& local, Player& computer) {
-  // With the campaigns: a level's aiUnlockedCards, and no pinned cards in a level.
   const GameData* data = GameData::instance;
-  if (MetagameManager::AllCardsUnlocked() && data)
+  // A campaign level gives the computer its own collection, when it lists one, and no pinned cards.
+  const CampaignLevel* level = GameEngine::instance->campaignLevel;
+  if (level && level->aiUnlockedCards)
+    computer.unlockedCards = *level->aiUnlockedCards;
+  else if (MetagameManager::AllCardsUnlocked() && data)
     computer.unlockedCards = data->allDraftableCardIDs;
   else
     computer.unlockedCards = AIPlayer::GetRandomUnlockedCards();
+  if (level) {
+    computer.pinnedRivalCards.clear();
+    return;
+  }
   const Rival* rival = data ? data->GetRivalByID(computer.rivalID) : nullptr;
   int pinned = static_cast<int>(local.pinnedRivalCards.size());
   computer.pinnedRivalCards = rival ? AIPlayer::GetRandomPinnedCards(*rival, pinned) : std::vector<std::string>{};
@@ -516,11 +524,13 @@ void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
     return nullptr;
   };
   // Copies: a player's lists are its own (the profile's list is never shared with a match).
-  // With the campaigns: a level's humanUnlockedCards, humanCanPinCards and humanRivalID come first;
-  // with the metagame manager: allCardsUnlocked gives both sides every draftable card.
-  local.unlockedCards = user.unlockedCards();
-  local.rivalID = user.rivalID();
-  local.pinnedRivalCards = user.pinnedCardsForSelectedRival();
+  // A campaign level's humanUnlockedCards, humanCanPinCards and humanRivalID come first; with the
+  // metagame manager: allCardsUnlocked gives both sides every draftable card.
+  const CampaignLevel* level = GameEngine::instance->campaignLevel;
+  local.unlockedCards = level && level->humanUnlockedCards ? *level->humanUnlockedCards : user.unlockedCards();
+  local.rivalID = level && !level->humanRivalID.empty() ? level->humanRivalID : user.rivalID();
+  local.pinnedRivalCards =
+      !level || level->humanCanPinCards ? user.pinnedCardsForSelectedRival() : std::vector<std::string>{};
   local.SetPlayerName(user.displayName);
 
   if (!offline) {
@@ -550,6 +560,7 @@ void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
   if (rivals.empty()) return;
   const Rival* rival = rivalByID(data->GetRandomRivalID());
   if (const Rival* named = rivalByID(menu->secondSeatRivalID)) rival = named;
+  if (const Rival* named = level ? rivalByID(level->aiRivalID) : nullptr) rival = named;
   other.rivalID = rival->rivalID;
   if (!FromReplay()) MakeUpComputerLoadout(local, other);
   if (!menu->isPerceivedNetworkedGame())

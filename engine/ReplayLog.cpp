@@ -13,6 +13,8 @@
 #include "engine/NetworkPlayer.h"
 #include "engine/ReadyMessage.h"
 #include "platform/runtime/Log.h"
+#include "scripted/CampaignLevel.h"
+#include "scripted/CampaignManager.h"
 #include "services/LogError.h"
 
 namespace korvath {
@@ -120,6 +122,7 @@ std::string Saved::ToJson() const {
   json["netPlayer1Name"] = netPlayer1Name;
   json["netPlayer0Rival"] = netPlayer0Rival;
   json["netPlayer1Rival"] = netPlayer1Rival;
+  if (!levelID.empty()) json["levelID"] = levelID;
   Json entries = Json::array();
   for (const LogEntry& entry : log) {
     Json d;
@@ -171,8 +174,13 @@ std::optional<Saved> Saved::FromJson(const std::string& text, std::string& error
   if (!ReadText(json, "netPlayer0Name", true, record.netPlayer0Name, error) ||
       !ReadText(json, "netPlayer1Name", true, record.netPlayer1Name, error) ||
       !ReadText(json, "netPlayer0Rival", false, record.netPlayer0Rival, error) ||
-      !ReadText(json, "netPlayer1Rival", false, record.netPlayer1Rival, error))
+      !ReadText(json, "netPlayer1Rival", false, record.netPlayer1Rival, error) ||
+      !ReadText(json, "levelID", false, record.levelID, error))
     return std::nullopt;
+  if (!record.levelID.empty() && !CampaignManager::IsLevelID(record.levelID)) {
+    error = "unknown campaign level " + record.levelID;
+    return std::nullopt;
+  }
   const GameData* data = GameData::instance;
   for (const std::string* rival : {&record.netPlayer0Rival, &record.netPlayer1Rival})
     if (!rival->empty() && (!ReadyMessage::PlainID(*rival, ReadyMessage::MAX_ID_BYTES) ||
@@ -207,7 +215,10 @@ void ReplayLog::LoadFromData(const std::string& key, const std::string& data, co
   }
   const Saved& saved = *record;
   log = saved.log;
-  if (GameEngine* engine = GameEngine::instance)
+  GameEngine* engine = GameEngine::instance;
+  if (engine && CampaignManager::instance)
+    engine->campaignLevel = CampaignManager::instance->GetCampaignLevelByID(saved.levelID);
+  if (engine)
     for (int netID = 0; netID < 2; ++netID) {
       Player* player = engine->GetPlayerByPlayerNetID(netID);
       if (!player) continue;
@@ -239,6 +250,8 @@ ReplayLog::LogForSerializing ReplayLog::Record() const {
       record.*side.name = player->playerName();
       record.*side.rival = player->rivalID;
     }
+  if (GameEngine* engine = GameEngine::instance; engine && engine->campaignLevel)
+    record.levelID = engine->campaignLevel->levelID();
   record.log = log;
   return record;
 }

@@ -38,6 +38,8 @@ class ReplayLog {
     // The rivals as well, so that a replay sets both sides up as they were; empty: as set up.
     std::string netPlayer0Rival;
     std::string netPlayer1Rival;
+    // The campaign level of a campaign match, written only for one; empty: none.
+    std::string levelID;
     std::vector<LogEntry> log;  // starts with the seed and the start of the match
 
     std::string ToJson() const;  // one line, keys in the order above

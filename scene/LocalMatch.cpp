@@ -16,6 +16,8 @@
 #include "scene/CardTemplates.h"
 #include "scene/MatchManagers.h"
 #include "scene/MatchSprites.h"
+#include "scripted/CampaignLevel.h"
+#include "scripted/CampaignManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -51,6 +53,12 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   std::vector<std::string> rivalIDs;
   for (const Rival& rival : data->rivals) rivalIDs.push_back(rival.rivalID);
   MatchSprites::Declare(sprites, rivalIDs);
+  // A campaign level: its computer player, at the level's strength, plays its rival.
+  if (CampaignLevel* level = CampaignManager::instance->GetCampaignLevelByID(options_.campaignLevelID)) {
+    engine().campaignLevel = level;
+    options_.rivalIDs[1] = level->aiRivalID;
+    engine().GetPlayerByLocation(1)->AddAI(level->aiDifficulty, std::nullopt);
+  }
   // The seats' rivals as the shell's loadout hands them to the match set-up.
   const std::array<std::string, 2> seated = SeatRivals(options_, rivalIDs);
   menu_->user.SetRivalID(seated[0]);
@@ -113,6 +121,16 @@ std::string LocalMatch::GameOverTitle(GameResult result, const std::string& topP
 }
 
 void LocalMatch::HandleGameOver(GameResult result, const std::string& otherPlayerName) {
+  // A campaign level books its outcome before the results are shown (a replay books nothing).
+  const CampaignLevel* level = engine().campaignLevel;
+  if (level && !menu_->fromReplay) {
+    level->HandleGameOver(result, [this, result, otherPlayerName] { ShowResults(result, otherPlayerName); });
+    return;
+  }
+  ShowResults(result, otherPlayerName);
+}
+
+void LocalMatch::ShowResults(GameResult result, const std::string& otherPlayerName) {
   result_ = result;
   Player* opponent = engine().GetRemotePlayer();
   std::string title = GameOverTitle(result, engine().GetLocalPlayer()->playerName(), otherPlayerName,

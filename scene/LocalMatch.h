@@ -47,6 +47,10 @@ class LocalMatch {
     // generator), so that matches over many seeds seat every rival.
     std::array<std::string, 2> rivalIDs;
     bool rivalsFromSeed = false;
+    // The campaign level played against its computer player on the seat below ("" for none), as
+    // the shell's campaign road sets it up; the level's rival replaces that seat's. An id that no
+    // campaign holds plays no level (engine().campaignLevel stays none).
+    std::string campaignLevelID;
     // The clip of a sound key; without it every clip is a silent stand-in that lasts no time.
     std::function<AudioClipPtr(const std::string& key)> makeSound;
     // The clip of a music track; without it the match plays no music.
@@ -84,6 +88,7 @@ class LocalMatch {
 
  private:
   void HandleGameOver(GameResult result, const std::string& otherPlayerName);
+  void ShowResults(GameResult result, const std::string& otherPlayerName);  // the statistics dialog
 
   Runtime& runtime_;
   Options options_;

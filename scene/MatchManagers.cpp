@@ -21,6 +21,7 @@
 #include "presentation/TooltipManager.h"
 #include "scene/CardTemplates.h"
 #include "scene/MatchSounds.h"
+#include "scripted/CampaignManager.h"
 #include "scripted/TutorialManager.h"
 #include "services/ExceptionLogger.h"
 #include "services/MetricsManager.h"
@@ -52,6 +53,7 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
   made.menu->user.displayName = options.displayName;
   made.menu->user.completedSoloGames = options.completedSoloGames;
   managers->AddComponent<TutorialManager>();
+  managers->AddComponent<CampaignManager>();
   managers->AddComponent<MetricsManager>();
   managers->AddComponent<ExceptionLogger>();  // the runtime's errors reach the error log each frame
   managers->AddComponent<AnimationManager2>();

@@ -164,7 +164,7 @@ int MetricsManager::GetGameType() const {
 
 std::string MetricsManager::GetGameLevelID() const {
   if (GetGameType() != GAME_TYPE_CAMPAIGN) return "";
-  return GameEngine::instance->campaignLevel->levelID;
+  return GameEngine::instance->campaignLevel->levelID();
 }
 
 /* SESSION */

@@ -61,6 +61,29 @@ TEST(MatchCommandTest, SeatsOfTheComputerPlayerAreNamedInTheSummary) {
   EXPECT_EQ(nlohmann::ordered_json::parse(normal.out)["seats"], (nlohmann::json{"random", "normal"}));
 }
 
+// A campaign level plays headless against its computer; the summary and the record name the level.
+TEST(MatchCommandTest, ACampaignLevelPlaysItsComputerAndReplaysAlike) {
+  TempDir dir;
+  std::string record = (dir / "level.json").string();
+  Result level =
+      RunKorvath("match --level conflictoffaith_3 --seed 9 --seat0 normal --json --replay-out '" + record + "'");
+  ASSERT_EQ(level.exitCode, 0) << level.err;
+  nlohmann::ordered_json summary = nlohmann::ordered_json::parse(level.out);
+  EXPECT_EQ(summary["level"], "conflictoffaith_3");
+  EXPECT_EQ(summary["seats"], (nlohmann::json{"normal", "level"}));
+  EXPECT_EQ(summary["seed"], 9);
+  EXPECT_EQ(RunKorvath("match --level conflictoffaith_3 --seed 9 --seat0 normal --json").out, level.out);
+  Result replay = RunKorvath("replay '" + record + "' --json");
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  nlohmann::ordered_json replayed = nlohmann::ordered_json::parse(replay.out);
+  EXPECT_EQ(replayed["state_hash"], summary["state_hash"]);
+  EXPECT_EQ(replayed["level"], "conflictoffaith_3");
+
+  Result fresh = RunKorvath("match --level newtricks_0");  // a fresh seed
+  ASSERT_EQ(fresh.exitCode, 0) << fresh.err;
+  EXPECT_EQ(fresh.out.rfind("level newtricks_0, seed ", 0), 0u) << fresh.out;
+}
+
 TEST(MatchCommandTest, BadArgumentsAndUnreadableRecordsExitWithTwo) {
   TempDir dir;
   std::ofstream(dir / "broken.json") << "{\"log\": [";
@@ -80,6 +103,12 @@ TEST(MatchCommandTest, BadArgumentsAndUnreadableRecordsExitWithTwo) {
       {"match --seed 5 --seat0 expert", "--seat0 is random, normal or hard"},
       {"match --seed 5 --seat1", "--seat1 needs random|normal|hard"},
       {"match --seed 5 --rival1 nobody", "unknown rival nobody"},
+      {"match --level newtricks_6", "--level needs a campaign level: newtricks_0 to conflictoffaith_5"},
+      {"match --level newtricks_0 --seat1 hard", "--seat1 goes without --level"},
+      {"match --level newtricks_0 --rival0 ziana", "--rival0 goes without --level"},
+      {"--campaign nowhere", "--campaign needs a campaign level"},
+      {"--campaign newtricks_0 --watch", "one of --pass-and-play, --watch, --vs-computer and --campaign"},
+      {"screenshot --out x.png --campaign conflictoffaith_9", "--campaign needs a campaign level"},
       {"replay", "replay needs FILE"},
       {"replay '" + (dir / "missing.json").string() + "'", "cannot read the record"},
       {"replay '" + (dir / "broken.json").string() + "'", "is refused: not a JSON object"},

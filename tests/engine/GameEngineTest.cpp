@@ -6,7 +6,7 @@
 #include "platform/ui/Text.h"
 #include "opponents/AIPlayer.h"
 #include "opponents/PhotonNetworkManager.h"
-#include "scripted/CampaignLevel.h"
+#include "scripted/CampaignManager.h"
 
 using namespace korvath;
 
@@ -206,7 +206,7 @@ TEST_F(GameEngineTest, GameTypeOfTheMatch) {
       {true, false, true, false, false, false, 0.4f, MetricsManager::GAME_TYPE_FAKE_MP, ""},
       {true, true, false, false, false, false, 0, MetricsManager::GAME_TYPE_FRIEND_MP_LOCAL, ""},
       {true, false, false, false, true, true, 1, MetricsManager::GAME_TYPE_TUTORIAL, ""},
-      {true, false, false, false, false, true, 0.4f, MetricsManager::GAME_TYPE_CAMPAIGN, "c1-2"},
+      {true, false, false, false, false, true, 0.4f, MetricsManager::GAME_TYPE_CAMPAIGN, "newtricks_2"},
       {true, false, false, false, false, false, 0.4f, MetricsManager::GAME_TYPE_SOLO_NORMAL, ""},
       {true, false, false, false, false, false, 1, MetricsManager::GAME_TYPE_SOLO_HARD, ""},
   };
@@ -214,8 +214,8 @@ TEST_F(GameEngineTest, GameTypeOfTheMatch) {
   menu->photonNetworkManager = rooms;
   auto* ai = bottom()->gameObject().AddComponent<AIPlayer>();  // the computer sits at net id 1
   Tutorial tutorial;
-  CampaignLevel level;
-  level.levelID = "c1-2";
+  auto* campaigns = rt.CreateObject("Campaigns")->AddComponent<CampaignManager>();
+  CampaignLevel& level = *campaigns->campaigns[0].levels[2];
   for (const Case& c : cases) {
     menu->isOfflineGame = c.offline;
     menu->isLocalFriendGame = c.localFriend;
