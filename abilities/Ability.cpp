@@ -21,6 +21,7 @@
 #include "opponents/AIPlayer.h"
 #include "presentation/PhaseDisplay.h"
 #include "scripted/TutorialManager.h"
+#include "services/MetricsManager.h"
 
 namespace korvath {
 namespace {
@@ -273,7 +274,9 @@ void Ability::InvokeDoAbility(PendingAction2* invoker, const CardList& targetCar
   if (Player* holder = owner(); holder && holder->GetComponent<AIPlayer>() && TutorialManager::instance &&
                                  TutorialManager::instance->inTutorial())
     TutorialManager::instance->TriggerTutorial(TutorialTrigger::PRE_AI_ABILITY);
-  // With the game metrics: "AbilityActivated" for the owner's user id with the number of targets.
+  if (Player* side = owner())
+    MetricsManager::Game(side->userID(), MetricsManager::GAME_EVENT_AbilityActivated,
+                         static_cast<int>(targetCards.size()), card(), this);
   if (GameEngine* engine = GameEngine::instance) {
     engine->stats.AddAbilityActivatedStat(owner(), card());
     ++engine->stats.activationsByKind[typeid(*this)];

@@ -1,10 +1,5 @@
 // The amounts of an ability and the effects that show them: copied and scaled amounts, random
 // bonuses, and stat icons flying across the board for buffs, gold, income and resources.
-//
-// With the game metrics, every effect logs its amount for the owner's user id with the card
-// and the ability: "AttackFromAbility", "CultureFromAbility", "DurabilityFromAbility",
-// "DamageFromAbility" (the "Enemy..." form when the changed card's player is not the owner),
-// "GoldFromAbility" / "EnemyGoldFromAbility" (by the player whose gold changes).
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -25,6 +20,7 @@
 #include "presentation/FocusManager.h"
 #include "presentation/IconInText.h"
 #include "services/LogError.h"
+#include "services/MetricsManager.h"
 
 namespace korvath {
 namespace {
@@ -39,6 +35,13 @@ const std::string kResourceFrame = "resourceFrame";
 Vec2 PositionOf(const Component* widget, const Card* fallback) {
   if (widget) return widget->gameObject().position();
   return fallback ? fallback->gameObject().position() : Vec2{};
+}
+
+// Every effect logs its amount for the owner with the card and the ability, in the "Enemy..."
+// form when the side whose gold or card changes is not the owner's.
+void LogEffect(Ability& ability, const Player* changedSide, const char* own, const char* enemy, int amount) {
+  Player* owner = ability.owner();
+  if (owner) MetricsManager::Game(owner->userID(), changedSide == owner ? own : enemy, amount, ability.card(), &ability);
 }
 
 // The one extra start action a target's steps share: taken when a flight runs it, so it runs once.
@@ -263,6 +266,9 @@ void Ability::AnimateAndMoveGoldFromValue(PendingAction2* invoker, const CardLis
             AnimateStatAndCallback(node, ability, amount, kGold, targetCard, goldPosition, gain, false, false, true, "",
                                    StatSize::SIZE_FLYING, 1);
           }
+          if (amount != 0 || value.animateZero)
+            LogEffect(*ability, player, MetricsManager::GAME_EVENT_GoldFromAbility,
+                      MetricsManager::GAME_EVENT_EnemyGoldFromAbility, amount);
         },
         invoker);
   }
@@ -450,6 +456,8 @@ void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool 
       AnimateStatAndCallback(stepNode, &ability, amount, kAttack, from, PositionOf(to->attStat.Get(), to),
                              ability.CreateAnimateAndBuffStatCallbackForStatChange(to, StatType::ATTACK, permanent), false,
                              floatAnimation, true, "", StatSize::SIZE_FLYING, totalAnimations, RunSlot(slot));
+      LogEffect(ability, to->GetCurrentPlayer(), MetricsManager::GAME_EVENT_AttackFromAbility,
+                MetricsManager::GAME_EVENT_EnemyAttackFromAbility, amount);
     });
   }
   if (culture) {
@@ -465,6 +473,8 @@ void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool 
       AnimateStatAndCallback(stepNode, &ability, amount, kCulture, from, PositionOf(to->culStat.Get(), to),
                              ability.CreateAnimateAndBuffStatCallbackForStatChange(to, StatType::CULTURE, permanent),
                              false, floatAnimation, true, "", StatSize::SIZE_FLYING, totalAnimations, RunSlot(slot));
+      LogEffect(ability, to->GetCurrentPlayer(), MetricsManager::GAME_EVENT_CultureFromAbility,
+                MetricsManager::GAME_EVENT_EnemyCultureFromAbility, amount);
       if (!ability.value.isSteal) return;
       Ref<Ability> thief(&ability);
       Ref<Card> victim(to);
@@ -478,6 +488,9 @@ void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool 
                 PositionOf(gainer->culStat.Get(), gainer),
                 stealing->CreateAnimateAndBuffStatCallbackForStatChange(gainer, StatType::CULTURE, permanent), false,
                 false, true, "", StatSize::SIZE_FLYING, totalAnimations);
+            if (Player* owner = stealing->owner())
+              MetricsManager::Game(owner->userID(), MetricsManager::GAME_EVENT_CultureFromAbility, -amount, gainer,
+                                   stealing);
           },
           stepNode);
     });
@@ -489,6 +502,8 @@ void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool 
       AnimateStatAndCallback(stepNode, &ability, amount, kDurability, from, PositionOf(to->durStat.Get(), to),
                              ability.CreateAnimateAndBuffStatCallbackForStatChange(to, StatType::DURABILITY, permanent),
                              false, floatAnimation, true, "", StatSize::SIZE_FLYING, totalAnimations);
+      LogEffect(ability, to->GetCurrentPlayer(), MetricsManager::GAME_EVENT_DurabilityFromAbility,
+                MetricsManager::GAME_EVENT_EnemyDurabilityFromAbility, amount);
     });
   }
   if (damage) {
@@ -524,12 +539,16 @@ void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool 
         }
       }
       Ref<Card> hitRef(hit);
-      GainFunction land = [hitRef, applied, fullHeal](PendingAction2* landed, int) {
+      Ref<Ability> dealer(&ability);
+      GainFunction land = [hitRef, dealer, applied, fullHeal](PendingAction2* landed, int) {
         if (!hitRef) return;
         if (fullHeal)
           hitRef->InitStatByType(landed, StatType::DAMAGE, 0);
         else
           hitRef->Damage(landed, applied, false, true, false);
+        if (dealer)
+          LogEffect(*dealer, hitRef->GetCurrentPlayer(), MetricsManager::GAME_EVENT_DamageFromAbility,
+                    MetricsManager::GAME_EVENT_EnemyDamageFromAbility, fullHeal ? 0 : applied);
       };
       AnimateStatAndCallback(stepNode, &ability, shown, *key, from, PositionOf(hit->durStat.Get(), hit), land, false,
                              floatAnimation, true, "", StatSize::SIZE_FLYING, totalAnimations);

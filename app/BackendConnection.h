@@ -4,25 +4,28 @@
 #include <memory>
 #include <string>
 
+#include "platform/network/FormPoster.h"
 #include "platform/network/HttpBackendService.h"
 #include "platform/runtime/Ref.h"
 
 namespace korvath {
 
+class Amplitude;
 class GameSparksManager;
 class Runtime;
 
-// The backend client of one run: given a server address, the HTTP service, which outlives the
-// scenes it serves (its login stays), and in each scene the GameSparksManager over it; without
-// an address the game plays offline.
+// The backend and analytics clients of one run: given a server address, the HTTP service, which
+// outlives the scenes it serves (its login stays), and the analytics poster to the same server
+// with the analytics key; in each scene the GameSparksManager over the service and the analytics
+// client. Without an address the game plays offline and sends no analytics.
 class BackendConnection {
  public:
-  BackendConnection(Runtime& runtime, const std::string& serverAddress);
+  BackendConnection(Runtime& runtime, const std::string& serverAddress, const std::string& analyticsKey = "");
   ~BackendConnection();
   BackendConnection(const BackendConnection&) = delete;
   BackendConnection& operator=(const BackendConnection&) = delete;
 
-  // The scene's client over the service, in the runtime's current scene.
+  // The scene's clients over the service, in the runtime's current scene.
   void Attach(Runtime& runtime);
   bool configured() const { return service_ != nullptr; }
   bool authenticated() const { return service_ && service_->authenticated(); }
@@ -31,7 +34,10 @@ class BackendConnection {
 
  private:
   std::unique_ptr<HttpBackendService> service_;
+  std::unique_ptr<HttpFormPoster> analytics_;
+  std::string analyticsKey_;
   Ref<GameSparksManager> client_;
+  Ref<Amplitude> analyticsClient_;
 };
 
 }  // namespace korvath

@@ -85,7 +85,7 @@ int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunn
     return BadUsage("--server needs an address http://HOST:PORT");
   if (line.Has("--headless")) {
     HeadlessHost headless;
-    BackendConnection backend(headless.runtime(), settings.serverAddress);
+    BackendConnection backend(headless.runtime(), settings.serverAddress, settings.analyticsKey);
     headless.RunFrames(frames);
     return 0;
   }

@@ -31,7 +31,7 @@ int DesktopCommands::Run(const DesktopRequest& request, const Settings& settings
                                             request.campaignLevelID);
   else
     shell = std::make_unique<ShellWindow>(*host, *tables, request.screenshot ? "" : settings.serverAddress,
-                                          request.road, request.roadID);
+                                          request.road, request.roadID, settings.analyticsKey);
   if (!request.screenshot) {
     host->Run();
     return 0;

@@ -57,8 +57,8 @@ class MenuAfterTutorial : public Component {
 }  // namespace
 
 ShellWindow::ShellWindow(DesktopHost& host, const MatchTables& tables, const std::string& serverAddress,
-                         MatchRoad road, const std::string& roadID)
-    : host_(host), tables_(tables), backend_(host.runtime(), serverAddress) {
+                         MatchRoad road, const std::string& roadID, const std::string& analyticsKey)
+    : host_(host), tables_(tables), backend_(host.runtime(), serverAddress, analyticsKey) {
   host_.betweenFrames = [this] {
     if (!pending_) return;
     std::function<void()> swap = std::move(pending_);

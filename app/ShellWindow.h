@@ -23,7 +23,7 @@ class ShellWindow {
  public:
   // road: a match to open at once (the command line's shortcuts); None: the main menu.
   ShellWindow(DesktopHost& host, const MatchTables& tables, const std::string& serverAddress,
-              MatchRoad road = MatchRoad::None, const std::string& roadID = "");
+              MatchRoad road = MatchRoad::None, const std::string& roadID = "", const std::string& analyticsKey = "");
   ~ShellWindow();
   ShellWindow(const ShellWindow&) = delete;
   ShellWindow& operator=(const ShellWindow&) = delete;

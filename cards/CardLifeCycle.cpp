@@ -19,6 +19,7 @@
 #include "presentation/SpriteReferences.h"
 #include "scripted/TutorialManager.h"
 #include "services/LogError.h"
+#include "services/MetricsManager.h"
 
 namespace korvath {
 namespace {
@@ -157,7 +158,7 @@ void Card::DiscardPreResolution(PendingAction2* invoker, bool trigger, const std
   GameEngine* engine = GameEngine::instance;
   Player* knockedOutBy = engine ? engine->GetOtherPlayer(GetCurrentPlayer()) : nullptr;
   if (!metricToFire.empty()) {
-    // With the game metrics: metricToFire for the current player's user id, value 0, this card.
+    if (Player* owner = GetCurrentPlayer()) MetricsManager::Game(owner->userID(), metricToFire, 0, this);
     if (engine) engine->stats.AddStat(GameStats::STAT_KNOCK_OUT, knockedOutBy, 1);
   }
   if (GetCurrentDurability() > 0) Shake(*this, &AudioManager::clipDamageDeath);
@@ -221,8 +222,11 @@ void Card::Damage(PendingAction2* invoker, int value, bool noDiscard, bool lastI
     RemoveBonusStat(invoker, BonusStatType::SHIELD);
     value = GetCurrentDurability() - 1;
   }
-  // With the game metrics: "CombatCardDamageReceived" (fromCombat) or
-  // "NonCombatCardDamageReceived" for the current player's user id, min(value, current durability).
+  if (Player* owner = GetCurrentPlayer())
+    MetricsManager::Game(owner->userID(),
+                         fromCombat ? MetricsManager::GAME_EVENT_CombatCardDamageReceived
+                                    : MetricsManager::GAME_EVENT_NonCombatCardDamageReceived,
+                         std::min(value, GetCurrentDurability()), this);
   damage = std::max(0, damage + value);
   Ref<Card> self(this);
   if (value >= 1 && lastInGroup) {

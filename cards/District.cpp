@@ -9,6 +9,7 @@
 #include "platform/tween/Tweens.h"
 #include "presentation/AudioManager.h"
 #include "scripted/CampaignLevel.h"
+#include "services/MetricsManager.h"
 
 namespace korvath {
 namespace {
@@ -136,7 +137,7 @@ void District::TurnCardsToRuins(PendingAction2* invoker) {
   if (GameEngine::instance && GameEngine::instance->campaignLevel)
     candidates = GameEngine::instance->campaignLevel->FilterRuinableCards(candidates);
   Card* chosen = candidates[GameRandom::Range(0, static_cast<int>(candidates.size()), true)];
-  // TODO(metrics): game metric "CardRuined" with value 0 and the card, for the district's player.
+  if (player) MetricsManager::Game(player->userID(), MetricsManager::GAME_EVENT_CardRuined, 0, chosen);
   chosen->TurnToWasteOrRuins(invoker, true, Card::TYPE_RUINS);
 }
 

@@ -22,6 +22,7 @@
 #include "presentation/CardEffects.h"
 #include "presentation/SpriteReferences.h"
 #include "services/LogError.h"
+#include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -241,12 +242,16 @@ void Player::SetRivalCardTurns() {
       if (candidates.size() > 1 && taken != candidates.end()) candidates.erase(taken);
     }
     rivalCardTurns.push_back({candidates.front(), cardID});
-    // With the game metrics: "PlayWithPinnedCard" for userID() with the id's position in
-    // pinnedRivalCards and the data of a card made from the id (GameData::CreateCard, released
-    // at once), through MetricsManager::LogGameMetric.
+    if (MetricsManager::instance) {
+      int position = static_cast<int>(std::find(pinnedRivalCards.begin(), pinnedRivalCards.end(), cardID) -
+                                      pinnedRivalCards.begin());
+      Card* data = GameData::instance->CreateCard(cardID);
+      MetricsManager::Game(userID(), MetricsManager::GAME_EVENT_PlayWithPinnedCard, position, data);
+      if (data) data->Release();
+    }
   }
-  // With the game metrics: "PlayWithRival" for userID() with the number of pinned cards and
-  // rivalID in the card id field.
+  MetricsManager::Game(userID(), MetricsManager::GAME_EVENT_PlayWithRival, static_cast<int>(pinnedRivalCards.size()),
+                       nullptr, nullptr, rivalID);
 }
 
 std::string Player::TurnHasRivalCard() {

@@ -23,6 +23,7 @@
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
 #include "scripted/TutorialManager.h"
+#include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -156,7 +157,7 @@ void Player::CheckPurchaseAndWaste(PendingAction2* invoker) {
             node);
       },
       invoker);
-  // With the game metrics: LogGameMetric("GoldFromWaste", goldPerWaste).
+  MetricsManager::Game(userID(), MetricsManager::GAME_EVENT_GoldFromWaste, engine.goldPerWaste);
 }
 
 void Player::PurchasePendingCard(PendingAction2* invoker) {
@@ -216,7 +217,7 @@ void Player::PurchasePendingCard(PendingAction2* invoker) {
           AnimationManager2::AddAction(
               [receiver, amount](PendingAction2* landed) {
                 if (receiver && receiver->gold) receiver->gold->Add(landed, amount);
-                // With the game metrics: LogGameMetric("GoldFromResource", amount) for receiver->userID().
+                if (receiver) MetricsManager::Game(receiver->userID(), MetricsManager::GAME_EVENT_GoldFromResource, amount);
               },
               tax);
           AnimationManager2::AddPause(AnimationManager2::ECONOMY_MANIPULATION_PAUSE(), tax);
@@ -226,18 +227,26 @@ void Player::PurchasePendingCard(PendingAction2* invoker) {
 
   const int discount = static_cast<int>(costs.size() - needed.size());
   AnimationManager2::AddAction(
-      [self, bought, discount](PendingAction2*) {
+      [self, bought, discount, cost](PendingAction2*) {
         if (!self || !bought) return;
         GameStats& stats = GameEngine::instance->stats;
-        // With the game metrics: "CardPurchased" with the cost and the card.
+        const std::string user = self->userID();
+        MetricsManager::Game(user, MetricsManager::GAME_EVENT_CardPurchased, cost, bought.Get());
         if (discount > 0) {
-          // With the game metrics: "ResourceDiscount" with the discount.
+          MetricsManager::Game(user, MetricsManager::GAME_EVENT_ResourceDiscount, discount);
           stats.AddStat(GameStats::STAT_DISCOUNTS, self.Get(), discount);
         }
         stats.AddStat(GameStats::STAT_ARMOR, self.Get(), bought->GetCurrentDurability(false));
-        // With the game metrics: "PinnedCardPurchased" for a card drawnAsPinnedCard, and
-        // "PinnedCardSkipped" for every other pinned card of the current pool, each with the
-        // card's position in pinnedRivalCards.
+        auto position = [&](const Card& card) {
+          auto& pinned = self->pinnedRivalCards;
+          return static_cast<int>(std::find(pinned.begin(), pinned.end(), card.cardID) - pinned.begin());
+        };
+        if (bought->drawnAsPinnedCard)
+          MetricsManager::Game(user, MetricsManager::GAME_EVENT_PinnedCardPurchased, position(*bought), bought.Get());
+        if (self->currentDrawPool)
+          for (Card* other : self->currentDrawPool->GetCards())
+            if (other != bought.Get() && other->drawnAsPinnedCard)
+              MetricsManager::Game(user, MetricsManager::GAME_EVENT_PinnedCardSkipped, position(*other), other);
       },
       invoker);
 }

@@ -20,10 +20,21 @@
 #include "presentation/FocusManager.h"
 #include "presentation/PhaseDisplay.h"
 #include "scripted/TutorialManager.h"
+#include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
+
+// What the player's district still holds up in a war: the durability of its standing cards.
+int StandingDurability(const Player& player) {
+  int total = 0;
+  if (player.district)
+    for (Card* card : player.district->GetCards())
+      if (!card->discardedPreResolution && card->GetCurrentDurability(false) >= 1)
+        total += card->GetCurrentDurability(false);
+  return total;
+}
 
 bool TutorialFlagSet(Tutorial::TutorialFlag flag) {
   return TutorialManager::instance && TutorialManager::instance->FlagSet(flag);
@@ -235,7 +246,7 @@ void GameEngine::AnimateConquest(PendingAction2* invoker, Player* player, Stat* 
         if (!receiver) return;
         PendingAction2* parts = AnimationManager2::AddAction(nullptr, step, true);
         if (gold > 0) {
-          // With the game metrics: "GoldFromConquest" for the receiver's user id, gold.
+          MetricsManager::Game(receiver->userID(), MetricsManager::GAME_EVENT_GoldFromConquest, gold);
           AnimationManager2::AddAction(
               [receiver, from, gold](PendingAction2* node) {
                 Stat* icon = Stat::AddStat(nullptr, gold, "GOLD", std::nullopt, "", StatSize::SIZE_FLYING);
@@ -251,7 +262,7 @@ void GameEngine::AnimateConquest(PendingAction2* invoker, Player* player, Stat* 
               parts);
         }
         if (vp > 0) {
-          // With the game metrics: "VPFromConquest" for the receiver's user id, vp.
+          MetricsManager::Game(receiver->userID(), MetricsManager::GAME_EVENT_VPFromConquest, vp);
           AnimationManager2::AddAction(
               [self, receiver, from, vp](PendingAction2* node) {
                 self->stats.AddStat(GameStats::STAT_CONQUEST_VP, receiver.Get(), vp);
@@ -331,9 +342,11 @@ void GameEngine::StartCombat(PendingAction2* invoker) {
         for (Player* player : self->orderedPlayers()) {
           int received = std::accumulate(player->damageValues.begin(), player->damageValues.end(), 0);
           self->stats.AddStat(GameStats::STAT_DAMAGE, self->GetOtherPlayer(player), received);
-          // With the game metrics: "CombatTotalDamageReceived" (this player) and
-          // "CombatTotalDamageSent" (the other) with that sum, and "CombatInitialTotalDurability"
-          // with the durability of the player's cards that are not knocked out.
+          Player* other = self->GetOtherPlayer(player);
+          MetricsManager::Game(player->userID(), MetricsManager::GAME_EVENT_CombatTotalDamageReceived, received);
+          if (other) MetricsManager::Game(other->userID(), MetricsManager::GAME_EVENT_CombatTotalDamageSent, received);
+          MetricsManager::Game(player->userID(), MetricsManager::GAME_EVENT_CombatInitialTotalDurability,
+                               StandingDurability(*player));
         }
       },
       invoker);
@@ -421,7 +434,9 @@ void GameEngine::StopCombat() {
   AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, root);
   AnimationManager2::AddAction(
       [self](PendingAction2*) {
-        // With the game metrics: "CombatFinalTotalDurability" for each player.
+        for (Player* player : self->orderedPlayers())
+          MetricsManager::Game(player->userID(), MetricsManager::GAME_EVENT_CombatFinalTotalDurability,
+                               StandingDurability(*player));
         self->ShowDrawPool();
         self->RefreshUI();
       },

@@ -12,6 +12,7 @@
 #include "presentation/FocusManager.h"
 #include "scripted/CampaignLevel.h"
 #include "scripted/TutorialManager.h"
+#include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -191,9 +192,16 @@ void GameEngine::RefillDrawPool(PendingAction2* invoker) {
   AnimationManager2::AddAction(
       [this](PendingAction2* node) { TriggerAllCardAbilities(node, AbilityTrigger::POST_DRAFT, nullptr, nullptr); },
       invoker);
-  // With the game metrics: "CardInDraftCost" with GetDiscountedCost() for each card of each
-  // player's current pool, in card order.
-  AnimationManager2::AddAction([](PendingAction2* node) { ClearCardFocus(node); }, invoker);
+  AnimationManager2::AddAction(
+      [this](PendingAction2* node) {
+        for (Player* player : orderedPlayers())
+          if (player->currentDrawPool)
+            for (Card* card : player->currentDrawPool->GetCards())
+              MetricsManager::Game(player->userID(), MetricsManager::GAME_EVENT_CardInDraftCost,
+                                   card->GetDiscountedCost(), card);
+        ClearCardFocus(node);
+      },
+      invoker);
 }
 
 }  // namespace korvath

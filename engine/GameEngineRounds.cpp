@@ -14,6 +14,7 @@
 #include "presentation/FocusManager.h"
 #include "presentation/PhaseDisplay.h"
 #include "scripted/TutorialManager.h"
+#include "services/MetricsManager.h"
 
 namespace korvath {
 namespace {
@@ -61,7 +62,7 @@ void PayIncome(Player& player, PendingAction2* invoker) {
         },
         invoker);
   }
-  // With the game metrics: LogGameMetric("GoldFromIncome", income) for the player, 0 included.
+  MetricsManager::Game(player.userID(), MetricsManager::GAME_EVENT_GoldFromIncome, income);
 }
 
 }  // namespace
@@ -154,9 +155,11 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
         invoker);
   }
 
-  // With the game metrics: LogGameMetric("InitialGold") with each player's gold, in player order.
   AnimationManager2::AddAction(
       [this](PendingAction2*) {
+        for (Player* player : orderedPlayers())
+          MetricsManager::Game(player->userID(), MetricsManager::GAME_EVENT_InitialGold,
+                               player->gold ? player->gold->amount() : 0);
         ClearPendingInputs();
         state = StateEnum::STATE_PLACING;
         StartTimer();

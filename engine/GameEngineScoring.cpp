@@ -75,8 +75,10 @@ void ScoreCards(GameEngine& engine, PendingAction2* invoker) {
     if (culturePoints != 0) FlyPoints(engine, invoker, card->culStat.Get(), 0.2f, owner, culturePoints, k++);
     if (attackPoints != 0) FlyPoints(engine, invoker, card->attStat.Get(), -0.2f, owner, attackPoints, k++);
   }
-  // With the metrics: "VPFromCulture" for net player 0, then net player 1, with culture[column].
   Player* players[2] = {first, second};
+  for (int column = 0; column < 2; ++column)
+    if (players[column])
+      MetricsManager::Game(players[column]->userID(), MetricsManager::GAME_EVENT_VPFromCulture, culture[column]);
   for (int column = 0; column < 2; ++column)
     engine.stats.AddStat(GameStats::STAT_CULTURE_VP, players[column], culture[column]);
   if (engine.round.vpPerMil > 0)
@@ -89,7 +91,7 @@ void ScoreGold(GameEngine& engine, PendingAction2* invoker) {
   int k = 1;
   for (Player* player : engine.orderedPlayers()) {
     int points = FloorPoints(engine.round.vpPerGold, player->gold ? player->gold->amount() : 0);
-    // With the metrics: "VPFromGold" for the player with points.
+    MetricsManager::Game(player->userID(), MetricsManager::GAME_EVENT_VPFromGold, points);
     engine.stats.AddStat(GameStats::STAT_GOLD_VP, player, points);
     if (points != 0) FlyPoints(engine, invoker, player->gold.Get(), 0, player, points, k++);
   }
@@ -122,7 +124,7 @@ void GameEngine::HandleScoring(PendingAction2* invoker) {
       [this](PendingAction2*) {
         if (!cityFull) return;
         gameOver = true;
-        // With the metrics: MetricsManager::LogUserGameMetric("FinishedGame").
+        MetricsManager::UserGame(MetricsManager::USER_EVENT_FinishedGame);
       },
       invoker);
   AnimationManager2::AddAction([this](PendingAction2* node) { ChangePhase(node, PhaseDisplay::SCORE); }, invoker);
@@ -148,11 +150,27 @@ void GameEngine::AIPlayerForfeit() {
 }
 
 void GameEngine::LogEndOfRound() {
-  // With the metrics: "RoundDuration" with UnixTimestamp(true) - _roundStartTime; when gameOver,
-  // "GameDuration" with UnixTimestamp(true) - _gameStartTime, then for each player of
-  // orderedPlayers "Won", "Lost" or "Tied" with its points against the other's, one
-  // "DeckCardAtEnd" per card of GetDeckCards and one "DistrictCardAtEnd" per district card in
-  // slot order; last MetricsManager::SaveMetricsToDatastore(false, true).
+  MetricsManager* metrics = MetricsManager::instance;
+  if (!metrics) return;
+  metrics->LogGameMetric("", MetricsManager::GAME_EVENT_RoundDuration,
+                         static_cast<int>(UnixTimestamp(true) - _roundStartTime));
+  if (gameOver) {
+    metrics->LogGameMetric("", MetricsManager::GAME_EVENT_GameDuration,
+                           static_cast<int>(UnixTimestamp(true) - _gameStartTime));
+    for (Player* player : orderedPlayers()) {
+      int own = Points(player), other = Points(GetOtherPlayer(player));
+      const char* outcome = own > other   ? MetricsManager::GAME_EVENT_Won
+                            : own < other ? MetricsManager::GAME_EVENT_Lost
+                                          : MetricsManager::GAME_EVENT_Tied;
+      metrics->LogGameMetric(player->userID(), outcome, own);
+      for (Card* card : player->GetDeckCards())
+        metrics->LogGameMetric(player->userID(), MetricsManager::GAME_EVENT_DeckCardAtEnd, 0, card);
+      if (player->district)
+        for (Card* card : player->district->GetCards())
+          metrics->LogGameMetric(player->userID(), MetricsManager::GAME_EVENT_DistrictCardAtEnd, 0, card);
+    }
+  }
+  metrics->SaveMetricsToDatastore(false, true);
 }
 
 void GameEngine::EndGame() {
@@ -176,9 +194,15 @@ void GameEngine::EndGame() {
   } else {
     result = GameResult::TIED;
   }
-  // With the metrics, unless a tutorial runs: MetricsManager::LogUserGameMetric with
-  // "OpponentAbandonedGame" when the opponent left, "AbandonGame" for a forfeit, else "WonGame",
-  // "LostGame" or "TiedGame" by the result.
+  // LogUserGameMetric itself logs nothing in a tutorial.
+  if (opponent && opponent->leftGame)
+    MetricsManager::UserGame(MetricsManager::USER_EVENT_OpponentAbandonedGame);
+  else if (result == GameResult::FORFEIT)
+    MetricsManager::UserGame(MetricsManager::USER_EVENT_AbandonGame);
+  else
+    MetricsManager::UserGame(result == GameResult::WON    ? MetricsManager::USER_EVENT_WonGame
+                             : result == GameResult::LOST ? MetricsManager::USER_EVENT_LostGame
+                                                          : MetricsManager::USER_EVENT_TiedGame);
   if (menuButton) menuButton->SetActive(false);
   std::string opponentName = opponent ? opponent->playerName() : "";
   if (MetagameManager::instance) MetagameManager::instance->HandleGameOver(result, opponentName);

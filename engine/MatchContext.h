@@ -15,6 +15,7 @@
 namespace korvath {
 
 class AllianceManager;
+class Amplitude;
 class AnimationManager2;
 class AudioManager;
 class CampaignManager;
@@ -28,6 +29,7 @@ class FocusManager;
 class GameData;
 class GameEngine;
 class GameSparksManager;
+class IFormPoster;
 class InputHelper;
 class IUserFlags;
 class LocalStorageManager;
@@ -98,6 +100,7 @@ class MatchContext final : public RuntimeContext {
 
   /* MANAGERS: each one sets itself when it is made and clears itself when it goes */
   AllianceManager* allianceManager = nullptr;
+  Amplitude* amplitude = nullptr;
   AnimationManager2* animationManager = nullptr;
   AudioManager* audioManager = nullptr;
   CampaignManager* campaignManager = nullptr;
@@ -124,6 +127,13 @@ class MatchContext final : public RuntimeContext {
   UserStatsManager* userStatsManager = nullptr;
   WordFilter* wordFilter = nullptr;
   FilterButton* selectedFilterButton = nullptr;  // the app's one selected tab
+
+  /* ANALYTICS: what the analytics client's class-level calls share */
+  struct AnalyticsShared {
+    IFormPoster* poster = nullptr;  // the uploads' road to the analytics host; none: nothing is sent
+    std::string apiKey;             // a setting, never built in
+    std::string userID;
+  } analytics;
 
   /* GENERATORS */
   SubtractiveRandom replayRandom;

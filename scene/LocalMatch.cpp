@@ -138,6 +138,7 @@ void LocalMatch::ShowResults(GameResult result, const std::string& otherPlayerNa
   DialogManager& dialogs = *DialogManager::instance;
   dialogs.ShowGameStatsDialog(title, "", "Okay", 0, false, result, GameRewardType::LOW);
   statsDialog_ = dialogs.gameDialogsParent->GetComponentInChildren<GameStatsDialog>();
+  engine().LogEndOfRound();  // a one-device match has no reward to wait for
 }
 
 }  // namespace korvath

@@ -23,6 +23,7 @@
 #include "scene/MatchSounds.h"
 #include "scripted/CampaignManager.h"
 #include "scripted/TutorialManager.h"
+#include "services/ExceptionLogger.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -54,6 +55,7 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
   managers->AddComponent<TutorialManager>();
   managers->AddComponent<CampaignManager>();
   managers->AddComponent<MetricsManager>();
+  managers->AddComponent<ExceptionLogger>();  // the runtime's errors reach the error log each frame
   managers->AddComponent<AnimationManager2>();
   made.pools = managers->AddComponent<ObjectPoolManager>();
   made.pools->cardTemplate = CardTemplates::CARD;

@@ -6,11 +6,15 @@ namespace korvath::server {
 
 const char* const kServerUsage =
     "usage: korvath-server [--port N] [--listen ADDR] [--db FILE|postgresql://...] [--admin-create NAME]\n"
+    "                      [--operator-create NAME] [--events N]\n"
     "  --port N       the port for rooms (WebSocket) and the backend (HTTP); 0 picks a free one\n"
     "  --listen ADDR  the address to listen on (default 127.0.0.1)\n"
     "  --db DB        the database: a SQLite file (default korvath.db) or a postgresql:// address\n"
     "  --admin-create NAME  make an admin account in the database and exit; its password is the\n"
-    "                 first line of the standard input\n";
+    "                 first line of the standard input\n"
+    "  --operator-create NAME  the same for an operator account (the operators' status screen)\n"
+    "  --events N     list the N most recent analytics uploads, newest first, and exit\n"
+    "The analytics sink takes uploads carrying the key in KORVATH_ANALYTICS_KEY (none without it).\n";
 
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args, std::string& error) {
   ServerOptions options;
@@ -41,10 +45,20 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       const std::string* text = value();
       if (!text) return std::nullopt;
       options.db = *text;
-    } else if (arg == "--admin-create") {
+    } else if (arg == "--admin-create" || arg == "--operator-create") {
       const std::string* text = value();
       if (!text) return std::nullopt;
-      options.adminCreate = *text;
+      (arg == "--admin-create" ? options.adminCreate : options.operatorCreate) = *text;
+    } else if (arg == "--events") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      int count = 0;
+      auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), count);
+      if (ec != std::errc() || end != text->data() + text->size() || count < 1 || count > 1000) {
+        error = "bad event count (1 to 1000): " + *text;
+        return std::nullopt;
+      }
+      options.events = count;
     } else {
       error = "unknown argument: " + arg;
       return std::nullopt;

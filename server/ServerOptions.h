@@ -13,6 +13,8 @@ struct ServerOptions {
   uint16_t port = 7700;              // 0 picks a free port, printed at start
   std::string db = "korvath.db";     // a file (SQLite) or postgresql://...
   std::string adminCreate;           // --admin-create NAME: make that admin account and exit
+  std::string operatorCreate;        // --operator-create NAME: make that operator account and exit
+  int events = -1;                   // --events N: list the N most recent analytics uploads and exit
 };
 
 // Parses the arguments after the program name; on a bad argument returns nothing and sets error.

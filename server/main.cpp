@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvath-server: %s\n%s", error.c_str(), kServerUsage);
     return 2;
   }
-  if (!options->adminCreate.empty()) return RunAdminCreate(*options);
+  if (!options->adminCreate.empty() || !options->operatorCreate.empty()) return RunAccountCreate(*options);
+  if (options->events > 0) return RunListEvents(*options);
   ServerRoutes routes;
   std::unique_ptr<Backend> backend;
   routes.http = [&backend](HttpRequest request, HttpReply reply) {

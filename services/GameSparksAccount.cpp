@@ -4,6 +4,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "presentation/DialogManager.h"
+#include "services/Amplitude.h"
 #include "services/GameSparksManager.h"
 #include "services/LogError.h"
 #include "services/MetricsManager.h"
@@ -107,11 +108,14 @@ void GameSparksManager::ApplyAccount(const BackendResponse& response, const Call
   // "aiTime" goes to the matchmaking wait once the room client reads it.
   std::vector<std::string> vendors = ReadStrings(data, "vendors");
   const std::string vendor = MainMenuManager::GetVendor();
+  Amplitude::setUserProperty("vendor", vendor);
   if (std::find(vendors.begin(), vendors.end(), vendor) == vendors.end()) AddVendor(vendor);
-  if (_logUserRegistration)
-    Metric("Register", 1);
-  else if (_logUserReturn)
-    Metric("Return", 1);
+  if (MetricsManager* metrics = MetricsManager::instance) {
+    if (_logUserRegistration)
+      metrics->LogUserRegistration();
+    else if (_logUserReturn)
+      metrics->LogUserReturn(true);
+  }
   _logUserRegistration = _logUserReturn = false;
   UpdateUserStatsOnClient(data, "current");
   UpdateAllianceData(data);

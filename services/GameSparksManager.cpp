@@ -9,6 +9,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
 #include "presentation/DialogManager.h"
+#include "services/Amplitude.h"
 #include "services/GameSparksRequest.h"
 #include "services/LogError.h"
 #include "services/MetricsManager.h"
@@ -258,8 +259,10 @@ void GameSparksManager::TestPopulateLeaderboard() {
 void GameSparksManager::OnAuthenticated(const std::string& userID) {
   if (userID.empty() || !user()) return;
   user()->userID = userID;
+  Amplitude::setUserId(userID);
   Log::Debug("GameSparksManager authenticated " + userID);
   if (userID != _lastLoggedUserReturn) {
+    if (MetricsManager::instance) MetricsManager::instance->StopSession();
     _logUserReturn = true;
     _lastLoggedUserReturn = userID;
   }

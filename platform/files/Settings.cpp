@@ -75,6 +75,7 @@ Settings Settings::FromEnvironment() {
     settings.dataDir = settings.dataDirsSearched.front();
   }
   settings.saveDir = save.empty() ? DefaultSaveDir() : std::filesystem::path(save);
+  settings.analyticsKey = Env("KORVATH_ANALYTICS_KEY");
   return settings;
 }
 

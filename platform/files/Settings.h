@@ -17,6 +17,7 @@ struct Settings {
   // The folders looked in for the tables when none of them holds them; empty otherwise.
   std::vector<std::filesystem::path> dataDirsSearched;
   std::string serverAddress;  // --server http://HOST:PORT; empty: the game plays offline
+  std::string analyticsKey;   // KORVATH_ANALYTICS_KEY: the key of the server's analytics sink; never logged
 
   // Where the tables may be for an executable at exe: "data" beside it or up to two folders
   // above it (the source tree of a build), then the installed share/korvath beside its bin.
@@ -27,7 +28,8 @@ struct Settings {
   std::string DataDirNote() const;
   // $XDG_DATA_HOME/korvath, else ~/.local/share/korvath.
   static std::filesystem::path DefaultSaveDir();
-  // The defaults, overridden by KORVATH_DATA_DIR and KORVATH_SAVE_DIR when set.
+  // The defaults, overridden by KORVATH_DATA_DIR and KORVATH_SAVE_DIR when set; the analytics key
+  // from KORVATH_ANALYTICS_KEY.
   static Settings FromEnvironment();
   // FromEnvironment, overridden by --data-dir DIR, --save-dir DIR, --server ADDR and --dev wherever they stand
   // in args (without the program name). Other arguments are handed back in order.

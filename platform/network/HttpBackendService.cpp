@@ -1,16 +1,9 @@
 #include "platform/network/HttpBackendService.h"
 
-#include <boost/asio/connect.hpp>
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <chrono>
+#include "platform/network/HttpExchange.h"
 
 namespace korvath {
 
-namespace beast = boost::beast;
-namespace http = beast::http;
 using nlohmann::json;
 
 HttpBackendService::HttpBackendService(const std::string& address, double timeoutSeconds)
@@ -146,38 +139,14 @@ BackendResponse HttpBackendService::Send(const Job& job, bool& reached) {
     std::lock_guard lock(mutex_);
     token = token_;
   }
-  // Asynchronous steps on a private context, so that the time-out covers the whole exchange.
-  boost::asio::io_context io;
-  beast::tcp_stream stream(io);
-  boost::asio::ip::tcp::resolver resolver(io);
-  http::request<http::string_body> request{http::verb::post, "/backend/" + job.target, 11};
-  request.set(http::field::host, host_);
-  request.set(http::field::content_type, "application/json");
-  if (!token.empty()) request.set(http::field::authorization, "Bearer " + token);
-  request.body() = job.body.dump();
-  request.prepare_payload();
-  beast::flat_buffer buffer;
-  http::response_parser<http::string_body> parser;
-  parser.body_limit(8 << 20);
-  beast::error_code failure;
-  stream.expires_after(std::chrono::milliseconds(static_cast<int64_t>(timeoutSeconds_ * 1000)));
-  resolver.async_resolve(host_, port_, [&](beast::error_code ec, boost::asio::ip::tcp::resolver::results_type found) {
-    if (ec) return void(failure = ec);
-    stream.async_connect(found, [&](beast::error_code ec, const boost::asio::ip::tcp::endpoint&) {
-      if (ec) return void(failure = ec);
-      http::async_write(stream, request, [&](beast::error_code ec, size_t) {
-        if (ec) return void(failure = ec);
-        http::async_read(stream, buffer, parser, [&](beast::error_code ec, size_t) { failure = ec; });
-      });
-    });
-  });
-  io.run();
-  if (failure) return unreachable(failure == beast::error::timeout ? "no answer in time" : failure.message());
+  HttpResult answer = HttpPost(host_, port_, "/backend/" + job.target, "application/json", job.body.dump(), token,
+                               timeoutSeconds_);
+  if (!answer.reached) return unreachable(answer.failure);
   reached = true;
-  json body = json::parse(parser.get().body(), nullptr, false);
+  json body = json::parse(answer.body, nullptr, false);
   if (body.is_discarded() || !body.is_object()) {
     response.hasErrors = true;
-    response.errors = {{"error", "Bad answer from the server"}, {"status", parser.get().result_int()}};
+    response.errors = {{"error", "Bad answer from the server"}, {"status", answer.status}};
     return response;
   }
   if (body.contains("error")) {

@@ -13,10 +13,11 @@ namespace korvath::server {
 struct Account {
   int64_t id = 0;
   std::string displayName;
-  std::string role;            // "player" or "admin"
+  std::string role;            // "player", "operator" or "admin"
   int64_t created = 0;
   nlohmann::json profile;      // the progress document (NewProfile's keys)
   bool admin() const { return role == "admin"; }
+  bool operatorRole() const { return role == "operator" || admin(); }  // may watch the game's events
 };
 
 // Month statistics of one account.

@@ -5,6 +5,7 @@
 
 #include "server/backend/AllianceEvents.h"
 #include "server/backend/AllianceStore.h"
+#include "server/backend/AnalyticsSink.h"
 #include "server/backend/BackendError.h"
 #include "server/backend/BackendEvents.h"
 #include "server/backend/Credentials.h"
@@ -63,6 +64,7 @@ Backend::Backend(Options options, Economy economy)
     AccountStore store(*db);
     store.CreateSchema();
     AllianceStore(*db).CreateSchema();
+    AnalyticsStore(*db).CreateSchema();
   }
   pool_ = std::make_unique<WorkerPool<Worker>>(options_.workers, [] { return Worker{}; });
 }
@@ -70,11 +72,33 @@ Backend::Backend(Options options, Economy economy)
 Backend::~Backend() = default;
 
 bool Backend::Handle(HttpRequest& request, HttpReply& reply) {
-  if (request.target().substr(0, std::string_view(kPrefix).size()) != kPrefix) return false;
-  pool_->Post([this, request = std::move(request), reply = std::move(reply)](Worker& worker) mutable {
-    reply(Serve(worker, request));
+  const bool analytics = AnalyticsSink::Serves(std::string_view(request.target().data(), request.target().size()));
+  if (!analytics && request.target().substr(0, std::string_view(kPrefix).size()) != kPrefix) return false;
+  pool_->Post([this, analytics, request = std::move(request), reply = std::move(reply)](Worker& worker) mutable {
+    reply(analytics ? ServeAnalytics(worker, request) : Serve(worker, request));
   });
   return true;
+}
+
+HttpResponse Backend::ServeAnalytics(Worker& worker, const HttpRequest& request) {
+  try {
+    if (request.method() != http::verb::post)
+      throw BackendError(BackendError::MALFORMED, "Analytics uploads are POST requests");
+    auto events = AnalyticsSink::Read(std::string_view(request.target().data(), request.target().size()), request.body(),
+                                      options_.analyticsKey, UnixNow());
+    if (!worker.db) worker.db = database_->Connect();
+    AnalyticsStore store(*worker.db);
+    InTransaction(*worker.db, [&] {
+      for (const AnalyticsEvent& event : events) store.Add(event);
+    });
+    return MakeResponse(request, http::status::ok, "success\n");
+  } catch (const BackendError& error) {
+    return MakeResponse(request, StatusOf(error.code), std::string(error.what()) + "\n");
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "korvath-server: analytics upload failed: %s\n", error.what());
+    worker.db.reset();
+    return MakeResponse(request, http::status::internal_server_error, "Server error\n");
+  }
 }
 
 HttpResponse Backend::Serve(Worker& worker, const HttpRequest& request) {
@@ -191,7 +215,8 @@ json Backend::Event(Worker& worker, AccountStore& store, int64_t accountID, cons
   json data = InTransaction(store.db(), [&] {
     auto account = store.Load(accountID, true);
     if (!account) throw BackendError(BackendError::NOT_AUTHENTICATED, "Not signed in");
-    if (entry->adminOnly && !account->admin()) throw BackendError(BackendError::NOT_ALLOWED, "Not allowed");
+    if ((entry->adminOnly && !account->admin()) || (entry->operatorOnly && !account->operatorRole()))
+      throw BackendError(BackendError::NOT_ALLOWED, "Not allowed");
     EventContext context{store,     *account, given, economy_, worker.rng, UnixNow(), options_.minimumAPIVersion,
                          credentials::TokenHash(token), false};
     json reply = entry->handler(context);
@@ -201,7 +226,7 @@ json Backend::Event(Worker& worker, AccountStore& store, int64_t accountID, cons
   return {{"scriptData", data}};
 }
 
-std::string Backend::CreateAdmin(const std::string& userName, const std::string& password) {
+std::string Backend::CreateAccount(const std::string& userName, const std::string& password, const std::string& role) {
   try {
     auto db = database_->Connect();
     AccountStore store(*db);
@@ -209,11 +234,16 @@ std::string Backend::CreateAdmin(const std::string& userName, const std::string&
     std::string name = UserName(body);
     Field(body, "password", 6, 256);
     std::string hash = credentials::HashPassword(password);
-    auto id = InTransaction(*db, [&] { return store.CreateAccount(name, name, hash, "admin", UnixNow()); });
+    auto id = InTransaction(*db, [&] { return store.CreateAccount(name, name, hash, role, UnixNow()); });
     return id ? "" : "user name taken";
   } catch (const std::exception& error) {
     return error.what();
   }
+}
+
+std::vector<AnalyticsEvent> Backend::RecentAnalytics(int count) {
+  auto db = database_->Connect();
+  return AnalyticsStore(*db).Recent(count, false);
 }
 
 }  // namespace korvath::server

@@ -8,6 +8,7 @@
 
 #include "server/Listener.h"
 #include "server/backend/AccountStore.h"
+#include "server/backend/AnalyticsStore.h"
 #include "server/backend/Economy.h"
 #include "server/backend/WorkerPool.h"
 
@@ -19,6 +20,7 @@ namespace korvath::server {
 //   POST account                                     -> {displayName, currency1, scriptData}
 //   POST event    {eventKey, attributes}             -> {scriptData}
 //   POST logout
+// and, for the analytics client, the form posts /httpapi and /identify (AnalyticsSink).
 // Requests after login carry "Authorization: Bearer TOKEN". A refusal answers {"error": {"error":
 // TEXT}} with a 4xx status. The database work runs on a worker pool, never on the I/O thread.
 class Backend {
@@ -28,16 +30,20 @@ class Backend {
     int workers = 8;
     int minimumAPIVersion = 7;      // the oldest client API the server serves
     int aiSeconds = 20;             // matchmaking wait before a computer opponent
+    std::string analyticsKey;       // the key analytics uploads must carry; none: the sink takes nothing
   };
 
   // Opens the database and makes its tables; throws when either fails.
   Backend(Options options, Economy economy);
   ~Backend();
 
-  // Takes the requests under /backend/; answers through reply, from a worker thread.
+  // Takes the requests under /backend/ and the analytics posts; answers through reply, from a
+  // worker thread.
   bool Handle(HttpRequest& request, HttpReply& reply);
-  // Makes an admin account (for the terminal); returns an error text, empty on success.
-  std::string CreateAdmin(const std::string& userName, const std::string& password);
+  // Makes an admin or operator account (for the terminal); returns an error text, empty on success.
+  std::string CreateAccount(const std::string& userName, const std::string& password, const std::string& role);
+  // The most recent analytics uploads, newest first (for the terminal).
+  std::vector<AnalyticsEvent> RecentAnalytics(int count);
 
   // State of one worker: its own connection and random generator.
   struct Worker {
@@ -47,6 +53,7 @@ class Backend {
 
  private:
   HttpResponse Serve(Worker& worker, const HttpRequest& request);
+  HttpResponse ServeAnalytics(Worker& worker, const HttpRequest& request);
   nlohmann::json Register(AccountStore& store, const nlohmann::json& body);
   nlohmann::json Login(AccountStore& store, const nlohmann::json& body);
   nlohmann::json AccountDetails(AccountStore& store, int64_t accountID);

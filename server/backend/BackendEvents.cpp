@@ -1,11 +1,13 @@
 #include "server/backend/BackendEvents.h"
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
 #include <map>
 #include <set>
 
 #include "server/backend/AllianceEvents.h"
+#include "server/backend/AnalyticsStore.h"
 #include "server/backend/BackendError.h"
 #include "server/backend/Credentials.h"
 
@@ -541,6 +543,28 @@ json TestPopulateLeaderboard(EventContext& context) {
   return {{"result", "added 20 leaderboard entries"}};
 }
 
+// ---- the operators' watch ------------------------------------------------------------------------
+
+// The most recent analytics events, newest first: when, who, what, its sub-category and value.
+json GetRecentEvents(EventContext& context) {
+  int count = std::clamp(Int(context.attributes, "count"), 1, 100);
+  json results = json::array();
+  for (const AnalyticsEvent& event : AnalyticsStore(context.store.db()).Recent(count, true)) {
+    std::time_t time = static_cast<std::time_t>(event.received);
+    std::tm utc{};
+    gmtime_r(&time, &utc);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &utc);
+    json properties = json::parse(event.properties, nullptr, false);
+    if (!properties.is_object()) properties = json::object();
+    json record = {{"timestamp", when}, {"userName", event.userName}, {"category", event.eventType}};
+    record["sc"] = properties.contains("sc") && properties["sc"].is_string() ? properties["sc"] : json("");
+    if (properties.contains("value") && properties["value"].is_number_integer()) record["value"] = properties["value"];
+    results.push_back(std::move(record));
+  }
+  return {{"results", results}};
+}
+
 const std::map<std::string, EventEntry>& Catalogue() {
   static const std::map<std::string, EventEntry> events = {
       {"AddCoins", {AddCoins}},
@@ -573,6 +597,7 @@ const std::map<std::string, EventEntry>& Catalogue() {
       {"SaveEmail", {SaveEmail}},
       {"ChangeMyPassword", {ChangeMyPassword}},
       {"SaveMetrics", {SaveMetrics}},
+      {"GetRecentEvents", {GetRecentEvents, false, true}},
   };
   return events;
 }

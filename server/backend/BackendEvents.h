@@ -28,7 +28,8 @@ using EventHandler = nlohmann::json (*)(EventContext&);
 
 struct EventEntry {
   EventHandler handler = nullptr;
-  bool adminOnly = false;  // cheats and tests
+  bool adminOnly = false;     // cheats and tests
+  bool operatorOnly = false;  // the operators' watch of the game
 };
 
 // Typed attributes: a whole number in the int range, printable text of at most maxLength bytes;

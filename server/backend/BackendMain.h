@@ -10,8 +10,13 @@ namespace korvath::server {
 // The backend of a server process, on the options' database; throws when it cannot start.
 std::unique_ptr<Backend> StartBackend(const ServerOptions& options);
 
-// --admin-create NAME: reads the password from the first line of the standard input (never from
-// the command line, where other users could see it) and makes the account. Returns the exit code.
-int RunAdminCreate(const ServerOptions& options);
+// --admin-create NAME or --operator-create NAME: reads the password from the first line of the
+// standard input (never from the command line, where other users could see it) and makes the
+// account. Returns the exit code.
+int RunAccountCreate(const ServerOptions& options);
+
+// --events N: prints the most recent analytics uploads, newest first, one a line:
+// "RECEIVED<TAB>KIND<TAB>USER<TAB>EVENT_TYPE<TAB>SESSION<TAB>PROPERTIES". Returns the exit code.
+int RunListEvents(const ServerOptions& options);
 
 }  // namespace korvath::server

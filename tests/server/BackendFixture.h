@@ -27,7 +27,9 @@ class BackendFixture : public ::testing::TestWithParam<std::string> {
       folder_ = folder;
       db = folder_ + "/backend.db";
     }
+    setenv("KORVATH_ANALYTICS_KEY", kAnalyticsKey, 1);
     server = std::make_unique<ServerProcess>(std::vector<std::string>{"--db", db});
+    unsetenv("KORVATH_ANALYTICS_KEY");
   }
   void TearDown() override {
     server.reset();
@@ -35,9 +37,11 @@ class BackendFixture : public ::testing::TestWithParam<std::string> {
     if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
   }
 
+  static constexpr const char* kAnalyticsKey = "00112233445566778899aabbccddeeff";
+
   // korvath-server --admin-create NAME with the password on its standard input; the exit code.
-  int AdminCreate(const std::string& name, const std::string& password) {
-    std::string command = std::string(KORVATH_SERVER_BINARY) + " --db '" + db + "' --admin-create " + name + " >/dev/null";
+  int AdminCreate(const std::string& name, const std::string& password, const char* flag = "--admin-create") {
+    std::string command = std::string(KORVATH_SERVER_BINARY) + " --db '" + db + "' " + flag + " " + name + " >/dev/null";
     FILE* in = popen(command.c_str(), "w");
     if (!in) return -1;
     std::fputs((password + "\n").c_str(), in);

@@ -278,6 +278,40 @@ TEST_P(BackendTest, ControlsAndSettingsEvents) {
   EXPECT_EQ(Account(token)["scriptData"]["vendors"], json::array({"Google"}));
 }
 
+TEST_P(BackendTest, OperatorsReadTheRecentAnalyticsEventsNewestFirst) {
+  auto upload = [&](const std::string& user, const std::string& type, int value) {
+    json event = json::array({{{"user_id", user},
+                               {"event_type", type},
+                               {"session_id", 1},
+                               {"event_properties", {{"sc", "s'; DROP TABLE accounts;--"}, {"value", value}}}}});
+    std::string body = "api_key=" + std::string(kAnalyticsKey) + "&event=";
+    for (unsigned char c : event.dump()) {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      body += escaped;
+    }
+    return HttpCall(server->Port(), http::verb::post, "/httpapi", body).result_int();
+  };
+  std::string player = Register("alice");
+  std::string aliceID = Post("login", {{"userName", "alice"}, {"password", "secret1"}}).body.value("userId", "");
+  ASSERT_EQ(upload("nobody", "First", 1), 200u);
+  ASSERT_EQ(upload(aliceID, "Second", 2), 200u);
+  EXPECT_EQ(Event(player, "GetRecentEvents", {{"count", 20}}).status, 403);
+  ASSERT_EQ(AdminCreate("watcher", "watchword1", "--operator-create"), 0);
+  std::string watcher = Login("watcher", "watchword1");
+  Answer recent = Event(watcher, "GetRecentEvents", {{"count", 20}});
+  ASSERT_EQ(recent.status, 200) << recent.body;
+  const json& results = recent.data()["results"];
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0]["category"], "Second");
+  EXPECT_EQ(results[0]["userName"], "alice");  // an account's id shows as its user name
+  EXPECT_EQ(results[0]["value"], 2);
+  EXPECT_EQ(results[1]["userName"], "nobody");
+  EXPECT_EQ(results[1]["sc"], "s'; DROP TABLE accounts;--");
+  EXPECT_EQ(Event(watcher, "GetRecentEvents", {{"count", 1}}).data()["results"].size(), 1u);
+  EXPECT_EQ(Event(watcher, "AddScience", {{"science", 5}}).status, 403);  // an operator is no admin
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, BackendTest, ::testing::Values("sqlite", "postgresql"), KindName);
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST(LogErrorTest, FirstFiveErrorsBecomeMetricsAndFatalOnesThrow) {
   std::vector<std::string> lines;
   int id = Log::AddCallback([&](LogLevel level, const std::string& message, const std::string&) {
     EXPECT_EQ(level, LogLevel::Debug);  // never an error line, so it cannot loop back
-    lines.push_back(message);
+    if (message.rfind("<color", 0) == 0 || message.rfind("LogUserMetric", 0) == 0) lines.push_back(message);
   });
   LogError::loggedErrors = 0;
 

@@ -19,6 +19,9 @@ class ScriptedBackendService : public IBackendService {
   };
   std::vector<Sent> sent;
   std::deque<BackendResponse> answers;
+  // The metric uploads ("SaveMetrics"), kept apart and answered with an empty success, so that
+  // the scripted answers go to the requests under test.
+  std::vector<nlohmann::json> metricBatches;
   bool isAuthenticated = true;
   bool isAvailable = true;
 
@@ -61,9 +64,13 @@ class ScriptedBackendService : public IBackendService {
 
  private:
   void Queue(const std::string& kind, nlohmann::json attributes, BackendCallback done) {
-    sent.push_back({kind, attributes});
     BackendResponse response;
-    if (!answers.empty()) {
+    if (kind == "SaveMetrics") {
+      metricBatches.push_back(attributes.value("data", nlohmann::json()));
+    } else {
+      sent.push_back({kind, attributes});
+    }
+    if (kind != "SaveMetrics" && !answers.empty()) {
       response = answers.front();
       answers.pop_front();
     }

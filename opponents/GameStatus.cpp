@@ -1,0 +1,109 @@
+#include "opponents/GameStatus.h"
+
+#include <chrono>
+
+#include "engine/GameEngine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/network/IBackendService.h"
+#include "platform/network/IRoomService.h"
+#include "platform/runtime/Log.h"
+#include "platform/ui/Text.h"
+
+namespace korvath {
+
+namespace {
+
+// The first characters of a text, cut at a character boundary.
+std::string FirstCharacters(const std::string& text, size_t count) {
+  size_t end = 0;
+  for (size_t seen = 0; end < text.size() && seen < count; ++seen) {
+    ++end;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
+  return text.substr(0, end);
+}
+
+std::string FieldText(const nlohmann::json& record, const char* key) {
+  auto it = record.find(key);
+  if (it == record.end() || it->is_null()) return "";
+  if (it->is_string()) return it->get<std::string>();
+  return it->dump();
+}
+
+}  // namespace
+
+void GameStatus::Start() {
+  if (roomService) roomService->Connect("0.1");
+  InvokeRepeating(0, ROOM_COUNT_SECONDS, [this] { RefreshRoomCounts(); }, true);
+  if (!backend) return;
+  backend->Authenticate(operatorUserName, operatorPassword, [this](const BackendResponse& response) {
+    if (response.hasErrors) {
+      Log::Debug("Error Authenticating Player...");
+      return;
+    }
+    InvokeRepeating(0, EVENTS_SECONDS, [this] { RefreshEvents(); }, true);
+    Log::Debug("Player Authenticated...");
+  });
+}
+
+// The backend's answers arrive when it is polled; the room service pumps itself each frame.
+void GameStatus::Update() {
+  if (backend) backend->Poll();
+}
+
+void GameStatus::RefreshRoomCounts() {
+  int rooms = roomService ? roomService->countOfRooms() : 0;
+  int inRooms = roomService ? roomService->countOfPlayersInRooms() : 0;
+  int online = roomService ? roomService->countOfPlayers() : 0;
+  int onMaster = roomService ? roomService->countOfPlayersOnMaster() : 0;
+  int available = 2 * rooms - inRooms;  // rooms hold two players
+  if (statusText)
+    statusText->text = "Total Online Players: " + std::to_string(online) + "\nPlayers Not In Rooms: " +
+                       std::to_string(onMaster) + "\nPlayers In Rooms: " + std::to_string(inRooms) +
+                       "\nTotal Rooms: " + std::to_string(rooms) + "\nAvailable Rooms: " + std::to_string(available);
+  if (available > 0 && audioSource && alertClip) audioSource->PlayOneShot(alertClip, 1);
+}
+
+void GameStatus::RefreshEvents() {
+  if (!backend) return;
+  backend->Event("GetRecentEvents", {{"count", EVENT_COUNT}}, [this](const BackendResponse& response) {
+    if (response.hasErrors) {
+      Log::Debug("Error getting events");
+      return;
+    }
+    ShowEvents(response.scriptData.value("results", nlohmann::json::array()));
+  });
+}
+
+void GameStatus::ShowEvents(const nlohmann::json& results) {
+  std::array<std::string, 5> columns = {FormatTime(GameEngine::UnixTimestamp(false)) + " (Now)\n", "User\n",
+                                        "Category\n", "Subcategory\n", "Value\n"};
+  static constexpr const char* kKeys[5] = {"timestamp", "userName", "category", "sc", "value"};
+  if (results.is_array())
+    for (const nlohmann::json& record : results) {
+      if (!record.is_object()) continue;
+      for (size_t column = 0; column < columns.size(); ++column)
+        columns[column] += FirstCharacters(FieldText(record, kKeys[column]), MAX_FIELD_CHARACTERS) + "\n";
+    }
+  for (size_t column = 0; column < columns.size(); ++column)
+    if (eventsGrid[column]) eventsGrid[column]->text = columns[column];
+}
+
+std::string GameStatus::FormatTime(int64_t unixSeconds) {
+  static constexpr const char* kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                              "July",    "August",   "September", "October", "November", "December"};
+  using namespace std::chrono;
+  sys_seconds time{seconds(unixSeconds)};
+  auto day = floor<days>(time);
+  year_month_day date{day};
+  hh_mm_ss clock{time - day};
+  int hour = static_cast<int>(clock.hours().count());
+  int hour12 = hour % 12 == 0 ? 12 : hour % 12;
+  auto two = [](long long value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+  return std::string(kMonths[static_cast<unsigned>(date.month()) - 1]) + " " +
+         std::to_string(static_cast<unsigned>(date.day())) + ", " + std::to_string(static_cast<int>(date.year())) +
+         " " + std::to_string(hour12) + ":" + two(clock.minutes().count()) + ":" + two(clock.seconds().count()) +
+         (hour < 12 ? " AM" : " PM");
+}
+
+}  // namespace korvath
