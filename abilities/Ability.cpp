@@ -4,6 +4,7 @@
 #include "abilities/Ability.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "abilities/DestroyCard.h"
 #include "abilities/GiveBuff.h"
@@ -270,7 +271,10 @@ void Ability::InvokeDoAbility(PendingAction2* invoker, const CardList& targetCar
   // With the tutorials: in a running tutorial, when the owner is a computer player,
   // TutorialManager::TriggerTutorial(PRE_AI_ABILITY).
   // With the game metrics: "AbilityActivated" for the owner's user id with the number of targets.
-  if (GameEngine* engine = GameEngine::instance) engine->stats.AddAbilityActivatedStat(owner(), card());
+  if (GameEngine* engine = GameEngine::instance) {
+    engine->stats.AddAbilityActivatedStat(owner(), card());
+    ++engine->stats.activationsByKind[typeid(*this)];
+  }
   DoAbility(invoker, targetCards, firedTrigger);
   Ref<Ability> self(this);
   AnimationManager2::AddAction(

@@ -140,6 +140,12 @@ class Ability : public Component {
                                bool permanent, bool undo);
   void AnimateAndMoveGoldFromValue(PendingAction2* invoker, const CardList& targetCards);
   void AnimateAndMoveIncomeAndResourcesFromValue(PendingAction2* invoker, const CardList& targetCards, bool undo);
+  // One icon after another flies onto each target, from the animation source to the spot
+  // landingSpot picks on the target; effect is applied to that target when its icon lands.
+  using TargetEffect = std::function<void(PendingAction2* node, Card* targetCard)>;
+  void AnimateOntoEachTarget(PendingAction2* invoker, const CardList& targetCards, const std::string& spriteKey,
+                             StatSize statSize, Component* (*landingSpot)(const Card& targetCard),
+                             TargetEffect effect);
 
  private:
   bool Live(AbilityTrigger firedTrigger, const AbilityTriggerer& triggerer) const;

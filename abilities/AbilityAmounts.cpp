@@ -268,6 +268,31 @@ void Ability::AnimateAndMoveGoldFromValue(PendingAction2* invoker, const CardLis
   }
 }
 
+// ---- Flights onto each target ----
+
+void Ability::AnimateOntoEachTarget(PendingAction2* invoker, const CardList& targetCards, const std::string& spriteKey,
+                                    StatSize statSize, Component* (*landingSpot)(const Card& targetCard),
+                                    TargetEffect effect) {
+  int totalAnimations = static_cast<int>(targetCards.size());
+  Ref<Ability> self(this);
+  for (const Ref<Card>& targetRef : targetCards) {
+    AnimationManager2::AddAction(
+        [=](PendingAction2* node) {
+          Ability* ability = self.Get();
+          Card* targetCard = targetRef.Get();
+          if (!ability || !targetCard) return;
+          Vec2 start = ability->GetAnimationSourcePosition(targetCard, "", std::nullopt);
+          Vec2 end = PositionOf(landingSpot(*targetCard), targetCard);
+          GainFunction land = [effect, targetRef](PendingAction2* landed, int) {
+            if (Card* hit = targetRef.Get()) effect(landed, hit);
+          };
+          AnimateStatAndCallback(node, ability, std::nullopt, spriteKey, start, end, land, false, false, true, "",
+                                 statSize, totalAnimations);
+        },
+        invoker);
+  }
+}
+
 // ---- Income and resources ----
 
 void Ability::AnimateAndMoveIncomeAndResourcesFromValue(PendingAction2* invoker, const CardList& targetCards,

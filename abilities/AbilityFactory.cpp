@@ -477,6 +477,16 @@ std::vector<AbilityFactory::LineFault> AbilityFactory::CheckAbilityLine(const st
   CheckTarget(Tokens(lineData, TARGET_COLUMN), TARGET_COLUMN, faults);
   CheckValue(Tokens(lineData, VALUE_COLUMN), VALUE_COLUMN, faults);
   CheckSequence(Tokens(lineData, SEQUENCE_COLUMN), SEQUENCE_COLUMN, faults);
+  if (kind != "SwapStat" && kind != "SetPlayerProperty") return faults;
+  AbilityValue value;
+  InitAbilityValue(value, Tokens(lineData, VALUE_COLUMN));
+  std::string property;
+  bool word = false;
+  if (kind == "SwapStat" &&
+      (SwapStat::StatForCardOne(value) == StatType::NONE || SwapStat::StatForCardTwo(value) == StatType::NONE))
+    faults.push_back({VALUE_COLUMN, "a swap that names no stat for one of its cards"});
+  else if (kind == "SetPlayerProperty" && !SetPlayerProperty::ParseCustom(value.custom, property, word))
+    faults.push_back({VALUE_COLUMN, "not a known property with true or false in " + Quoted(value.custom)});
   return faults;
 }
 

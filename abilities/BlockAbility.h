@@ -4,12 +4,13 @@
 
 namespace korvath {
 
-// Blocks its targets' abilities for the round, or removes them for good.
-// Its effect is still to come: for now it fires, tracks its cards and is counted like any ability.
+// "BlockAbility" silences its targets' abilities for the round; "RemoveAbility" takes them away.
 class BlockAbility : public Ability {
  public:
-  bool permanent = false;  // RemoveAbility: the abilities are removed, not only blocked
+  bool permanent = false;  // RemoveAbility: the abilities are removed, not only blocked; set before Init
 
+  void Init() override;
+  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
   bool IsBlockAbility() const override { return true; }
 };
 

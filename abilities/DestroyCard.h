@@ -4,8 +4,11 @@
 
 namespace korvath {
 
-// Turns its targets into ruins.
-// Its effect is still to come: for now it fires, tracks its cards and is counted like any ability.
-class DestroyCard : public Ability {};
+// "Destroy": turns each target into ruins; a placed, shielded target only loses its shield.
+// The cycle refuses it while its owner has the noRuins property.
+class DestroyCard : public Ability {
+ public:
+  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+};
 
 }  // namespace korvath

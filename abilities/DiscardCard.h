@@ -4,8 +4,10 @@
 
 namespace korvath {
 
-// Knocks its targets out.
-// Its effect is still to come: for now it fires, tracks its cards and is counted like any ability.
-class DiscardCard : public Ability {};
+// "Discard": knocks each target out before resolution; a shielded target only loses its shield.
+class DiscardCard : public Ability {
+ public:
+  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+};
 
 }  // namespace korvath

@@ -1,17 +1,24 @@
 #pragma once
 
+#include <vector>
+
 #include "abilities/Ability.h"
 
 namespace korvath {
 
-// Holds on its targets without changing them, for the abilities that count on it.
-// Its effect is still to come: for now it fires, tracks its cards and is counted like any ability.
+// "DoNothing": changes nothing; while it holds, its targets are highlighted beside its card
+// whenever the card's other abilities are shown at work.
 class DoNothing : public Ability {
  public:
   void Init() override {
     Ability::Init();
     undoable = true;
   }
+  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+  void UndoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+
+ private:
+  CardList _addedConditionCards;  // added to the sibling abilities' extra cards
 };
 
 }  // namespace korvath

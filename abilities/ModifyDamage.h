@@ -4,8 +4,11 @@
 
 namespace korvath {
 
-// Changes the damage values of a war.
-// Its effect is still to come: for now it fires, tracks its cards and is counted like any ability.
-class ModifyDamage : public Ability {};
+// "ModifyDamage": raises or lowers, once per target, every war damage value above 1 of the
+// owner (or with enemyPlayer the opponent). A value never goes below 1.
+class ModifyDamage : public Ability {
+ public:
+  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+};
 
 }  // namespace korvath

@@ -4,8 +4,12 @@
 
 namespace korvath {
 
-// Moves gold to or from a player.
-// Its effect is still to come: for now it fires, tracks its cards and is counted like any ability.
-class MoveGold : public Ability {};
+// "MoveGold": gives or takes gold, once per target; nobody loses more gold than he has.
+class MoveGold : public Ability {
+ public:
+  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) override {
+    AnimateAndMoveGoldFromValue(invoker, targetCards);
+  }
+};
 
 }  // namespace korvath

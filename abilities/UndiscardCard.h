@@ -4,8 +4,10 @@
 
 namespace korvath {
 
-// Brings knocked-out targets back.
-// Its effect is still to come: for now it fires, tracks its cards and is counted like any ability.
-class UndiscardCard : public Ability {};
+// "Undiscard": revives knocked-out targets, which then count as placed again.
+class UndiscardCard : public Ability {
+ public:
+  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+};
 
 }  // namespace korvath

@@ -101,6 +101,7 @@ void Player::Init() {
   cityDiscards.clear();
   alwaysPayBank = false;
   noRuins = false;
+  propertyHolds.clear();
   rivalCardTurns.clear();
   purchasedCards.clear();
   if (playerSummary) {

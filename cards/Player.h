@@ -14,6 +14,7 @@
 
 namespace korvath {
 
+class Ability;
 class Card;
 class District;
 class DrawPool;
@@ -82,6 +83,15 @@ class Player : public Component, public IInputPlayer, public IDeckPlayer {
   std::vector<int> cityDeckOrder;
   bool alwaysPayBank = false;
   bool noRuins = false;
+  // The abilities holding a rule property of this player, per target, in the order they took
+  // it, each with the value it found; kept by SetPlayerProperty, cleared with the properties.
+  struct PropertyHold {
+    std::string name;
+    Ref<Ability> holder;
+    Ref<Card> target;
+    bool found = false;
+  };
+  std::vector<PropertyHold> propertyHolds;
   std::vector<std::string> unlockedCards;
   std::vector<std::string> pinnedRivalCards;
   std::vector<RivalCardTurn> rivalCardTurns;

@@ -328,6 +328,7 @@ void Player::DiscardDistrictAndShowCity(PendingAction2* invoker) {
         if (!self) return;
         self->alwaysPayBank = false;
         self->noRuins = false;
+        self->propertyHolds.clear();
         self->AnimateFaceLargeToSmall(node);
         GameEngine::instance->ShowOrHideDrawAreaMask(false, false);
       },

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/runtime/Ref.h"
@@ -37,6 +38,7 @@ class GameStats {
 
   std::map<std::string, GameStat> stats;
   std::vector<std::string> orderedLabels;  // the labels shown, in display order
+  std::map<std::type_index, int> activationsByKind;  // every ability activation, by the ability's kind
 
   GameStats();
 

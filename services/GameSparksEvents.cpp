@@ -1,5 +1,8 @@
 // The named progress events of the backend client: what each sends, its offline road and what
 // its answer changes in the User.
+#include <cstdio>
+#include <random>
+
 #include "metagame/LocalStorageManager.h"
 #include "platform/runtime/Log.h"
 #include "services/GameSparksManager.h"
@@ -15,6 +18,18 @@ namespace {
 
 void Metric(const std::string& category, int value, const std::string& sc = "", const std::string& ssc = "") {
   if (MetricsManager::instance) MetricsManager::instance->LogUserMetric(category, value, sc, ssc);
+}
+
+// 128 bits from the system's entropy: never repeated by a seeded run.
+std::string NewMergeID() {
+  std::random_device entropy;
+  std::string id;
+  for (int i = 0; i < 4; ++i) {
+    char word[9];
+    std::snprintf(word, sizeof word, "%08x", static_cast<unsigned>(entropy()));
+    id += word;
+  }
+  return id;
 }
 
 void Done(const GameSparksManager::Callback& onComplete, bool success) {
@@ -358,9 +373,16 @@ void GameSparksManager::OfflineMergeCompletedGames(int completedSoloGames, Callb
 }
 
 void GameSparksManager::OfflineMergeCurrencies(int coins, int cardPacks, Callback onComplete) {
+  SendMergeCurrencies(coins, cardPacks, NewMergeID(), std::move(onComplete));
+}
+
+// A Retry resends the same merge id, so a merge the server booked before its answer was lost is
+// not added twice.
+void GameSparksManager::SendMergeCurrencies(int coins, int cardPacks, const std::string& mergeID, Callback onComplete) {
   if (Offline()) return Done(onComplete, false);
-  Request request{"OfflineMergeCurrencies", {{"coins", coins}, {"cardPacks", cardPacks}}, "Error overwriting currencies..."};
-  request.retry = [=, this] { OfflineMergeCurrencies(coins, cardPacks, onComplete); };
+  Request request{"OfflineMergeCurrencies", {{"coins", coins}, {"cardPacks", cardPacks}, {"mergeId", mergeID}},
+                  "Error overwriting currencies..."};
+  request.retry = [=, this] { SendMergeCurrencies(coins, cardPacks, mergeID, onComplete); };
   request.goOffline = Fails(onComplete);
   request.onComplete = onComplete;
   request.apply = [=, this](const json& data) {

@@ -354,14 +354,19 @@ json OfflineMergeCompletedGames(EventContext& context) {
   return Keys(context, {"completedSoloGames"});
 }
 
+// A merge id the account has booked already answers the totals again and adds nothing.
 json OfflineMergeCurrencies(EventContext& context) {
   int coins = Int(context.attributes, "coins"), packs = Int(context.attributes, "cardPacks");
+  const std::string mergeID = context.attributes.contains("mergeId") ? Str(context.attributes, "mergeId") : "";
+  if (!mergeID.empty() && context.account.profile.value("lastCurrencyMergeId", "") == mergeID)
+    return Keys(context, {"coins", "cardPacks"});
   // Offline play earns at most a few rewards' worth; spending is bounded by what the account holds.
   if (coins < -Get(context, "coins") || coins > 10 * Economy::kMaxCoinsPerGrant || packs < -Get(context, "cardPacks") ||
       packs > 0)
     throw BackendError(BackendError::NOT_ALLOWED, "Amount not allowed");
   Set(context, "coins", int64_t{Get(context, "coins")} + coins);
   Set(context, "cardPacks", Get(context, "cardPacks") + packs);
+  if (!mergeID.empty()) context.account.profile["lastCurrencyMergeId"] = mergeID;
   return Keys(context, {"coins", "cardPacks"});
 }
 

@@ -386,7 +386,7 @@ TEST(AbilityFactoryTest, BadAbilityCellsAreReportedAndTheirAbilityLeftOut) {
 
   AbilityScene scene;
   scene.logLines.clear();
-  std::map<int, std::string> sound{{GameData::effectIndex, "SwapStat"},   {GameData::triggerIndex, "None"},
+  std::map<int, std::string> sound{{GameData::effectIndex, "MoveGold"},   {GameData::triggerIndex, "None"},
                                    {GameData::conditionIndex, "type=Order,maxValue=-1,max=conditionCount,highest=0"},
                                    {GameData::valueIndex, "g=savedValue,i-1,randomResource,custom=a=b,init"},
                                    {GameData::sequenceIndex, "exclusive,repeat=+1,randomChance=50,animateFromStat=d"}};

@@ -67,7 +67,7 @@ TEST_F(TimeOutTest, ADraftingTimeOutPicksAtRandomAndTheSecondInARowLeavesTheMatc
 }
 
 TEST_F(TimeOutTest, ACombatTimeOutPlacesEveryDamageByRandomSacrifices) {
-  StartTimedMatch(7);
+  StartTimedMatch(8);  // a seed whose first war sends the top seat damage
   // The top seat drafts by itself (no time-outs) until the war.
   for (int frame = 0; frame < 20000 && engine().state != StateEnum::STATE_COMBAT; ++frame) {
     Step();

@@ -136,6 +136,14 @@ TEST_P(BackendTest, ClaimsAreGrantedOnce) {
             "Already claimed (code 4)");
   EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "south"}, {"levelClaimed", 0}}).error(),
             "Campaign not owned (code 5)");
+
+  // A merge resent under its id (its answer was lost) adds nothing more; a new merge adds again.
+  int coins = Account(token)["currency1"];
+  json merge = {{"coins", 30}, {"cardPacks", 0}, {"mergeId", "m-1"}};
+  EXPECT_EQ(Event(token, "OfflineMergeCurrencies", merge).data()["coins"], coins + 30);
+  EXPECT_EQ(Event(token, "OfflineMergeCurrencies", merge).data()["coins"], coins + 30);
+  merge["mergeId"] = "m-2";
+  EXPECT_EQ(Event(token, "OfflineMergeCurrencies", merge).data()["coins"], coins + 60);
 }
 
 TEST_P(BackendTest, BooksTheLadderWithTheStartsPenaltyAndAFloorAtZero) {

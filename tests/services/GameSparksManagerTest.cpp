@@ -100,6 +100,20 @@ TEST_F(GameSparksManagerTest, ATimeoutOffersRetryAndGoOffline) {
   EXPECT_EQ(user().cardPacks, 1);
   EXPECT_EQ(Lines("LogUserMetric SpendCoins BuyCardPack 100"), 1);
 
+  // A merge's Retry resends its id, so the server can tell a resend from a second merge.
+  service.sent.clear();
+  service.answers = {Scripted::Timeout(), Scripted::Ok({{"coins", 230}, {"cardPacks", 1}})};
+  gs->OfflineMergeCurrencies(30, 0, nullptr);
+  Answer();
+  DialogTitled("Network Error")->HandleButton1();
+  Answer();
+  ASSERT_EQ(service.sent.size(), 2u);
+  EXPECT_EQ(service.sent[0].attributes["mergeId"].get<std::string>().size(), 32u);
+  EXPECT_EQ(service.sent[0].attributes, service.sent[1].attributes);
+  gs->OfflineMergeCurrencies(30, 0, nullptr);
+  EXPECT_NE(service.sent[2].attributes["mergeId"], service.sent[0].attributes["mergeId"]);
+  Answer();
+
   // Go Offline: the app switches offline and the operation takes its offline road.
   struct Case {
     std::function<void(GameSparksManager::Callback)> call;
