@@ -94,7 +94,8 @@ void BuildCard(SceneObject& root) {
   yield->childAlignment = Alignment::MiddleCenter;
   yield->spacing = -4;
   card->generatorGrid = generators;
-  SceneObject* bonus = SceneBuild::Child(root, "BonusStats", {0, -12}, {100, 30});
+  // Markers sit between the cost and the type, clear of the text their icons fly from.
+  SceneObject* bonus = SceneBuild::Child(root, "BonusStats", {0, kCardTop - 46}, {100, 30});
   auto* bonusGrid = bonus->AddComponent<GridLayoutGroup>();
   bonusGrid->cellSize = {30, 30};
   bonusGrid->childAlignment = Alignment::MiddleCenter;
