@@ -4,8 +4,12 @@
 
 namespace korvath {
 
-// Gives its targets stat changes, damage or heals.
-// Its effect is still to come: for now it fires, tracks its cards and is counted like any ability.
-class GiveBuff : public Ability {};
+// Gives its targets lasting stat changes, damage or heals, each flying in as an icon.
+class GiveBuff : public Ability {
+ public:
+  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) override {
+    AnimateAndBuffFromValue(invoker, targetCards, false, true, false);
+  }
+};
 
 }  // namespace korvath

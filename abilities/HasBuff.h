@@ -4,13 +4,19 @@
 
 namespace korvath {
 
-// Gives its targets stat changes for as long as they qualify.
-// Its effect is still to come: for now it fires, tracks its cards and is counted like any ability.
+// Gives its targets stat changes for as long as they qualify: they fly in when the ability
+// fires and are taken back at once, as opposite temporary changes, when it stops holding.
 class HasBuff : public Ability {
  public:
   void Init() override {
     Ability::Init();
     undoable = true;
+  }
+  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) override {
+    AnimateAndBuffFromValue(invoker, targetCards, false, false, false);
+  }
+  void UndoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) override {
+    AnimateAndBuffFromValue(invoker, targetCards, true, false, true);
   }
 };
 

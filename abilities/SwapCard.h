@@ -4,8 +4,13 @@
 
 namespace korvath {
 
-// Swaps the places of two cards.
-// Its effect is still to come: for now it fires, tracks its cards and is counted like any ability.
-class SwapCard : public Ability {};
+// Makes its own card and its first target change places and owners. Everything continuous that
+// involves either card is taken back before they move, and the move is announced after, so the
+// effects that hold in the new places apply again.
+class SwapCard : public Ability {
+ public:
+  void Init() override;
+  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+};
 
 }  // namespace korvath

@@ -83,6 +83,7 @@ MatchSummary MatchSummary::Of(const GameEngine& engine, std::optional<GameResult
     if (const Player* player = engine.GetPlayerByPlayerNetID(netID)) {
       summary.vp[netID] = Amount(player->vp);
       summary.gold[netID] = Amount(player->gold);
+      summary.abilities[netID] = engine.stats.GetStat(GameStats::STAT_ABILITY_USED, player);
     }
   summary.inputs = engine.replayLog.Count();
   summary.rounds = engine.currentRound + 1;
@@ -100,6 +101,7 @@ std::string MatchSummary::ToJson() const {
     json["result"] = nullptr;
   json["vp"] = vp;
   json["gold"] = gold;
+  json["abilities"] = abilities;
   json["inputs"] = inputs;
   json["rounds"] = rounds;
   json["state_hash"] = Hex(stateHash);

@@ -18,6 +18,7 @@ struct MatchSummary {
   std::optional<GameResult> result;  // for network player 0; none while the match runs
   std::array<int, 2> vp{0, 0};       // network players 0 and 1
   std::array<int, 2> gold{0, 0};
+  std::array<int, 2> abilities{0, 0};  // the "Abilities Activated" statistic of each
   int inputs = 0;  // entries of the replay log
   int rounds = 0;
   uint64_t stateHash = 0;
@@ -33,7 +34,7 @@ struct MatchSummary {
   static uint64_t StateHash(const GameEngine& engine);
   static std::string StateText(const GameEngine& engine);
 
-  std::string ToJson() const;  // one line: seed, result, vp, gold, inputs, rounds, state_hash[, seats][, level]
+  std::string ToJson() const;  // one line: seed, result, vp, gold, abilities, inputs, rounds, state_hash[, seats][, level]
   std::string ToText() const;  // one line for people
 };
 

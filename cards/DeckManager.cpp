@@ -34,6 +34,11 @@ bool Contains(const std::vector<std::string>& list, const std::string& id) {
   return std::find(list.begin(), list.end(), id) != list.end();
 }
 
+// A card the side may be dealt: one it owns, or a starter card where starters are allowed.
+bool MayDraw(const GameData& data, const std::vector<std::string>& owned, bool starters, const std::string& id) {
+  return Contains(owned, id) || (starters && data.GetCardRarity(id) == RarityEnum::RARITY_STARTER_CARD);
+}
+
 void EraseFirst(std::vector<std::string>& list, const std::string& id) {
   auto it = std::find(list.begin(), list.end(), id);
   if (it != list.end()) list.erase(it);
@@ -187,10 +192,18 @@ std::string DeckManager::GetRandomCardFromListForPlayer(const std::vector<std::s
   for (const std::string& id : choices) left.push_back(&id);
   while (!left.empty()) {
     const std::string& id = *left[static_cast<size_t>(GameRandom::Range(0, static_cast<int>(left.size()), true))];
-    if (Contains(owned, id) || (starters && data.GetCardRarity(id) == RarityEnum::RARITY_STARTER_CARD)) return id;
+    if (MayDraw(data, owned, starters, id)) return id;
     left.erase(std::find_if(left.begin(), left.end(), [&id](const std::string* other) { return *other == id; }));
   }
   return "";
+}
+
+bool DeckManager::HasCardForPlayer(Player* player) const {
+  const GameData& data = *GameData::instance;
+  bool starters = StartersAllowed(player);
+  const std::vector<std::string>& owned = UnlockedCards(player);
+  return std::any_of(fullDeck.begin(), fullDeck.end(),
+                     [&](const std::string& id) { return MayDraw(data, owned, starters, id); });
 }
 
 void DeckManager::RemoveCard(const std::string& cardID) {

@@ -41,6 +41,9 @@ class DeckManager : public Component {
   std::string GetRandomCardIDOfType(const std::string& type, Player* player);
   // An id of choices the player may draw, or "" for none.
   std::string GetRandomCardFromListForPlayer(const std::vector<std::string>& choices, Player* player);
+  // Whether the deck still holds a card the player may draw, so that a draw for him finds one.
+  // Draws nothing.
+  bool HasCardForPlayer(Player* player) const;
   void RemoveCard(const std::string& cardID);
   void AddCard(const std::string& cardID);
   void AddPhaseCounts(int anyCount, int earlyCount, int mediumCount, int lateCount);

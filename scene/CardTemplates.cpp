@@ -88,10 +88,15 @@ void BuildCard(SceneObject& root) {
   card->specialText->maxFontSize = 22;
   special->AddComponent<IconInText>()->yOffset = kInlineIconLift;
 
-  SceneObject* generators = SceneBuild::Child(root, "Generators", {0, -12}, {100, 40});
-  generators->AddComponent<HorizontalLayoutGroup>()->childAlignment = Alignment::MiddleCenter;
+  // A generator's yield icons are large widgets drawn at half size, so four fit across the card.
+  SceneObject* generators = SceneBuild::Child(root, "Generators", {0, -12}, {200, 80});
+  generators->localScale = {0.5f, 0.5f};
+  auto* yield = generators->AddComponent<HorizontalLayoutGroup>();
+  yield->childAlignment = Alignment::MiddleCenter;
+  yield->spacing = -4;
   card->generatorGrid = generators;
-  SceneObject* bonus = SceneBuild::Child(root, "BonusStats", {0, -12}, {100, 30});
+  // Markers sit between the cost and the type, clear of the text their icons fly from.
+  SceneObject* bonus = SceneBuild::Child(root, "BonusStats", {0, kCardTop - 46}, {100, 30});
   auto* bonusGrid = bonus->AddComponent<GridLayoutGroup>();
   bonusGrid->cellSize = {30, 30};
   bonusGrid->childAlignment = Alignment::MiddleCenter;

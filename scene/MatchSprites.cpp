@@ -20,17 +20,21 @@ const Keyed kValueIcons[] = {
     {"GOLD", {Shape::Coin, kNone, MatchPalette::GOLD}},
     {"COINS", {Shape::Coin, U'\u2726', Color(0.95f, 0.8f, 0.3f), true}},    // a coin with a sparkle
     {"INCOME", {Shape::Coin, U'\u2191', MatchPalette::INCOME, true}},        // gold coming in
+    {"INCOMESm", {Shape::Coin, U'\u2191', MatchPalette::INCOME, true}},      // a generator's income on its card
     {"VP", {Shape::Star, kNone, MatchPalette::POINTS}},
     {"ATTACK", {Shape::Tile, U'\u2694', MatchPalette::ATTACK, true}},        // crossed swords
     {"CULTURE", {Shape::Hexagon, U'\u266B', MatchPalette::CULTURE, true}},   // music
     {"DURABILITY", {Shape::Shield, kNone, MatchPalette::ARMOR}},
     {"SCIENCE", {Shape::Tile, U'\u2697', MatchPalette::SCIENCE, true}},      // an alembic
     {"SCIENCESm", {Shape::Tile, U'\u2697', MatchPalette::SCIENCE, true}},
+    {"abilityBonus", {Shape::Tile, U'\u2694', Color(0.85f, 0.45f, 0.2f), true}},  // extra damage for the next hit
 };
 
 // Icons without a number: a symbol on a tile.
 const Keyed kSymbolIcons[] = {
     {"BLOCK", {Shape::Tile, U'\u2298', Color(0.35f, 0.35f, 0.38f)}},        // a barred circle
+    {"shield", {Shape::Shield, U'\u271A', Color(0.85f, 0.72f, 0.3f)}},       // a shield that takes a fatal hit
+    {"damageMagnet", {Shape::Tile, U'\u25CE', Color(0.75f, 0.3f, 0.3f)}},   // a target that draws the hits
     {"lockIcon", {Shape::Tile, U'\u26B7', Color(0.45f, 0.45f, 0.48f)}},     // a key
     {"check", {Shape::Tile, U'\u2714', Color(0.3f, 0.6f, 0.35f)}},          // a tick: done
     {"speedButton", {Shape::Tile, U'\u00BB', Color(0.3f, 0.33f, 0.4f)}},    // fast forward

@@ -5,6 +5,7 @@
 
 #include "abilities/DestroyCard.h"
 #include "abilities/GiveBuff.h"
+#include "abilities/HasBuff.h"
 #include "abilities/MoveGold.h"
 #include "abilities/UndiscardCard.h"
 #include "cards/ResourcePool.h"
@@ -16,7 +17,6 @@ namespace {
 using testing::AbilityLine;
 using testing::AbilityScene;
 using testing::DrawnSince;
-using testing::ShownBuff;
 
 class AbilityCycleTest : public ::testing::Test {
  protected:
@@ -71,7 +71,7 @@ TEST_F(AbilityCycleTest, TriggersMatchTheirOwnCardOrTheOwnersConquest) {
 
 TEST_F(AbilityCycleTest, AWatchingAbilityActsOnEachCardTheOpponentPlaces) {
   Card* watcher = scene.PlaceCard(scene.top, "poet");
-  scene.Build<ShownBuff>(watcher, AbilityLine("HasBuff", "Place", "", "fromTriggeringCard,enemy,type=Any,max=-1",
+  scene.Build<HasBuff>(watcher, AbilityLine("HasBuff", "Place", "", "fromTriggeringCard,enemy,type=Any,max=-1",
                                               "a1", ""));
   Card* ours = scene.PlaceCard(scene.top, "footman", 2);
   Card* theirs = scene.PlaceCard(scene.bottom, "footman", 2);
@@ -87,7 +87,7 @@ TEST_F(AbilityCycleTest, AWatchingAbilityActsOnEachCardTheOpponentPlaces) {
 TEST_F(AbilityCycleTest, AConditionThatStopsHoldingWithdrawsTheEffectWhichMayReturn) {
   Card* phalanx = scene.PlaceCard(scene.top, "footman", 2);
   auto* buff =
-      scene.Build<ShownBuff>(phalanx, AbilityLine("HasBuff", "Always", "type=Infantry", "type=Self", "a2", ""));
+      scene.Build<HasBuff>(phalanx, AbilityLine("HasBuff", "Always", "type=Infantry", "type=Self", "a2", ""));
   Card* friendCard = scene.PlaceCard(scene.top, "footman");
   scene.Fire(AbilityTrigger::PRE_COMBAT);
   EXPECT_EQ(phalanx->GetCurrentAttack(), 4);
@@ -109,7 +109,7 @@ TEST_F(AbilityCycleTest, AConditionThatStopsHoldingWithdrawsTheEffectWhichMayRet
 
 TEST_F(AbilityCycleTest, ATargetThatStopsQualifyingLosesJustItsShareAtAnyFiring) {
   Card* arena = scene.PlaceCard(scene.top, "poet");
-  auto* buff = scene.Build<ShownBuff>(arena, AbilityLine("HasBuff", "Always", "", "type=Infantry,max=2", "c2", ""));
+  auto* buff = scene.Build<HasBuff>(arena, AbilityLine("HasBuff", "Always", "", "type=Infantry,max=2", "c2", ""));
   Card* first = scene.PlaceCard(scene.top, "footman", 1, 1);
   Card* second = scene.PlaceCard(scene.top, "footman", 1, 1);
   Card* elsewhere = scene.PlaceCard(scene.bottom, "rider");
@@ -134,7 +134,7 @@ TEST_F(AbilityCycleTest, ATargetThatStopsQualifyingLosesJustItsShareAtAnyFiring)
 
 TEST_F(AbilityCycleTest, AWithdrawalTakesBackExactlyWhatWasGivenWithoutANewDraw) {
   Card* card = scene.PlaceCard(scene.top, "footman", 1, 1, 3);
-  auto* buff = scene.Build<ShownBuff>(
+  auto* buff = scene.Build<HasBuff>(
       card, AbilityLine("HasBuff", "Always", "type=Infantry", "type=Self", "a1,c1,d1,randomAdd=2,randomAddChance=50", ""));
   Card* friendCard = scene.PlaceCard(scene.top, "footman");
   for (int32_t seed = 1; seed <= 12; ++seed) {
@@ -165,7 +165,7 @@ TEST_F(AbilityCycleTest, AWithdrawalTakesBackExactlyWhatWasGivenWithoutANewDraw)
 
 TEST_F(AbilityCycleTest, ATransferDrainsItsSourceStatOnce) {
   Card* card = scene.PlaceCard(scene.top, "footman", 1, 5);
-  scene.Build<ShownBuff>(card, AbilityLine("HasBuff", "PreCombat", "", "type=Self", "a2,c1,isTransfer",
+  scene.Build<HasBuff>(card, AbilityLine("HasBuff", "PreCombat", "", "type=Self", "a2,c1,isTransfer",
                                            "animateFromStat=c"));
   scene.Fire(AbilityTrigger::PRE_COMBAT);
   EXPECT_EQ(card->GetCurrentAttack(), 3);
@@ -174,7 +174,7 @@ TEST_F(AbilityCycleTest, ATransferDrainsItsSourceStatOnce) {
 
 TEST_F(AbilityCycleTest, ChooseOneValueAppliesTheDamageOrTheOtherAmounts) {
   Card* card = scene.PlaceCard(scene.top, "footman", 1, 1, 5);
-  scene.Build<ShownBuff>(card, AbilityLine("HasBuff", "PreCombat", "", "type=Self", "a1,x1,chooseOneValue",
+  scene.Build<HasBuff>(card, AbilityLine("HasBuff", "PreCombat", "", "type=Self", "a1,x1,chooseOneValue",
                                            "doNotTrackTargets"));
   int damaged = 0;
   int buffed = 0;

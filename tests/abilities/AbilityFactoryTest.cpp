@@ -12,6 +12,7 @@
 #include "abilities/Generator.h"
 #include "abilities/GiveBuff.h"
 #include "abilities/GiveShield.h"
+#include "abilities/HasBuff.h"
 #include "abilities/ModifyDamage.h"
 #include "abilities/MoveGold.h"
 #include "abilities/ReplaceCard.h"

@@ -5,7 +5,6 @@
 
 #include "abilities/Ability.h"
 #include "abilities/AbilityFactory.h"
-#include "abilities/HasBuff.h"
 #include "engine/GameRandom.h"
 #include "tests/engine/CombatScene.h"
 
@@ -24,17 +23,6 @@ inline std::vector<std::string> AbilityLine(const std::string& kind, const std::
   line[AbilityFactory::SEQUENCE_COLUMN] = sequence;
   return line;
 }
-
-// A continuous buff that shows its amounts through the shared buff routine, as the buff kinds do.
-class ShownBuff : public HasBuff {
- public:
-  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) override {
-    AnimateAndBuffFromValue(invoker, targetCards, false, false, false);
-  }
-  void UndoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) override {
-    AnimateAndBuffFromValue(invoker, targetCards, false, false, true);
-  }
-};
 
 // A match board of two players (net player 0 on top) with cards of a few types, and abilities
 // built from table columns.

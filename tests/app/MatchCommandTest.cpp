@@ -27,10 +27,12 @@ TEST(MatchCommandTest, TheSameSeedPrintsTheSameSummaryAndItsReplayTheSameState) 
   nlohmann::ordered_json summary = nlohmann::ordered_json::parse(first.out);
   std::vector<std::string> keys;
   for (auto it = summary.begin(); it != summary.end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"seed", "result", "vp", "gold", "inputs", "rounds", "state_hash"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"seed", "result", "vp", "gold", "abilities", "inputs", "rounds", "state_hash"}));
   EXPECT_EQ(summary["seed"], 11);
   EXPECT_EQ(summary["rounds"], 4);
   EXPECT_EQ(summary["vp"].size(), 2u);
+  ASSERT_EQ(summary["abilities"].size(), 2u);
+  EXPECT_GT(summary["abilities"][0].get<int>() + summary["abilities"][1].get<int>(), 0);  // abilities fire
   EXPECT_EQ(summary["state_hash"].get<std::string>().size(), 16u);
 
   Result replay = RunKorvath("replay '" + record + "' --json");

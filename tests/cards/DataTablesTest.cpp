@@ -159,6 +159,20 @@ TEST_F(DataTablesTest, CellsUseTheExactWords) {
   for (auto [id, name] : names) EXPECT_EQ(data.GetCardName(id), name);
 }
 
+// The names are ours and spelled right; the ids keep the spelling other tables and scripts use.
+TEST_F(DataTablesTest, DisplayNamesAreSpelledRightWhileIdsKeepTheirs) {
+  const std::pair<const char*, const char*> names[] = {
+      {"tradecaptial", "Trade Capital"},        {"swiftassasin", "Swift Assassin"},
+      {"colloseum", "Colosseum"},               {"merficulmedics", "Merciful Medics"},
+      {"brillianttactitian", "Brilliant Tactician"}, {"herostomb", "Hero's Tomb"},
+      {"emperorswall", "Emperor's Wall"},       {"sunssisters", "Sun's Sisters"},
+      {"lordsprotector", "Lord's Protector"}};
+  for (auto [id, name] : names) EXPECT_EQ(data.GetCardName(id), name);
+  std::set<std::string> seen;
+  for (const auto& [id, rows] : data.cardDataByCardID)
+    EXPECT_TRUE(seen.insert(rows.front()[GameData::nameIndex]).second) << rows.front()[GameData::nameIndex];
+}
+
 TEST_F(DataTablesTest, TheCardsTheRulesAndTutorialsRelyOn) {
   for (const char* id : {"iron", "learning", "angrymob", "theatre", "wood", "stone", "phalanx", "ramparts"})
     EXPECT_NE(data.GetCardPhase(id), PhaseEnum::PHASE_NONE) << id;

@@ -38,6 +38,7 @@ class ScoringTest : public WithConsole, public MatchSceneFixture {
 
   Card* Build(Player* owner, int culture, int attack, bool knockedOut = false) {
     Card* card = data->CreateCard("theatre");
+    card->DoRemoveAbilitiesAndSpecialStats();  // the scoring alone: no buff between the cards
     card->SetPlayer(owner);
     card->gameObject().SetParent(&owner->district->gameObject(), false);
     card->culture = culture;
