@@ -192,6 +192,7 @@ class Player : public Component, public IInputPlayer, public IDeckPlayer {
   void SetupDamages(PendingAction2* invoker, bool initialSetup, const std::vector<Card*>& opposingCards);
   void LayoutDamages();
   void HighlightCurrentDamageStat();
+  void StopDamagePulse();
   int GetCurrentDamageValue() const;  // -1 when nothing is left to place
   Stat* GetCurrentDamageStat() const;
   void HandleCombatInput(Direction direction);

@@ -132,12 +132,15 @@ void Player::LayoutDamages() {
   }
 }
 
+void Player::StopDamagePulse() {
+  if (!damagePulseTween) return;
+  damagePulseTween->Rewind(true);
+  damagePulseTween->Kill(false);
+  damagePulseTween.reset();
+}
+
 void Player::HighlightCurrentDamageStat() {
-  if (damagePulseTween) {
-    damagePulseTween->Rewind(true);
-    damagePulseTween->Kill(false);
-    damagePulseTween.reset();
-  }
+  StopDamagePulse();
   Stat* stat = GetCurrentDamageStat();
   if (!stat || !stat->bgImage) return;
   damagePulseTween = Tweens::Scale(&stat->bgImage->gameObject(), {kPulseScale, kPulseScale}, kPulseSeconds);
@@ -304,6 +307,7 @@ int Player::GetDurabilitySacrificed() const {
 }
 
 void Player::AnimateDamage(PendingAction2* invoker) {
+  StopDamagePulse();  // the war is decided: no value is waiting for a card any more
   for (const Ref<Stat>& stat : damageStats) {
     AnimationManager2::AddAction(
         [stat](PendingAction2* step) {

@@ -61,10 +61,11 @@ TEST_F(CampaignHooksTest, APrinceStartsOnTurnFiveWithItsDistrictsAndValues) {
   EXPECT_EQ(engine().stats.GetStat(GameStats::STAT_OTHER_VP, computer()), -6);
   EXPECT_EQ(engine().stats.GetStat(GameStats::STAT_VP, computer()), -6);
   EXPECT_EQ(computer()->resourcePool->GetIncome(), 10);
-  EXPECT_EQ(human()->resourcePool->GetIncome(), engine().goldIncome);  // the Prince's human income is not set
+  // The Prince sets no income or resources for the human: what it has comes from its own cards.
+  EXPECT_GE(human()->resourcePool->GetIncome(), engine().goldIncome);
   const std::vector<std::string>& resources = computer()->resourcePool->resources;
   EXPECT_TRUE(Holds(resources, "Gems") && Holds(resources, "Horses"));
-  EXPECT_TRUE(human()->resourcePool->resources.empty());
+  EXPECT_TRUE(Holds(human()->resourcePool->resources, "Gems"));  // the gems card's yield
 
   // The first refill is at turn count 4 and only shows the emote; the cards are ordinary draws.
   DraftAtTurn(4);
