@@ -410,10 +410,15 @@ GameSparksManager::Action Fails(const GameSparksManager::Callback& onComplete) {
 }  // namespace
 
 void GameSparksManager::OfflineMergeCompletedGames(int completedSoloGames, Callback onComplete) {
+  SendMergeCompletedGames(completedSoloGames, NewMergeID(), std::move(onComplete));
+}
+
+// Resent under its merge id, as the currencies are: the server counts the games once.
+void GameSparksManager::SendMergeCompletedGames(int completedSoloGames, const std::string& mergeID, Callback onComplete) {
   if (Offline()) return Done(onComplete, false);
-  Request request{"OfflineMergeCompletedGames", {{"completedSoloGames", completedSoloGames}},
+  Request request{"OfflineMergeCompletedGames", {{"completedSoloGames", completedSoloGames}, {"mergeId", mergeID}},
                   "Error overwriting completedSoloGames..."};
-  request.retry = [=, this] { OfflineMergeCompletedGames(completedSoloGames, onComplete); };
+  request.retry = [=, this] { SendMergeCompletedGames(completedSoloGames, mergeID, onComplete); };
   request.goOffline = Fails(onComplete);
   request.onComplete = onComplete;
   request.apply = [=, this](const json& data) {

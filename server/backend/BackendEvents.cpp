@@ -376,26 +376,41 @@ json SetCurrentQuests(EventContext& context) {
 
 // ---- the offline merge: differences, each bounded ------------------------------------------------
 
+// A merge event's id (none from older clients); one the account has booked for that event is a
+// resend whose answer was lost: it adds nothing again.
+std::string MergeID(const EventContext& context) {
+  return context.attributes.contains("mergeId") ? Str(context.attributes, "mergeId") : "";
+}
+
+bool AlreadyMerged(const EventContext& context, const char* lastKey, const std::string& mergeID) {
+  return !mergeID.empty() && context.account.profile.value(lastKey, "") == mergeID;
+}
+
+void BookMerge(EventContext& context, const char* lastKey, const std::string& mergeID) {
+  if (!mergeID.empty()) context.account.profile[lastKey] = mergeID;
+}
+
 json OfflineMergeCompletedGames(EventContext& context) {
   int games = Int(context.attributes, "completedSoloGames");
   if (games < 0 || games > 1000) throw BackendError(BackendError::BAD_VALUE, "Bad game count");
+  const std::string mergeID = MergeID(context);
+  if (AlreadyMerged(context, "lastGamesMergeId", mergeID)) return Keys(context, {"completedSoloGames"});
   Set(context, "completedSoloGames", int64_t{Get(context, "completedSoloGames")} + games);
+  BookMerge(context, "lastGamesMergeId", mergeID);
   return Keys(context, {"completedSoloGames"});
 }
 
-// A merge id the account has booked already answers the totals again and adds nothing.
 json OfflineMergeCurrencies(EventContext& context) {
   int coins = Int(context.attributes, "coins"), packs = Int(context.attributes, "cardPacks");
-  const std::string mergeID = context.attributes.contains("mergeId") ? Str(context.attributes, "mergeId") : "";
-  if (!mergeID.empty() && context.account.profile.value("lastCurrencyMergeId", "") == mergeID)
-    return Keys(context, {"coins", "cardPacks"});
+  const std::string mergeID = MergeID(context);
+  if (AlreadyMerged(context, "lastCurrencyMergeId", mergeID)) return Keys(context, {"coins", "cardPacks"});
   // Offline play earns at most a few rewards' worth; spending is bounded by what the account holds.
   if (coins < -Get(context, "coins") || coins > 10 * Economy::kMaxCoinsPerGrant || packs < -Get(context, "cardPacks") ||
       packs > 0)
     throw BackendError(BackendError::NOT_ALLOWED, "Amount not allowed");
   Set(context, "coins", int64_t{Get(context, "coins")} + coins);
   Set(context, "cardPacks", Get(context, "cardPacks") + packs);
-  if (!mergeID.empty()) context.account.profile["lastCurrencyMergeId"] = mergeID;
+  BookMerge(context, "lastCurrencyMergeId", mergeID);
   return Keys(context, {"coins", "cardPacks"});
 }
 

@@ -144,6 +144,9 @@ TEST_P(BackendTest, ClaimsAreGrantedOnce) {
   EXPECT_EQ(Event(token, "OfflineMergeCurrencies", merge).data()["coins"], coins + 30);
   merge["mergeId"] = "m-2";
   EXPECT_EQ(Event(token, "OfflineMergeCurrencies", merge).data()["coins"], coins + 60);
+  json games = {{"completedSoloGames", 3}, {"mergeId", "g-1"}};
+  EXPECT_EQ(Event(token, "OfflineMergeCompletedGames", games).data()["completedSoloGames"], 3);
+  EXPECT_EQ(Event(token, "OfflineMergeCompletedGames", games).data()["completedSoloGames"], 3);
 }
 
 // Match rewards are the server's: a tutorial pays its 50 coins once after it was completed, a
