@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server/Server.h"
+#include "server/rooms/RoomServer.h"
 
 // korvath-server: rooms, the backend and the analytics sink on one port.
 int main(int argc, char** argv) {
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
       reply(MakeResponse(request, http::status::ok, "ok\n"));
     else
       reply(MakeResponse(request, http::status::not_found, "not found\n"));
+  };
+  RoomServer rooms;
+  routes.webSocket = [&rooms](boost::asio::ip::tcp::socket socket, HttpRequest request) {
+    rooms.Accept(std::move(socket), std::move(request));
   };
   try {
     Server server(*options, std::move(routes));
