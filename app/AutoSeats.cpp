@@ -2,6 +2,7 @@
 
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
+#include "engine/NetworkPlayer.h"
 
 namespace korvath {
 
@@ -10,6 +11,8 @@ void AutoSeats::Update() {
   if (!engine) return;
   for (Player* player : engine->orderedPlayers()) {
     if (engine->inputBlocked()) return;  // the last input is still being handled
+    NetworkPlayer* network = player->GetNetworkPlayer();
+    if (!network || !(network->isPlayingOffline() || network->isLocalPlayer())) continue;  // another device's seat
     if (engine->state == StateEnum::STATE_PLACING && player->pendingCardSelection == Direction::NONE)
       player->BuyRandomCard();
     else if (engine->state == StateEnum::STATE_COMBAT && !player->DoneWithCombat())

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
 #include "app/HeadlessMatch.h"
+#include "opponents/PhotonNetworkManager.h"
 #include "platform/host/HeadlessHost.h"
 
 namespace korvath {
@@ -34,6 +36,26 @@ bool ReadSeed(const CommandLine& line, int32_t& seed) {
   return true;
 }
 
+// --server ws://HOST:PORT [--friend PASSWORD]: an online match. Returns a problem, or "" with the
+// request filled in; the password itself is never repeated back.
+std::string ReadOnline(const CommandLine& line, std::optional<RoomServerAddress>& server, std::string& password) {
+  if (line.Has("--friend") && !line.Has("--server")) return "--friend goes with --server";
+  if (!line.Has("--server")) return "";
+  server = RoomServerAddress::Parse(line.Get("--server"));
+  if (!server) return "--server needs ws://HOST:PORT";
+  password = line.Get("--friend");
+  if (line.Has("--friend") && !PhotonNetworkManager::AcceptsPassword(password))
+    return "the friend password needs at least " + std::to_string(PhotonNetworkManager::MIN_PASSWORD_CHARS) +
+           " characters";
+  return "";
+}
+
+// A user id of this run, so that two devices of one machine meet as two players.
+std::string RunUserID() {
+  std::random_device device;
+  return "player-" + std::to_string(device()) + std::to_string(device() % 100000);
+}
+
 // The kind of one-device match the line asks for, if any: --pass-and-play or --watch.
 std::optional<LocalMatchKind> MatchKind(const CommandLine& line) {
   if (line.Has("--pass-and-play")) return LocalMatchKind::PassAndPlay;
@@ -41,13 +63,21 @@ std::optional<LocalMatchKind> MatchKind(const CommandLine& line) {
   return std::nullopt;
 }
 
-// `korvath`: the game window; `korvath --pass-and-play` and `korvath --watch`: a match in it;
-// `korvath --headless --frames N`: the scene without one.
+// `korvath`: the game window; `korvath --pass-and-play`, `korvath --watch` and
+// `korvath --server ws://HOST:PORT [--friend PASSWORD]`: a match in it; `korvath --headless
+// --frames N`: the scene without one.
 int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunner& desktop) {
   int frames = 0;
   if (!ReadFrames(line, 0, frames)) return BadUsage("--frames needs a count");
   std::optional<LocalMatchKind> kind = MatchKind(line);
   if (line.Has("--pass-and-play") && line.Has("--watch")) return BadUsage("--pass-and-play or --watch, not both");
+  DesktopRequest request;
+  if (std::string problem = ReadOnline(line, request.server, request.friendPassword); !problem.empty())
+    return BadUsage(problem);
+  if (request.server) {
+    if (kind) return BadUsage("--server plays online, not with --pass-and-play or --watch");
+    kind = LocalMatchKind::Online;
+  }
   if (kind && line.Has("--headless")) return BadUsage("a match is played in the window, not with --headless");
   if (line.Has("--headless")) {
     HeadlessHost host;
@@ -55,7 +85,6 @@ int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunn
     return 0;
   }
   if (line.Has("--frames")) return BadUsage("--frames goes with --headless");
-  DesktopRequest request;
   request.kind = kind;
   return desktop(request, settings);
 }
@@ -86,15 +115,22 @@ int Report(const CommandLine& line, const HeadlessMatch& match, bool ended) {
 }
 
 // `korvath match --seed S [--replay-out FILE] [--json]`: one whole match, both seats played by
-// the game's own automatic choices.
+// the game's own automatic choices. With `--server ws://HOST:PORT [--friend PASSWORD]` the match
+// is found on the room server and this device's seat is played so; the seed is the master's.
 int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRunner&) {
+  std::optional<RoomServerAddress> server;
+  std::string password;
+  if (std::string problem = ReadOnline(line, server, password); !problem.empty()) return BadUsage(problem);
   int32_t seed = 0;
-  if (!ReadSeed(line, seed)) return BadUsage(kSeedNeeded);
+  if ((!server || line.Has("--seed")) && !ReadSeed(line, seed)) return BadUsage(kSeedNeeded);
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
   if (!tables) return CommandError(error);
+  PhotonNetworkManager::roomNameKey = settings.roomNameKey;
   HeadlessMatch match(*tables);
-  bool ended = match.Play(seed);
+  bool ended = server ? match.PlayOnline(*server, line.Has("--seed") ? std::optional<int32_t>(seed) : std::nullopt,
+                                         password, RunUserID())
+                      : match.Play(seed);
   if (ended && line.Has("--replay-out")) {
     std::ofstream out(line.Get("--replay-out"), std::ios::binary | std::ios::trunc);
     out << match.Record().ToJson() << "\n";
@@ -121,11 +157,16 @@ int RunReplay(const CommandLine& line, const Settings& settings, const DesktopRu
 // Every command, the plain `korvath` first.
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {{"", "", {{"--headless", "", false}, {"--frames", "N", false}, {"--pass-and-play", "", false}, {"--watch", "", false}}},
+      {{"", "",
+        {{"--headless", "", false}, {"--frames", "N", false}, {"--pass-and-play", "", false}, {"--watch", "", false},
+         {"--server", "ws://HOST:PORT", false}, {"--friend", "PASSWORD", false}}},
        RunGame},
       {{"screenshot", "", {{"--out", "FILE.png", true}, {"--frames", "N", false}, {"--watch", "", false}, {"--seed", "S", false}}},
        RunScreenshot},
-      {{"match", "", {{"--seed", "S", true}, {"--replay-out", "FILE", false}, {"--json", "", false}}}, RunMatch},
+      {{"match", "",
+        {{"--seed", "S", false}, {"--server", "ws://HOST:PORT", false}, {"--friend", "PASSWORD", false},
+         {"--replay-out", "FILE", false}, {"--json", "", false}}},
+       RunMatch},
       {{"replay", "FILE", {{"--json", "", false}}}, RunReplay},
   };
   return commands;

@@ -20,6 +20,8 @@ struct DesktopRequest {
   std::optional<int32_t> seed;  // the watched match's seed for a screenshot; none: a fresh one
   int frames = 1;               // frames run before the screenshot is taken
   std::string out;              // the screenshot's PNG
+  std::optional<RoomServerAddress> server;  // an online match (kind Online) on this room server
+  std::string friendPassword;               // online: a friend room instead of matchmaking
 };
 
 // Runs a desktop request: the desktop code itself, or the executable's loader of the module that

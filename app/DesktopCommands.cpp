@@ -6,6 +6,7 @@
 #include "app/HeadlessMatch.h"
 #include "app/TitleScreen.h"
 #include "app/WindowMatch.h"
+#include "opponents/PhotonNetworkManager.h"
 #include "platform/desktop/DesktopHost.h"
 
 namespace korvath {
@@ -23,8 +24,10 @@ int DesktopCommands::Run(const DesktopRequest& request, const Settings& settings
   std::unique_ptr<DesktopHost> host = DesktopHost::Create(options, error);
   if (!host) return CommandError(error);
   std::unique_ptr<WindowMatch> match;
+  PhotonNetworkManager::roomNameKey = settings.roomNameKey;
   if (tables)
-    match = std::make_unique<WindowMatch>(*host, *tables, *request.kind, request.seed);
+    match = std::make_unique<WindowMatch>(*host, *tables, *request.kind, request.seed, request.server,
+                                          request.friendPassword);
   else
     TitleScreen::Build(host->runtime());
   if (!request.screenshot) {

@@ -5,6 +5,7 @@
 
 #include "app/AutoSeats.h"
 #include "engine/GameEngine.h"
+#include "opponents/PhotonNetworkManager.h"
 #include "platform/runtime/Log.h"
 #include "scene/LocalMatch.h"
 #include "shell/MainMenuManager.h"
@@ -51,20 +52,35 @@ HeadlessMatch::~HeadlessMatch() {
   IAudioDevice::SetCurrent(nullptr);
 }
 
-void HeadlessMatch::Open(std::optional<int32_t> seed) {
+void HeadlessMatch::Open(std::optional<int32_t> seed, LocalMatchKind kind, std::optional<RoomServerAddress> server,
+                         std::string friendPassword, std::string userID) {
   LocalMatch::Options options;
-  options.kind = LocalMatchKind::Watch;
+  options.kind = kind;
+  options.server = std::move(server);
+  options.friendPassword = std::move(friendPassword);
+  options.userID = std::move(userID);
   options.cardsTable = tables_.cards;
   options.rivalsTable = tables_.rivals;
   options.botNamesTable = tables_.botNames;
   options.seed = seed;
   match_ = std::make_unique<LocalMatch>(host_.runtime(), sprites_, std::move(options));
+  online_ = dynamic_cast<WebSocketRoomClient*>(&match_->roomService());
 }
 
 bool HeadlessMatch::Play(int32_t seed) {
   Open(seed);
   match_->menu().gameObject().AddComponent<AutoSeats>();
   return Run();
+}
+
+bool HeadlessMatch::PlayOnline(const RoomServerAddress& server, std::optional<int32_t> seed,
+                               const std::string& friendPassword, const std::string& userID) {
+  Open(seed, LocalMatchKind::Online, server, friendPassword, userID);
+  match_->menu().gameObject().AddComponent<AutoSeats>();
+  bool ended = Run();
+  if (ended) Linger();
+  match_->rooms().LeaveGame();
+  return ended;
 }
 
 bool HeadlessMatch::Replay(const std::string& recordJson) {
@@ -83,7 +99,9 @@ bool HeadlessMatch::Run() {
   GameEngine& engine = match_->engine();
   MainMenuManager& menu = match_->menu();
   match_->Start();
-  for (frames_ = 0; frames_ < MAX_FRAMES && error_.empty(); ++frames_) {
+  started_ = lastFrame_ = std::chrono::steady_clock::now();
+  int maxFrames = online_ ? MAX_FRAMES * 50 : MAX_FRAMES;
+  for (frames_ = 0; frames_ < maxFrames && error_.empty(); ++frames_) {
     if (match_->ended()) return true;
     bool recordPlayed = menu.fromReplay && engine.state != StateEnum::STATE_PREGAME &&
                         engine.replayLog.pendingLog.empty() && !engine.inputBlocked();
@@ -91,11 +109,35 @@ bool HeadlessMatch::Run() {
       error_ = "the record ends before the match does";
       return false;
     }
-    host_.clock().Advance(kFrameSeconds);
-    host_.runtime().Tick(kFrameSeconds);
+    double step = FrameSeconds();
+    if (online_ && std::chrono::duration<double>(lastFrame_ - started_).count() > MAX_ONLINE_SECONDS) break;
+    host_.clock().Advance(step);
+    host_.runtime().Tick(step);
   }
   if (error_.empty()) error_ = "the match stalled after " + std::to_string(frames_) + " frames";
   return false;
+}
+
+double HeadlessMatch::FrameSeconds() {
+  if (!online_) return kFrameSeconds;
+  online_->WaitForMessage(1);  // the other device's inputs come over the network
+  auto now = std::chrono::steady_clock::now();
+  double real = std::chrono::duration<double>(now - lastFrame_).count();
+  lastFrame_ = now;
+  bool searching = !match_->engine().replayLog.Holds(RemoteCallType::TYPE_START_GAME);
+  return searching || !match_->menu().connected() ? real : kFrameSeconds;
+}
+
+void HeadlessMatch::Linger() {
+  // The other device may still be catching up from the master's log.
+  if (!online_ || !online_->isMasterClient()) return;
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(LINGER_SECONDS);
+  while (online_->inRoom() && online_->roomPlayerCount() > 1 && std::chrono::steady_clock::now() < until) {
+    online_->WaitForMessage(10);
+    double step = FrameSeconds();
+    host_.clock().Advance(step);
+    host_.runtime().Tick(step);
+  }
 }
 
 MatchSummary HeadlessMatch::Summary() const { return MatchSummary::Of(match_->engine(), match_->result()); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/sprites/SpriteRegistry.h"
+#include "scene/LocalMatch.h"
 
 namespace korvath {
 
@@ -26,13 +28,17 @@ struct MatchTables {
   static std::optional<MatchTables> Read(const std::filesystem::path& dir, std::string& error);
 };
 
-// One whole one-device match without a window: a new match from a seed with both seats played
-// by the game's own automatic choices, or a recorded match played again. Every frame advances
-// the clock by a minute, so every animation and pause ends within the frame it runs out in.
+// One whole match without a window: a new one-device match from a seed with both seats played by
+// the game's own automatic choices, an online match found by matchmaking on a room server with
+// this device's seat played so, or a recorded match played again. Every frame of a match advances
+// the clock by a minute, so every animation and pause ends within the frame it runs out in; online
+// the clock runs in real time while the room is being found and while a seat is disconnected.
 // One match per object; matches run one after another, never side by side.
 class HeadlessMatch {
  public:
   static constexpr int MAX_FRAMES = 20000;  // a match takes some 550; one that needs this many has stalled
+  static constexpr double MAX_ONLINE_SECONDS = 300;  // an online match, its search included
+  static constexpr double LINGER_SECONDS = 5;        // the master waits this long for the other to leave
 
   explicit HeadlessMatch(const MatchTables& tables);
   ~HeadlessMatch();
@@ -42,6 +48,10 @@ class HeadlessMatch {
   // Plays until the match has ended; false, with error() telling why, when it stalls or an error
   // is logged on the way.
   bool Play(int32_t seed);
+  // Finds a room on the server (a friend room for a password), plays this device's seat to the
+  // end and leaves. The seed is drawn by the room's master: this one if it becomes the master.
+  bool PlayOnline(const RoomServerAddress& server, std::optional<int32_t> seed, const std::string& friendPassword,
+                  const std::string& userID);
   // Plays the record again, as the shell's replay road does: nothing but its inputs are applied.
   // A record refused as malformed (recordRefused()) plays nothing.
   bool Replay(const std::string& recordJson);
@@ -53,8 +63,12 @@ class HeadlessMatch {
   int frames() const { return frames_; }
 
  private:
-  void Open(std::optional<int32_t> seed);
+  void Open(std::optional<int32_t> seed, LocalMatchKind kind = LocalMatchKind::Watch,
+            std::optional<RoomServerAddress> server = std::nullopt, std::string friendPassword = "",
+            std::string userID = "player");
   bool Run();
+  double FrameSeconds();  // the clock's step for the next frame
+  void Linger();
 
   const MatchTables& tables_;
   HeadlessHost host_;
@@ -65,6 +79,8 @@ class HeadlessMatch {
   bool recordRefused_ = false;
   int frames_ = 0;
   int logCallback_ = 0;
+  WebSocketRoomClient* online_ = nullptr;
+  std::chrono::steady_clock::time_point started_, lastFrame_;
 };
 
 }  // namespace korvath

@@ -1,5 +1,7 @@
 #include "app/WindowMatch.h"
 
+#include <random>
+
 #include "app/AutoSeats.h"
 #include "app/HeadlessMatch.h"
 #include "engine/GameStatsDialog.h"
@@ -20,13 +22,17 @@ class QuitAfterStatistics : public Component {
 }  // namespace
 
 WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind,
-                         std::optional<int32_t> seed) {
+                         std::optional<int32_t> seed, std::optional<RoomServerAddress> server,
+                         const std::string& friendPassword) {
   LocalMatch::Options options;
   options.kind = kind;
   options.cardsTable = tables.cards;
   options.rivalsTable = tables.rivals;
   options.botNamesTable = tables.botNames;
   options.seed = seed;
+  options.server = std::move(server);
+  options.friendPassword = friendPassword;
+  if (kind == LocalMatchKind::Online) options.userID = "player-" + std::to_string(std::random_device()());
   options.makeSound = [&host](const std::string& key) { return host.AddSound(key); };
   match_ = std::make_unique<LocalMatch>(host.runtime(), host.sprites(), std::move(options));
   SceneObject* driver = host.runtime().CreateObject("Seats");

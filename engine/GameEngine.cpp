@@ -126,7 +126,8 @@ void GameEngine::StartGame() {
   Button* quit = pauseDialog ? pauseDialog->quitButton.Get() : nullptr;
   if (Text* label = quit ? quit->gameObject().GetComponentInChildren<Text>(true) : nullptr)
     label->text = InTutorial() ? "Quit" : "Forfeit";
-  // With the shell and the metagame: MainMenuManager::OnGameStarted(), MetagameManager::HandleGameStart().
+  if (menu) menu->OnGameStarted();
+  // With the metagame: MetagameManager::HandleGameStart().
 
   if (!InTutorial() && !(menu && menu->fromReplay) && MetricsManager::instance) {
     MetricsManager& metrics = *MetricsManager::instance;
@@ -261,6 +262,16 @@ void GameEngine::RefreshUI() {
   if (turnsText) turnsText->text = RoundCaption();
   UpdateNetworkStatusMessage();
   for (Player* player : orderedPlayers()) player->RefreshUI();
+}
+
+void GameEngine::CheckConnectivity() {
+  MainMenuManager* menu = MainMenuManager::instance;
+  if (!menu) return;
+  for (Player* player : orderedPlayers())
+    if (!player->GetNetworkPlayer()) {
+      menu->OnNetworkPlayerDestroyed(nullptr);
+      return;
+    }
 }
 
 }  // namespace korvath

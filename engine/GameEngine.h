@@ -141,6 +141,8 @@ class GameEngine : public Component {
   void SetSpeed(float speedMultiplier, bool persist);
   void ToggleSpeed();
   void RefreshUI();
+  // Hands a seat that has lost its network player to the shell's disconnection handling.
+  void CheckConnectivity();
   std::string RoundCaption() const;  // "Round 2/4", or "Final Round"
   void HandleTouchByButton() { touchedOnCanvas = true; }
 

@@ -32,7 +32,7 @@ void GameEngine::ClearPendingInputs() {
 }
 
 void GameEngine::HandlePlayerSelection() {
-  // With the shell: CheckConnectivity(), which hands a missing network player to the disconnection handling.
+  CheckConnectivity();
   MainMenuManager* menu = MainMenuManager::instance;
   Player* local = GetLocalPlayer();
   if (local && local->IsSelectionReady()) {

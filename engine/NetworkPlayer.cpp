@@ -337,14 +337,14 @@ void NetworkPlayer::RpcServerReceiveAndCheckClientLogCount(int clientLogCount) {
 }
 
 void NetworkPlayer::RpcClientReceiveNoticeOfBeingInSync() {
-  // With the shell: MainMenuManager::OnPlayersReconnected(), on the local network player of the
-  // device that is not the master and on the other network player of the master (isLocalPlayer
-  // differs from isServer), so a request of the device that is not the master reaches both.
+  // On the local network player of the device that is not the master and on the other network
+  // player of the master, so a request of the device that is not the master reaches both.
+  if (isLocalPlayer() != isServer() && MainMenuManager::instance) MainMenuManager::instance->OnPlayersReconnected();
 }
 
 void NetworkPlayer::RpcServerReceiveInfoAboutRemoteClient(bool remoteDeviceRunningGame) {
   if (!isServer()) return;
-  // With the shell: MainMenuManager::SetRemotePlayerInfo(remoteDeviceRunningGame) stores it.
+  if (MainMenuManager::instance) MainMenuManager::instance->SetRemotePlayerInfo(remoteDeviceRunningGame);
   Log::Debug("received remote player info running game " + Bool(remoteDeviceRunningGame));
 }
 
@@ -376,7 +376,7 @@ void NetworkPlayer::OnDestroy() {
   if (GameEngine::instance)
     for (Player* player : GameEngine::instance->orderedPlayers())
       if (IInputPlayer* side = Side(player); side && !side->GetNetworkPlayer()) player->RefreshUI();
-  // With the shell: MainMenuManager::OnNetworkPlayerDestroyed(this) handles the disconnect.
+  if (MainMenuManager::instance) MainMenuManager::instance->OnNetworkPlayerDestroyed(this);
 }
 
 // ---- Match set-up ----
@@ -403,8 +403,9 @@ ReadyMessage NetworkPlayer::LocalReadyMessage() const {
     message.userID = menu->user.userID;
     message.experienceLevel = menu->newUserAdjustor.experienceLevel();
   }
-  // With the profile's cards and rivals: the unlocked cards, the selected rival and its pinned
-  // cards (empty slots filled first).
+  if (GameEngine::instance)
+    if (Player* local = GameEngine::instance->GetLocalPlayer()) message.rivalID = local->rivalID;
+  // With the profile's cards: the unlocked cards and the rival's pinned cards (empty slots filled first).
   message.gameIDPrefix = localGameIDPrefix;
   return message;
 }

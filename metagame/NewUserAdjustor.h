@@ -16,6 +16,11 @@ class NewUserAdjustor {
   // Turn times in seconds: longer while either side is new or early.
   int GetTimePerTurn(int remotePlayerUserExperienceLevel) const;
   int GetTimePerCombatTurn(int remotePlayerUserExperienceLevel) const;
+  // Matchmaking: how long a player waits alone in an own public room before the disguised
+  // computer game, the wait shown to the player, and that computer's difficulty.
+  float WaitTimeBeforeFake() const;
+  int DisplayedWaitTimeBeforeFake() const;
+  float GetFakeMPDifficulty() const;
 
  private:
   bool EitherSideNewOrEarly(int remotePlayerUserExperienceLevel) const;

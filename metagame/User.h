@@ -14,6 +14,8 @@ class User {
   std::vector<std::string> tutorialsCompleted;  // ids of the tutorials the user has finished
   int completedSoloGames = 0;
   int completedMPGames = 0;
+  bool admin = false;                      // operators wait for a real opponent without limit
+  std::vector<std::string> unlockedCards;  // ids of the cards the user owns
 
   bool HasFlag(const std::string& flag) const;
   bool CompletedTutorial(const std::string& tutorialID) const;

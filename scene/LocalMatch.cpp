@@ -7,6 +7,7 @@
 #include "engine/GameStatsDialog.h"
 #include "engine/NetworkPlayer.h"
 #include "metagame/GameRewardType.h"
+#include "opponents/PhotonNetworkManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/network/NetworkView.h"
 #include "platform/network/OfflineRoomService.h"
@@ -49,11 +50,18 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   SceneObject* managers = runtime_.CreateObject("Managers");
   events_ = managers->AddComponent<EventSystem>();
   menu_ = managers->AddComponent<MainMenuManager>();
-  menu_->isOfflineGame = true;
+  bool online = options_.kind == LocalMatchKind::Online;
+  menu_->isOfflineGame = !online;
   menu_->isLocalFriendGame = options_.kind == LocalMatchKind::PassAndPlay;
-  menu_->user.userID = "player";
+  menu_->user.userID = options_.userID;
   menu_->user.displayName = kSeatNames[0];
   menu_->user.completedSoloGames = kSeasonedPlayerGames;
+  menu_->user.completedMPGames = kSeasonedPlayerGames;
+  if (online && options_.server) room_ = std::make_unique<WebSocketRoomClient>(runtime_, *options_.server);
+  else room_ = std::make_unique<OfflineRoomService>(runtime_);
+  rooms_ = Ref<PhotonNetworkManager>(managers->AddComponent<PhotonNetworkManager>());
+  rooms_->service = room_.get();
+  menu_->photonNetworkManager = rooms_;
   managers->AddComponent<TutorialManager>();
   managers->AddComponent<MetricsManager>();
   managers->AddComponent<AnimationManager2>();
@@ -87,8 +95,11 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   for (int location = 0; location < 2; ++location) {
     Player* player = engine().GetPlayerByLocation(location);
     player->SetPlayerName(kSeatNames[location]);
-    if (static_cast<int>(rivalIDs.size()) <= location) continue;
-    const Rival& rival = data->rivals[location];
+    // Online both devices must deal every seat alike: until the ready exchange carries the
+    // rivals, both seats take the first one.
+    size_t rivalIndex = online ? 0 : location;
+    if (rivalIDs.size() <= rivalIndex) continue;
+    const Rival& rival = data->rivals[rivalIndex];
     player->rivalID = rival.rivalID;
     // The large rival card shows the seat's rival; the player finds it made and keeps it.
     SceneObject* card = runtime_.Instantiate(player->rivalCardTemplate, player->rivalFaceLargeParent.Get());
@@ -98,6 +109,10 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
 }
 
 LocalMatch::~LocalMatch() {
+  if (rooms_) {
+    rooms_->service->RemoveCallbackTarget(rooms_.Get());
+    rooms_->service = nullptr;  // the room service goes with the match
+  }
   GameEngine::handleGameOver = nullptr;
   GameRandom::fixedMatchSeed.reset();
   AnimationManager2::speedMultiplier = 1;
@@ -110,11 +125,13 @@ void LocalMatch::Start() {
     GameRandom::fixedMatchSeed = *options_.seed;
     GameRandom::SetSeed(*options_.seed, false);  // the automatic choices come out the same too
   }
-  room_ = std::make_unique<OfflineRoomService>(runtime_);
-  room_->SetOfflineMode(true);
-  room_->JoinRandomRoom(2, {}, "");
-  room_->Instantiate(kNetworkPlayerTemplate, {}, 0);
-  room_->Instantiate(kNetworkPlayerTemplate, {}, 0);
+  if (options_.kind != LocalMatchKind::Online) {
+    menu_->SetupForOfflineGame();
+    return;
+  }
+  rooms_->privateRoomName = options_.friendPassword;
+  menu_->attemptingToPlay = true;
+  rooms_->MPPlay();
 }
 
 std::string LocalMatch::GameOverTitle(GameResult result, const std::string& otherPlayerName, bool opponentLeft) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/GameResult.h"
+#include "platform/network/WebSocketRoomClient.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/runtime/Ref.h"
 #include "scene/MatchScene.h"
@@ -17,6 +18,7 @@ class EventSystem;
 class GameStatsDialog;
 class MainMenuManager;
 class OfflineRoomService;
+class PhotonNetworkManager;
 class Runtime;
 class SpriteRegistry;
 
@@ -24,11 +26,13 @@ class SpriteRegistry;
 enum class LocalMatchKind {
   PassAndPlay,  // two people take turns on this device
   Watch,        // both seats driven by automatic choices that someone else attaches
+  Online,       // the top seat is this device's, the other is played on another device
 };
 
-// A whole one-device match on a runtime, as the shell's offline roads set it up: the scene's
-// managers, the match screen and its event system, the local room with both network players,
-// and the end of the match, which shows the statistics dialog. One at a time per process.
+// A whole match on a runtime, as the shell's roads set it up: the scene's managers, the match
+// screen and its event system, the room manager, which joins a local room with both network
+// players (or, online, finds a room on the room server and makes this device's one), and the
+// end of the match, which shows the statistics dialog. One at a time per process.
 class LocalMatch {
  public:
   struct Options {
@@ -36,7 +40,11 @@ class LocalMatch {
     std::string cardsTable;
     std::string rivalsTable;
     std::string botNamesTable;
-    std::optional<int32_t> seed;  // none: drawn as every match seed is
+    std::optional<int32_t> seed;  // none: drawn as every match seed is (online: by the room's master)
+    // Online: the room server, the friend password ("" for matchmaking) and this user's id.
+    std::optional<RoomServerAddress> server;
+    std::string friendPassword;
+    std::string userID = "player";
     // The clip of a sound key; without it every clip is a silent stand-in that lasts no time.
     std::function<AudioClipPtr(const std::string& key)> makeSound;
   };
@@ -48,14 +56,16 @@ class LocalMatch {
   LocalMatch(const LocalMatch&) = delete;
   LocalMatch& operator=(const LocalMatch&) = delete;
 
-  // Opens the local room with its two network players: the set-up, the seed and the start run
-  // in the next frames.
+  // Starts the room manager's road: the local room with its two network players, or online the
+  // search. The set-up, the seed and the start run in the next frames.
   void Start();
 
   Runtime& runtime() const { return runtime_; }
   GameEngine& engine() const { return *scene_.engine; }
   const MatchScene& scene() const { return scene_; }
   MainMenuManager& menu() const { return *menu_; }
+  PhotonNetworkManager& rooms() const { return *rooms_; }
+  OfflineRoomService& roomService() const { return *room_; }
   EventSystem& events() const { return *events_; }
   // The statistics dialog once the match has ended and until it is closed.
   GameStatsDialog* statsDialog() const { return statsDialog_.Get(); }
@@ -72,6 +82,7 @@ class LocalMatch {
   Options options_;
   MatchScene scene_;
   MainMenuManager* menu_ = nullptr;
+  Ref<PhotonNetworkManager> rooms_;
   EventSystem* events_ = nullptr;
   std::unique_ptr<OfflineRoomService> room_;
   Ref<GameStatsDialog> statsDialog_;

@@ -11,6 +11,8 @@
 namespace korvath {
 
 class Canvas;
+class EmoticonManager;
+class NetworkPlayer;
 class PhotonNetworkManager;
 
 // The menu controller: the kind of the current match, the profile and the connection state.
@@ -24,6 +26,7 @@ class MainMenuManager : public Component {
   User user;
   NewUserAdjustor newUserAdjustor{user};
   Ref<PhotonNetworkManager> photonNetworkManager;  // set on the scene
+  Ref<EmoticonManager> emoticonManager;            // set on the scene
   Ref<Canvas> gameCanvas;                          // the match layer, set on the scene
   std::string spinnerTemplate = "Spinner";         // the wait spinner of the network status dialog
 
@@ -33,14 +36,34 @@ class MainMenuManager : public Component {
   bool isFakeMPGame = false;
   bool fromReplay = false;
 
-  // Connection state.
+  // Matchmaking and connection state.
+  bool attemptingToPlay = false;     // a search or a one-device match is being set up
+  bool reconnectInProgress = false;  // a rejoin is under way
+  bool remoteDeviceRunningGame = false;
+  std::string matchmakingStatus;  // the matchmaking dialog's text; "" while it is closed
   bool localPlayerDisconnected = false;
   bool remotePlayerDisconnected = false;
   int reconnectAttempts = 0;
   int reconnectSecondsLeft = 0;  // counted down by the reconnection wait
   static bool RECONNECT;         // reconnection is enabled
+  static constexpr int MAX_RECONNECT_ATTEMPTS = 10;
+  static constexpr float SECONDS_TO_WAIT_FOR_OPPONENT = 30;
 
   DateTime startNewGameSearchTime{};
+
+  // Every one-device road starts here: the room service goes into offline mode.
+  void SetupForOfflineGame();
+  // The disguised computer game: an offline match whose second seat is the computer.
+  void FakeMP();
+  // After seconds, a rejoin of the room the local player dropped out of.
+  void ReconnectAfter(float seconds);
+  // Redraws the shell; its matchmaking part is drawn from the room manager's state.
+  void RefreshUI();
+  void OnGameStarted();
+  // A seat lost its network player (none: CheckConnectivity found one missing).
+  void OnNetworkPlayerDestroyed(NetworkPlayer* networkPlayer);
+  void OnPlayersReconnected();
+  void SetRemotePlayerInfo(bool runningGame) { remoteDeviceRunningGame = runningGame; }
 
   bool isPerceivedNetworkedGame() const { return !isOfflineGame || isFakeMPGame; }
   bool connected() const { return !localPlayerDisconnected && !remotePlayerDisconnected; }

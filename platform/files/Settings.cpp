@@ -50,6 +50,7 @@ Settings Settings::FromEnvironment() {
   std::string data = Env("KORVATH_DATA_DIR"), save = Env("KORVATH_SAVE_DIR");
   settings.dataDir = data.empty() ? DefaultDataDir() : std::filesystem::path(data);
   settings.saveDir = save.empty() ? DefaultSaveDir() : std::filesystem::path(save);
+  settings.roomNameKey = Env("KORVATH_ROOM_KEY");
   return settings;
 }
 

@@ -13,6 +13,7 @@ struct Settings {
   std::filesystem::path dataDir;
   std::filesystem::path saveDir;
   bool developerMode = false;
+  std::string roomNameKey;  // KORVATH_ROOM_KEY: the key friend rooms are named with, shared by all clients
 
   // The first folder named "data" beside the executable or up to two folders above it, else
   // "data" in the current directory.

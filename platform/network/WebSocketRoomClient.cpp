@@ -63,7 +63,7 @@ class WebSocketRoomClient::Connection {
       closing_ = true;
       beast::error_code ignored;
       beast::get_lowest_layer(ws_).socket().close(ignored);
-      work_.reset();
+      io_.stop();  // the keep-alive timer would hold the thread until it fires
     });
     thread_.join();
   }
