@@ -41,7 +41,7 @@ HeadlessMatch::HeadlessMatch(const MatchTables& tables) : tables_(tables) {
   IAudioDevice::SetCurrent(&audioDevice_);
   // Errors are debug lines in red; a fatal one has abandoned an operation of the match.
   logCallback_ = Log::AddCallback([this](LogLevel level, const std::string& message, const std::string&) {
-    bool failure = level == LogLevel::Error || message.rfind("<color=red>", 0) == 0;
+    bool failure = level >= LogLevel::Error || message.rfind("<color=red>", 0) == 0;
     if (failure && error_.empty()) error_ = message;
   });
 }

@@ -14,4 +14,9 @@ class LogError {
   static void Log(const std::string& message, bool fatal = true);
 };
 
+// An error text as it may leave the device: secrets, addresses and paths replaced, cut to
+// kMaxUploadedErrorBytes at a character boundary.
+constexpr size_t kMaxUploadedErrorBytes = 240;
+std::string ScrubForUpload(const std::string& message);
+
 }  // namespace korvath

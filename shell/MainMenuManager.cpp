@@ -119,4 +119,13 @@ void MainMenuManager::OnPlayersReconnected() {
   }
 }
 
+void MainMenuManager::HandlePlavoraAuthentication(const std::string& userId, const std::string& authToken) {
+  if (userId.empty() || authToken.empty()) {
+    Log::Debug("MainMenuManager HandlePlavoraAuthentication userID or authToken is null");
+    return;
+  }
+  // The backend's portal login verifies the token; until the login road lands only the id is noted.
+  Log::Debug("MainMenuManager HandlePlavoraAuthentication userID: " + userId);
+}
+
 }  // namespace korvath

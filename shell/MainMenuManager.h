@@ -71,6 +71,11 @@ class MainMenuManager : public Component {
   bool isTimedGame() const;
   // The match screen is shown.
   bool gameCanvasVisible() const;
+
+  // The edition's store label.
+  static std::string GetVendor() { return "Google"; }
+  // The portal login with a portal user's id and game auth token; the token is never logged.
+  void HandlePlavoraAuthentication(const std::string& userId, const std::string& authToken);
 };
 
 }  // namespace korvath

@@ -25,6 +25,7 @@ const char* LevelName(LogLevel level) {
     case LogLevel::Debug: return "debug";
     case LogLevel::Warning: return "warning";
     case LogLevel::Error: return "error";
+    case LogLevel::Exception: return "exception";
   }
   return "?";
 }
@@ -39,7 +40,7 @@ void Log::Write(LogLevel level, const std::string& message, const std::string& t
   std::map<int, Callback> callbacks;
   {
     std::lock_guard<std::mutex> lock(State().mutex);
-    if (level >= State().echo) std::fprintf(stderr, "[%s] %s\n", LevelName(level), message.c_str());
+    if (level >= State().echo) std::fprintf(stderr, "[%s] %s%s\n", LevelName(level), message.c_str(), trace.c_str());
     callbacks = State().callbacks;
   }
   // Called outside the lock so a callback may log again.

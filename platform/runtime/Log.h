@@ -6,7 +6,7 @@
 
 namespace korvath {
 
-enum class LogLevel { Debug, Warning, Error };
+enum class LogLevel { Debug, Warning, Error, Exception };
 
 // Thrown after a fatal error has been logged; the runtime's error boundary catches it and
 // abandons only the callback that raised it.

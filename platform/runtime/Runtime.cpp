@@ -98,7 +98,7 @@ void Runtime::LogAbandoned(const char* what) {
   } catch (const FatalError& e) {
     Log::Debug(std::string("abandoned ") + what + " after a fatal error: " + e.what());
   } catch (const std::exception& e) {
-    Log::Error(std::string("exception in ") + what + ": " + e.what());
+    Log::Write(LogLevel::Exception, e.what(), std::string(" in ") + what);
   }
 }
 
