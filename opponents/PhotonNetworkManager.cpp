@@ -95,15 +95,15 @@ const std::vector<int>& PhotonNetworkManager::GetThresholdsBasedOnUsage() const 
   return ThresholdsForOpenSeats(openSeats);
 }
 
-MainMenuManager* PhotonNetworkManager::Shell() const { return MainMenuManager::instance; }
+MainMenuManager* PhotonNetworkManager::Shell() const { return shell ? shell.Get() : MainMenuManager::instance; }
 
 void PhotonNetworkManager::RefreshShell() const {
-  if (MainMenuManager* shell = Shell()) shell->RefreshUI();
+  if (MainMenuManager* menu = Shell()) menu->RefreshUI();
 }
 
 int PhotonNetworkManager::UnlockedCards() const {
-  MainMenuManager* shell = Shell();
-  return shell ? static_cast<int>(shell->user.unlockedCards.size()) : 0;
+  MainMenuManager* menu = Shell();
+  return menu ? static_cast<int>(menu->user.unlockedCards.size()) : 0;
 }
 
 // ---- Life cycle ----
@@ -142,8 +142,8 @@ void PhotonNetworkManager::Connect() {
 }
 
 void PhotonNetworkManager::MPPlay() {
-  MainMenuManager* shell = Shell();
-  if (avgWaitTimeGuess == 0 && shell) avgWaitTimeGuess = shell->newUserAdjustor.DisplayedWaitTimeBeforeFake();
+  MainMenuManager* menu = Shell();
+  if (avgWaitTimeGuess == 0 && menu) avgWaitTimeGuess = menu->newUserAdjustor.DisplayedWaitTimeBeforeFake();
   switchingToFakeGame = false;
   _retryIndex = 0;
   _creationFailures = 0;
@@ -201,9 +201,9 @@ void PhotonNetworkManager::OnGameStarted() {
 void PhotonNetworkManager::JoinGame() {
   StopRetry();
   StopFakeGameTimer();
-  MainMenuManager* shell = Shell();
-  bool attempting = shell && shell->attemptingToPlay;
-  bool reconnecting = shell && shell->reconnectInProgress;
+  MainMenuManager* menu = Shell();
+  bool attempting = menu && menu->attemptingToPlay;
+  bool reconnecting = menu && menu->reconnectInProgress;
   if (service && (attempting || reconnecting)) {
     if (!privateRoomName.empty()) {
       // The password itself is never written anywhere: only the room name derived from it travels.
@@ -235,15 +235,15 @@ void PhotonNetworkManager::CreatePublicRoom() {
 
 void PhotonNetworkManager::GiveUpSearch(const std::string& why) {
   LogError::Log("matchmaking stopped: " + why, false);
-  if (MainMenuManager* shell = Shell()) shell->attemptingToPlay = false;
+  if (MainMenuManager* menu = Shell()) menu->attemptingToPlay = false;
   Disconnect();
 }
 
 void PhotonNetworkManager::JoinGameAfterWaiting(float delay) {
   _retryTimer = Invoke(delay, [this] {
     _retryTimer = Continuation();
-    MainMenuManager* shell = Shell();
-    if (shell && shell->attemptingToPlay) JoinGame();
+    MainMenuManager* menu = Shell();
+    if (menu && menu->attemptingToPlay) JoinGame();
   });
 }
 
@@ -251,9 +251,9 @@ void PhotonNetworkManager::StartFakeGameAfterWaiting(float delay) {
   Log::Debug("start waiting for opponent");
   _fakeGameTimer = Invoke(delay, [this] {
     _fakeGameTimer = Continuation();
-    MainMenuManager* shell = Shell();
-    if (shell && shell->attemptingToPlay && service && service->inRoom() && service->roomPlayerCount() <= 1) {
-      shell->attemptingToPlay = false;
+    MainMenuManager* menu = Shell();
+    if (menu && menu->attemptingToPlay && service && service->inRoom() && service->roomPlayerCount() <= 1) {
+      menu->attemptingToPlay = false;
       switchingToFakeGame = true;
       LeaveGame();
     }
@@ -277,10 +277,10 @@ void PhotonNetworkManager::StopFakeGameTimer() {
 
 void PhotonNetworkManager::OnManualFailedToConnect(float retrySeconds) {
   Log::Debug("manual failed to connect ");
-  MainMenuManager* shell = Shell();
-  if (shell && shell->reconnectInProgress) {
-    shell->reconnectInProgress = false;
-    shell->ReconnectAfter(retrySeconds);
+  MainMenuManager* menu = Shell();
+  if (menu && menu->reconnectInProgress) {
+    menu->reconnectInProgress = false;
+    menu->ReconnectAfter(retrySeconds);
   }
   StopFakeGameTimer();
   StopRetry();
@@ -296,8 +296,8 @@ void PhotonNetworkManager::OnConnectedToMaster() {
     return;
   }
   RefreshShell();
-  MainMenuManager* shell = Shell();
-  if (shell && (shell->attemptingToPlay || shell->reconnectInProgress)) JoinGame();
+  MainMenuManager* menu = Shell();
+  if (menu && (menu->attemptingToPlay || menu->reconnectInProgress)) JoinGame();
 }
 
 void PhotonNetworkManager::OnJoinRandomFailed(const std::string& message) {
@@ -305,8 +305,8 @@ void PhotonNetworkManager::OnJoinRandomFailed(const std::string& message) {
   StopRetry();
   StopFakeGameTimer();
   const std::vector<int>& thresholds = GetThresholdsBasedOnUsage();
-  MainMenuManager* shell = Shell();
-  if (shell && shell->attemptingToPlay && service) {
+  MainMenuManager* menu = Shell();
+  if (menu && menu->attemptingToPlay && service) {
     if (_retryIndex < static_cast<int>(thresholds.size()) - 1) {
       ++_retryIndex;
       JoinGameAfterWaiting(WAIT_BEFORE_RETRYING_ROOM_SEARCH);
@@ -319,14 +319,14 @@ void PhotonNetworkManager::OnJoinRandomFailed(const std::string& message) {
 
 void PhotonNetworkManager::OnCreateRoomFailed(const std::string& message) {
   Log::Debug("create room failed: " + message);
-  MainMenuManager* shell = Shell();
-  if (!shell || !shell->attemptingToPlay) return;
+  MainMenuManager* menu = Shell();
+  if (!menu || !menu->attemptingToPlay) return;
   // Retried a few times, then the search falls back instead of spinning for ever: a public
   // search to the disguised computer game, a friend room to the menu.
   if (++_creationFailures <= MAX_ROOM_CREATION_RETRIES) {
     JoinGameAfterWaiting(WAIT_BEFORE_RETRYING_ROOM_SEARCH);
   } else if (privateRoomName.empty()) {
-    shell->attemptingToPlay = false;
+    menu->attemptingToPlay = false;
     switchingToFakeGame = true;
     Disconnect();
   } else {
@@ -336,13 +336,13 @@ void PhotonNetworkManager::OnCreateRoomFailed(const std::string& message) {
 
 void PhotonNetworkManager::OnJoinedRoom() {
   Log::Debug("OnJoinedRoom");
-  MainMenuManager* shell = Shell();
-  if (shell && (shell->attemptingToPlay || shell->reconnectInProgress) && service) {
-    shell->reconnectInProgress = false;
+  MainMenuManager* menu = Shell();
+  if (menu && (menu->attemptingToPlay || menu->reconnectInProgress) && service) {
+    menu->reconnectInProgress = false;
     Log::Debug("Joined room " + service->roomName() + " offline:" + Bool(service->offlineMode()));
     roomName = service->roomName();
     service->Instantiate("NetworkPlayer", {0, 0}, 0);
-    if (shell->isOfflineGame) service->Instantiate("NetworkPlayer", {0, 0}, 0);
+    if (menu->isOfflineGame) service->Instantiate("NetworkPlayer", {0, 0}, 0);
   } else {
     LeaveGame();
   }
@@ -351,21 +351,21 @@ void PhotonNetworkManager::OnJoinedRoom() {
 
 void PhotonNetworkManager::OnJoinRoomFailed(const std::string& message) {
   Log::Debug("Joined room failed " + message);
-  MainMenuManager* shell = Shell();
-  if (shell && shell->reconnectInProgress) {
-    shell->reconnectInProgress = false;
-    shell->ReconnectAfter(WAIT_BEFORE_RETRYING_RECONNECT);
+  MainMenuManager* menu = Shell();
+  if (menu && menu->reconnectInProgress) {
+    menu->reconnectInProgress = false;
+    menu->ReconnectAfter(WAIT_BEFORE_RETRYING_RECONNECT);
   }
   RefreshShell();
 }
 
 void PhotonNetworkManager::OnCreatedRoom() {
   Log::Debug("Created room " + (service ? service->roomName() : std::string()));
-  MainMenuManager* shell = Shell();
-  if (!shell || !shell->attemptingToPlay) {
+  MainMenuManager* menu = Shell();
+  if (!menu || !menu->attemptingToPlay) {
     LeaveGame();
-  } else if (privateRoomName.empty() && service && service->roomPlayerCount() <= 1 && !shell->user.admin) {
-    StartFakeGameAfterWaiting(shell->newUserAdjustor.WaitTimeBeforeFake());
+  } else if (privateRoomName.empty() && service && service->roomPlayerCount() <= 1 && !menu->user.admin) {
+    StartFakeGameAfterWaiting(menu->newUserAdjustor.WaitTimeBeforeFake());
   }
   RefreshShell();
 }
@@ -394,7 +394,7 @@ void PhotonNetworkManager::OnDisconnected(const std::string& cause) {
   Log::Debug("disconnected: " + cause);
   if (switchingToFakeGame) {
     switchingToFakeGame = false;
-    if (MainMenuManager* shell = Shell()) shell->FakeMP();
+    if (MainMenuManager* menu = Shell()) menu->FakeMP();
   }
   StopFakeGameTimer();
   RefreshShell();

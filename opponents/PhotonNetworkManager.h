@@ -7,6 +7,7 @@
 #include "platform/network/IRoomService.h"
 #include "platform/network/RoomServiceCallbacks.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
 
 namespace korvath {
 
@@ -41,6 +42,7 @@ class PhotonNetworkManager : public Component, public RoomServiceCallbacks {
   static std::string roomNameKey;
 
   IRoomService* service = nullptr;  // set on the scene before the first frame
+  Ref<MainMenuManager> shell;       // the scene's shell; none: MainMenuManager::instance
 
   std::string roomName;         // the room this client is in, or was in before a drop
   std::string privateRoomName;  // the password of a private game; "" for a public search

@@ -61,6 +61,7 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   else room_ = std::make_unique<OfflineRoomService>(runtime_);
   rooms_ = Ref<PhotonNetworkManager>(managers->AddComponent<PhotonNetworkManager>());
   rooms_->service = room_.get();
+  rooms_->shell = Ref<MainMenuManager>(menu_);
   menu_->photonNetworkManager = rooms_;
   managers->AddComponent<TutorialManager>();
   managers->AddComponent<MetricsManager>();

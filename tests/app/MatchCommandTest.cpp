@@ -51,7 +51,7 @@ TEST(MatchCommandTest, BadArgumentsAndUnreadableRecordsExitWithTwo) {
   const struct {
     std::string args, message;
   } cases[] = {
-      {"match", "needs --seed"},
+      {"match", "--seed needs a number"},
       {"match --seed", "--seed needs S"},
       {"match --seed 0", "--seed needs a number"},
       {"match --seed 2147483647", "--seed needs a number"},

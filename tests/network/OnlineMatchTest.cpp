@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <future>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "server/RoomSocket.h"
+#include "server/ServerProcess.h"
+
+namespace korvath::test {
+namespace {
+
+using nlohmann::json;
+
+struct Ran {
+  int exitCode = -1;
+  std::string out;
+};
+
+// Runs the game's executable with the arguments and collects its standard output.
+Ran Korvath(const std::string& args) {
+  std::string command = std::string(KORVATH_BINARY) + " " + args + " 2>/dev/null";
+  Ran run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
+  int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+json Summary(const Ran& run) {
+  json summary = json::parse(run.out, nullptr, false);
+  return summary.is_discarded() ? json::object() : summary;
+}
+
+class OnlineMatchTest : public ::testing::Test {
+ protected:
+  std::string Url() const { return "ws://127.0.0.1:" + std::to_string(server.Port()); }
+  std::filesystem::path Temp(const std::string& name) const {
+    return std::filesystem::temp_directory_path() / ("korvath-online-" + std::to_string(getpid()) + "-" + name);
+  }
+
+  // Waits until the server holds a room, as its statistics tell a new connection.
+  void WaitForARoom() {
+    for (int attempt = 0; attempt < 500; ++attempt) {
+      RoomSocket probe(server.Port());
+      probe.Send(json{{"op", "connect"}, {"version", "0.1"}});
+      auto stats = probe.ReadUntil("stats");
+      if (stats && (*stats)["rooms"] > 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  // Two clients meet by matchmaking: the first makes the room (and is its master, whose seed
+  // the match takes), the second finds it.
+  std::pair<Ran, Ran> PlayPair(const std::string& firstArgs, const std::string& secondArgs) {
+    auto first = std::async(std::launch::async, [&] { return Korvath("match --server " + Url() + " " + firstArgs); });
+    WaitForARoom();
+    Ran second = Korvath("match --server " + Url() + " " + secondArgs);
+    return {first.get(), second};
+  }
+
+  ServerProcess server;
+};
+
+TEST_F(OnlineMatchTest, TwoClientsPlayTheSameMatchAsItsReplayForTwentySeeds) {
+  for (int seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::filesystem::path recordA = Temp("a.json"), recordB = Temp("b.json");
+    auto [a, b] = PlayPair("--seed " + std::to_string(seed) + " --json --replay-out " + recordA.string(),
+                           "--json --replay-out " + recordB.string());
+    ASSERT_EQ(a.exitCode, 0) << a.out;
+    ASSERT_EQ(b.exitCode, 0) << b.out;
+    json summaryA = Summary(a), summaryB = Summary(b);
+    EXPECT_EQ(summaryA["seed"], seed);
+    EXPECT_EQ(summaryB["seed"], seed);
+    EXPECT_EQ(summaryA["state_hash"], summaryB["state_hash"]);
+    EXPECT_EQ(summaryA["inputs"], summaryB["inputs"]);
+    EXPECT_EQ(summaryA["vp"], summaryB["vp"]);
+    Ran replay = Korvath("replay " + recordB.string() + " --json");
+    ASSERT_EQ(replay.exitCode, 0);
+    EXPECT_EQ(Summary(replay)["state_hash"], summaryA["state_hash"]);
+    std::filesystem::remove(recordA);
+    std::filesystem::remove(recordB);
+  }
+}
+
+TEST_F(OnlineMatchTest, FriendsMeetInTheRoomOfTheirPassword) {
+  auto [a, b] = PlayPair("--friend swordfish --seed 3 --json", "--friend swordfish --json");
+  ASSERT_EQ(a.exitCode, 0);
+  ASSERT_EQ(b.exitCode, 0);
+  EXPECT_EQ(Summary(a)["state_hash"], Summary(b)["state_hash"]);
+  EXPECT_EQ(Summary(b)["seed"], 3);
+}
+
+TEST_F(OnlineMatchTest, AnEmptyOrShortFriendPasswordIsRefusedWithoutEchoingIt) {
+  for (std::string password : {"\"\"", "abc"}) {
+    std::string command = std::string(KORVATH_BINARY) + " match --server " + Url() + " --friend " + password + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string out;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(out.find("at least 4 characters"), std::string::npos);
+    if (password == "abc") {
+      EXPECT_EQ(out.find("abc"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvath::test
