@@ -3,6 +3,7 @@
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
 #include "engine/NetworkPlayer.h"
+#include "platform/network/NetworkView.h"
 
 namespace korvath {
 
@@ -11,8 +12,8 @@ void AutoSeats::Update() {
   if (!engine) return;
   for (Player* player : engine->orderedPlayers()) {
     if (engine->inputBlocked()) return;  // the last input is still being handled
-    NetworkPlayer* network = player->GetNetworkPlayer();
-    if (!network || !(network->isPlayingOffline() || network->isLocalPlayer())) continue;  // another device's seat
+    NetworkPlayer* seat = player->GetNetworkPlayer();
+    if (NetworkView* view = seat ? seat->GetComponent<NetworkView>() : nullptr; view && !view->isMine()) continue;  // played elsewhere
     if (engine->state == StateEnum::STATE_PLACING && player->pendingCardSelection == Direction::NONE)
       player->BuyRandomCard();
     else if (engine->state == StateEnum::STATE_COMBAT && !player->DoneWithCombat())

@@ -87,12 +87,9 @@ bool HeadlessMatch::Replay(const std::string& recordJson) {
   Open(std::nullopt);  // the tables are loaded, so the record's cards can be checked
   recordRefused_ = !ReplayLog::LogForSerializing::FromJson(recordJson, error_);
   if (recordRefused_) return false;
-  std::string builtIn = ReplayLog::storedRecord;
-  ReplayLog::storedRecord = recordJson;
+  match_->context().storedRecord = recordJson;
   match_->menu().fromReplay = true;
-  bool ended = Run();
-  ReplayLog::storedRecord = builtIn;
-  return ended;
+  return Run();
 }
 
 bool HeadlessMatch::Run() {

@@ -159,7 +159,7 @@ void Card::RefreshUI(PendingAction2* invoker) {
 
   // Phase icon.
   if (shownIn == CardView::RIVALS || shownIn == CardView::CARDS || shownIn == CardView::LOADOUT) {
-    if (!phaseIndicator && !PresentationSeams::phaseIndicatorTemplate.empty()) {
+    if (!phaseIndicator && !PresentationSeams::phaseIndicatorTemplate.get().empty()) {
       SceneObject* icon = runtime().Instantiate(PresentationSeams::phaseIndicatorTemplate, &gameObject());
       icon->SetLocalPosition(CardSeams::printMode ? phaseIndicatorPrintPos : phaseIndicatorPos);
       phaseIndicator = icon->GetComponent<CardPhaseIndicator>();

@@ -37,8 +37,6 @@ void EraseFirst(std::vector<std::string>& list, const std::string& id) {
 
 }  // namespace
 
-DeckManager* DeckManager::instance = nullptr;
-
 DeckManager::DeckManager() { instance = this; }
 
 DeckManager::~DeckManager() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cards/PhaseEnum.h"
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 
 namespace korvath {
@@ -18,7 +19,7 @@ class DeckManager : public Component {
  public:
   using PhaseCounts = std::map<PhaseEnum, int>;
 
-  static DeckManager* instance;
+  static constexpr InContext<&MatchContext::deckManager> instance{};
 
   std::map<PhaseEnum, std::vector<std::string>> decksByPhase;
   std::vector<std::string> fullDeck;       // in card-table order; ids put back are appended

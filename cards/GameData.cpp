@@ -63,8 +63,6 @@ void ReadGroups(const std::string& text, const char* table, int columns, int idC
 
 }  // namespace
 
-GameData* GameData::instance = nullptr;
-
 GameData::GameData() { instance = this; }
 
 GameData::~GameData() {

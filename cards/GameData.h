@@ -8,6 +8,7 @@
 #include "cards/RarityEnum.h"
 #include "cards/Rival.h"
 #include "cards/StatChange.h"
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 
 namespace korvath {
@@ -21,7 +22,7 @@ class GameData : public Component {
   using Row = std::vector<std::string>;
   using Rows = std::vector<Row>;
 
-  static GameData* instance;
+  static constexpr InContext<&MatchContext::gameData> instance{};
 
   // Card table columns.
   static constexpr int nameIndex = 0;

@@ -70,7 +70,7 @@ std::string Player::userID() const {
 }
 
 int Player::netID() const {
-  if (NetworkPlayer::userIDOfNetPlayer0.empty()) LogError::Log("Cannot determine player netID", true);
+  if (NetworkPlayer::userIDOfNetPlayer0.get().empty()) LogError::Log("Cannot determine player netID", true);
   return userID() == NetworkPlayer::userIDOfNetPlayer0 ? 0 : 1;
 }
 

@@ -365,8 +365,7 @@ void Player::StartConquests(PendingAction2* invoker, SceneObject* attackersParen
         std::stable_sort(cards.begin(), cards.end(),
                          [](Card* x, Card* y) { return x->GetCurrentAttack() < y->GetCurrentAttack(); });
         self->conquestAttackers.clear();
-        Stat::SetupStatSizes();
-        const float statWidth = Stat::statSizes[StatSize::SIZE_CARD_STAT].size.x;
+        const float statWidth = Stat::statSizes.at(StatSize::SIZE_CARD_STAT).size.x;
         const float right = parent ? 0.5f * parent->rect().width : 0;
         int k = 0;
         for (Card* card : cards) {

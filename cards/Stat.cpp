@@ -36,26 +36,17 @@ void SetLocalAxis(SceneObject& object, int axis, float value) {
 
 }  // namespace
 
-std::map<StatSize, StatSizeData> Stat::statSizes;
-
-void Stat::SetupStatSizes() {
-  if (!statSizes.empty()) return;
-  statSizes[StatSize::SIZE_CARD_STAT] = {40, 40, 30};
-  statSizes[StatSize::SIZE_FLYING] = {40, 40, 30};
-  statSizes[StatSize::SIZE_SCORING_VP] = {60, 60, 48};
-  statSizes[StatSize::SIZE_SKILL_TEXT_ICON] = {30, 30, 22};
-  statSizes[StatSize::SIZE_LARGE] = {60, 60, 48};
-  statSizes[StatSize::SIZE_CARD_COST] = {50, 50, 40};
-  statSizes[StatSize::SIZE_LEVEL] = {100, 100, 48};
-  statSizes[StatSize::SIZE_LEVEL_MEDIUM] = {80, 80, 38};
-  statSizes[StatSize::SIZE_CARD_SCIENCE] = {60, 60, 48};
-  statSizes[StatSize::SIZE_EXTRALARGE] = {90, 90, 54};
-  statSizes[StatSize::SIZE_LARGEPLUS] = {70, 70, 48};
-}
+const std::map<StatSize, StatSizeData> Stat::statSizes = {
+    {StatSize::SIZE_CARD_STAT, {40, 40, 30}},     {StatSize::SIZE_FLYING, {40, 40, 30}},
+    {StatSize::SIZE_SCORING_VP, {60, 60, 48}},    {StatSize::SIZE_SKILL_TEXT_ICON, {30, 30, 22}},
+    {StatSize::SIZE_LARGE, {60, 60, 48}},         {StatSize::SIZE_CARD_COST, {50, 50, 40}},
+    {StatSize::SIZE_LEVEL, {100, 100, 48}},       {StatSize::SIZE_LEVEL_MEDIUM, {80, 80, 38}},
+    {StatSize::SIZE_CARD_SCIENCE, {60, 60, 48}},  {StatSize::SIZE_EXTRALARGE, {90, 90, 54}},
+    {StatSize::SIZE_LARGEPLUS, {70, 70, 48}},
+};
 
 Stat* Stat::AddStat(SceneObject* parent, std::optional<int> value, const std::string& spriteKey,
                     std::optional<std::string> overrideText, const std::string& frameSpriteKey, StatSize size) {
-  SetupStatSizes();
   IPooledObject* pooled = ObjectPoolManager::instance->GetObject(PoolType::STAT);
   Stat* stat = pooled->GetSceneObject()->GetComponent<Stat>();
   stat->SetupStat(value, spriteKey, std::move(overrideText), frameSpriteKey, size);
@@ -66,9 +57,8 @@ Stat* Stat::AddStat(SceneObject* parent, std::optional<int> value, const std::st
 
 void Stat::SetupStat(std::optional<int> value, const std::string& key, std::optional<std::string> overrideText,
                      const std::string& frameSpriteKey, StatSize size) {
-  SetupStatSizes();
   spriteKey = key;
-  const StatSizeData& entry = statSizes[size];
+  const StatSizeData& entry = statSizes.at(size);
   gameObject().SetSize(entry.size);
   Text* text = counter ? counter->counterText.Get() : nullptr;
   float fontSide = static_cast<float>(entry.fontSize);
@@ -111,9 +101,8 @@ void Stat::SetIconSprite(const std::string& key) {
 }
 
 void Stat::ResizeIconOnly(StatSize size) {
-  SetupStatSizes();
   if (!icon) return;
-  Vec2 wanted = statSizes[size].size;
+  Vec2 wanted = statSizes.at(size).size;
   if (icon->gameObject().size() == wanted) return;
   icon->gameObject().SetSize(wanted);
   SetIconSprite(spriteKey);
@@ -132,7 +121,6 @@ void Stat::TweakTextHorizontalPosition(float x) {
 }
 
 void Stat::ValidateSize(Image& image) {
-  SetupStatSizes();
   Vec2 size = image.gameObject().size();
   for (const auto& [kind, entry] : statSizes)
     if (entry.size == size) return;

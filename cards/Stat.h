@@ -53,10 +53,9 @@ class Stat : public Component,
   std::string burstTemplate;  // particle effect played when the value rises; empty for none
   AudioClipPtr burstAudioClip;
 
-  static std::map<StatSize, StatSizeData> statSizes;
+  static const std::map<StatSize, StatSizeData> statSizes;
 
   // Set-up.
-  static void SetupStatSizes();
   // The one way of making a stat widget: from the pool, set up, under parent (none: the
   // flying-icon layer) keeping its local placement.
   static Stat* AddStat(SceneObject* parent, std::optional<int> value, const std::string& spriteKey,

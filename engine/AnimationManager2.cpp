@@ -8,11 +8,6 @@
 
 namespace korvath {
 
-AnimationManager2* AnimationManager2::instance = nullptr;
-float AnimationManager2::speedMultiplier = 1;
-bool AnimationManager2::CATCHING_UP = false;
-bool AnimationManager2::FORFEITING = false;
-bool AnimationManager2::MULTI_ANIMATION = false;
 
 AnimationManager2::AnimationManager2() { instance = this; }
 

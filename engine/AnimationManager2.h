@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/MatchContext.h"
 #include "engine/PendingAction2.h"
 #include "platform/runtime/Component.h"
 
@@ -14,13 +15,13 @@ class AnimationManager2 : public Component {
  public:
   using NodeList = std::vector<std::shared_ptr<PendingAction2>>;
 
-  static AnimationManager2* instance;
+  static constexpr InContext<&MatchContext::animationManager> instance{};
 
   // Shared by the whole match.
-  static float speedMultiplier;  // 1, or 0.5 in fast mode
-  static bool CATCHING_UP;
-  static bool FORFEITING;
-  static bool MULTI_ANIMATION;  // several stat animations overlap
+  static constexpr InContext<&MatchContext::speedMultiplier> speedMultiplier{};  // 1, or 0.5 in fast mode
+  static constexpr InContext<&MatchContext::catchingUp> CATCHING_UP{};
+  static constexpr InContext<&MatchContext::forfeiting> FORFEITING{};
+  static constexpr InContext<&MatchContext::multiAnimation> MULTI_ANIMATION{};  // several stat animations overlap
 
   bool paused = false;
 

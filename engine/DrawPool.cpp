@@ -29,10 +29,7 @@ AudioClipPtr DealClip() { return AudioManager::instance ? AudioManager::instance
 
 }  // namespace
 
-std::vector<DrawPool*>& DrawPool::Existing() {
-  static std::vector<DrawPool*> pools;
-  return pools;
-}
+std::vector<DrawPool*>& DrawPool::Existing() { return MatchContext::Current().drawPools; }
 
 DrawPool::DrawPool() { Existing().push_back(this); }
 

@@ -40,8 +40,6 @@ void Show(const Ref<SceneObject>& object, bool shown) {
 
 }  // namespace
 
-GameEngine* GameEngine::instance = nullptr;
-
 GameEngine::GameEngine() {
   instance = this;
   GameRandom::SetSeed(0, true);

@@ -15,6 +15,7 @@
 #include "engine/GameResult.h"
 #include "engine/GameStats.h"
 #include "engine/InlineList.h"
+#include "engine/MatchContext.h"
 #include "engine/ReplayLog.h"
 #include "engine/Round.h"
 #include "platform/runtime/Component.h"
@@ -51,7 +52,7 @@ enum class StateEnum {
 // Owns one two-player match at a time: its state, rule constants, players and input gate.
 class GameEngine : public Component {
  public:
-  static GameEngine* instance;
+  static constexpr InContext<&MatchContext::gameEngine> instance{};
 
   GameEngine();
   ~GameEngine() override;
@@ -66,7 +67,7 @@ class GameEngine : public Component {
   CampaignLevel* campaignLevel = nullptr;  // the level being played; the campaign owns it
   int64_t _gameStartTime = 0;              // Unix seconds
   int64_t _roundStartTime = 0;
-  static int64_t serverTimeOffset;  // seconds the device's clock runs ahead of the backend's
+  static constexpr InContext<&MatchContext::serverTimeOffset> serverTimeOffset{};  // seconds the device's clock runs ahead of the backend's
   std::vector<Ref<Card>> _cardsScheduledToTrigger;
   bool afterPreCombat = false;
   bool afterEndPhase = false;
@@ -220,7 +221,7 @@ class GameEngine : public Component {
   void AIPlayerForfeit();
   void HandleAddVP(PendingAction2* invoker, Player* player, int amount);  // to the player's VP widget
   // Stands in for the metagame's HandleGameOver (rewards, the return to the menu) until it exists.
-  static std::function<void(GameResult result, const std::string& otherPlayerName)> handleGameOver;
+  static constexpr InContext<&MatchContext::handleGameOver> handleGameOver{};
 
   // ---- Rounds, phases and the drafting turn ----
   Round round;                     // the current round's rules

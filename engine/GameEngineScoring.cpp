@@ -108,7 +108,6 @@ void CheckDisguisedGame(GameEngine& engine) {
 
 }  // namespace
 
-std::function<void(GameResult, const std::string&)> GameEngine::handleGameOver;
 
 void GameEngine::HandleAddVP(PendingAction2* invoker, Player* player, int amount) {
   if (player && player->vp) player->vp->Add(invoker, amount);

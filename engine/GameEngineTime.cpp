@@ -25,7 +25,6 @@ std::string AtLeastTwoDigits(int64_t value) {
 
 }  // namespace
 
-int64_t GameEngine::serverTimeOffset = 0;
 
 DateTime GameEngine::Now(bool withServerOffset) {
   int64_t ms = ClockUnixMillis();

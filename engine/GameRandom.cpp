@@ -4,9 +4,6 @@
 
 namespace korvath {
 
-SubtractiveRandom GameRandom::replayRandom(GameRandom::TickSeed());
-SubtractiveRandom GameRandom::nonReplayRandom(GameRandom::TickSeed());
-
 int32_t GameRandom::TickSeed() {
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now().time_since_epoch())
@@ -24,10 +21,9 @@ double GameRandom::RangeDouble(double min, double max, bool replayable) {
   return Generator(replayable).RangeDouble(min, max);
 }
 
-std::optional<int32_t> GameRandom::fixedMatchSeed;
-
 int32_t GameRandom::DrawMatchSeed() {
-  return fixedMatchSeed ? *fixedMatchSeed : SubtractiveRandom(TickSeed()).Range(1, 2147483647);
+  const std::optional<int32_t>& seed = MatchContext::Current().setup.seed;
+  return seed ? *seed : SubtractiveRandom(TickSeed()).Range(1, 2147483647);
 }
 
 }  // namespace korvath

@@ -43,18 +43,6 @@ std::string NameOf(Player* player) {
 
 }  // namespace
 
-std::string NetworkPlayer::userIDOfNetPlayer0;
-std::string NetworkPlayer::remotePlayerName;
-std::string NetworkPlayer::remotePlayerRivalID;
-std::string NetworkPlayer::remotePlayerUserID;
-std::vector<std::string> NetworkPlayer::remotePlayerUnlockedCards;
-std::vector<std::string> NetworkPlayer::remotePlayerPinnedRivalCards;
-int NetworkPlayer::remotePlayerUserExperienceLevel = 1;
-std::string NetworkPlayer::remoteGameIDPrefix;
-std::string NetworkPlayer::localGameIDPrefix;
-bool NetworkPlayer::twoPlayersOnOtherClient = false;
-std::vector<Ref<NetworkPlayer>> NetworkPlayer::networkPlayers;
-
 NetworkPlayer::NetworkPlayer() {
   // Every handler first checks who sent the call: the device that owns this network player, or
   // for answers and resent log entries the room's master.
@@ -103,20 +91,6 @@ NetworkPlayer::NetworkPlayer() {
       });
 }
 
-void NetworkPlayer::Init() {
-  userIDOfNetPlayer0 = "";
-  remotePlayerName = "Unknown";
-  remotePlayerUserID = "Unknown";
-  remotePlayerRivalID = "";
-  remotePlayerUnlockedCards.clear();
-  remotePlayerPinnedRivalCards.clear();
-  remotePlayerUserExperienceLevel = 1;  // EARLY_USER
-  remoteGameIDPrefix = "";
-  localGameIDPrefix = "";
-  twoPlayersOnOtherClient = false;
-  networkPlayers.clear();
-}
-
 // ---- Properties ----
 
 NetworkView* NetworkPlayer::view() const { return GetComponent<NetworkView>(); }
@@ -137,7 +111,7 @@ bool NetworkPlayer::isServer() const {
 }
 
 bool NetworkPlayer::isLocalPlayer() const {
-  if (isPlayingOffline()) return !networkPlayers.empty() && networkPlayers.front().Get() == this;
+  if (isPlayingOffline()) return !networkPlayers.get().empty() && networkPlayers.get().front().Get() == this;
   NetworkView* v = view();
   return v && v->isMine();
 }
@@ -148,7 +122,7 @@ bool NetworkPlayer::isLocalPlayerOrLocalFriend() const {
 }
 
 NetworkPlayer* NetworkPlayer::LocalNetworkPlayer() {
-  for (const Ref<NetworkPlayer>& networkPlayer : networkPlayers)
+  for (const Ref<NetworkPlayer>& networkPlayer : networkPlayers.get())
     if (networkPlayer && networkPlayer->isLocalPlayer()) return networkPlayer.Get();
   return nullptr;
 }
@@ -369,7 +343,7 @@ void NetworkPlayer::RpcClientReceiveSelfHeartbeat() {
 // ---- Life cycle ----
 
 void NetworkPlayer::OnDestroy() {
-  std::erase_if(networkPlayers, [](const Ref<NetworkPlayer>& networkPlayer) { return !networkPlayer; });
+  std::erase_if(networkPlayers.get(), [](const Ref<NetworkPlayer>& networkPlayer) { return !networkPlayer; });
   if (applicationQuitting) return;
   Log::Debug("network player destroyed");
   twoPlayersOnOtherClient = false;
@@ -382,9 +356,9 @@ void NetworkPlayer::OnDestroy() {
 // ---- Match set-up ----
 
 void NetworkPlayer::Start() {
-  networkPlayers.emplace_back(this);
+  networkPlayers.get().emplace_back(this);
   Log::Debug(std::to_string(photonID()) + " s:" + Bool(isServer()) + " l:" + Bool(isLocalPlayer()));
-  if (networkPlayers.size() == 2) {
+  if (networkPlayers.get().size() == 2) {
     Log::Debug("Local players are ready");
     NetworkView* v = view();
     std::string room = v && v->service() ? v->service()->roomName() : "";
@@ -403,9 +377,11 @@ ReadyMessage NetworkPlayer::LocalReadyMessage() const {
     message.userID = menu->user.userID;
     message.experienceLevel = menu->newUserAdjustor.experienceLevel();
   }
-  if (GameEngine::instance)
-    if (Player* local = GameEngine::instance->GetLocalPlayer()) message.rivalID = local->rivalID;
-  // With the profile's cards: the unlocked cards and the rival's pinned cards (empty slots filled first).
+  // With the profile's cards and rivals: the unlocked cards, the selected rival and its pinned
+  // cards (empty slots filled first). Until the profile holds them, the rival is the one the scene
+  // gave this device's seat; without one the other device would refuse the call.
+  if (Player* local = GameEngine::instance ? GameEngine::instance->GetLocalPlayer() : nullptr)
+    message.rivalID = local->rivalID;
   message.gameIDPrefix = localGameIDPrefix;
   return message;
 }
@@ -447,10 +423,10 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
     // With the computer player's weights profile: a computer opponent's id is its AIWeights::userID.
     if (!(opponent && opponent->GetComponent<AIPlayer>())) remotePlayerUserID = "LOCAL_FRIEND";
   }
-  if (networkPlayers.size() != 2 || !(offline || twoPlayersOnOtherClient)) return;
+  if (networkPlayers.get().size() != 2 || !(offline || twoPlayersOnOtherClient)) return;
 
   Log::Debug("ALL PLAYERS READY");
-  if (userIDOfNetPlayer0.empty()) userIDOfNetPlayer0 = isServer() ? LocalUserID() : remotePlayerUserID;
+  if (userIDOfNetPlayer0.get().empty()) userIDOfNetPlayer0 = isServer() ? LocalUserID() : remotePlayerUserID;
   std::vector<Ref<NetworkPlayer>> both = networkPlayers;
   for (const Ref<NetworkPlayer>& networkPlayer : both)
     if (networkPlayer) networkPlayer->HookUpToPlayer();
@@ -476,7 +452,7 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
                NameOf(player));
   }
   if (engine.gameID.empty()) {
-    engine.gameID = (isServer() ? localGameIDPrefix : remoteGameIDPrefix) + "_" + NameOf(engine.netPlayer0()) + "_" +
+    engine.gameID = (isServer() ? localGameIDPrefix.get() : remoteGameIDPrefix.get()) + "_" + NameOf(engine.netPlayer0()) + "_" +
                     NameOf(engine.netPlayer1());
     Log::Debug("gameID: " + engine.gameID);
   }

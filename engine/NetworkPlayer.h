@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MatchContext.h"
 #include "engine/RemoteCallData.h"
 #include "platform/network/RemoteCallReceiver.h"
 #include "platform/runtime/Component.h"
@@ -21,18 +22,18 @@ struct ReadyMessage;
 // engine's replay log and applied.
 class NetworkPlayer : public Component, public RemoteCallReceiver {
  public:
-  // Shared by this device's network players; reset by Init before every match.
-  static std::string userIDOfNetPlayer0;
-  static std::string remotePlayerName;
-  static std::string remotePlayerRivalID;
-  static std::string remotePlayerUserID;
-  static std::vector<std::string> remotePlayerUnlockedCards;
-  static std::vector<std::string> remotePlayerPinnedRivalCards;
-  static int remotePlayerUserExperienceLevel;  // NEW_USER 0 … LATE_USER 3
-  static std::string remoteGameIDPrefix;
-  static std::string localGameIDPrefix;
-  static bool twoPlayersOnOtherClient;
-  static std::vector<Ref<NetworkPlayer>> networkPlayers;  // in the order they started
+  // Shared by the match's network players on this device.
+  static constexpr InContext<&MatchContext::network, &MatchContext::NetworkShared::userIDOfNetPlayer0> userIDOfNetPlayer0{};
+  static constexpr InContext<&MatchContext::network, &MatchContext::NetworkShared::remotePlayerName> remotePlayerName{};
+  static constexpr InContext<&MatchContext::network, &MatchContext::NetworkShared::remotePlayerRivalID> remotePlayerRivalID{};
+  static constexpr InContext<&MatchContext::network, &MatchContext::NetworkShared::remotePlayerUserID> remotePlayerUserID{};
+  static constexpr InContext<&MatchContext::network, &MatchContext::NetworkShared::remotePlayerUnlockedCards> remotePlayerUnlockedCards{};
+  static constexpr InContext<&MatchContext::network, &MatchContext::NetworkShared::remotePlayerPinnedRivalCards> remotePlayerPinnedRivalCards{};
+  static constexpr InContext<&MatchContext::network, &MatchContext::NetworkShared::remotePlayerUserExperienceLevel> remotePlayerUserExperienceLevel{};  // NEW_USER 0 … LATE_USER 3
+  static constexpr InContext<&MatchContext::network, &MatchContext::NetworkShared::remoteGameIDPrefix> remoteGameIDPrefix{};
+  static constexpr InContext<&MatchContext::network, &MatchContext::NetworkShared::localGameIDPrefix> localGameIDPrefix{};
+  static constexpr InContext<&MatchContext::network, &MatchContext::NetworkShared::twoPlayersOnOtherClient> twoPlayersOnOtherClient{};
+  static constexpr InContext<&MatchContext::network, &MatchContext::NetworkShared::networkPlayers> networkPlayers{};  // in the order they started
 
   std::optional<RemoteCallData> _pendingSendData;  // one own input held back while input was blocked
   std::optional<RemoteCallData> _currentSendData;  // the own input in flight
@@ -41,7 +42,6 @@ class NetworkPlayer : public Component, public RemoteCallReceiver {
 
   NetworkPlayer();
 
-  static void Init();
   void Start() override;
   void OnApplicationQuit() override { applicationQuitting = true; }
   void OnDestroy() override;

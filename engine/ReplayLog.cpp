@@ -99,7 +99,7 @@ bool ReadEntry(const Json& json, size_t index, ReplayLog::LogEntry& entry, std::
 
 }  // namespace
 
-std::string ReplayLog::storedRecord =
+const char* const ReplayLog::BUILT_IN_RECORD =
     R"({"netPlayer0Cards":[],"netPlayer1Cards":[],"netPlayer0RivalCards":[],"netPlayer1RivalCards":[],)"
     R"("netPlayer0Name":"Player 1","netPlayer1Name":"Player 2","log":[)"
     R"({"id":0,"pnid":0,"d":{"t":1,"d":-1,"iv":1}},{"id":1,"pnid":0,"d":{"t":2,"d":-1,"iv":0}}]})";

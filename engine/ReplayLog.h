@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MatchContext.h"
 #include "engine/RemoteCallData.h"
 
 namespace korvath {
@@ -43,8 +44,10 @@ class ReplayLog {
 
   using OnLoaded = std::function<void(const std::string& key)>;
 
-  // What DownloadFromDatastore loads: a record built into the program until another is stored.
-  static std::string storedRecord;
+  // What DownloadFromDatastore loads: the match's stored record, at first the one built into the
+  // program.
+  static const char* const BUILT_IN_RECORD;
+  static constexpr InContext<&MatchContext::storedRecord> storedRecord{};
 
   std::vector<LogEntry> log;
   std::vector<LogEntry> pendingLog;

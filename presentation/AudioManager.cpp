@@ -11,8 +11,6 @@
 
 namespace korvath {
 
-AudioManager* AudioManager::instance = nullptr;
-
 AudioManager::AudioManager() { instance = this; }
 
 AudioManager::~AudioManager() {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/MatchContext.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
@@ -15,7 +16,7 @@ class AudioSource;
 // "NoMusic" and "NoSFX". A switched-off sound, a missing clip or a busy clip is simply not played.
 class AudioManager : public Component {
  public:
-  static AudioManager* instance;  // the last one made
+  static constexpr InContext<&MatchContext::audioManager> instance{};  // the last one made
 
   Ref<AudioSource> effectsSource;
   Ref<AudioSource> musicSource;

@@ -14,16 +14,15 @@ const std::vector<std::string> ConquestChest::PLACE_NAMES = {
     "Uchisgend", "Hok", "Aqalo", "Zhido", "Merton", "Crekrego", "Yhing", "Kurtos", "Elodium",
 };
 
-std::vector<std::string> ConquestChest::names;
-
 void ConquestChest::Init() { names = PLACE_NAMES; }
 
 void ConquestChest::HandleStartConquest() {
   // A match that opens more chests than there are names starts over with the whole list.
-  if (names.empty()) Init();
-  int index = GameRandom::Range(0, static_cast<int>(names.size()), true);
-  std::string name = names[index];
-  names.erase(names.begin() + index);
+  std::vector<std::string>& left = names.get();
+  if (left.empty()) Init();
+  int index = GameRandom::Range(0, static_cast<int>(left.size()), true);
+  std::string name = left[index];
+  left.erase(left.begin() + index);
   if (Text* label = gameObject().GetComponentInChildren<Text>(true)) {
     label->text = name;
     label->SetEnabled(true);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
 
@@ -15,7 +16,7 @@ class ParticleEffect;
 class ConquestChest : public Component {
  public:
   static const std::vector<std::string> PLACE_NAMES;
-  static std::vector<std::string> names;  // not yet used in this match
+  static constexpr InContext<&MatchContext::chestNames> names{};  // not yet used in this match
 
   Ref<ParticleEffect> particle;  // the burst when the chest is won
 

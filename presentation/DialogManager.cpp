@@ -26,8 +26,6 @@ constexpr float kInputDialogTop = 360;  // half the reference height: the top of
 
 }  // namespace
 
-DialogManager* DialogManager::instance = nullptr;
-
 DialogManager::DialogManager() { instance = this; }
 
 DialogManager::~DialogManager() {

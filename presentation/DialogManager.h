@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/GameResult.h"
+#include "engine/MatchContext.h"
 #include "metagame/GameRewardType.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
@@ -20,7 +21,7 @@ class DialogManager : public Component {
  public:
   using Label = std::optional<std::string>;  // none: no such part
 
-  static DialogManager* instance;
+  static constexpr InContext<&MatchContext::dialogManager> instance{};
   static constexpr float SAVING_HINT_DELAY = 3;
 
   std::string dialogTemplate;   // two buttons, three input fields, an embedded object, close button

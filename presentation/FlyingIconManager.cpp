@@ -14,8 +14,6 @@ constexpr float kFlightOvershoot = 1.3f;
 
 }  // namespace
 
-FlyingIconManager* FlyingIconManager::instance = nullptr;
-
 FlyingIconManager::FlyingIconManager() { instance = this; }
 
 FlyingIconManager::~FlyingIconManager() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Geometry.h"
 #include "platform/runtime/Ref.h"
@@ -16,7 +17,7 @@ class Stat;
 // tree, and gives each icon back to its pool when it lands.
 class FlyingIconManager : public Component {
  public:
-  static FlyingIconManager* instance;
+  static constexpr InContext<&MatchContext::flyingIconManager> instance{};
 
   Ref<SceneObject> gameIconParent;  // while the match canvas is shown
   Ref<SceneObject> menuIconParent;  // otherwise

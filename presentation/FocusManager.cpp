@@ -11,8 +11,6 @@
 
 namespace korvath {
 
-FocusManager* FocusManager::instance = nullptr;
-
 FocusManager::FocusManager() { instance = this; }
 
 FocusManager::~FocusManager() {

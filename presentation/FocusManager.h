@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
 
@@ -17,7 +18,7 @@ class SceneObject;
 // current card rings: one over the primary card of an ability, one over each card it affects.
 class FocusManager : public Component {
  public:
-  static FocusManager* instance;
+  static constexpr InContext<&MatchContext::focusManager> instance{};
 
   std::string focusRingTemplate;
   Ref<SceneObject> gameFocusRingParent;

@@ -127,7 +127,7 @@ void IconInText::CreateIcon(char letter, const std::string& argument) {
     case 'c': AddStatIcon(number, "CULTURE"); break;
     case 'w': AddStatIcon(std::nullopt, std::string(1, first)); break;
     case 'p': {
-      if (PresentationSeams::phaseIndicatorTemplate.empty()) break;
+      if (PresentationSeams::phaseIndicatorTemplate.get().empty()) break;
       SceneObject* object = runtime().Instantiate(PresentationSeams::phaseIndicatorTemplate, &gameObject(), false);
       auto* phase = object->GetComponent<CardPhaseIndicator>();
       phase->phase = DeckManager::StringCodeToPhaseEnum(std::string(1, first));

@@ -5,8 +5,6 @@
 
 namespace korvath {
 
-ObjectPoolManager* ObjectPoolManager::instance = nullptr;
-
 ObjectPoolManager::~ObjectPoolManager() {
   if (instance == this) instance = nullptr;
 }

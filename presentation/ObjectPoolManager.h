@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 #include "presentation/ObjectPool.h"
 
@@ -12,7 +13,7 @@ namespace korvath {
 // back instead of being made and destroyed.
 class ObjectPoolManager : public Component {
  public:
-  static ObjectPoolManager* instance;
+  static constexpr InContext<&MatchContext::objectPoolManager> instance{};
 
   // Template names, set on the scene.
   std::string cardTemplate;

@@ -15,12 +15,6 @@ float D() { return AnimationManager2::PHASE_TRANSITION_DURATION(); }
 
 }  // namespace
 
-int PhaseDisplay::BUILD = 0;
-int PhaseDisplay::CONQUER = 1;
-int PhaseDisplay::WAR = 2;
-int PhaseDisplay::SCORE = 3;
-int PhaseDisplay::RESTORE = 4;
-
 PhaseDisplay::PhaseDisplay()
     : offColor(Rgba(154, 154, 154, 255)),
       onColor(Rgba(255, 221, 0, 255)),

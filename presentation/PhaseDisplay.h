@@ -18,11 +18,11 @@ class Text;
 // chain waits for the banner to go.
 class PhaseDisplay : public Component {
  public:
-  static int BUILD;
-  static int CONQUER;
-  static int WAR;
-  static int SCORE;
-  static int RESTORE;
+  static constexpr int BUILD = 0;
+  static constexpr int CONQUER = 1;
+  static constexpr int WAR = 2;
+  static constexpr int SCORE = 3;
+  static constexpr int RESTORE = 4;
 
   std::vector<Ref<Text>> texts;  // by phase number
   Ref<AlphaGroup> group;

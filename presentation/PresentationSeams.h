@@ -1,10 +1,9 @@
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "cards/RarityEnum.h"
+#include "engine/MatchContext.h"
 
 namespace korvath {
 
@@ -12,30 +11,33 @@ class Card;
 class IUserFlags;
 class SceneObject;
 
-// What the presentation needs from parts of the game that are not there yet. The scene (or the
-// part itself, once it exists) fills these in; each one that is left empty has a quiet fallback.
+// What the presentation needs from parts of the game that are not there yet: the current match's
+// seams. The scene (or the part itself, once it exists) fills these in; each one that is left
+// empty has a quiet fallback.
 struct PresentationSeams {
+  using Set = MatchContext::PresentationSeamSet;
+
   // Shell: opens a web page (a dialog's link button); empty: nothing opens.
-  static std::function<void(const std::string& url)> openPage;
+  static constexpr InContext<&MatchContext::presentationSeams, &Set::openPage> openPage{};
   // Shell: whether the app may switch to offline play (the saving dialog's hint); empty: false.
-  static std::function<bool()> canGoOffline;
+  static constexpr InContext<&MatchContext::presentationSeams, &Set::canGoOffline> canGoOffline{};
   // Shell: back online (the offline notice's "Go Online"); empty: nothing.
-  static std::function<void()> goOnline;
+  static constexpr InContext<&MatchContext::presentationSeams, &Set::goOnline> goOnline{};
 
   // Engine: the template of the small phase icon made for a "p" code in a text; empty: no icon.
-  static std::string phaseIndicatorTemplate;
+  static constexpr InContext<&MatchContext::presentationSeams, &Set::phaseIndicatorTemplate> phaseIndicatorTemplate{};
 
   // Metagame: the science cost of a rarity (the "s" code in a text); empty or none: no number.
-  static std::function<std::optional<int>(RarityEnum rarity)> scienceCostOfRarity;
+  static constexpr InContext<&MatchContext::presentationSeams, &Set::scienceCostOfRarity> scienceCostOfRarity{};
 
   // Cards: the card's ability-highlight object; empty or none: the card's own object.
-  static std::function<SceneObject*(Card& card)> abilityHighlightOf;
+  static constexpr InContext<&MatchContext::presentationSeams, &Set::abilityHighlightOf> abilityHighlightOf{};
   // Small widgets: starts and stops the rise-and-fade animation of an object; empty: nothing.
-  static std::function<void(SceneObject& object)> startFloatAnimation;
-  static std::function<void(SceneObject& object)> stopFloatAnimation;
+  static constexpr InContext<&MatchContext::presentationSeams, &Set::startFloatAnimation> startFloatAnimation{};
+  static constexpr InContext<&MatchContext::presentationSeams, &Set::stopFloatAnimation> stopFloatAnimation{};
 
   // Profile: the user's flags, for the sound switches; none: switches live in memory only.
-  static IUserFlags* userFlags;
+  static constexpr InContext<&MatchContext::presentationSeams, &Set::userFlags> userFlags{};
 
   static void Reset();  // empties every seam
 };

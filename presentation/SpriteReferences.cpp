@@ -22,8 +22,6 @@ std::string WidthText(float width) {
 
 }  // namespace
 
-SpriteReferences* SpriteReferences::instance = nullptr;
-
 SpriteReferences::SpriteReferences() { instance = this; }
 
 SpriteReferences::~SpriteReferences() {

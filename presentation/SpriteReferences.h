@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 
 namespace korvath {
@@ -18,7 +19,7 @@ class SpriteRegistry;
 // widths.
 class SpriteReferences : public Component {
  public:
-  static SpriteReferences* instance;
+  static constexpr InContext<&MatchContext::spriteReferences> instance{};
 
   float scaleFactor = 1;  // screen pixels per canvas unit, set by the screen scaler
   const SpriteRegistry* registry = nullptr;

@@ -13,8 +13,6 @@
 
 namespace korvath {
 
-TooltipManager* TooltipManager::instance = nullptr;
-
 TooltipManager::TooltipManager() { instance = this; }
 
 TooltipManager::~TooltipManager() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
 #include "presentation/ColorEnumHelper.h"
@@ -16,7 +17,7 @@ class Tooltip;
 // Creates, places and removes the tooltip boxes of the element the player holds on.
 class TooltipManager : public Component {
  public:
-  static TooltipManager* instance;
+  static constexpr InContext<&MatchContext::tooltipManager> instance{};
   static constexpr float SHOW_DELAY = 0.3f;
   static constexpr float SIDE_GAP = 20;
   static constexpr float VERTICAL_STEP = 25;

@@ -2,89 +2,54 @@
 
 #include "cards/GameData.h"
 #include "cards/Player.h"
-#include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
 #include "engine/GameStatsDialog.h"
-#include "engine/NetworkPlayer.h"
 #include "metagame/GameRewardType.h"
 #include "opponents/PhotonNetworkManager.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/network/NetworkView.h"
 #include "platform/network/OfflineRoomService.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sprites/SpriteRegistry.h"
 #include "platform/ui/EventSystem.h"
-#include "presentation/AudioManager.h"
 #include "presentation/DialogManager.h"
-#include "presentation/FlyingIconManager.h"
-#include "presentation/FocusManager.h"
-#include "presentation/ObjectPoolManager.h"
-#include "presentation/SpriteReferences.h"
-#include "presentation/TooltipManager.h"
 #include "scene/CardTemplates.h"
-#include "scene/MatchSounds.h"
+#include "scene/MatchManagers.h"
 #include "scene/MatchSprites.h"
-#include "scripted/TutorialManager.h"
-#include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
 
-constexpr const char* kNetworkPlayerTemplate = "NetworkPlayer";
 constexpr int kSeasonedPlayerGames = 11;  // the profile is no new player: no adjusted first draft
 constexpr const char* kSeatNames[2] = {"Player 1", "Player 2"};
-
-AudioClipPtr SilentClip(const std::string& key) { return std::make_shared<const AudioClip>(AudioClip{key, 0}); }
 
 }  // namespace
 
 LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options options)
     : runtime_(runtime), options_(std::move(options)) {
-  NetworkPlayer::Init();
-  runtime_.RegisterTemplate(kNetworkPlayerTemplate, [](SceneObject& root) {
-    root.AddComponent<NetworkView>();
-    root.AddComponent<NetworkPlayer>();
-  });
-
-  SceneObject* managers = runtime_.CreateObject("Managers");
-  events_ = managers->AddComponent<EventSystem>();
-  menu_ = managers->AddComponent<MainMenuManager>();
+  MatchManagers::Options managerOptions;
+  managerOptions.cardsTable = options_.cardsTable;
+  managerOptions.rivalsTable = options_.rivalsTable;
+  managerOptions.botNamesTable = options_.botNamesTable;
+  managerOptions.seed = options_.seed;
+  managerOptions.userID = options_.userID;
+  managerOptions.displayName = kSeatNames[0];
+  managerOptions.completedSoloGames = kSeasonedPlayerGames;
+  managerOptions.makeSound = options_.makeSound;
+  MatchManagers managers = MatchManagers::Build(runtime_, sprites, managerOptions);
+  context_ = managers.context;
+  events_ = managers.events;
+  menu_ = managers.menu;
   bool online = options_.kind == LocalMatchKind::Online;
   menu_->isOfflineGame = !online;
   menu_->isLocalFriendGame = options_.kind == LocalMatchKind::PassAndPlay;
-  menu_->user.userID = options_.userID;
-  menu_->user.displayName = kSeatNames[0];
-  menu_->user.completedSoloGames = kSeasonedPlayerGames;
-  menu_->user.completedMPGames = kSeasonedPlayerGames;
+  menu_->user.completedMPGames = kSeasonedPlayerGames;  // waits the full time before a disguised game
+  GameData* data = managers.data;
   if (online && options_.server) room_ = std::make_unique<WebSocketRoomClient>(runtime_, *options_.server);
   else room_ = std::make_unique<OfflineRoomService>(runtime_);
-  rooms_ = Ref<PhotonNetworkManager>(managers->AddComponent<PhotonNetworkManager>());
+  rooms_ = Ref<PhotonNetworkManager>(menu_->gameObject().AddComponent<PhotonNetworkManager>());
   rooms_->service = room_.get();
   rooms_->shell = Ref<MainMenuManager>(menu_);
   menu_->photonNetworkManager = rooms_;
-  managers->AddComponent<TutorialManager>();
-  managers->AddComponent<MetricsManager>();
-  managers->AddComponent<AnimationManager2>();
-  auto* pools = managers->AddComponent<ObjectPoolManager>();
-  pools->cardTemplate = CardTemplates::CARD;
-  pools->statTemplate = CardTemplates::STAT;
-  pools->floatingTextTemplate = CardTemplates::FLOATING_TEXT;
-  managers->AddComponent<SpriteReferences>()->registry = &sprites;
-  managers->AddComponent<FlyingIconManager>();
-  managers->AddComponent<FocusManager>();
-  managers->AddComponent<TooltipManager>();
-  managers->AddComponent<DialogManager>();
-  auto* data = managers->AddComponent<GameData>();
-  data->cardsData = options_.cardsTable;
-  data->rivalsData = options_.rivalsTable;
-  data->usernamesData = options_.botNamesTable;
-
-  SceneObject* audioObject = managers->CreateChild("Audio");
-  auto* audio = audioObject->AddComponent<AudioManager>();
-  audio->effectsSource = audioObject->AddComponent<AudioSource>();
-  audio->warningSource = audioObject->AddComponent<AudioSource>();
-  MatchSounds::Assign(*audio, options_.makeSound ? options_.makeSound : SilentClip);
 
   scene_ = MatchScene::Build(runtime_);
   GameEngine::handleGameOver = [this](GameResult result, const std::string& other) { HandleGameOver(result, other); };
@@ -97,7 +62,7 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
     Player* player = engine().GetPlayerByLocation(location);
     player->SetPlayerName(kSeatNames[location]);
     // Online both devices must deal every seat alike: until the ready exchange carries the
-    // rivals, both seats take the first one.
+    // rivals into the set-up, both seats take the first one.
     size_t rivalIndex = online ? 0 : location;
     if (rivalIDs.size() <= rivalIndex) continue;
     const Rival& rival = data->rivals[rivalIndex];
@@ -110,24 +75,18 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
 }
 
 LocalMatch::~LocalMatch() {
+  context_->handleGameOver = nullptr;
   if (rooms_) {
     rooms_->service->RemoveCallbackTarget(rooms_.Get());
     rooms_->service = nullptr;  // the room service goes with the match
   }
-  GameEngine::handleGameOver = nullptr;
-  GameRandom::fixedMatchSeed.reset();
-  AnimationManager2::speedMultiplier = 1;
-  AnimationManager2::CATCHING_UP = AnimationManager2::FORFEITING = AnimationManager2::MULTI_ANIMATION = false;
-  NetworkPlayer::Init();
 }
 
 void LocalMatch::Start() {
-  if (options_.seed) {
-    GameRandom::fixedMatchSeed = *options_.seed;
-    GameRandom::SetSeed(*options_.seed, false);  // the automatic choices come out the same too
-  }
+  // The master deals the match seed from the context; the automatic choices come out the same too.
+  if (options_.seed) GameRandom::SetSeed(*options_.seed, false);
   if (options_.kind != LocalMatchKind::Online) {
-    menu_->SetupForOfflineGame();
+    menu_->SetupForOfflineGame();  // the room manager joins the local room with both network players
     return;
   }
   rooms_->privateRoomName = options_.friendPassword;

@@ -17,6 +17,7 @@ namespace korvath {
 class EventSystem;
 class GameStatsDialog;
 class MainMenuManager;
+class MatchContext;
 class OfflineRoomService;
 class PhotonNetworkManager;
 class Runtime;
@@ -32,7 +33,8 @@ enum class LocalMatchKind {
 // A whole match on a runtime, as the shell's roads set it up: the scene's managers, the match
 // screen and its event system, the room manager, which joins a local room with both network
 // players (or, online, finds a room on the room server and makes this device's one), and the
-// end of the match, which shows the statistics dialog. One at a time per process.
+// end of the match, which shows the statistics dialog. One per runtime: its context (see
+// engine/MatchContext.h) is the runtime's.
 class LocalMatch {
  public:
   struct Options {
@@ -61,6 +63,7 @@ class LocalMatch {
   void Start();
 
   Runtime& runtime() const { return runtime_; }
+  MatchContext& context() const { return *context_; }
   GameEngine& engine() const { return *scene_.engine; }
   const MatchScene& scene() const { return scene_; }
   MainMenuManager& menu() const { return *menu_; }
@@ -80,6 +83,7 @@ class LocalMatch {
 
   Runtime& runtime_;
   Options options_;
+  MatchContext* context_ = nullptr;  // the runtime's
   MatchScene scene_;
   MainMenuManager* menu_ = nullptr;
   Ref<PhotonNetworkManager> rooms_;

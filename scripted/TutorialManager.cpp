@@ -2,8 +2,6 @@
 
 namespace korvath {
 
-TutorialManager* TutorialManager::instance = nullptr;
-
 TutorialManager::TutorialManager() { instance = this; }
 
 TutorialManager::~TutorialManager() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 #include "scripted/Tutorial.h"
 
@@ -8,7 +9,7 @@ namespace korvath {
 // Runs at most one tutorial at a time.
 class TutorialManager : public Component {
  public:
-  static TutorialManager* instance;
+  static constexpr InContext<&MatchContext::tutorialManager> instance{};
 
   TutorialManager();
   ~TutorialManager() override;

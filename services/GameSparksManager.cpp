@@ -4,8 +4,6 @@
 
 namespace korvath {
 
-GameSparksManager* GameSparksManager::instance = nullptr;
-
 GameSparksManager::GameSparksManager() { instance = this; }
 
 GameSparksManager::~GameSparksManager() {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 
 namespace korvath {
@@ -10,7 +11,7 @@ namespace korvath {
 // The backend client: requests on the user's account, each with a completion callback.
 class GameSparksManager : public Component {
  public:
-  static GameSparksManager* instance;
+  static constexpr InContext<&MatchContext::gameSparksManager> instance{};
 
   GameSparksManager();
   ~GameSparksManager() override;

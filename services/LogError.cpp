@@ -7,8 +7,6 @@
 
 namespace korvath {
 
-int LogError::loggedErrors = 0;
-
 std::string ScrubForUpload(const std::string& message) {
   struct Rule {
     std::regex pattern;

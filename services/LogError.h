@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/MatchContext.h"
+
 namespace korvath {
 
 // The one error reporter of the game.
 class LogError {
  public:
-  static int loggedErrors;  // errors already sent as metrics in this run (at most 5)
+  static constexpr InContext<&MatchContext::loggedErrors> loggedErrors{};  // errors already sent as metrics (at most 5)
 
   // Writes a highlighted debug line; the first 5 errors of a run also become "Error" metrics.
   // A fatal error then throws FatalError, which abandons the current operation.

@@ -12,8 +12,6 @@
 
 namespace korvath {
 
-MetricsManager* MetricsManager::instance = nullptr;
-
 MetricsManager::MetricsManager() { instance = this; }
 
 MetricsManager::~MetricsManager() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 
 namespace korvath {
@@ -9,7 +10,7 @@ namespace korvath {
 // The one funnel of the game's metrics.
 class MetricsManager : public Component {
  public:
-  static MetricsManager* instance;
+  static constexpr InContext<&MatchContext::metricsManager> instance{};
 
   static constexpr int GAME_TYPE_TUTORIAL = 0;
   static constexpr int GAME_TYPE_SOLO_HARD = 1;

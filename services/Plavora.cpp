@@ -13,8 +13,6 @@
 
 namespace korvath {
 
-Plavora* Plavora::instance = nullptr;
-
 namespace {
 
 // The page object that hands a value back to a scene object as a message.

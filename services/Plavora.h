@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 
 namespace korvath {
@@ -13,13 +14,14 @@ class IPageScript;
 // addresses; with no page (the desktop edition) it only waits.
 class Plavora : public Component {
  public:
-  static Plavora* instance;
+  static constexpr InContext<&MatchContext::plavora> instance{};
 
   static constexpr const char* PLAVORA_STAT_Initialize = "initialized";
   // Edition switches: this edition uses the backend's own login and no portal interface.
   static constexpr bool loginViaPlavora = false;
   static constexpr bool showPlavoraUI = false;
 
+  // The page must outlive the bridge.
   explicit Plavora(IPageScript& page);
   ~Plavora() override;
   void Start() override;

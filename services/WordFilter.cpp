@@ -8,8 +8,6 @@
 
 namespace korvath {
 
-WordFilter* WordFilter::instance = nullptr;
-
 namespace {
 
 // Text as characters. A byte that is not part of a well-formed sequence keeps its value in the

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MatchContext.h"
 #include "platform/runtime/Component.h"
 
 namespace korvath {
@@ -13,7 +14,7 @@ namespace korvath {
 // boundaries.
 class WordFilter : public Component {
  public:
-  static WordFilter* instance;
+  static constexpr InContext<&MatchContext::wordFilter> instance{};
 
   // The word list's text: one entry per line, every line an entry, in file order.
   explicit WordFilter(const std::string& badwordsData);

@@ -10,8 +10,6 @@
 
 namespace korvath {
 
-MainMenuManager* MainMenuManager::instance = nullptr;
-bool MainMenuManager::RECONNECT = true;
 
 MainMenuManager::MainMenuManager() { instance = this; }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/DateTime.h"
+#include "engine/MatchContext.h"
 #include "metagame/NewUserAdjustor.h"
 #include "metagame/User.h"
 #include "platform/runtime/Component.h"
@@ -18,7 +19,7 @@ class PhotonNetworkManager;
 // The menu controller: the kind of the current match, the profile and the connection state.
 class MainMenuManager : public Component {
  public:
-  static MainMenuManager* instance;
+  static constexpr InContext<&MatchContext::mainMenuManager> instance{};
 
   MainMenuManager();
   ~MainMenuManager() override;
@@ -45,7 +46,7 @@ class MainMenuManager : public Component {
   bool remotePlayerDisconnected = false;
   int reconnectAttempts = 0;
   int reconnectSecondsLeft = 0;  // counted down by the reconnection wait
-  static bool RECONNECT;         // reconnection is enabled
+  static constexpr InContext<&MatchContext::reconnect> RECONNECT{};         // reconnection is enabled
   static constexpr int MAX_RECONNECT_ATTEMPTS = 10;
   static constexpr float SECONDS_TO_WAIT_FOR_OPPONENT = 30;
 

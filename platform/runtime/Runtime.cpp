@@ -22,6 +22,27 @@ bool Continuation::IsRunning() const { return state_ && !state_->done && state_-
 
 Runtime* Runtime::current_ = nullptr;
 
+class Runtime::Entered {
+ public:
+  explicit Entered(Runtime& runtime)
+      : runtime_(runtime),
+        previousRuntime_(current_),
+        previousContext_(runtime.context_ ? runtime.context_->Enter() : nullptr) {
+    current_ = &runtime;
+  }
+  ~Entered() {
+    if (runtime_.context_) runtime_.context_->Leave(previousContext_);
+    current_ = previousRuntime_;
+  }
+  Entered(const Entered&) = delete;
+  Entered& operator=(const Entered&) = delete;
+
+ private:
+  Runtime& runtime_;
+  Runtime* previousRuntime_;
+  RuntimeContext* previousContext_;
+};
+
 Runtime::Runtime(IClock* clock) : clock_(clock) {
   if (!clock_) {
     ownClock_ = std::make_unique<SystemClock>();
@@ -33,17 +54,27 @@ Runtime::Runtime(IClock* clock) : clock_(clock) {
 }
 
 Runtime::~Runtime() {
-  Quit();
-  for (SceneObject* child : root_->Children()) {
-    child->Kill();
-    child->DestroyCallbacks();
+  {
+    Entered entered(*this);
+    Quit();
+    for (SceneObject* child : root_->Children()) {
+      child->Kill();
+      child->DestroyCallbacks();
+    }
+    root_.reset();
   }
-  root_.reset();
+  context_.reset();
   if (current_ == this) current_ = nullptr;
+}
+
+void Runtime::SetContext(std::unique_ptr<RuntimeContext> context) {
+  context_ = std::move(context);
+  if (context_) context_->Enter();
 }
 
 void Runtime::Quit() {
   if (quitting_) return;
+  Entered entered(*this);
   quitting_ = true;
   std::vector<Component*> all = root_->GetComponentsInChildren<Component>(true);
   for (Component* c : all)
@@ -103,6 +134,7 @@ void Runtime::LogAbandoned(const char* what) {
 }
 
 void Runtime::Tick(double dt) {
+  Entered entered(*this);
   time_.unscaledDeltaTime = static_cast<float>(dt);
   time_.deltaTime = static_cast<float>(dt) * time_.timeScale;
   time_.time += time_.deltaTime;

@@ -23,6 +23,15 @@ struct FrameTime {
   int frameCount = 0;
 };
 
+// What the game keeps beside a scene (the platform knows nothing of it): owned by the runtime,
+// gone after the scene's objects, and current around every frame, quit and destroy it runs.
+class RuntimeContext {
+ public:
+  virtual ~RuntimeContext() = default;
+  virtual RuntimeContext* Enter() = 0;                // becomes current; returns the one it replaced
+  virtual void Leave(RuntimeContext* previous) = 0;  // previous is current again
+};
+
 // Points of a frame where platform systems (events, tweens) run.
 enum class FramePhase { BeforeUpdate, AfterUpdate, AfterLateUpdate };
 
@@ -34,7 +43,12 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
+  // The runtime that is ticking, or else the last made.
   static Runtime* Current() { return current_; }
+
+  // The game's context for this scene; current at once, and during every frame from now on.
+  void SetContext(std::unique_ptr<RuntimeContext> context);
+  RuntimeContext* context() const { return context_.get(); }
 
   SceneObject& root() { return *root_; }
   SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
@@ -86,6 +100,7 @@ class Runtime {
  private:
   friend class SceneObject;
   friend class Component;
+  class Entered;  // this runtime and its context current for a scope
   struct Registered {
     Ref<Component> component;
     Component* raw;
@@ -106,6 +121,7 @@ class Runtime {
   static Runtime* current_;
   IClock* clock_;
   std::unique_ptr<IClock> ownClock_;
+  std::unique_ptr<RuntimeContext> context_;  // outlives root_
   std::unique_ptr<SceneObject> root_;
   FrameTime time_;
   int targetFrameRate_ = 60;

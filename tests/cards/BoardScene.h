@@ -53,8 +53,6 @@ class BoardScene : public CardsScene {
 
   BoardScene() {
     IAudioDevice::SetCurrent(&audioDevice);
-    NetworkPlayer::Init();
-    CardSeams::Reset();
     for (const char* key : {"cardFrameStarter", "cardFrameCommon", "rI", "rS", "rW", "resourceFrame",
                             "resourceHaveFrame", "resourceEnemyFrame", "resourceFrameSm", "I", "IBG", "C", "CBG", "F", "FBG", "BLOCK"})
       sprites.Declare(key);
@@ -113,10 +111,7 @@ class BoardScene : public CardsScene {
     host.RunFrame();
   }
 
-  ~BoardScene() {
-    CardSeams::Reset();
-    NetworkPlayer::Init();
-  }
+  ~BoardScene() { IAudioDevice::SetCurrent(nullptr); }
 
   BoardPlayer* MakePlayer(const std::string& name, Vec2 position) {
     SceneObject* parent = canvas->gameObject().CreateChild(name);

@@ -98,6 +98,7 @@ class CardsScene {
   std::vector<std::string> logLines;
 
   CardsScene() {
+    rt.SetContext(std::make_unique<MatchContext>());
     logId_ = Log::AddCallback([this](LogLevel, const std::string& message, const std::string&) {
       logLines.push_back(message);
     });

@@ -113,11 +113,7 @@ TEST_F(StatTest, TheTextShowsTheValueTheOverrideOrNothing) {
 }
 
 TEST_F(StatTest, SizesAndOffsetsComeFromTheTables) {
-  Stat::SetupStatSizes();
-  auto before = Stat::statSizes.size();
-  Stat::SetupStatSizes();
-  EXPECT_EQ(Stat::statSizes.size(), before);
-  EXPECT_EQ(before, 11u);
+  EXPECT_EQ(Stat::statSizes.size(), 11u);
 
   Stat* income = Make(3, "INCOME", std::nullopt, StatSize::SIZE_LARGE);
   EXPECT_EQ(income->gameObject().size(), (Vec2{60, 60}));

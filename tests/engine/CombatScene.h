@@ -110,9 +110,6 @@ class CombatScene : public CardsScene {
     // A fatal error inside a step only abandons that step; a test must not pass over one.
     for (const std::string& line : logLines)
       if (line.find("abandoned") != std::string::npos) ADD_FAILURE() << line;
-    AnimationManager2::CATCHING_UP = false;
-    NetworkPlayer::userIDOfNetPlayer0.clear();
-    NetworkPlayer::remotePlayerUserID.clear();
   }
 
   Player* MakePlayer(const std::string& name, Vec2 position) {

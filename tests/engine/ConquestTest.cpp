@@ -154,7 +154,7 @@ TEST_F(ConquestPhaseTest, TheWorkedExamplePaysAsItsChestsLand) {
   EXPECT_TRUE(scene.top->conquestAttackers.empty());
   EXPECT_TRUE(scene.bottom->conquestAttackers.empty());
   EXPECT_FALSE(panel->gameObject().activeSelf());
-  EXPECT_EQ(ConquestChest::names.size(), ConquestChest::PLACE_NAMES.size() - 3);
+  EXPECT_EQ(ConquestChest::names.get().size(), ConquestChest::PLACE_NAMES.size() - 3);
 }
 
 TEST_F(ConquestPhaseTest, ASingleChestPaysSixPointsAndOneGold) {

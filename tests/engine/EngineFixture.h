@@ -47,14 +47,7 @@ class EngineFixture : public ::testing::Test {
     host.RunFrame();
   }
 
-  void TearDown() override {
-    Log::RemoveCallback(logId);
-    AnimationManager2::speedMultiplier = 1;
-    AnimationManager2::CATCHING_UP = AnimationManager2::FORFEITING = AnimationManager2::MULTI_ANIMATION = false;
-    NetworkPlayer::userIDOfNetPlayer0.clear();
-    NetworkPlayer::remotePlayerUserID.clear();
-    GameEngine::serverTimeOffset = 0;
-  }
+  void TearDown() override { Log::RemoveCallback(logId); }
 
   bool Logged(const std::string& text) const {  // a line containing text
     for (const std::string& line : lines)

@@ -75,7 +75,7 @@ TEST_F(GameEngineTest, PlayerLookups) {
   EXPECT_EQ(engine->GetOtherPlayer(local), remote);
   EXPECT_EQ(engine->GetPlayerByPlayerNetID(2), nullptr);
 
-  NetworkPlayer::userIDOfNetPlayer0.clear();
+  NetworkPlayer::userIDOfNetPlayer0.get().clear();
   EXPECT_THROW(engine->netPlayer0(), FatalError);
   EXPECT_TRUE(Logged("<color=red>Cannot determine player netID #"));
 }

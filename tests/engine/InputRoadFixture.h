@@ -15,6 +15,7 @@
 #include "platform/network/NetworkView.h"
 #include "platform/network/OfflineRoomService.h"
 #include "platform/ui/Canvas.h"
+#include "scene/MatchManagers.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath::testing {
@@ -41,10 +42,9 @@ class RoadPlayer : public Player {
 class InputRoadFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    NetworkPlayer::Init();
     logId = Log::AddCallback([this](LogLevel, const std::string& m, const std::string&) { lines.push_back(m); });
     rt.RegisterTemplate("RoadPlayer", [](SceneObject& root) { root.AddComponent<RoadPlayer>(); });
-    rt.RegisterTemplate("NetworkPlayer", [](SceneObject& root) {
+    rt.RegisterTemplate(MatchManagers::NETWORK_PLAYER_TEMPLATE, [](SceneObject& root) {
       root.AddComponent<NetworkView>();
       root.AddComponent<NetworkPlayer>();
     });
@@ -66,11 +66,7 @@ class InputRoadFixture : public ::testing::Test {
     bottom()->playerName = "Bob";
   }
 
-  void TearDown() override {
-    Log::RemoveCallback(logId);
-    AnimationManager2::CATCHING_UP = AnimationManager2::FORFEITING = false;
-    NetworkPlayer::Init();
-  }
+  void TearDown() override { Log::RemoveCallback(logId); }
 
   // A one-device match: offline mode, a local room, two network players; the set-up runs when
   // they start.
@@ -79,8 +75,8 @@ class InputRoadFixture : public ::testing::Test {
     offline = std::make_unique<OfflineRoomService>(rt);
     offline->SetOfflineMode(true);
     offline->JoinRandomRoom(2, {}, "");
-    offline->Instantiate("NetworkPlayer", {}, 0);
-    offline->Instantiate("NetworkPlayer", {}, 0);
+    offline->Instantiate(MatchManagers::NETWORK_PLAYER_TEMPLATE, {}, 0);
+    offline->Instantiate(MatchManagers::NETWORK_PLAYER_TEMPLATE, {}, 0);
     host.RunFrame();
   }
 

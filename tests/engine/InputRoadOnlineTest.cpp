@@ -90,12 +90,12 @@ class OnlineRoadTest : public PeerDevice, public InputRoadFixture {
   }
 
   NetworkPlayer* mine() const {
-    for (auto& np : NetworkPlayer::networkPlayers)
+    for (auto& np : NetworkPlayer::networkPlayers.get())
       if (np && np->isLocalPlayer()) return np.Get();
     return nullptr;
   }
   NetworkPlayer* theirs() const {
-    for (auto& np : NetworkPlayer::networkPlayers)
+    for (auto& np : NetworkPlayer::networkPlayers.get())
       if (np && !np->isLocalPlayer()) return np.Get();
     return nullptr;
   }
@@ -166,8 +166,8 @@ TEST_F(OnlineRoadTest, TheMasterRecordsTheStartAndResendsItEntryByEntry) {
   Frames();
   EXPECT_EQ(NetworkPlayer::userIDOfNetPlayer0, "alice");
   EXPECT_THAT(engine->orderedPlayers(), ::testing::ElementsAre(top(), bottom()));
-  EXPECT_EQ(engine->gameID, NetworkPlayer::localGameIDPrefix + "_Alice_Bob");
-  EXPECT_TRUE(NetworkPlayer::localGameIDPrefix.ends_with("_r"));
+  EXPECT_EQ(engine->gameID, NetworkPlayer::localGameIDPrefix.get() + "_Alice_Bob");
+  EXPECT_TRUE(NetworkPlayer::localGameIDPrefix.get().ends_with("_r"));
   ASSERT_EQ(LoggedTypes(), (std::vector<T>{T::TYPE_SEED, T::TYPE_START_GAME}));
   Frames();
   EXPECT_EQ(Count("Server says Client In Sync"), 1);  // its own request

@@ -17,13 +17,13 @@ using T = RemoteCallType;
 
 class InputRoadTest : public InputRoadFixture {
  protected:
-  NetworkPlayer* first() const { return NetworkPlayer::networkPlayers.at(0).Get(); }
-  NetworkPlayer* second() const { return NetworkPlayer::networkPlayers.at(1).Get(); }
+  NetworkPlayer* first() const { return NetworkPlayer::networkPlayers.get().at(0).Get(); }
+  NetworkPlayer* second() const { return NetworkPlayer::networkPlayers.get().at(1).Get(); }
 };
 
 TEST_F(InputRoadTest, OfflineSetUpTiesBothSidesAndRecordsSeedAndStart) {
   StartOfflineMatch();
-  ASSERT_EQ(NetworkPlayer::networkPlayers.size(), 2u);
+  ASSERT_EQ(NetworkPlayer::networkPlayers.get().size(), 2u);
   EXPECT_TRUE(first()->isLocalPlayer());
   EXPECT_FALSE(second()->isLocalPlayer());
   EXPECT_TRUE(first()->isServer() && second()->isServer());
@@ -43,8 +43,8 @@ TEST_F(InputRoadTest, OfflineSetUpTiesBothSidesAndRecordsSeedAndStart) {
   EXPECT_LE(seed, 2147483646);
   EXPECT_EQ(GameRandom::Range(0, 1000000, true), SubtractiveRandom(seed).Range(0, 1000000));
   EXPECT_EQ(engine->currentRound, 0);  // StartGame ran and began the first round
-  EXPECT_EQ(engine->gameID, NetworkPlayer::localGameIDPrefix + "_Alice_Bob");
-  EXPECT_TRUE(NetworkPlayer::localGameIDPrefix.ends_with("_offline room"));
+  EXPECT_EQ(engine->gameID, NetworkPlayer::localGameIDPrefix.get() + "_Alice_Bob");
+  EXPECT_TRUE(NetworkPlayer::localGameIDPrefix.get().ends_with("_offline room"));
   EXPECT_EQ(Count("checking if client is in sync"), 0);  // offline nothing catches up
   EXPECT_EQ(engine->_timePerCombatTurn, 60);          // a new user's own turn times
 }

@@ -45,13 +45,13 @@ class OnlineMatchTest : public ::testing::Test {
     return std::filesystem::temp_directory_path() / ("korvath-online-" + std::to_string(getpid()) + "-" + name);
   }
 
-  // Waits until the server holds a room, as its statistics tell a new connection.
-  void WaitForARoom() {
+  // Waits until the server holds this many rooms, as its statistics tell a new connection.
+  void WaitForRooms(int rooms) {
     for (int attempt = 0; attempt < 500; ++attempt) {
       RoomSocket probe(server.Port());
       probe.Send(json{{"op", "connect"}, {"version", "0.1"}});
       auto stats = probe.ReadUntil("stats");
-      if (stats && (*stats)["rooms"] > 0) return;
+      if (stats && (*stats)["rooms"] == rooms) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
@@ -59,8 +59,9 @@ class OnlineMatchTest : public ::testing::Test {
   // Two clients meet by matchmaking: the first makes the room (and is its master, whose seed
   // the match takes), the second finds it.
   std::pair<Ran, Ran> PlayPair(const std::string& firstArgs, const std::string& secondArgs) {
+    WaitForRooms(0);  // the last pair's room is gone
     auto first = std::async(std::launch::async, [&] { return Korvath("match --server " + Url() + " " + firstArgs); });
-    WaitForARoom();
+    WaitForRooms(1);
     Ran second = Korvath("match --server " + Url() + " " + secondArgs);
     return {first.get(), second};
   }

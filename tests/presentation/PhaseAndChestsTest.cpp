@@ -147,7 +147,7 @@ TEST_F(ConquestChestsTest, AlikeSeededDevicesShowTheSameNamesAndNoneRepeats) {
   for (int round = 0; round < 4; ++round)
     for (const std::string& name : OpenAll()) first.push_back(name);
   EXPECT_EQ(std::set<std::string>(first.begin(), first.end()).size(), 12u);
-  EXPECT_EQ(ConquestChest::names.size(), 6u);
+  EXPECT_EQ(ConquestChest::names.get().size(), 6u);
 
   ConquestChest::Init();
   GameRandom::SetSeed(1234, true);
@@ -161,7 +161,7 @@ TEST_F(ConquestChestsTest, AlikeSeededDevicesShowTheSameNamesAndNoneRepeats) {
 
 TEST_F(ConquestChestsTest, MoreChestsThanNamesStartTheListOver) {
   for (int i = 0; i < 7; ++i) OpenAll();
-  EXPECT_EQ(ConquestChest::names.size(), 18u * 2 - 21);
+  EXPECT_EQ(ConquestChest::names.get().size(), 18u * 2 - 21);
 }
 
 TEST_F(ConquestChestsTest, AWonChestBurstsAndHidesAfterItsParticle) {

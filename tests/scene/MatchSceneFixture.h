@@ -15,10 +15,8 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/NetworkPlayer.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/network/NetworkView.h"
 #include "platform/network/OfflineRoomService.h"
 #include "platform/runtime/Log.h"
 #include "platform/sprites/SpriteRegistry.h"
@@ -27,6 +25,7 @@
 #include "presentation/ObjectPoolManager.h"
 #include "presentation/SpriteReferences.h"
 #include "scene/CardTemplates.h"
+#include "scene/MatchManagers.h"
 #include "scene/MatchScene.h"
 #include "scene/MatchSprites.h"
 #include "scripted/TutorialManager.h"
@@ -47,39 +46,22 @@ inline std::string ReadData(const std::string& name) {
 class MatchSceneFixture : public ::testing::Test {
  protected:
   MatchSceneFixture() {
-    NetworkPlayer::Init();
     IAudioDevice::SetCurrent(&audioDevice);
     logId = Log::AddCallback([this](LogLevel, const std::string& m, const std::string&) { lines.push_back(m); });
-    rt.RegisterTemplate("NetworkPlayer", [](SceneObject& root) {
-      root.AddComponent<NetworkView>();
-      root.AddComponent<NetworkPlayer>();
-    });
-
-    SceneObject* managers = rt.CreateObject("Managers");
-    menu = managers->AddComponent<MainMenuManager>();
-    menu->user.userID = "alice";
-    menu->user.displayName = "Alice";
-    managers->AddComponent<TutorialManager>();
-    managers->AddComponent<MetricsManager>();
-    managers->AddComponent<AnimationManager2>();
-    pools = managers->AddComponent<ObjectPoolManager>();
-    pools->cardTemplate = CardTemplates::CARD;
-    pools->statTemplate = CardTemplates::STAT;
-    pools->floatingTextTemplate = CardTemplates::FLOATING_TEXT;
     DeclareMatchSprites();
-    managers->AddComponent<SpriteReferences>()->registry = &sprites;
-    managers->AddComponent<FlyingIconManager>();
-    data = managers->AddComponent<GameData>();
-    data->cardsData = ReadData("cards.csv");
-    data->rivalsData = ReadData("rivals.csv");
-    data->usernamesData = ReadData("botnames.txt");
-    SceneObject* audioObject = managers->CreateChild("Audio");
-    audio = audioObject->AddComponent<AudioManager>();
-    audio->effectsSource = audioObject->AddComponent<AudioSource>();
-    audio->clipDeal = std::make_shared<const AudioClip>(AudioClip{"deal", 0.5f});
-    audio->clipCoins = std::make_shared<const AudioClip>(AudioClip{"coins", 0.5f});
-    audio->clipPoints = std::make_shared<const AudioClip>(AudioClip{"points", 0.5f});
-
+    MatchManagers::Options options;
+    options.cardsTable = ReadData("cards.csv");
+    options.rivalsTable = ReadData("rivals.csv");
+    options.botNamesTable = ReadData("botnames.txt");
+    options.userID = "alice";
+    options.displayName = "Alice";
+    options.makeSound = [](const std::string& key) { return std::make_shared<const AudioClip>(AudioClip{key, 0.5f}); };
+    MatchManagers managers = MatchManagers::Build(rt, sprites, options);
+    context = managers.context;
+    menu = managers.menu;
+    pools = managers.pools;
+    data = managers.data;
+    audio = managers.audio;
     scene = MatchScene::Build(rt);
     engine = scene.engine;
     host.RunFrames(2);  // the engine starts and makes the players, then theirs start
@@ -88,9 +70,6 @@ class MatchSceneFixture : public ::testing::Test {
   ~MatchSceneFixture() override {
     Log::RemoveCallback(logId);
     IAudioDevice::SetCurrent(nullptr);
-    AnimationManager2::speedMultiplier = 1;
-    AnimationManager2::CATCHING_UP = AnimationManager2::FORFEITING = AnimationManager2::MULTI_ANIMATION = false;
-    NetworkPlayer::Init();
   }
 
   // A one-device match: a local room and two network players; the set-up, the seed and the
@@ -100,8 +79,8 @@ class MatchSceneFixture : public ::testing::Test {
     room = std::make_unique<OfflineRoomService>(rt);
     room->SetOfflineMode(true);
     room->JoinRandomRoom(2, {}, "");
-    room->Instantiate("NetworkPlayer", {}, 0);
-    room->Instantiate("NetworkPlayer", {}, 0);
+    room->Instantiate(MatchManagers::NETWORK_PLAYER_TEMPLATE, {}, 0);
+    room->Instantiate(MatchManagers::NETWORK_PLAYER_TEMPLATE, {}, 0);
     host.RunFrame();
   }
 
@@ -123,6 +102,7 @@ class MatchSceneFixture : public ::testing::Test {
   SilentAudioDevice audioDevice{host.clock()};
   SpriteRegistry sprites;  // every key drawn procedurally
   std::unique_ptr<OfflineRoomService> room;
+  MatchContext* context = nullptr;  // the runtime's
   MainMenuManager* menu = nullptr;
   ObjectPoolManager* pools = nullptr;
   GameData* data = nullptr;

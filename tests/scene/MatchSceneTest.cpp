@@ -77,7 +77,7 @@ TEST_F(MatchSceneTest, AnOfflineMatchStartsThroughTheInputRoadAndRunsCleanly) {
   ASSERT_GE(engine->replayLog.Count(), 2);
   EXPECT_EQ(engine->replayLog.log[0].d.t, RemoteCallType::TYPE_SEED);
   EXPECT_EQ(engine->replayLog.log[1].d.t, RemoteCallType::TYPE_START_GAME);
-  EXPECT_EQ(engine->gameID, NetworkPlayer::localGameIDPrefix + "_Alice_Bob");
+  EXPECT_EQ(engine->gameID, NetworkPlayer::localGameIDPrefix.get() + "_Alice_Bob");
   for (Player* player : {top(), bottom()}) {
     EXPECT_EQ(player->gold->amount(), engine->initialGold);
     EXPECT_EQ(player->vp->amount(), 0);

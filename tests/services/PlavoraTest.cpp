@@ -35,8 +35,8 @@ struct Lines {
 };
 
 struct PortalScene {
+  TestPage page;  // outlives the scene, as the page outlives the game
   HeadlessHost host;
-  TestPage page;
   Plavora* bridge = host.runtime().CreateObject("Plavora")->AddComponent<Plavora>(page);
   PortalScene() {
     host.runtime().CreateObject("MainMenuManager")->AddComponent<MainMenuManager>();

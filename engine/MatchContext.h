@@ -1,0 +1,223 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/SubtractiveRandom.h"
+#include "platform/runtime/Ref.h"
+#include "platform/runtime/Runtime.h"
+
+namespace korvath {
+
+class AnimationManager2;
+class AudioManager;
+class Card;
+class DeckManager;
+class DialogManager;
+class DrawPool;
+class FlyingIconManager;
+class FocusManager;
+class GameData;
+class GameEngine;
+class GameSparksManager;
+class IUserFlags;
+class MainMenuManager;
+class MetricsManager;
+class NetworkPlayer;
+class ObjectPoolManager;
+class Plavora;
+class SceneObject;
+class SpriteReferences;
+class TooltipManager;
+class TutorialManager;
+class WordFilter;
+enum class CardView;
+enum class GameResult;
+enum class RarityEnum;
+
+// Everything one match shares: its managers, its two generators, the action tree's flags, the
+// input road's shared state and the seams to the parts of the game that are not there yet.
+// Made with the scene and owned by its runtime, which makes it current around every frame, so
+// that several matches can live in one process. The names of the game (`GameEngine::instance`,
+// `GameRandom::Range`, ...) read the current context.
+class MatchContext final : public RuntimeContext {
+ public:
+  // What the match is played with, fixed when it is made.
+  struct Setup {
+    std::optional<int32_t> seed;  // the match seed the master deals; none: a fresh one is drawn
+  };
+
+  // The context of the match of the moment: the runtime that is ticking, or else the last made.
+  static MatchContext& Current() {
+    if (!current_) NoneCurrent();
+    return *current_;
+  }
+  static bool Exists() { return current_ != nullptr; }
+
+  // Made current at once. Both generators start from this device's clock.
+  explicit MatchContext(Setup setup = {});
+  ~MatchContext() override;
+  MatchContext(const MatchContext&) = delete;
+  MatchContext& operator=(const MatchContext&) = delete;
+
+  RuntimeContext* Enter() override;
+  void Leave(RuntimeContext* previous) override;
+
+  // Makes another context current for a block (test code that reaches into one of two matches).
+  class Scope {
+   public:
+    explicit Scope(MatchContext& context) : previous_(context.Enter()), context_(context) {}
+    ~Scope() { context_.Leave(previous_); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    RuntimeContext* previous_;
+    MatchContext& context_;
+  };
+
+  /* THE MATCH */
+  Setup setup;
+
+  /* MANAGERS: each one sets itself when it is made and clears itself when it goes */
+  AnimationManager2* animationManager = nullptr;
+  AudioManager* audioManager = nullptr;
+  DeckManager* deckManager = nullptr;
+  DialogManager* dialogManager = nullptr;
+  FlyingIconManager* flyingIconManager = nullptr;
+  FocusManager* focusManager = nullptr;
+  GameData* gameData = nullptr;
+  GameEngine* gameEngine = nullptr;
+  GameSparksManager* gameSparksManager = nullptr;
+  MainMenuManager* mainMenuManager = nullptr;
+  MetricsManager* metricsManager = nullptr;
+  ObjectPoolManager* objectPoolManager = nullptr;
+  Plavora* plavora = nullptr;
+  SpriteReferences* spriteReferences = nullptr;
+  TooltipManager* tooltipManager = nullptr;
+  TutorialManager* tutorialManager = nullptr;
+  WordFilter* wordFilter = nullptr;
+
+  /* GENERATORS */
+  SubtractiveRandom replayRandom;
+  SubtractiveRandom nonReplayRandom;
+
+  /* ACTION TREE */
+  float speedMultiplier = 1;  // 1, or 0.5 in fast mode
+  bool catchingUp = false;
+  bool forfeiting = false;
+  bool multiAnimation = false;  // several stat animations overlap
+
+  /* INPUT ROAD: what the ready exchange learned and the network players that started */
+  struct NetworkShared {
+    std::string userIDOfNetPlayer0;
+    std::string remotePlayerName = "Unknown";
+    std::string remotePlayerRivalID;
+    std::string remotePlayerUserID = "Unknown";
+    std::vector<std::string> remotePlayerUnlockedCards;
+    std::vector<std::string> remotePlayerPinnedRivalCards;
+    int remotePlayerUserExperienceLevel = 1;  // EARLY_USER
+    std::string remoteGameIDPrefix;
+    std::string localGameIDPrefix;
+    bool twoPlayersOnOtherClient = false;
+    std::vector<Ref<NetworkPlayer>> networkPlayers;  // in the order they started
+  } network;
+
+  /* ENGINE */
+  std::function<void(GameResult result, const std::string& otherPlayerName)> handleGameOver;
+  int64_t serverTimeOffset = 0;  // seconds the device's clock runs ahead of the backend's
+  std::string storedRecord;      // the replay a download loads (no store exists)
+  std::vector<DrawPool*> drawPools;  // every pool not yet deleted, in order of making
+  bool reconnect = true;             // reconnection is enabled
+  int loggedErrors = 0;              // errors already sent as metrics (at most 5)
+  std::vector<std::string> chestNames;  // conquest chest names not yet used in this match
+
+  /* SEAMS: see cards/CardSeams.h and presentation/PresentationSeams.h */
+  struct CardSeamSet {
+    std::function<CardView(const SceneObject& object)> viewOf;
+    std::function<void(CardView view, Card& card)> viewCardClicked;
+    bool printMode = false;
+    std::function<bool(const std::string& cardID)> userOwnsCard;
+    std::function<bool(const std::string& cardID)> pinnedForSelectedRival;
+    std::function<void(int science, const std::string& cardID, std::function<void(bool)> onComplete)> craftCard;
+    std::function<int()> unlockedCardCount;
+    std::function<void()> refreshCardsView;
+  } cardSeams;
+  struct PresentationSeamSet {
+    std::function<void(const std::string& url)> openPage;
+    std::function<bool()> canGoOffline;
+    std::function<void()> goOnline;
+    std::string phaseIndicatorTemplate;
+    std::function<std::optional<int>(RarityEnum rarity)> scienceCostOfRarity;
+    std::function<SceneObject*(Card& card)> abilityHighlightOf;
+    std::function<void(SceneObject& object)> startFloatAnimation;
+    std::function<void(SceneObject& object)> stopFloatAnimation;
+    IUserFlags* userFlags = nullptr;
+  } presentationSeams;
+
+ private:
+  [[noreturn]] static void NoneCurrent();
+
+  static inline MatchContext* current_ = nullptr;  // the one mutable static of the game
+};
+
+// A name of the game that reads a field of the current context, so that `GameEngine::instance`
+// and the other old statics keep their spelling: `Path` is the chain of member pointers from the
+// context to the field. Holds nothing itself.
+template <auto... Path>
+class InContext {
+  template <auto First, auto... Rest>
+  static auto& Walk(auto& object) {
+    if constexpr (sizeof...(Rest) == 0)
+      return object.*First;
+    else
+      return Walk<Rest...>(object.*First);
+  }
+
+ public:
+  using Type = std::remove_reference_t<decltype(Walk<Path...>(std::declval<MatchContext&>()))>;
+
+  static Type& get() { return Walk<Path...>(MatchContext::Current()); }
+  operator Type&() const { return get(); }
+  template <class U>
+  Type& operator=(U&& value) const {
+    return get() = std::forward<U>(value);
+  }
+  template <class U>
+  Type& operator+=(U&& value) const {
+    return get() += std::forward<U>(value);
+  }
+
+  friend bool operator==(const InContext&, const Type& other) { return get() == other; }
+
+  // Managers: `GameEngine::instance->...`, `if (GameEngine::instance)`.
+  Type operator->() const
+    requires std::is_pointer_v<Type>
+  {
+    return get();
+  }
+  auto& operator*() const
+    requires std::is_pointer_v<Type>
+  {
+    return *get();
+  }
+  // Seams: `if (CardSeams::viewOf) CardSeams::viewOf(object)`.
+  explicit operator bool() const
+    requires(!std::is_arithmetic_v<Type>)
+  {
+    return static_cast<bool>(get());
+  }
+  template <class... Args>
+  decltype(auto) operator()(Args&&... args) const
+    requires std::is_invocable_v<Type&, Args...>
+  {
+    return get()(std::forward<Args>(args)...);
+  }
+};
+
+}  // namespace korvath

@@ -1,0 +1,74 @@
+#include "scene/MatchManagers.h"
+
+#include <memory>
+
+#include "cards/GameData.h"
+#include "engine/AnimationManager2.h"
+#include "engine/MatchContext.h"
+#include "engine/NetworkPlayer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/network/NetworkView.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/EventSystem.h"
+#include "presentation/AudioManager.h"
+#include "presentation/DialogManager.h"
+#include "presentation/FlyingIconManager.h"
+#include "presentation/FocusManager.h"
+#include "presentation/ObjectPoolManager.h"
+#include "presentation/SpriteReferences.h"
+#include "presentation/TooltipManager.h"
+#include "scene/CardTemplates.h"
+#include "scene/MatchSounds.h"
+#include "scripted/TutorialManager.h"
+#include "services/MetricsManager.h"
+#include "shell/MainMenuManager.h"
+
+namespace korvath {
+namespace {
+
+AudioClipPtr SilentClip(const std::string& key) { return std::make_shared<const AudioClip>(AudioClip{key, 0}); }
+
+}  // namespace
+
+MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, const Options& options) {
+  MatchManagers made;
+  auto context = std::make_unique<MatchContext>(MatchContext::Setup{options.seed});
+  made.context = context.get();
+  runtime.SetContext(std::move(context));
+  runtime.RegisterTemplate(NETWORK_PLAYER_TEMPLATE, [](SceneObject& root) {
+    root.AddComponent<NetworkView>();
+    root.AddComponent<NetworkPlayer>();
+  });
+
+  SceneObject* managers = runtime.CreateObject("Managers");
+  made.events = managers->AddComponent<EventSystem>();
+  made.menu = managers->AddComponent<MainMenuManager>();
+  made.menu->user.userID = options.userID;
+  made.menu->user.displayName = options.displayName;
+  made.menu->user.completedSoloGames = options.completedSoloGames;
+  managers->AddComponent<TutorialManager>();
+  managers->AddComponent<MetricsManager>();
+  managers->AddComponent<AnimationManager2>();
+  made.pools = managers->AddComponent<ObjectPoolManager>();
+  made.pools->cardTemplate = CardTemplates::CARD;
+  made.pools->statTemplate = CardTemplates::STAT;
+  made.pools->floatingTextTemplate = CardTemplates::FLOATING_TEXT;
+  managers->AddComponent<SpriteReferences>()->registry = &sprites;
+  managers->AddComponent<FlyingIconManager>();
+  managers->AddComponent<FocusManager>();
+  managers->AddComponent<TooltipManager>();
+  managers->AddComponent<DialogManager>();
+  made.data = managers->AddComponent<GameData>();
+  made.data->cardsData = options.cardsTable;
+  made.data->rivalsData = options.rivalsTable;
+  made.data->usernamesData = options.botNamesTable;
+
+  SceneObject* audioObject = managers->CreateChild("Audio");
+  made.audio = audioObject->AddComponent<AudioManager>();
+  made.audio->effectsSource = audioObject->AddComponent<AudioSource>();
+  made.audio->warningSource = audioObject->AddComponent<AudioSource>();
+  MatchSounds::Assign(*made.audio, options.makeSound ? options.makeSound : SilentClip);
+  return made;
+}
+
+}  // namespace korvath

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+
+namespace korvath {
+
+class AudioManager;
+class EventSystem;
+class GameData;
+class MainMenuManager;
+class MatchContext;
+class ObjectPoolManager;
+class Runtime;
+class SpriteRegistry;
+
+// The managers of a match, built alike by every road into one (the one-device match, the headless
+// match, the tests): a fresh context for the runtime, which resets everything match-wide, and on
+// a "Managers" object the menu, event system, tutorial, metrics, action tree, pools, sprites,
+// flying icons, focus, tooltips, dialogs, tables and audio; and the network player's template.
+// The match screen comes after, from MatchScene::Build.
+struct MatchManagers {
+  struct Options {
+    std::string cardsTable;
+    std::string rivalsTable;
+    std::string botNamesTable;
+    std::optional<int32_t> seed;  // the match seed; none: drawn as every match seed is
+    std::string userID = "player";
+    std::string displayName = "Player 1";
+    int completedSoloGames = 0;
+    // The clip of a sound key; without it every clip is a silent stand-in that lasts no time.
+    std::function<AudioClipPtr(const std::string& key)> makeSound;
+  };
+
+  MatchContext* context = nullptr;
+  MainMenuManager* menu = nullptr;
+  EventSystem* events = nullptr;
+  ObjectPoolManager* pools = nullptr;
+  GameData* data = nullptr;
+  AudioManager* audio = nullptr;
+
+  static constexpr const char* NETWORK_PLAYER_TEMPLATE = "NetworkPlayer";
+
+  // The sprite references draw from sprites, which must outlive the match.
+  static MatchManagers Build(Runtime& runtime, SpriteRegistry& sprites, const Options& options);
+};
+
+}  // namespace korvath
