@@ -6,6 +6,7 @@
 #include "engine/IInputPlayer.h"
 #include "engine/NetworkPlayer.h"
 #include "engine/PauseDialog.h"
+#include "opponents/EmoticonManager.h"
 #include "platform/console/DevConsole.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
@@ -118,7 +119,7 @@ void GameEngine::StartGame() {
   if (turnsText) turnsText->gameObject().SetActive(true);
 
   stats = GameStats();
-  // With the emotes: EmoticonManager::InitializeEmoticonManager().
+  if (EmoticonManager::instance) EmoticonManager::instance->InitializeEmoticonManager();
   Show(tutorialAudioButtons, TutorialFlagSet(Tutorial::TutorialFlag::AUDIO_BUTTONS));
   if (ObjectPoolManager::instance) ObjectPoolManager::instance->Fill(PoolType::CARD, InTutorial() ? 16 : 40);
   Button* quit = pauseDialog ? pauseDialog->quitButton.Get() : nullptr;

@@ -20,6 +20,7 @@ class Card;
 class DeckManager;
 class DialogManager;
 class DrawPool;
+class EmoticonManager;
 class FlyingIconManager;
 class FocusManager;
 class GameData;
@@ -89,6 +90,7 @@ class MatchContext final : public RuntimeContext {
   AudioManager* audioManager = nullptr;
   DeckManager* deckManager = nullptr;
   DialogManager* dialogManager = nullptr;
+  EmoticonManager* emoticonManager = nullptr;
   FlyingIconManager* flyingIconManager = nullptr;
   FocusManager* focusManager = nullptr;
   GameData* gameData = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/ReadyMessage.h"
 #include "engine/ReplayLog.h"
 #include "opponents/AIPlayer.h"
+#include "opponents/EmoticonManager.h"
 #include "platform/network/IRoomService.h"
 #include "platform/network/NetworkView.h"
 #include "platform/runtime/Log.h"
@@ -63,6 +64,13 @@ NetworkPlayer::NetworkPlayer() {
   OnRemoteCall<bool>("RpcServerReceiveInfoAboutRemoteClient", [this](const RemoteCall& call, bool running) {
     if (IsFromOwner(call)) RpcServerReceiveInfoAboutRemoteClient(running);
     else Refuse(call, "not from the device of this network player");
+  });
+  OnRemoteCall<std::string>("RpcReceiveEmote", [this](const RemoteCall& call, std::string emote) {
+    if (!IsFromOwner(call)) return (void)Refuse(call, "not from the device of this network player");
+    std::optional<std::string> clean = EmoticonManager::CleanEmote(emote);
+    if (!clean) return (void)Refuse(call, "not an emote");
+    Player* player = GetPlayer();
+    if (player && EmoticonManager::instance) EmoticonManager::instance->HandleEmoteRPC(*clean, player);
   });
   OnRemoteCall<>("RpcClientReceiveSelfHeartbeat", [this](const RemoteCall& call) {
     if (IsFromOwner(call)) RpcClientReceiveSelfHeartbeat();
@@ -320,6 +328,12 @@ void NetworkPlayer::RpcServerReceiveInfoAboutRemoteClient(bool remoteDeviceRunni
   if (!isServer()) return;
   if (MainMenuManager::instance) MainMenuManager::instance->SetRemotePlayerInfo(remoteDeviceRunningGame);
   Log::Debug("received remote player info running game " + Bool(remoteDeviceRunningGame));
+}
+
+// ---- Emotes ----
+
+void NetworkPlayer::EmitEmote(const std::string& emote) {
+  if (NetworkView* v = view()) v->RPC("RpcReceiveEmote", RpcTarget::AllViaServer, {emote});
 }
 
 // ---- Heartbeat ----

@@ -56,6 +56,9 @@ class NetworkPlayer : public Component, public RemoteCallReceiver {
   void CheckAndSendPendingData();
   void ClearPendingData() { _pendingSendData.reset(); }
 
+  // Emotes: "RpcReceiveEmote" on this device's own network player, to every device.
+  void EmitEmote(const std::string& emote);
+
   // Catching up with the master's log.
   void TryCatchUpWithServer();
   void RpcServerReceiveAndCheckClientLogCount(int clientLogCount);

@@ -16,6 +16,7 @@ class User {
   int completedMPGames = 0;
   bool admin = false;                      // operators wait for a real opponent without limit
   std::vector<std::string> unlockedCards;  // ids of the cards the user owns
+  std::vector<std::string> customEmotes;   // the user's own chat messages ("" while not yet written)
 
   bool HasFlag(const std::string& flag) const;
   bool CompletedTutorial(const std::string& tutorialID) const;
