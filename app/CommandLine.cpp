@@ -74,7 +74,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, const std::vector<
       return false;
     }
   }
-  if (!spec->positionalName.empty() && positional_.empty()) {
+  if (!spec->positionalName.empty() && !spec->positionalOptional && positional_.empty()) {
     error_ = command_ + " needs " + spec->positionalName;
     return false;
   }
@@ -104,6 +104,10 @@ std::string CommandLine::Usage(const std::vector<CommandSpec>& commands, const s
     first = false;
     text += program;
     if (!c.name.empty()) text += " " + c.name;
+    if (!c.usage.empty()) {
+      text += " " + c.usage + "\n";
+      continue;
+    }
     if (!c.positionalName.empty()) text += " " + c.positionalName;
     for (const auto& o : c.options) {
       std::string part = o.name + (o.valueName.empty() ? "" : " " + o.valueName);

@@ -18,6 +18,8 @@ struct CommandSpec {
   std::string name;
   std::string positionalName;  // e.g. "FILE" for a command taking one positional argument; empty: none
   std::vector<OptionSpec> options;
+  bool positionalOptional = false;
+  std::string usage = {};  // the usage line's arguments, when they read better written out
 };
 
 // A parsed command line: the command, its options and positional argument.

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "app/HeadlessMatch.h"
+#include "metagame/LocalStorageManager.h"
+#include "metagame/LocalUserData.h"
 #include "opponents/PhotonNetworkManager.h"
+#include "platform/files/FileStore.h"
 #include "platform/host/HeadlessHost.h"
 
 namespace korvath {
@@ -154,6 +157,32 @@ int RunReplay(const CommandLine& line, const Settings& settings, const DesktopRu
   return Report(line, match, ended);
 }
 
+// `korvath save --print [FILE]`: the record a save file loads as, as JSON; `korvath save --copy IN
+// OUT`: a save read and written again. FILE defaults to the save folder's "user.dat".
+int RunSave(const CommandLine& line, const Settings& settings, const DesktopRunner&) {
+  bool copy = line.Has("--copy");
+  if (copy == line.Has("--print")) return BadUsage("save needs --print [FILE] or --copy IN OUT");
+  if (copy && line.positional().empty()) return BadUsage("save --copy needs IN and OUT");
+  std::filesystem::path in = copy ? std::filesystem::path(line.Get("--copy"))
+                             : line.positional().empty() ? settings.saveDir / LocalStorageManager::kFilename
+                                                         : std::filesystem::path(line.positional());
+  std::ifstream file(in, std::ios::binary);
+  if (!file) return CommandError(in.string() + " counts as no file: it cannot be read");
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  std::string error;
+  std::optional<LocalUserData> data = LocalUserData::Read(bytes.str(), error);
+  if (!data) return CommandError(in.string() + " counts as no file: " + error);
+  if (!copy) {
+    std::printf("%s\n", data->ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+    return 0;
+  }
+  std::filesystem::path out(line.positional());
+  std::filesystem::path folder = out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
+  if (!FileStore(folder).Write(out.filename().string(), data->Write())) return CommandError("cannot write " + out.string());
+  return 0;
+}
+
 // Every command, the plain `korvath` first.
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
@@ -168,6 +197,7 @@ const std::vector<Command>& Commands() {
          {"--replay-out", "FILE", false}, {"--json", "", false}}},
        RunMatch},
       {{"replay", "FILE", {{"--json", "", false}}}, RunReplay},
+      {{"save", "FILE", {{"--print", "", false}, {"--copy", "IN", false}}, true, "--print [FILE] | --copy IN OUT"}, RunSave},
   };
   return commands;
 }
@@ -183,6 +213,7 @@ std::vector<CommandSpec> CommandSpecs() {
 int RunCommandLine(const std::vector<std::string>& args, const DesktopRunner& desktop) {
   ParsedSettings parsed = Settings::Parse(args);
   if (!parsed.errors.empty()) return BadUsage(parsed.errors.front());
+  FileStore::SetPersistentFolder(parsed.settings.saveDir);  // where the save file lives
   CommandLine line;
   if (!line.Parse(parsed.rest, CommandSpecs())) return BadUsage(line.error());
   if (line.helpRequested()) {

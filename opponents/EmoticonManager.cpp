@@ -73,8 +73,9 @@ void EmoticonManager::InitializeEmoticonManager() {
 std::vector<std::string> EmoticonManager::PanelEntries() const {
   std::vector<std::string> entries{AIEmoteProfile::EMOTE_MUTE};
   entries.insert(entries.end(), aiEmoteProfile.emotes.begin(), aiEmoteProfile.emotes.end());
-  if (MainMenuManager* menu = MainMenuManager::instance)
-    entries.insert(entries.end(), menu->user.customEmotes.begin(), menu->user.customEmotes.end());
+  MainMenuManager* menu = MainMenuManager::instance;
+  if (menu && menu->user.customEmotes)
+    entries.insert(entries.end(), menu->user.customEmotes->begin(), menu->user.customEmotes->end());
   std::erase(entries, std::string());
   return entries;
 }

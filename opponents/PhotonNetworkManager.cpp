@@ -103,7 +103,7 @@ void PhotonNetworkManager::RefreshShell() const {
 
 int PhotonNetworkManager::UnlockedCards() const {
   MainMenuManager* menu = Shell();
-  return menu ? static_cast<int>(menu->user.unlockedCards.size()) : 0;
+  return menu ? static_cast<int>(menu->user.unlockedCards().size()) : 0;
 }
 
 // ---- Life cycle ----

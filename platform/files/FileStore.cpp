@@ -113,4 +113,16 @@ bool FileStore::Remove(std::string_view name) const {
   return !ec;
 }
 
+bool FileStore::Rename(std::string_view from, std::string_view to) const {
+  auto source = PathOf(from);
+  auto target = PathOf(to);
+  if (!source || !target) return false;
+  if (::rename(source->c_str(), target->c_str()) != 0) {
+    if (errno != ENOENT) Log::Warning("could not rename " + source->string() + ": " + std::strerror(errno));
+    return false;
+  }
+  SyncFolder(target->parent_path());
+  return true;
+}
+
 }  // namespace korvath

@@ -25,6 +25,7 @@ class FileStore {
   bool Write(std::string_view name, std::string_view content) const;
   bool Exists(std::string_view name) const;
   bool Remove(std::string_view name) const;  // true when the file is gone afterwards
+  bool Rename(std::string_view from, std::string_view to) const;  // replaces `to`; false when `from` is missing
 
  private:
   std::optional<std::filesystem::path> PathOf(std::string_view name) const;

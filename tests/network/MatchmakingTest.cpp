@@ -121,7 +121,7 @@ struct Device {
   // An operator (who waits without limit) alone in a public room of a far larger collection.
   void WaitInRoomOfCards(int cards) {
     shell->user.admin = true;
-    shell->user.unlockedCards.assign(cards, "card");
+    shell->user.SetUnlockedCardsWithoutSavingLocally(std::vector<std::string>(cards, "card"));
     Search();
     host.RunFrames(2);
   }

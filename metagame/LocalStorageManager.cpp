@@ -1,0 +1,478 @@
+#include "metagame/LocalStorageManager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+
+#include "metagame/ProfileBackend.h"
+#include "platform/console/DevConsole.h"
+#include "platform/files/FileStore.h"
+#include "platform/runtime/Log.h"
+#include "presentation/AudioManager.h"
+#include "presentation/DialogManager.h"
+#include "services/MetricsManager.h"
+#include "shell/MainMenuManager.h"
+
+namespace korvath {
+
+namespace {
+
+bool Contains(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+LocalUserData FromProfile(const User& user) {
+  LocalUserData d;
+  d.userID = user.userID;
+  d.displayName = user.displayName;
+  d.coins = user.coins();
+  d.cardPacks = user.cardPacks;
+  d.unlockedCards = user.unlockedCards();
+  d.tutorialsCompleted = user.tutorialsCompleted;
+  d.flags = user.flags;
+  d.ownedCampaigns = user.ownedCampaigns;
+  d.currentQuests = user.currentQuests;
+  d.completedIntroQuests = user.completedIntroQuests;
+  d.lastQuestTime = user.lastQuestTime;
+  d.lastQuestDismissTime = user.lastQuestDismissTime;
+  d.unlockedRivals = user.unlockedRivals;
+  d.completedSoloGames = user.completedSoloGames;
+  d.serverSaveCount = user.serverSaveCount;
+  d.hasLocalSave = user.hasLocalSave;
+  return d;
+}
+
+void ApplyAudioAndBattery(const User& user) {
+  if (AudioManager::instance)
+    AudioManager::instance->InitFromUserData(!user.HasFlag(User::USERFLAG_SETTING_NO_MUSIC),
+                                             !user.HasFlag(User::USERFLAG_SETTING_NO_SFX));
+  // With the shell: MainMenuManager::UpdateBatterySaverEnabled(HasFlag("SaveBattery"), false).
+}
+
+int ClampToInt(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// One step of the merge: what differs, how it is sent, and what its completion does first.
+struct MergeStep {
+  std::string key;  // the step and what it sends, to count repeated sends
+  std::function<void(ProfileBackend&, ProfileBackend::Completion)> send;
+  std::function<void(User&, LocalUserData&, bool success)> after;
+};
+
+bool QuestsDiffer(const User& user, const LocalUserData& save) {
+  const auto& mine = save.currentQuests;
+  const auto& theirs = user.currentQuests;
+  if (!mine.empty() && mine.size() != theirs.size()) return true;
+  if (mine.size() == theirs.size())
+    for (size_t i = 0; i < mine.size(); ++i)
+      if (mine[i].IsDifferentThan(theirs[i])) return true;
+  return (save.lastQuestTime != 0 && save.lastQuestTime != user.lastQuestTime) ||
+         (save.lastQuestDismissTime != 0 && save.lastQuestDismissTime != user.lastQuestDismissTime);
+}
+
+// The first difference between the save and the account, in the merge's order.
+std::optional<MergeStep> FindMergeStep(User& user, const LocalUserData& save) {
+  using Completion = ProfileBackend::Completion;
+  if (save.coins != user.coins() || save.cardPacks != user.cardPacks) {
+    int coins = ClampToInt(int64_t{save.coins} - user.coins());
+    int packs = ClampToInt(int64_t{save.cardPacks} - user.cardPacks);
+    return MergeStep{"currencies",
+                     [=](ProfileBackend& b, Completion done) { b.OfflineMergeCurrencies(coins, packs, done); },
+                     [](User& u, LocalUserData& s, bool success) {
+                       // Only a booked difference is settled; a failed one is sent again.
+                       if (!success) return;
+                       s.coins = u.coins();
+                       s.cardPacks = u.cardPacks;
+                     }};
+  }
+  for (const std::string& id : save.tutorialsCompleted)
+    if (!user.CompletedTutorial(id))
+      return MergeStep{"tutorial " + id, [=](ProfileBackend& b, Completion done) { b.SetTutorialCompleted(id, done); }, {}};
+  for (const std::string& flag : save.flags)
+    if (!user.HasFlag(flag))
+      return MergeStep{"flag " + flag, [=](ProfileBackend& b, Completion done) { b.AddFlag(flag, done, true); }, {}};
+  std::vector<std::string> cards;
+  for (const std::string& id : save.unlockedCards)
+    if (!Contains(user.unlockedCards(), id)) cards.push_back(id);
+  if (!cards.empty())
+    return MergeStep{"cards", [=](ProfileBackend& b, Completion done) { b.OfflineMergeUnlockedCards(cards, done); }, {}};
+  for (const User::RivalData& rival : save.unlockedRivals)
+    if (rival.xp > user.GetRivalData(rival.rivalID).xp)
+      return MergeStep{"rival " + rival.rivalID,
+                       [=](ProfileBackend& b, Completion done) { b.SetRivalData(rival.rivalID, rival, 0, done, false, false); },
+                       {}};
+  std::vector<std::string> intro;
+  for (const std::string& id : save.completedIntroQuests)
+    if (!Contains(user.completedIntroQuests, id)) intro.push_back(id);
+  if (!intro.empty())
+    return MergeStep{"intro quests",
+                     [=](ProfileBackend& b, Completion done) { b.OfflineMergeCompletedIntroQuests(intro, done); }, {}};
+  if (QuestsDiffer(user, save)) {
+    // The profile takes the save's quests before they are sent; a failed send gives them back,
+    // so the step is tried again.
+    std::vector<User::QuestData> before = user.currentQuests;
+    int beforeTime = user.lastQuestTime;
+    int beforeDismiss = user.lastQuestDismissTime;
+    user.currentQuests = save.currentQuests;
+    user.lastQuestTime = save.lastQuestTime;
+    user.lastQuestDismissTime = save.lastQuestDismissTime;
+    std::vector<User::QuestData> quests = save.currentQuests;
+    int time = save.lastQuestTime;
+    int dismiss = save.lastQuestDismissTime;
+    return MergeStep{"quests",
+                     [=](ProfileBackend& b, Completion done) { b.SetCurrentQuests(quests, std::nullopt, time, dismiss, done); },
+                     [=](User& u, LocalUserData&, bool success) {
+                       if (success) return;
+                       u.currentQuests = before;
+                       u.lastQuestTime = beforeTime;
+                       u.lastQuestDismissTime = beforeDismiss;
+                     }};
+  }
+  for (const User::OwnedCampaignData& c : save.ownedCampaigns) {
+    const User::OwnedCampaignData* own = user.GetOwnedCampaignDataByID(c.campaignID, false);
+    if (!own || own->numParts < c.numParts || own->levelCompleted < c.levelCompleted || own->levelClaimed < c.levelClaimed)
+      return MergeStep{"campaign " + c.campaignID,
+                       [=](ProfileBackend& b, Completion done) {
+                         b.OfflineMergeOwnedCampaigns(c.campaignID, c.numParts, c.levelCompleted, c.levelClaimed, done);
+                       },
+                       {}};
+  }
+  if (save.completedSoloGames > user.completedSoloGames) {
+    int games = save.completedSoloGames - user.completedSoloGames;
+    return MergeStep{"solo games", [=](ProfileBackend& b, Completion done) { b.OfflineMergeCompletedGames(games, done); }, {}};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+LocalStorageManager* LocalStorageManager::instance = nullptr;
+
+LocalStorageManager::LocalStorageManager() {
+  instance = this;
+  DevConsole* console = DevConsole::Current();
+  if (console && !console->Has("PrintSavedCoins"))
+    console->Register({"PrintSavedCoins", "the coins in the save file", {}, false, [console](const ConsoleArgs&) {
+                         if (!instance) return;
+                         std::string line = "local coins " + std::to_string(instance->LoadUserData().coins);
+                         Log::Debug(line);
+                         console->Print(line);
+                       }});
+}
+
+LocalStorageManager::~LocalStorageManager() {
+  if (instance == this) instance = nullptr;
+}
+
+/* THE SAVE FILE */
+
+FileStore& LocalStorageManager::Store() const { return FileStore::Persistent(); }
+
+User* LocalStorageManager::Profile() const { return MainMenuManager::instance ? &MainMenuManager::instance->user : nullptr; }
+
+void LocalStorageManager::SaveUser(const User& user) {
+  // Offline play is possible in every edition, so the file is always in use.
+  if (!user.loaded || doingMerge || keepSaveForMerge_) return;
+  WriteUser(user);
+}
+
+void LocalStorageManager::WriteUser(const User& user) { OverwriteLocalSaveFile(FromProfile(user)); }
+
+void LocalStorageManager::OverwriteLocalSaveFile(const LocalUserData& data) { Store().Write(filename, data.Write()); }
+
+std::optional<LocalUserData> LocalStorageManager::ReadFile(const std::string& name) {
+  std::optional<std::string> bytes = Store().Read(name);
+  if (!bytes) return std::nullopt;
+  std::string error;
+  std::optional<LocalUserData> data = LocalUserData::Read(*bytes, error);
+  if (!data) {
+    std::string backup = name + ".damaged";
+    Store().Rename(name, backup);
+    Log::Warning(name + " counts as no file (" + error + "); kept as " + backup);
+  }
+  return data;
+}
+
+LocalUserData LocalStorageManager::LoadUserData() { return ReadFile(filename).value_or(LocalUserData{}); }
+
+void LocalStorageManager::LoadIntoUser(User& user) {
+  LocalUserData data = LoadUserData();
+  keepSaveForMerge_ = false;  // the profile is the save from now on
+  // A save with few rivals gets the starter rivals it lacks; its own records stay.
+  if (data.unlockedRivals.size() <= 2) {
+    for (const char* starter : {"ziana", "nairi", "kubra"}) {
+      bool present = std::any_of(data.unlockedRivals.begin(), data.unlockedRivals.end(),
+                                 [&](const User::RivalData& r) { return r.rivalID == starter; });
+      if (present) continue;
+      User::RivalData rival(starter);
+      rival.xp = 2;
+      data.unlockedRivals.push_back(rival);
+    }
+  }
+  // With the analytics client: the id also goes to Amplitude::setUserId.
+  user.userID = data.userID;
+  user.displayName = data.displayName;
+  user.SetCoinsWithoutSavingLocally(data.coins);
+  user.cardPacks = data.cardPacks;
+  user.SetUnlockedCardsWithoutSavingLocally(data.unlockedCards);
+  user.tutorialsCompleted = data.tutorialsCompleted;
+  user.flags = data.flags;
+  user.unlockedRivals = data.unlockedRivals;
+  user.ownedCampaigns = data.ownedCampaigns;
+  user.currentQuests = data.currentQuests;
+  user.completedIntroQuests = data.completedIntroQuests;
+  user.lastQuestTime = data.lastQuestTime;
+  user.lastQuestDismissTime = data.lastQuestDismissTime;
+  user.completedSoloGames = data.completedSoloGames;
+  user.serverSaveCount = data.serverSaveCount;
+  user.loaded = true;
+  user.hasLocalSave = data.hasLocalSave;
+  // With the shell: MainMenuManager::RefreshUI() and CheckAndShowAllDialogs(JustLoadedAccount).
+  ApplyAudioAndBattery(user);
+}
+
+/* OFFLINE TWINS */
+
+bool LocalStorageManager::SetTutorialCompleted(const std::string& tutorialID) {
+  User* user = Profile();
+  if (!user) return false;
+  if (user->CompletedTutorial(tutorialID)) return true;
+  user->tutorialsCompleted.push_back(tutorialID);
+  SaveUser(*user);
+  return true;
+}
+
+bool LocalStorageManager::AddCoins(int coins) {
+  User* user = Profile();
+  if (!user) return false;
+  // Coins never go below 0, also when more is taken than there is.
+  user->SetCoinsWithoutSavingLocally(static_cast<int>(std::clamp<int64_t>(int64_t{user->coins()} + coins, 0, INT32_MAX)));
+  user->hasLocalSave = true;
+  SaveUser(*user);
+  return true;
+}
+
+bool LocalStorageManager::AddFlag(const std::string& flag) {
+  User* user = Profile();
+  if (!user) return false;
+  if (user->HasFlag(flag)) return true;
+  user->flags.push_back(flag);
+  SaveUser(*user);
+  return true;
+}
+
+bool LocalStorageManager::RemoveFlag(const std::string& flag) {
+  User* user = Profile();
+  if (!user) return false;
+  auto it = std::find(user->flags.begin(), user->flags.end(), flag);
+  if (it == user->flags.end()) return true;
+  user->flags.erase(it);
+  SaveUser(*user);
+  return true;
+}
+
+bool LocalStorageManager::SetRivalData(const std::string& rivalID, const User::RivalData& rivalData, int) {
+  User* user = Profile();
+  if (!user) return false;
+  User::RivalData& own = user->GetRivalData(rivalID);
+  own.xp = rivalData.xp;
+  own.pinnedCards = rivalData.pinnedCards;
+  SaveUser(*user);
+  return true;
+}
+
+bool LocalStorageManager::BuyCampaign(int coins, const std::string& campaignID, int numParts) {
+  User* user = Profile();
+  if (!user || user->coins() < coins) return false;
+  user->SetCoinsWithoutSavingLocally(user->coins() - coins);
+  user->GetOwnedCampaignDataByID(campaignID, true)->numParts += numParts;
+  SaveUser(*user);
+  return true;
+}
+
+bool LocalStorageManager::SetCompletedCampaignLevel(const std::string& campaignID, int levelCompleted) {
+  User* user = Profile();
+  if (!user) return false;
+  user->GetOwnedCampaignDataByID(campaignID, true)->levelCompleted = levelCompleted;
+  SaveUser(*user);
+  return true;
+}
+
+bool LocalStorageManager::ClaimCampaignReward(const std::string& campaignID, int levelClaimed) {
+  User* user = Profile();
+  if (!user) return false;
+  user->GetOwnedCampaignDataByID(campaignID, true)->levelClaimed = levelClaimed;
+  SaveUser(*user);
+  return true;
+}
+
+bool LocalStorageManager::CraftCard(int, const std::string& cardID) {
+  User* user = Profile();
+  if (!user) return false;
+  if (Contains(user->unlockedCards(), cardID)) return true;
+  std::vector<std::string> cards = user->unlockedCards();
+  cards.push_back(cardID);
+  user->SetUnlockedCardsWithoutSavingLocally(std::move(cards));
+  SaveUser(*user);
+  return true;
+}
+
+bool LocalStorageManager::BuyCardPack(int coins, int cardPacks) {
+  User* user = Profile();
+  if (!user || user->coins() < coins) return false;
+  user->SetCoinsWithoutSavingLocally(user->coins() - coins);
+  user->cardPacks += cardPacks;
+  user->hasLocalSave = true;
+  SaveUser(*user);
+  return true;
+}
+
+bool LocalStorageManager::OpenCardPack(const User::CardPackData& cardPackData) {
+  User* user = Profile();
+  if (!user || user->cardPacks <= 0) return false;
+  --user->cardPacks;
+  for (const User::RivalData& copy : cardPackData.rivalDatas) user->GetRivalData(copy.rivalID).xp = copy.xp;
+  std::vector<std::string> cards = user->unlockedCards();
+  for (const std::string& id : cardPackData.cardIDs)
+    if (!Contains(cards, id)) cards.push_back(id);
+  user->SetUnlockedCardsWithoutSavingLocally(std::move(cards));
+  user->hasLocalSave = true;
+  SaveUser(*user);
+  return true;
+}
+
+bool LocalStorageManager::SetCurrentQuests(const std::vector<User::QuestData>& questDatas,
+                                           const std::optional<std::string>& completedIntroQuestID,
+                                           std::optional<int> lastQuestTime, std::optional<int> lastQuestDismissTime) {
+  User* user = Profile();
+  if (!user) return false;
+  if (completedIntroQuestID && !Contains(user->completedIntroQuests, *completedIntroQuestID))
+    user->completedIntroQuests.push_back(*completedIntroQuestID);
+  user->currentQuests = questDatas;
+  if (lastQuestTime) user->lastQuestTime = *lastQuestTime;
+  if (lastQuestDismissTime) user->lastQuestDismissTime = *lastQuestDismissTime;
+  user->hasLocalSave = true;
+  SaveUser(*user);
+  return true;
+}
+
+/* OFFLINE MERGE */
+
+std::string LocalStorageManager::AccountFileName(const std::string& userID) {
+  static const char* digits = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char c : userID) {
+    hex += digits[c >> 4];
+    hex += digits[c & 15];
+  }
+  return "user-" + hex + ".dat";
+}
+
+void LocalStorageManager::MergeOfflineDataIntoUser(User& user) {
+  ++mergeRun_;
+  doingMerge = true;
+  keepSaveForMerge_ = false;
+  lastStep_.clear();
+  lastStepSends_ = 0;
+  mergedAccountFile_.clear();
+  std::optional<LocalUserData> save = ReadFile(filename);
+  if (save && save->userID != NO_USER_USERID && save->userID != user.userID) {
+    // Another account's save is kept in a file of its own; this account's kept save, if any,
+    // is the one to merge.
+    Store().Write(AccountFileName(save->userID), save->Write());
+    mergedAccountFile_ = AccountFileName(user.userID);
+    save = ReadFile(mergedAccountFile_);
+  }
+  // No file means nothing to merge: a new record would only take the account's coins away.
+  bool shouldMergeUsers = save && (save->userID == NO_USER_USERID || save->userID == user.userID);
+  localUserDataForMerge = save.value_or(LocalUserData{});
+  LocalUserData& merging = *localUserDataForMerge;
+  if (shouldMergeUsers && merging.serverSaveCount < user.serverSaveCount) {
+    if (merging.hasLocalSave) {
+      ShowDataConflict(user);
+      return;
+    }
+    merging.coins = user.coins();
+    merging.cardPacks = user.cardPacks;
+    merging.currentQuests = user.currentQuests;
+    merging.lastQuestTime = user.lastQuestTime;
+    merging.lastQuestDismissTime = user.lastQuestDismissTime;
+  }
+  TryMergeOfflineDataIntoUser(user, merging, shouldMergeUsers);
+}
+
+void LocalStorageManager::ShowDataConflict(User& user) {
+  if (MetricsManager::instance) MetricsManager::instance->LogUserMetric("DataConflictError", 1, "", "");
+  Ref<LocalStorageManager> self(this);
+  User* profile = &user;
+  int run = mergeRun_;
+  auto onClose = [self, profile, run](Dialog*) {
+    if (!self || self->mergeRun_ != run || !self->doingMerge) return;
+    self->WriteUser(*profile);
+    self->localUserDataForMerge = self->LoadUserData();
+    self->TryMergeOfflineDataIntoUser(*profile, *self->localUserDataForMerge, true);
+  };
+  const std::string text =
+      "You have been playing offline on this device but have conflicting saved progress from another device so "
+      "offline progress here will be overwritten.\nTo avoid future data loss, make sure to save any progress here "
+      "online before switching devices.";
+  if (!DialogManager::instance) {
+    onClose(nullptr);
+    return;
+  }
+  Dialog* dialog = DialogManager::instance->Show("Data Conflict", text, "Okay", std::nullopt, std::nullopt, false, onClose);
+  if (dialog) dialog->MoveToTopmost();
+}
+
+void LocalStorageManager::TryMergeOfflineDataIntoUser(User& user, LocalUserData& save, bool shouldMergeUsers) {
+  std::optional<MergeStep> step = shouldMergeUsers ? FindMergeStep(user, save) : std::nullopt;
+  if (!step) {
+    FinishMerge(user, true);
+    return;
+  }
+  lastStepSends_ = step->key == lastStep_ ? lastStepSends_ + 1 : 1;
+  lastStep_ = step->key;
+  if (lastStepSends_ > kMaxStepAttempts) {
+    Log::Warning("offline merge: " + step->key + " was not booked after " + std::to_string(kMaxStepAttempts) +
+                 " tries; the offline progress stays in the save for the next login");
+    if (step->after) step->after(user, save, false);
+    FinishMerge(user, false);
+    return;
+  }
+  if (DialogManager::instance) savingDialog_ = DialogManager::instance->ShowSavingDialog(true, false);
+  Ref<LocalStorageManager> self(this);
+  User* profile = &user;
+  int run = mergeRun_;
+  auto after = step->after;
+  ProfileBackend::Completion completion = [self, profile, run, after, shouldMergeUsers](bool success) {
+    if (!self || self->mergeRun_ != run || !self->doingMerge || !self->localUserDataForMerge) return;
+    if (Dialog* saving = self->savingDialog_.Get()) saving->Close();
+    if (after) after(*profile, *self->localUserDataForMerge, success);
+    self->TryMergeOfflineDataIntoUser(*profile, *self->localUserDataForMerge, shouldMergeUsers);
+  };
+  if (ProfileBackend* backend = ProfileBackend::instance) step->send(*backend, completion);
+  else completion(false);
+}
+
+void LocalStorageManager::FinishMerge(User& user, bool pushed) {
+  LocalUserData remaining = localUserDataForMerge.value_or(LocalUserData{});
+  localUserDataForMerge.reset();
+  doingMerge = false;
+  ApplyAudioAndBattery(user);
+  // With the quests: QuestManager::CheckAndRefillQuests(none, none, none, false).
+  // With the shell: MainMenuManager::CheckAndShowAllDialogs(JustLoadedAccount).
+  if (!mergedAccountFile_.empty()) Store().Remove(mergedAccountFile_);
+  if (pushed) {
+    user.hasLocalSave = false;
+    WriteUser(user);
+    return;
+  }
+  // What was not booked stays in the file, counted as seen by the account, so that the next
+  // login merges it instead of calling it a conflict; later saves leave it alone until then.
+  remaining.serverSaveCount = user.serverSaveCount;
+  OverwriteLocalSaveFile(remaining);
+  keepSaveForMerge_ = true;
+}
+
+}  // namespace korvath

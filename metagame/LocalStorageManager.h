@@ -1,0 +1,84 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "metagame/LocalUserData.h"
+#include "metagame/User.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
+
+namespace korvath {
+
+class Dialog;
+class FileStore;
+
+// Owns the local save file "user.dat" in the persistent data folder: writes the profile after
+// each change, loads it for offline play, runs the profile's operations locally while offline,
+// and merges offline progress into the account after the next login.
+class LocalStorageManager : public Component {
+ public:
+  static LocalStorageManager* instance;
+  static constexpr const char* NO_USER_USERID = "offline";
+  static constexpr int kMaxStepAttempts = 3;  // sends of one merge step before the merge gives up
+
+  static constexpr const char* kFilename = "user.dat";
+
+  std::string filename = kFilename;
+  bool doingMerge = false;
+  std::optional<LocalUserData> localUserDataForMerge;  // the save being merged
+
+  LocalStorageManager();
+  ~LocalStorageManager() override;
+
+  /* THE SAVE FILE */
+  // Writes the profile's saved part; nothing while it is not loaded, and while offline progress
+  // in the file waits for a merge.
+  void SaveUser(const User& user);
+  void OverwriteLocalSaveFile(const LocalUserData& data);
+  // The file's record, clamped; a new record without a file. A file that is no such record
+  // counts as none: one warning line, and it is kept aside as "<filename>.damaged".
+  LocalUserData LoadUserData();
+  void LoadIntoUser(User& user);
+
+  /* OFFLINE TWINS: the backend client runs these while offline and calls back with their answer,
+     false when the operation could not be done (not enough coins, no pack to open). */
+  bool SetTutorialCompleted(const std::string& tutorialID);
+  bool AddCoins(int coins);
+  bool AddFlag(const std::string& flag);
+  bool RemoveFlag(const std::string& flag);
+  bool SetRivalData(const std::string& rivalID, const User::RivalData& rivalData, int scienceCost);
+  bool BuyCampaign(int coins, const std::string& campaignID, int numParts);
+  bool SetCompletedCampaignLevel(const std::string& campaignID, int levelCompleted);
+  bool ClaimCampaignReward(const std::string& campaignID, int levelClaimed);
+  bool CraftCard(int science, const std::string& cardID);
+  bool BuyCardPack(int coins, int cardPacks);
+  bool OpenCardPack(const User::CardPackData& cardPackData);
+  bool SetCurrentQuests(const std::vector<User::QuestData>& questDatas,
+                        const std::optional<std::string>& completedIntroQuestID, std::optional<int> lastQuestTime,
+                        std::optional<int> lastQuestDismissTime);
+
+  /* OFFLINE MERGE */
+  // After an account download: pushes what the save has and the account lacks, one event per pass.
+  void MergeOfflineDataIntoUser(User& user);
+  void TryMergeOfflineDataIntoUser(User& user, LocalUserData& save, bool shouldMergeUsers);
+
+ private:
+  FileStore& Store() const;
+  void WriteUser(const User& user);
+  std::optional<LocalUserData> ReadFile(const std::string& name);
+  static std::string AccountFileName(const std::string& userID);
+  User* Profile() const;
+  void ShowDataConflict(User& user);
+  void FinishMerge(User& user, bool pushed);
+
+  bool keepSaveForMerge_ = false;  // the file holds offline progress that a merge has not pushed
+  std::string mergedAccountFile_;  // the kept save of this account being merged, removed at the finish
+  std::string lastStep_;           // the merge step last sent, and how often in a row
+  int lastStepSends_ = 0;
+  int mergeRun_ = 0;  // completions of an earlier merge are ignored
+  Ref<Dialog> savingDialog_;
+};
+
+}  // namespace korvath

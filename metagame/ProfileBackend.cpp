@@ -1,0 +1,7 @@
+#include "metagame/ProfileBackend.h"
+
+namespace korvath {
+
+ProfileBackend* ProfileBackend::instance = nullptr;
+
+}  // namespace korvath
