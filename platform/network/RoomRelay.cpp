@@ -84,6 +84,14 @@ void RoomRelay::SendStats(RoomPeer* peer) {
   Send(peer, [peer, stats = Stats()] { peer->OnRelayStats(stats); });
 }
 
+bool RoomRelay::ReadyToEnter(RoomPeer* peer, RoomRequest request) {
+  Endpoint* endpoint = Find(peer);
+  if (!endpoint) return false;
+  if (!endpoint->room) return true;
+  Fail(peer, request, "already in room " + endpoint->room->name);  // a peer is in one room at most
+  return false;
+}
+
 void RoomRelay::Fail(RoomPeer* peer, RoomRequest request, const std::string& message) {
   SendStats(peer);
   Send(peer, [peer, request, message] { peer->OnRelayRequestFailed(request, message); });
@@ -163,7 +171,7 @@ void RoomRelay::Disconnect(RoomPeer* peer) {
 
 void RoomRelay::JoinRandom(RoomPeer* peer, int expectedMaxPlayers, const TypedLobby& lobby,
                            const std::string& filter) {
-  if (!Find(peer)) return;
+  if (!ReadyToEnter(peer, RoomRequest::JoinRandom)) return;
   std::optional<RoomFilter> parsed = RoomFilter::Parse(lobby.type == LobbyType::SqlLobby ? filter : "");
   if (!parsed) return Fail(peer, RoomRequest::JoinRandom, "invalid filter");
   for (auto& room : rooms_) {
@@ -177,7 +185,7 @@ void RoomRelay::JoinRandom(RoomPeer* peer, int expectedMaxPlayers, const TypedLo
 }
 
 void RoomRelay::Create(RoomPeer* peer, const std::string& name, const RoomOptions& options, const TypedLobby& lobby) {
-  if (!Find(peer)) return;
+  if (!ReadyToEnter(peer, RoomRequest::Create)) return;
   if (!name.empty() && FindRoom(name)) return Fail(peer, RoomRequest::Create, "a room named " + name + " exists");
   Enter(peer, *MakeRoom(name, options, lobby), true);
 }
@@ -189,7 +197,7 @@ void RoomRelay::JoinOrCreate(RoomPeer* peer, const std::string& name, const Room
 }
 
 void RoomRelay::Join(RoomPeer* peer, const std::string& name) {
-  if (!Find(peer)) return;
+  if (!ReadyToEnter(peer, RoomRequest::Join)) return;
   Room* room = FindRoom(name);
   std::string problem = !room ? "no room named " + name : !HasSeat(*room) ? "room " + name + " is full" : "";
   if (!problem.empty()) return Fail(peer, RoomRequest::Join, problem);

@@ -88,6 +88,7 @@ class RoomRelay {
   void Enter(RoomPeer* peer, Room& room, bool created);
   void RemoveFromRoom(RoomPeer* peer);
   void Fail(RoomPeer* peer, RoomRequest request, const std::string& message);
+  bool ReadyToEnter(RoomPeer* peer, RoomRequest request);  // connected and in no room yet
 
   std::vector<std::unique_ptr<Room>> rooms_;  // in creation order: random joins fill the oldest
   std::map<std::string, Room*> byName_;

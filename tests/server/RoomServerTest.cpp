@@ -136,6 +136,11 @@ TEST_F(RoomServerTest, AFilterWithOtherTextIsRefused) {
     EXPECT_EQ((*reply)["request"], "joinRandom");
     EXPECT_EQ((*reply)["message"], "invalid filter");
   }
+  // A peer in a room cannot enter a second one.
+  b.Send(json{{"op", "create"}, {"name", "second"}, {"options", Options()}, {"lobby", Lobby()}});
+  auto refused = b.ReadUntil("failed");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ((*refused)["message"], "already in room duel");
   // A full room is found by no filter; a free one with the listed properties is.
   c.Send(json{{"op", "create"}, {"name", ""}, {"options", Options()}, {"lobby", Lobby()}});
   ASSERT_TRUE(c.ReadUntil("joined"));
@@ -152,7 +157,7 @@ TEST_F(RoomServerTest, AFilterWithOtherTextIsRefused) {
 TEST_F(RoomServerTest, AHugeFrameEndsOnlyItsSendersConnection) {
   json huge = Input(1001, 0, 1);
   huge["args"] = json::array({{{"s", std::string(200 * 1024, 'x')}}});
-  a.Send(huge.dump());
+  a.SendMaybeCut(huge.dump());
   auto destroyed = b.ReadUntil("destroy");
   ASSERT_TRUE(destroyed);
   EXPECT_EQ((*destroyed)["view"], 1001);

@@ -25,6 +25,11 @@ class RoomSocket {
 
   void Send(const std::string& frame) { ws_.write(boost::asio::buffer(frame)); }
   void Send(const nlohmann::json& message) { Send(message.dump()); }
+  // For a frame the server may cut off while it is still being written.
+  void SendMaybeCut(const std::string& frame) {
+    boost::beast::error_code ec;
+    ws_.write(boost::asio::buffer(frame), ec);
+  }
 
   // The next message, or none when nothing comes within the time or the connection is closed.
   std::optional<nlohmann::json> Read(std::chrono::milliseconds within = std::chrono::milliseconds(2000)) {
