@@ -28,7 +28,12 @@ TypedLobby PublicLobby() { return TypedLobby{PhotonNetworkManager::LOBBY_NAME, L
 
 std::string Bool(bool value) { return value ? "True" : "False"; }
 
-std::string StateName(ClientState state) {
+
+}  // namespace
+
+// ---- Tables and names ----
+
+std::string PhotonNetworkManager::StateName(ClientState state) {
   switch (state) {
     case ClientState::Disconnected: return "Disconnected";
     case ClientState::ConnectingToMaster: return "ConnectingToMaster";
@@ -40,9 +45,6 @@ std::string StateName(ClientState state) {
   return "";
 }
 
-}  // namespace
-
-// ---- Tables and names ----
 
 std::optional<std::string> PhotonNetworkManager::PasswordRoomName(const std::string& password) {
   if (!AcceptsPassword(password) || sodium_init() < 0) return std::nullopt;

@@ -71,6 +71,7 @@ class PhotonNetworkManager : public Component, public RoomServiceCallbacks {
   static const std::vector<int>& ThresholdsForOpenSeats(int openSeats);
   static RoomOptions PublicRoomOptions(int cards);
   static RoomOptions PasswordRoomOptions();
+  static std::string StateName(ClientState state);
 
   const std::vector<int>& GetThresholdsBasedOnUsage() const;
   int retryIndex() const { return _retryIndex; }
