@@ -1,16 +1,19 @@
 #include "app/Commands.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 
+#include "app/BackendConnection.h"
 #include "app/HeadlessMatch.h"
 #include "metagame/LocalStorageManager.h"
 #include "metagame/LocalUserData.h"
 #include "opponents/PhotonNetworkManager.h"
 #include "platform/files/FileStore.h"
+#include "platform/ui/RichText.h"
 #include "platform/host/HeadlessHost.h"
 
 namespace korvath {
@@ -39,13 +42,15 @@ bool ReadSeed(const CommandLine& line, int32_t& seed) {
   return true;
 }
 
-// --server ws://HOST:PORT [--friend PASSWORD]: an online match. Returns a problem, or "" with the
-// request filled in; the password itself is never repeated back.
-std::string ReadOnline(const CommandLine& line, std::optional<RoomServerAddress>& server, std::string& password) {
-  if (line.Has("--friend") && !line.Has("--server")) return "--friend goes with --server";
-  if (!line.Has("--server")) return "";
-  server = RoomServerAddress::Parse(line.Get("--server"));
-  if (!server) return "--server needs ws://HOST:PORT";
+// --server ADDRESS [--friend PASSWORD]: the server of an online match. Returns a problem, or ""
+// with the address (none without --server) and the password filled in; the password itself is
+// never repeated back.
+std::string ReadOnline(const CommandLine& line, const Settings& settings, std::optional<ServerAddress>& server,
+                       std::string& password) {
+  if (line.Has("--friend") && settings.serverAddress.empty()) return "--friend goes with --server";
+  if (settings.serverAddress.empty()) return "";
+  server = ServerAddress::Parse(settings.serverAddress);
+  if (!server) return "--server needs an address ws://HOST:PORT";
   password = line.Get("--friend");
   if (line.Has("--friend") && !PhotonNetworkManager::AcceptsPassword(password))
     return "the friend password needs at least " + std::to_string(PhotonNetworkManager::MIN_PASSWORD_CHARS) +
@@ -59,36 +64,46 @@ std::string RunUserID() {
   return "player-" + std::to_string(device()) + std::to_string(device() % 100000);
 }
 
-// The kind of one-device match the line asks for, if any: --pass-and-play or --watch.
+// The kind of one-device match the line asks for, if any: --pass-and-play, --watch or --vs-computer.
 std::optional<LocalMatchKind> MatchKind(const CommandLine& line) {
   if (line.Has("--pass-and-play")) return LocalMatchKind::PassAndPlay;
   if (line.Has("--watch")) return LocalMatchKind::Watch;
+  if (line.Has("--vs-computer")) return LocalMatchKind::VsComputer;
   return std::nullopt;
 }
 
-// `korvath`: the game window; `korvath --pass-and-play`, `korvath --watch` and
-// `korvath --server ws://HOST:PORT [--friend PASSWORD]`: a match in it; `korvath --headless
-// --frames N`: the scene without one.
+// `korvath`: the game window; `korvath --pass-and-play`, `korvath --watch` (two Hard computer
+// players) and `korvath --vs-computer [--difficulty normal|hard]`: a match in it, with the backend
+// of --server when given; `korvath --server ADDRESS [--friend PASSWORD]` alone: an online match in
+// it; `korvath --headless --frames N`: the scene without one.
 int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunner& desktop) {
   int frames = 0;
   if (!ReadFrames(line, 0, frames)) return BadUsage("--frames needs a count");
   std::optional<LocalMatchKind> kind = MatchKind(line);
-  if (line.Has("--pass-and-play") && line.Has("--watch")) return BadUsage("--pass-and-play or --watch, not both");
+  int kinds = line.Has("--pass-and-play") + line.Has("--watch") + line.Has("--vs-computer");
+  if (kinds > 1) return BadUsage("one of --pass-and-play, --watch and --vs-computer");
   DesktopRequest request;
-  if (std::string problem = ReadOnline(line, request.server, request.friendPassword); !problem.empty())
+  if (std::string problem = ReadOnline(line, settings, request.server, request.friendPassword); !problem.empty())
     return BadUsage(problem);
-  if (request.server) {
-    if (kind) return BadUsage("--server plays online, not with --pass-and-play or --watch");
-    kind = LocalMatchKind::Online;
-  }
+  if (line.Has("--friend") && (kind || line.Has("--headless"))) return BadUsage("--friend goes with an online match");
+  if (request.server && !kind && !line.Has("--headless")) kind = LocalMatchKind::Online;
   if (kind && line.Has("--headless")) return BadUsage("a match is played in the window, not with --headless");
+  if (line.Has("--difficulty") && kind != LocalMatchKind::VsComputer)
+    return BadUsage("--difficulty goes with --vs-computer");
   if (line.Has("--headless")) {
-    HeadlessHost host;
-    host.RunFrames(frames);
+    HeadlessHost headless;
+    BackendConnection backend(headless.runtime(), settings.serverAddress);
+    headless.RunFrames(frames);
     return 0;
   }
   if (line.Has("--frames")) return BadUsage("--frames goes with --headless");
   request.kind = kind;
+  if (kind == LocalMatchKind::Watch) request.seats = {SeatKind::Hard, SeatKind::Hard};
+  if (kind == LocalMatchKind::VsComputer) {
+    std::string difficulty = line.Get("--difficulty", "normal");
+    if (difficulty != "normal" && difficulty != "hard") return BadUsage("--difficulty is normal or hard");
+    request.seats = {SeatKind::Random, *ParseSeatKind(difficulty)};
+  }
   return desktop(request, settings);
 }
 
@@ -109,50 +124,82 @@ int RunScreenshot(const CommandLine& line, const Settings& settings, const Deskt
   return desktop(request, settings);
 }
 
-// Prints the summary of a match that ran to its end; a stalled or failed match is an error.
+// Prints the summary of a match that ran to its end; a stalled or failed match is an error. The
+// seats are named when the line chose them.
 int Report(const CommandLine& line, const HeadlessMatch& match, bool ended) {
   if (!ended) return CommandError(match.error());
   MatchSummary summary = match.Summary();
+  if (line.Has("--seat0") || line.Has("--seat1"))
+    summary.seats = {line.Get("--seat0", "random"), line.Get("--seat1", "random")};
   std::printf("%s\n", (line.Has("--json") ? summary.ToJson() : summary.ToText()).c_str());
   return 0;
 }
 
-// `korvath match --seed S [--replay-out FILE] [--json]`: one whole match, both seats played by
-// the game's own automatic choices. With `--server ws://HOST:PORT [--friend PASSWORD]` the match
-// is found on the room server and this device's seat is played so; the seed is the master's.
+// `korvath match --seed S [--seat0 K] [--seat1 K] [--rival0 ID] [--rival1 ID] [--replay-out FILE]
+// [--json]`: one whole match, each seat played by the game's own random choices or by the computer
+// player; a rival not given is drawn from the seed. With `--server ADDRESS [--friend PASSWORD]`
+// the match is found on the room server and this device's seat (--seat0) is played so; the seed
+// is the room master's.
 int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRunner&) {
-  std::optional<RoomServerAddress> server;
+  std::optional<ServerAddress> server;
   std::string password;
-  if (std::string problem = ReadOnline(line, server, password); !problem.empty()) return BadUsage(problem);
+  if (std::string problem = ReadOnline(line, settings, server, password); !problem.empty()) return BadUsage(problem);
   int32_t seed = 0;
   if ((!server || line.Has("--seed")) && !ReadSeed(line, seed)) return BadUsage(kSeedNeeded);
+  SeatKinds seats{SeatKind::Random, SeatKind::Random};
+  for (size_t seat = 0; seat < seats.size(); ++seat) {
+    std::string option = "--seat" + std::to_string(seat);
+    if (!line.Has(option)) continue;
+    std::optional<SeatKind> kind = ParseSeatKind(line.Get(option));
+    if (!kind) return BadUsage(option + " is random, normal or hard");
+    seats[seat] = *kind;
+  }
+  if (server && (line.Has("--seat1") || line.Has("--rival0") || line.Has("--rival1")))
+    return BadUsage("online, --seat0 is this device's seat; the other seat and the rivals are the room's");
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
-  if (!tables) return CommandError(error);
+  if (!tables) return CommandError(error + settings.DataDirNote());
   PhotonNetworkManager::roomNameKey = settings.roomNameKey;
   HeadlessMatch match(*tables);
   bool ended = server ? match.PlayOnline(*server, line.Has("--seed") ? std::optional<int32_t>(seed) : std::nullopt,
-                                         password, RunUserID())
-                      : match.Play(seed);
+                                         password, RunUserID(), seats[0])
+                      : match.Play(seed, seats, {line.Get("--rival0"), line.Get("--rival1")});
+  if (match.rivalRefused()) return BadUsage(match.error());
   if (ended && line.Has("--replay-out")) {
-    std::ofstream out(line.Get("--replay-out"), std::ios::binary | std::ios::trunc);
-    out << match.Record().ToJson() << "\n";
-    if (!out.flush()) return CommandError("cannot write " + line.Get("--replay-out"));
+    // Replaced atomically: a run killed mid-write leaves the old record or the new one.
+    std::filesystem::path out = line.Get("--replay-out");
+    FileStore folder(out.has_parent_path() ? out.parent_path() : std::filesystem::path("."));
+    folder.SweepStaleTemporaries();
+    if (!folder.Write(out.filename().string(), match.Record().ToJson() + "\n"))
+      return CommandError("cannot write " + out.string());
   }
   return Report(line, match, ended);
 }
 
 // `korvath replay FILE [--json]`: a recorded match played again.
+// Reads at most limit bytes of a record; false when it cannot be read or holds more (a device
+// such as /dev/zero included, which is never read to its end).
+bool ReadBounded(const std::string& path, size_t limit, std::string& text, std::string& problem) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return problem = "cannot read the record " + path, false;
+  text.resize(limit + 1);
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (file.bad()) return problem = "cannot read the record " + path, false;
+  text.resize(static_cast<size_t>(file.gcount()));
+  if (text.size() > limit)
+    return problem = "the record " + path + " is refused: larger than " + std::to_string(limit) + " bytes", false;
+  return true;
+}
+
 int RunReplay(const CommandLine& line, const Settings& settings, const DesktopRunner&) {
-  std::ifstream file(line.positional(), std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  if (!file || file.bad()) return BadUsage("cannot read the record " + line.positional());
+  std::string text, problem;
+  if (!ReadBounded(line.positional(), ReplayLog::LogForSerializing::MAX_RECORD_BYTES, text, problem))
+    return BadUsage(problem);
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
-  if (!tables) return CommandError(error);
+  if (!tables) return CommandError(error + settings.DataDirNote());
   HeadlessMatch match(*tables);
-  bool ended = match.Replay(text.str());
+  bool ended = match.Replay(text);
   if (match.recordRefused()) return BadUsage("the record " + line.positional() + " is refused: " + match.error());
   return Report(line, match, ended);
 }
@@ -186,15 +233,28 @@ int RunSave(const CommandLine& line, const Settings& settings, const DesktopRunn
 // Every command, the plain `korvath` first.
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {{"", "",
-        {{"--headless", "", false}, {"--frames", "N", false}, {"--pass-and-play", "", false}, {"--watch", "", false},
-         {"--server", "ws://HOST:PORT", false}, {"--friend", "PASSWORD", false}}},
+      {{"",
+        "",
+        {{"--headless", "", false},
+         {"--frames", "N", false},
+         {"--pass-and-play", "", false},
+         {"--watch", "", false},
+         {"--vs-computer", "", false},
+         {"--difficulty", "normal|hard", false},
+         {"--friend", "PASSWORD", false}}},
        RunGame},
       {{"screenshot", "", {{"--out", "FILE.png", true}, {"--frames", "N", false}, {"--watch", "", false}, {"--seed", "S", false}}},
        RunScreenshot},
-      {{"match", "",
-        {{"--seed", "S", false}, {"--server", "ws://HOST:PORT", false}, {"--friend", "PASSWORD", false},
-         {"--replay-out", "FILE", false}, {"--json", "", false}}},
+      {{"match",
+        "",
+        {{"--seed", "S", false},
+         {"--seat0", "random|normal|hard", false},
+         {"--seat1", "random|normal|hard", false},
+         {"--replay-out", "FILE", false},
+         {"--rival0", "ID", false},
+         {"--rival1", "ID", false},
+         {"--friend", "PASSWORD", false},
+         {"--json", "", false}}},
        RunMatch},
       {{"replay", "FILE", {{"--json", "", false}}}, RunReplay},
       {{"save", "FILE", {{"--print", "", false}, {"--copy", "IN", false}}, true, "--print [FILE] | --copy IN OUT"}, RunSave},
@@ -226,16 +286,18 @@ int RunCommandLine(const std::vector<std::string>& args, const DesktopRunner& de
 }
 
 std::string Usage() {
-  return CommandLine::Usage(CommandSpecs(), "korvath") + "common flags: --data-dir DIR  --save-dir DIR  --dev\n";
+  return CommandLine::Usage(CommandSpecs(), "korvath") +
+         "common flags: --data-dir DIR  --save-dir DIR  --server ws://HOST:PORT  --dev\n";
 }
 
+// A terminal shows the log's markup as it stands, so it goes.
 int BadUsage(const std::string& problem) {
-  std::fprintf(stderr, "korvath: %s\n%s", problem.c_str(), Usage().c_str());
+  std::fprintf(stderr, "korvath: %s\n%s", RichText::PlainText(problem).c_str(), Usage().c_str());
   return 2;
 }
 
 int CommandError(const std::string& message) {
-  std::fprintf(stderr, "korvath: %s\n", message.c_str());
+  std::fprintf(stderr, "korvath: %s\n", RichText::PlainText(message).c_str());
   return 1;
 }
 

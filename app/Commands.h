@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoSeats.h"
 #include "app/CommandLine.h"
 #include "platform/files/Settings.h"
 #include "scene/LocalMatch.h"
@@ -16,11 +17,12 @@ namespace korvath {
 // or a match in it), or a screenshot drawn offscreen.
 struct DesktopRequest {
   std::optional<LocalMatchKind> kind;  // a match rather than the title; a screenshot only watches
+  SeatKinds seats{SeatKind::Random, SeatKind::Random};  // the computer's seats of the match
   bool screenshot = false;
   std::optional<int32_t> seed;  // the watched match's seed for a screenshot; none: a fresh one
   int frames = 1;               // frames run before the screenshot is taken
   std::string out;              // the screenshot's PNG
-  std::optional<RoomServerAddress> server;  // an online match (kind Online) on this room server
+  std::optional<ServerAddress> server;  // an online match (kind Online) on this room server
   std::string friendPassword;               // online: a friend room instead of matchmaking
 };
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/AutoSeats.h"
+#include "cards/GameData.h"
 #include "engine/GameEngine.h"
 #include "opponents/PhotonNetworkManager.h"
 #include "platform/runtime/Log.h"
@@ -34,6 +35,13 @@ std::optional<MatchTables> MatchTables::Read(const std::filesystem::path& dir, s
       error = "cannot read " + (dir / name).string();
       return std::nullopt;
     }
+  // Refused before any match starts, in the window as well as without one.
+  std::vector<std::string> problems = GameData::TableProblems(tables.cards, tables.rivals);
+  if (!problems.empty()) {
+    error = "the tables in " + dir.string() + " are refused: " + problems.front();
+    if (problems.size() > 1) error += " (and " + std::to_string(problems.size() - 1) + " more)";
+    return std::nullopt;
+  }
   return tables;
 }
 
@@ -52,13 +60,16 @@ HeadlessMatch::~HeadlessMatch() {
   IAudioDevice::SetCurrent(nullptr);
 }
 
-void HeadlessMatch::Open(std::optional<int32_t> seed, LocalMatchKind kind, std::optional<RoomServerAddress> server,
-                         std::string friendPassword, std::string userID) {
+void HeadlessMatch::Open(std::optional<int32_t> seed, LocalMatchKind kind, std::optional<ServerAddress> server,
+                         std::string friendPassword, std::string userID, const std::array<std::string, 2>& rivalIDs,
+                         bool rivalsFromSeed) {
   LocalMatch::Options options;
   options.kind = kind;
   options.server = std::move(server);
   options.friendPassword = std::move(friendPassword);
   options.userID = std::move(userID);
+  options.rivalIDs = rivalIDs;
+  options.rivalsFromSeed = rivalsFromSeed;
   options.cardsTable = tables_.cards;
   options.rivalsTable = tables_.rivals;
   options.botNamesTable = tables_.botNames;
@@ -67,15 +78,23 @@ void HeadlessMatch::Open(std::optional<int32_t> seed, LocalMatchKind kind, std::
   online_ = dynamic_cast<WebSocketRoomClient*>(&match_->roomService());
 }
 
-bool HeadlessMatch::Play(int32_t seed) {
-  Open(seed);
+bool HeadlessMatch::Play(int32_t seed, const SeatKinds& seats, const std::array<std::string, 2>& rivalIDs) {
+  Open(seed, LocalMatchKind::Watch, std::nullopt, "", "player", rivalIDs, true);
+  for (const std::string& id : rivalIDs)
+    if (!id.empty() && !GameData::instance->GetRivalByID(id)) {
+      rivalRefused_ = true;
+      error_ = "unknown rival " + id;
+      return false;
+    }
+  AutoSeats::AddComputerPlayers(match_->engine(), seats);
   match_->menu().gameObject().AddComponent<AutoSeats>();
   return Run();
 }
 
-bool HeadlessMatch::PlayOnline(const RoomServerAddress& server, std::optional<int32_t> seed,
-                               const std::string& friendPassword, const std::string& userID) {
-  Open(seed, LocalMatchKind::Online, server, friendPassword, userID);
+bool HeadlessMatch::PlayOnline(const ServerAddress& server, std::optional<int32_t> seed,
+                               const std::string& friendPassword, const std::string& userID, SeatKind seat) {
+  Open(seed, LocalMatchKind::Online, server, friendPassword, userID, {}, false);
+  AutoSeats::AddComputerPlayers(match_->engine(), {seat, SeatKind::Random});  // this device's seat is on top
   match_->menu().gameObject().AddComponent<AutoSeats>();
   bool ended = Run();
   if (ended) Linger();
@@ -84,7 +103,8 @@ bool HeadlessMatch::PlayOnline(const RoomServerAddress& server, std::optional<in
 }
 
 bool HeadlessMatch::Replay(const std::string& recordJson) {
-  Open(std::nullopt);  // the tables are loaded, so the record's cards can be checked
+  // The tables are loaded, so the record's cards can be checked.
+  Open(std::nullopt, LocalMatchKind::Watch, std::nullopt, "", "player", {}, false);
   recordRefused_ = !ReplayLog::LogForSerializing::FromJson(recordJson, error_);
   if (recordRefused_) return false;
   match_->context().storedRecord = recordJson;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AutoSeats.h"
 #include "app/MatchSummary.h"
 #include "engine/ReplayLog.h"
 #include "platform/audio/SilentAudioDevice.h"
@@ -24,7 +26,8 @@ struct MatchTables {
   std::string rivals;
   std::string botNames;
 
-  // From cards.csv, rivals.csv and botnames.txt in dir; none, and why, when one cannot be read.
+  // From cards.csv, rivals.csv and botnames.txt in dir; none, and why, when one cannot be read or
+  // the card or rival table would not load cleanly.
   static std::optional<MatchTables> Read(const std::filesystem::path& dir, std::string& error);
 };
 
@@ -46,12 +49,17 @@ class HeadlessMatch {
   HeadlessMatch& operator=(const HeadlessMatch&) = delete;
 
   // Plays until the match has ended; false, with error() telling why, when it stalls or an error
-  // is logged on the way.
-  bool Play(int32_t seed);
-  // Finds a room on the server (a friend room for a password), plays this device's seat to the
-  // end and leaves. The seed is drawn by the room's master: this one if it becomes the master.
-  bool PlayOnline(const RoomServerAddress& server, std::optional<int32_t> seed, const std::string& friendPassword,
-                  const std::string& userID);
+  // is logged on the way. Seats of a computer kind are played by the computer player.
+  // rivalIDs seat those rivals on net ids 0 and 1; an empty one is drawn from the seed. A rival
+  // the table does not hold is refused (rivalRefused()) and plays nothing.
+  bool Play(int32_t seed, const SeatKinds& seats = {SeatKind::Random, SeatKind::Random},
+            const std::array<std::string, 2>& rivalIDs = {});
+  bool rivalRefused() const { return rivalRefused_; }
+  // Finds a room on the server (a friend room for a password), plays this device's seat (of the
+  // seat kind) to the end and leaves. The seed is drawn by the room's master: this one if it
+  // becomes the master.
+  bool PlayOnline(const ServerAddress& server, std::optional<int32_t> seed, const std::string& friendPassword,
+                  const std::string& userID, SeatKind seat = SeatKind::Random);
   // Plays the record again, as the shell's replay road does: nothing but its inputs are applied.
   // A record refused as malformed (recordRefused()) plays nothing.
   bool Replay(const std::string& recordJson);
@@ -61,11 +69,12 @@ class HeadlessMatch {
   ReplayLog::LogForSerializing Record() const;  // what a replay of this match needs
   const std::string& error() const { return error_; }
   int frames() const { return frames_; }
+  LocalMatch& match() const { return *match_; }
 
  private:
-  void Open(std::optional<int32_t> seed, LocalMatchKind kind = LocalMatchKind::Watch,
-            std::optional<RoomServerAddress> server = std::nullopt, std::string friendPassword = "",
-            std::string userID = "player");
+  void Open(std::optional<int32_t> seed, LocalMatchKind kind, std::optional<ServerAddress> server,
+            std::string friendPassword, std::string userID, const std::array<std::string, 2>& rivalIDs,
+            bool rivalsFromSeed);
   bool Run();
   double FrameSeconds();  // the clock's step for the next frame
   void Linger();
@@ -77,6 +86,7 @@ class HeadlessMatch {
   std::unique_ptr<LocalMatch> match_;
   std::string error_;
   bool recordRefused_ = false;
+  bool rivalRefused_ = false;
   int frames_ = 0;
   int logCallback_ = 0;
   WebSocketRoomClient* online_ = nullptr;

@@ -101,6 +101,7 @@ std::string MatchSummary::ToJson() const {
   json["inputs"] = inputs;
   json["rounds"] = rounds;
   json["state_hash"] = Hex(stateHash);
+  if (seats) json["seats"] = *seats;
   return json.dump();
 }
 

@@ -21,6 +21,8 @@ struct MatchSummary {
   int inputs = 0;  // entries of the replay log
   int rounds = 0;
   uint64_t stateHash = 0;
+  // Who played network players 0 and 1 ("random", "normal", "hard"); printed when set.
+  std::optional<std::array<std::string, 2>> seats;
 
   // The summary of the engine's match as it stands.
   static MatchSummary Of(const GameEngine& engine, std::optional<GameResult> result);
@@ -29,7 +31,7 @@ struct MatchSummary {
   static uint64_t StateHash(const GameEngine& engine);
   static std::string StateText(const GameEngine& engine);
 
-  std::string ToJson() const;  // one line: seed, result, vp, gold, inputs, rounds, state_hash
+  std::string ToJson() const;  // one line: seed, result, vp, gold, inputs, rounds, state_hash[, seats]
   std::string ToText() const;  // one line for people
 };
 

@@ -22,7 +22,7 @@ class QuitAfterStatistics : public Component {
 }  // namespace
 
 WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind,
-                         std::optional<int32_t> seed, std::optional<RoomServerAddress> server,
+                         std::optional<int32_t> seed, const SeatKinds& seats, std::optional<ServerAddress> server,
                          const std::string& friendPassword) {
   LocalMatch::Options options;
   options.kind = kind;
@@ -34,7 +34,9 @@ WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatc
   options.friendPassword = friendPassword;
   if (kind == LocalMatchKind::Online) options.userID = "player-" + std::to_string(std::random_device()());
   options.makeSound = [&host](const std::string& key) { return host.AddSound(key); };
+  options.makeMusic = [&host](const std::string& key) { return host.AddSound(key, true); };
   match_ = std::make_unique<LocalMatch>(host.runtime(), host.sprites(), std::move(options));
+  AutoSeats::AddComputerPlayers(match_->engine(), seats);
   SceneObject* driver = host.runtime().CreateObject("Seats");
   if (kind == LocalMatchKind::Watch) driver->AddComponent<AutoSeats>();
   driver->AddComponent<QuitAfterStatistics>()->match = match_.get();

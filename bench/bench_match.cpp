@@ -65,7 +65,7 @@ BENCHMARK(BM_MatchProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 void BM_MatchInProcess(benchmark::State& state) {
   std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
   if (!tables) {
     state.SkipWithError(error.c_str());
     return;

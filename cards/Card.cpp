@@ -11,15 +11,17 @@
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
 #include "engine/DrawPool.h"
+#include "metagame/MetagameManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Text.h"
 #include "services/LogError.h"
+#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
 
-constexpr float kDisabledAbilityAlpha = 0.4f;
+constexpr float kDisabledAbilityAlpha = 0.8f;  // faded, and still legible (contrast above 4.5:1)
 
 }  // namespace
 
@@ -119,13 +121,12 @@ void Card::InitStatByType(PendingAction2* invoker, StatType type, int value) {
 }
 
 void Card::AddStatChange(PendingAction2* invoker, StatType statType, StatChangeType changeType, int value,
-                         bool permanent, Ability* /*source*/) {
+                         bool permanent, Ability* source) {
   std::vector<StatChange>* list = StatTypeToChangeList(statType);
-  // TODO(abilities): keep the source in the change; its card gives sourceName and the card id
-  // of the message below.
-  std::string sourceName;
+  Card* sourceCard = source ? source->card() : nullptr;
+  std::string sourceName = sourceCard ? sourceCard->cardName : std::string();
   if (!list || (statType == StatType::DURABILITY && changeType != StatChangeType::ADD)) {
-    LogError::Log("bad arguments to AddStatChange from " + sourceName, false);
+    LogError::Log("bad arguments to AddStatChange from " + (sourceCard ? sourceCard->cardID : std::string()), false);
     return;
   }
   if (changeType == StatChangeType::DIVIDE && value == 0)
@@ -136,7 +137,7 @@ void Card::AddStatChange(PendingAction2* invoker, StatType statType, StatChangeT
     while (GetCurrentDurability(true) + value < startingDurability && damage > 0) --damage;
     value = std::max(value, 1 - GetCurrentDurability(true));
   }
-  list->push_back({changeType, permanent, value, {}, sourceName});
+  list->push_back({changeType, permanent, value, source, sourceName});
   RefreshUI(invoker);
 }
 
@@ -209,8 +210,11 @@ int Card::goldCost() const {
   if (free) return 0;
   GameEngine* engine = GameEngine::instance;
   if (!engine) return _goldCost;
-  // TODO(rounds): 0 when the type is the round's discounted type (Round::cardTypeWithDiscount).
-  if (engine->extraAttackerCost > 0 && engine->IsLocalPlayerOrLocalFriend(GetCurrentPlayer()) && GetCurrentAttack() > 0)
+  const std::string& discounted = engine->round.cardTypeWithDiscount;
+  if (!discounted.empty() && type == discounted) return 0;
+  // The extra cost is part of the price for the card's player on both devices, so that both
+  // price the card alike.
+  if (engine->extraAttackerCost > 0 && GetCurrentPlayer() && GetCurrentAttack() > 0)
     return _goldCost + engine->extraAttackerCost;
   return _goldCost;
 }
@@ -240,6 +244,13 @@ int Card::DiscountedCostIn(const DrawPool* pool) const {
 }
 
 bool Card::CanAfford() const { return CanAffordIn(drawPool()); }
+
+bool Card::CanAffordToCraft() const {
+  int rarityIndex = static_cast<int>(rarity) - 1;
+  if (!cardPackAvailability || rarityIndex < 0 || rarityIndex >= static_cast<int>(MetagameManager::scienceCostPerRarity.size()))
+    return false;
+  return MainMenuManager::instance && MainMenuManager::instance->user.science >= MetagameManager::scienceCostPerRarity[rarityIndex];
+}
 
 bool Card::CanAffordIn(const DrawPool* pool) const {
   if (placed() || !pool) return true;

@@ -162,6 +162,8 @@ class Card : public Component, public IPooledObject, public IPointerClickHandler
   int fullBaseCost() const;
   int GetDiscountedCost() const;
   bool CanAfford() const;
+  // Whether the profile's science pays for crafting this card: only cards that packs can give.
+  bool CanAffordToCraft() const;
 
   // Life cycle.
   bool IsWasteOrRuins() const { return type == TYPE_WASTE || type == TYPE_RUINS; }

@@ -212,7 +212,7 @@ void Card::RefreshUI(PendingAction2* invoker) {
       costStat->gameObject().SetActive(GameCanvasVisible() && pool && !placed() && !hideCost);
       costStat->Set(invoker, shownCost());
       costStat->ColorDefault();
-      if (GameCanvasVisible() && ownSide && engine->extraAttackerCost > 0 && GetCurrentAttack() > 0)
+      if (GameCanvasVisible() && player && engine->extraAttackerCost > 0 && GetCurrentAttack() > 0)
         costStat->ColorExtraCost();
     }
     if (typeStat) typeStat->SetIconSprite(SpriteReferences::GetSpriteKeyForType(type));

@@ -121,8 +121,12 @@ bool Card::HasBlockAbility() const {
 
 void Card::ResetAbilityTracking() {
   bool rightBeforeFinalRound = GameEngine::instance && GameEngine::instance->cityFull;
-  for (const Ref<Ability>& ability : std::vector<Ref<Ability>>(abilities))
-    if (ability && !ability->sequence.isToggle) ability->ResetTracking(rightBeforeFinalRound);
+  for (const Ref<Ability>& ability : std::vector<Ref<Ability>>(abilities)) {
+    if (!ability || ability->sequence.isToggle) continue;
+    ability->ResetTracking(rightBeforeFinalRound);
+    ability->RollRandomChance();  // the round's roll, at a point both devices pass alike
+  }
+  RefreshAbilityVisibility();  // with the rolls made
 }
 
 bool Card::AbilitiesAreDoneThisRound(bool undoableMeansNotDoneYet) const {

@@ -24,6 +24,7 @@
 #include "presentation/ObjectPoolManager.h"
 #include "presentation/PresentationSeams.h"
 #include "presentation/TooltipManager.h"
+#include "services/LogError.h"
 #include "services/MetricsManager.h"
 
 namespace korvath {
@@ -52,6 +53,10 @@ bool IsOffscreenArea(const SceneObject* object) {
 void Card::MoveToNewParent(PendingAction2* invoker, SceneObject* newParent, std::optional<Vec2> position,
                            bool destroyAfterMove, bool landingAnimation, AudioClipPtr endAudioClip,
                            AudioClipPtr startAudioClip, float startDelay) {
+  if (!newParent && !position) {
+    LogError::Log("MoveToNewParent of " + cardID + " needs a parent or a position", false);
+    return;
+  }
   if (!invoker) invoker = AnimationManager2::GetNewRootAction();
   const Vec2 destination = position ? *position : newParent->position();
   SceneObject* parent = gameObject().parent();

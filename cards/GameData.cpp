@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <cctype>
 #include <random>
+#include <set>
+#include <string_view>
 
+#include "abilities/AbilityFactory.h"
 #include "cards/Card.h"
 #include "cards/DeckManager.h"
 #include "engine/GameEngine.h"
+#include "metagame/MetagameManager.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneObject.h"
 #include "presentation/ObjectPoolManager.h"
 #include "services/LogError.h"
+#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
@@ -27,8 +32,9 @@ int RandomIndex(size_t count) {
 // line) is skipped, rows whose column 0 is empty neither join nor end a group, continuation
 // rows ("..." in column 0) join the current group whatever their id. With oneMainRow a main
 // row always starts a new group, so an id's second main row comes out as a group of its own.
-template <class Close>
-void ReadGroups(const std::string& text, const char* table, int columns, int idColumn, bool oneMainRow, Close close) {
+template <class Report, class Close>
+void ReadGroups(const std::string& text, const char* table, int columns, int idColumn, bool oneMainRow, Report report,
+                Close close) {
   GameData::Rows group;
   std::string currentID;
   size_t start = text.find('\n');
@@ -43,9 +49,8 @@ void ReadGroups(const std::string& text, const char* table, int columns, int idC
     GameData::Row row = GameEngine::ParseLine(line, true);
     if (row.empty() || row.front().empty()) continue;
     if (static_cast<int>(row.size()) < columns) {
-      LogError::Log(std::string(table) + " line " + std::to_string(lineNumber) + " has " + std::to_string(row.size()) +
-                        " columns, not " + std::to_string(columns) + "; skipped",
-                    false);
+      report(std::string(table) + " line " + std::to_string(lineNumber) + " has " + std::to_string(row.size()) +
+             " columns, not " + std::to_string(columns) + "; skipped");
       continue;
     }
     const std::string& id = row[idColumn];
@@ -61,6 +66,47 @@ void ReadGroups(const std::string& text, const char* table, int columns, int idC
   if (!group.empty()) close(currentID, std::move(group));
 }
 
+// The numbers of a card's main row, with the bounds the rules are built for: a modified table
+// cannot push the match's sums past what an int holds. An empty cell reads as 0.
+struct NumberColumn {
+  int index;
+  const char* name;
+  int min, max;
+};
+constexpr NumberColumn kNumberColumns[] = {
+    {GameData::rarityIndex, "rarity", 0, 3},
+    {GameData::totalCostIndex, "totalValue", -999, 999},
+    {GameData::abilityCostIndex, "abilityValue", -999, 999},
+    {GameData::goldCostIndex, "gold", 0, 999},
+    {GameData::durabilityIndex, "durability", 0, 999},
+    {GameData::attackIndex, "attack", 0, 999},
+    {GameData::cultureIndex, "culture", -999, 999}};
+
+bool IsNumber(std::string_view text) {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  return !text.empty() && text.size() <= 9 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Why a card's rows cannot be loaded, or "".
+std::string CardGroupProblem(const std::string& cardID, const GameData::Rows& lines, bool alreadyDefined) {
+  if (lines.empty() || lines.front().front() == kContinuation) return "card " + cardID + " has no main row; rejected";
+  if (alreadyDefined) return "card " + cardID + " is defined twice; the later rows are rejected";
+  for (const NumberColumn& column : kNumberColumns) {
+    std::string text = lines.front()[column.index];
+    text.erase(0, text.find_first_not_of(" \t"));
+    text.erase(text.find_last_not_of(" \t") + 1);
+    if (text.empty()) continue;
+    int value = GameEngine::Parse(text);
+    if (!IsNumber(text) || value < column.min || value > column.max)
+      return "card " + cardID + ": column " + column.name + " holds \"" + text + "\", not a number from " +
+             std::to_string(column.min) + " to " + std::to_string(column.max) + "; rejected";
+  }
+  return "";
+}
+
+void LogProblem(const std::string& problem) { LogError::Log(problem, false); }
+
 }  // namespace
 
 GameData::GameData() { instance = this; }
@@ -75,23 +121,44 @@ void GameData::Start() {
 }
 
 void GameData::LoadCardData(const std::string& fileData) {
-  ReadGroups(fileData, "card table", cardColumns, idIndex, true,
+  ReadGroups(fileData, "card table", cardColumns, idIndex, true, LogProblem,
              [this](const std::string& id, Rows rows) { RegisterCardData(id, std::move(rows)); });
 }
 
 void GameData::LoadRivalsData(const std::string& fileData) {
-  ReadGroups(fileData, "rival table", rivalColumns, Rival::idIndex, false,
+  ReadGroups(fileData, "rival table", rivalColumns, Rival::idIndex, false, LogProblem,
              [this](const std::string& id, Rows rows) { CreateRival(id, rows); });
 }
 
+std::vector<std::string> GameData::TableProblems(const std::string& cardsText, const std::string& rivalsText) {
+  std::vector<std::string> problems;
+  auto note = [&problems](const std::string& problem) { problems.push_back(problem); };
+  std::set<std::string> defined;
+  ReadGroups(cardsText, "card table", cardColumns, idIndex, true, note,
+             [&](const std::string& id, const Rows& rows) {
+               std::string problem = CardGroupProblem(id, rows, defined.count(id) > 0);
+               if (!problem.empty()) return note(problem);
+               defined.insert(id);
+             });
+  ReadGroups(rivalsText, "rival table", rivalColumns, Rival::idIndex, false, note, [](const std::string&, const Rows&) {});
+  return problems;
+}
+
 void GameData::RegisterCardData(const std::string& cardID, Rows lines) {
-  if (lines.empty() || lines.front().front() == kContinuation) {
-    LogError::Log("card " + cardID + " has no main row; rejected", false);
+  if (std::string problem = CardGroupProblem(cardID, lines, IsValidCardID(cardID)); !problem.empty()) {
+    LogError::Log(problem, false);
     return;
   }
-  if (IsValidCardID(cardID)) {
-    LogError::Log("card " + cardID + " is defined twice; the later rows are rejected", false);
-    return;
+  // A line whose ability the language cannot read is reported and left without it.
+  for (size_t i = 0; i < lines.size(); ++i) {
+    Row& line = lines[i];
+    if (line[effectIndex].empty()) continue;
+    std::vector<AbilityFactory::LineFault> faults = AbilityFactory::CheckAbilityLine(line);
+    for (const AbilityFactory::LineFault& fault : faults)
+      LogError::Log("card " + cardID + ", row " + std::to_string(i + 1) + ", column " + std::to_string(fault.column) +
+                        ": " + fault.message + "; the ability is left out",
+                    false);
+    if (!faults.empty()) line[effectIndex].clear();
   }
   bool draftable = DeckManager::StringToPhaseEnum(lines.front()[phaseIndex]) != PhaseEnum::PHASE_NONE;
   cardDataByCardID.emplace(cardID, std::move(lines));
@@ -164,6 +231,25 @@ std::vector<std::string> GameData::GetUnlockableCards() const {
   return ids;
 }
 
+int GameData::NumUnlockablesLeft() const {
+  const User* user = MainMenuManager::instance ? &MainMenuManager::instance->user : nullptr;
+  int left = 0;
+  for (const std::string& id : GetUnlockableCards())
+    if (!user || std::find(user->unlockedCards().begin(), user->unlockedCards().end(), id) == user->unlockedCards().end())
+      ++left;
+  const int maxXP = MetagameManager::maxRivalXP();
+  for (const Rival& rival : rivals) {
+    const User::RivalData* record = user ? user->FindRivalData(rival.rivalID) : nullptr;
+    left += std::max(0, maxXP - (record ? record->xp : 0));
+  }
+  return left;
+}
+
+int GameData::NumTotalUnlockables() const {
+  const int maxXP = MetagameManager::maxRivalXP();
+  return static_cast<int>(GetUnlockableCards().size()) + 9 * maxXP + 3 * (maxXP - 2);
+}
+
 std::string GameData::GetRandomCardIDOfRarity(RarityEnum rarity, bool forCardPack) const {
   std::vector<std::string> ids;
   for (const auto& id : allDraftableCardIDs)
@@ -183,6 +269,11 @@ std::vector<std::string> GameData::GetRivalsOfRarity(RarityEnum rarity) const {
   for (const Rival& rival : rivals)
     if (rival.rarity == rarity) ids.push_back(rival.rivalID);
   return ids;
+}
+
+std::string GameData::GetRandomRivalID() const {
+  if (rivals.empty()) LogError::Log("the rival table is empty", true);
+  return rivals[RandomIndex(rivals.size())].rivalID;
 }
 
 std::string GameData::GetRandomRivalIDOfRarity(RarityEnum rarity) const {
@@ -224,39 +315,34 @@ bool GameData::isRandomUsername(const std::string& userName) const {
 }
 
 Card* GameData::CreateCard(const std::string& cardID) const {
-  Card* card = nullptr;
-  for (const Row& row : Group(cardID)) {
-    if (row[nameIndex] == kContinuation) {
-      // TODO(abilities): a non-empty effect column adds one more ability through
-      // AbilityFactory::CreateAbility(*card, row).
-      continue;
-    }
-    IPooledObject* pooled = ObjectPoolManager::instance->GetObject(PoolType::CARD);
-    card = pooled->GetSceneObject()->GetComponent<Card>();
-    card->gameObject().SetName(row[nameIndex]);
-    card->cardName = row[nameIndex];
-    card->type = row[typeIndex];
-    card->preRuinedType = row[typeIndex];
-    card->combosWith = GameEngine::ParseLine(row[combosWithIndex], false);
-    card->worksAgainst = GameEngine::ParseLine(row[worksAgainstIndex], false);
-    card->durability = GameEngine::Parse(row[durabilityIndex]);
-    card->attack = GameEngine::Parse(row[attackIndex]);
-    card->culture = GameEngine::Parse(row[cultureIndex]);
-    card->shortSpecial = row[descriptionIndex];
-    card->longSpecial = row[longDescriptionIndex];
-    card->phase = DeckManager::StringToPhaseEnum(row[phaseIndex]);
-    card->rarity = static_cast<RarityEnum>(GameEngine::Parse(row[rarityIndex]));
-    card->SetResourceCosts(GameEngine::ParseLine(row[resource1Index] + "," + row[resource2Index], false));
-    card->SetGoldCost(GameEngine::Parse(row[goldCostIndex]));
-    card->totalValue = GameEngine::Parse(row[totalCostIndex]);
-    card->abilityValue = GameEngine::Parse(row[abilityCostIndex]);
-    card->cardID = row[idIndex];
-    card->cardPackAvailability = row[cardPackAvailabilityIndex] == "1";
-    card->replaceIfPassed = row[replaceIfPassedIndex] == "1";
-    // TODO(abilities): a non-empty effect column creates the row's ability through
-    // AbilityFactory::CreateAbility(*card, row) here.
-    card->RefreshUI(nullptr);
-  }
+  const Rows& rows = Group(cardID);
+  const Row& row = rows.front();
+  IPooledObject* pooled = ObjectPoolManager::instance->GetObject(PoolType::CARD);
+  Card* card = pooled->GetSceneObject()->GetComponent<Card>();
+  card->gameObject().SetName(row[nameIndex]);
+  card->cardName = row[nameIndex];
+  card->type = row[typeIndex];
+  card->preRuinedType = row[typeIndex];
+  card->combosWith = GameEngine::ParseLine(row[combosWithIndex], false);
+  card->worksAgainst = GameEngine::ParseLine(row[worksAgainstIndex], false);
+  card->durability = GameEngine::Parse(row[durabilityIndex]);
+  card->attack = GameEngine::Parse(row[attackIndex]);
+  card->culture = GameEngine::Parse(row[cultureIndex]);
+  card->shortSpecial = row[descriptionIndex];
+  card->longSpecial = row[longDescriptionIndex];
+  card->phase = DeckManager::StringToPhaseEnum(row[phaseIndex]);
+  card->rarity = static_cast<RarityEnum>(GameEngine::Parse(row[rarityIndex]));
+  card->SetResourceCosts(GameEngine::ParseLine(row[resource1Index] + "," + row[resource2Index], false));
+  card->SetGoldCost(GameEngine::Parse(row[goldCostIndex]));
+  card->totalValue = GameEngine::Parse(row[totalCostIndex]);
+  card->abilityValue = GameEngine::Parse(row[abilityCostIndex]);
+  card->cardID = row[idIndex];
+  card->cardPackAvailability = row[cardPackAvailabilityIndex] == "1";
+  card->replaceIfPassed = row[replaceIfPassedIndex] == "1";
+  // One ability per line with an effect, the main row's first, in table order.
+  for (const Row& line : rows)
+    if (!line[effectIndex].empty()) AbilityFactory::CreateAbility(*card, line);
+  card->RefreshUI(nullptr);
   return card;
 }
 

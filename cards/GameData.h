@@ -71,6 +71,10 @@ class GameData : public Component {
   void LoadRivalsData(const std::string& fileData);
   void RegisterCardData(const std::string& cardID, Rows lines);
   void CreateRival(const std::string& rivalID, const Rows& lines);
+  // What loading these tables would report (rows cut short, cards without a main row or defined
+  // twice, numbers that do not parse or lie outside their bounds), in table order; empty when the
+  // tables load cleanly. Loading reports the same and leaves those rows out.
+  static std::vector<std::string> TableProblems(const std::string& cardsText, const std::string& rivalsText);
 
   // Cards by id; an unknown id writes "<id> is not in dictionary" and throws FatalError.
   std::string GetCardName(const std::string& cardID) const;
@@ -86,12 +90,18 @@ class GameData : public Component {
   // Lists.
   std::vector<std::string> GetStarterCards() const;
   std::vector<std::string> GetUnlockableCards() const;
+  // What the profile still lacks: unlockable cards not unlocked, plus every rival's experience
+  // missing to the maximum (a rival without a record lacks all of it); without a profile, all.
+  int NumUnlockablesLeft() const;
+  // Unlockable cards plus the fixed rival counts: 9 rivals of rare and 3 of epic experience.
+  int NumTotalUnlockables() const;
   std::string GetRandomCardIDOfRarity(RarityEnum rarity, bool forCardPack) const;
 
   // Rivals.
   const Rival* GetRivalByID(const std::string& rivalID) const;  // null when there is none
   std::vector<std::string> GetRivalsOfRarity(RarityEnum rarity) const;
   std::string GetRandomRivalIDOfRarity(RarityEnum rarity) const;
+  std::string GetRandomRivalID() const;  // any rival of the table, with the platform's generator
   RarityEnum GetRarityOfRivalID(const std::string& testRivalID) const;
 
   // Bot names: the lines of the bot-name table, read afresh at each use.

@@ -214,12 +214,11 @@ void Player::AnimateFaceSmallToLarge(PendingAction2* invoker) {
 
 // ---- Computer player ----
 
-void Player::AddAI(float difficulty, const std::optional<std::string>& /*aiType*/) {
+void Player::AddAI(float difficulty, const std::optional<std::string>& aiType) {
   AIPlayer* ai = GetComponent<AIPlayer>();
   if (!ai) ai = gameObject().AddComponent<AIPlayer>();
   ai->difficulty = difficulty;
-  // With the computer's weights: AIWeights::Setup on its aiWeights with aiType, or with
-  // "AI_BALANCED" when there is none.
+  ai->aiWeights.Setup(aiType.value_or(AIWeights::AI_BALANCED_USERID));
 }
 
 void Player::RemoveAI() {

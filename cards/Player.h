@@ -76,6 +76,10 @@ class Player : public Component, public IInputPlayer, public IDeckPlayer {
   Ref<SceneObject> offscreenCards;  // set on the scene: hidden holder of city cards
   std::vector<Ref<Card>> cityDeck;     // the final round's draw pile of the side's own city cards
   std::vector<Ref<Card>> cityDiscards;  // the city: bought cards that are not in the district
+  // A round start's city draw, made for both sides at once (GameEngine::MakeCityDraws): the city
+  // cards going back into the district, or in the final round the order of the city's draw pile.
+  std::vector<Ref<Card>> cityDraw;
+  std::vector<int> cityDeckOrder;
   bool alwaysPayBank = false;
   bool noRuins = false;
   std::vector<std::string> unlockedCards;
@@ -134,9 +138,13 @@ class Player : public Component, public IInputPlayer, public IDeckPlayer {
   void DiscountCosts(PendingAction2* invoker);
   // The time-out pick: a random draftable card of the current pool, sent as an input.
   void BuyRandomCard();
-  // Between rounds: the district goes into the city, and up to 4 city cards come back (or, in the
-  // final round, the whole city becomes the draw pile).
-  void DiscardDistrictAndRefillFromCity(PendingAction2* invoker);
+  // Between rounds, in three steps: the district goes into the city, which is shown; then, for
+  // both sides at one point in net-id order (the draws use the replayable generator), up to 4 city
+  // cards come back (or, in the final round, the whole city becomes the draw pile); then the rest
+  // of the city is hidden again.
+  void DiscardDistrictAndShowCity(PendingAction2* invoker);
+  void DrawFromCity(PendingAction2* invoker);
+  void HideCityAfterDraw(PendingAction2* invoker);
 
   // The input road.
   NetworkPlayer* GetNetworkPlayer() const override;
@@ -159,7 +167,9 @@ class Player : public Component, public IInputPlayer, public IDeckPlayer {
   int NumWasteDeckCards() const;
   int NumRuinedDeckCards() const;
   std::vector<Card*> GetDeckCards() const;  // a new list: cityDiscards, then cityDeck
-  // Puts up to 4 city cards back into the district, at no cost.
+  // Chooses up to 4 city cards to go back into the district and takes them out of the city.
+  std::vector<Ref<Card>> ChooseCityCards();
+  // Puts the round's chosen city cards back into the district, at no cost.
   void DrawCityCards(PendingAction2* invoker);
   void DisplayAllCityCards(PendingAction2* invoker, bool slowOverlapDelay, bool sorted);
   void HideUnusedCityCards(PendingAction2* invoker, bool slowOverlapDelay, bool sorted);

@@ -5,6 +5,8 @@
 #include "cards/Card.h"
 #include "cards/District.h"
 #include "cards/Player.h"
+
+#include <utility>
 #include "engine/AnimationManager2.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
@@ -101,7 +103,7 @@ std::vector<Card*> Player::GetDeckCards() const {
   return cards;
 }
 
-void Player::DrawCityCards(PendingAction2* invoker) {
+std::vector<Ref<Card>> Player::ChooseCityCards() {
   GameEngine& engine = Engine();
   const Player* opponent = engine.GetOtherPlayer(this);
   // A side may bring back one more waste or ruined card than the opponent holds, no more.
@@ -123,10 +125,17 @@ void Player::DrawCityCards(PendingAction2* invoker) {
   std::vector<Card*> draw = static_cast<int>(filtered.size()) >= kCityCardsPerRound ? filtered : eligible;
   GameEngine::Shuffle(draw, true);
   // With the campaigns: in a campaign match CampaignLevel::ReorderCityRedrawCards(draw) replaces draw.
-  for (int i = 0; i < kCityCardsPerRound && !draw.empty(); ++i) {
-    Ref<Card> card(draw.front());
-    draw.erase(draw.begin());
-    std::erase(cityDiscards, card);
+  std::vector<Ref<Card>> chosen;
+  for (int i = 0; i < kCityCardsPerRound && i < static_cast<int>(draw.size()); ++i) {
+    chosen.emplace_back(draw[i]);
+    std::erase(cityDiscards, chosen.back());
+  }
+  return chosen;
+}
+
+void Player::DrawCityCards(PendingAction2* invoker) {
+  Engine().MakeCityDraws(false);
+  for (Ref<Card>& card : std::exchange(cityDraw, {})) {
     Ref<District> target = district;
     AnimationManager2::AddAction(
         [card, target](PendingAction2* node) {
@@ -174,8 +183,10 @@ void Player::HideUnusedCityCards(PendingAction2* invoker, bool slowOverlapDelay,
 }
 
 void Player::PrepareCityForFinalTurn(PendingAction2* invoker) {
-  cityDeck = std::move(cityDiscards);
-  GameEngine::Shuffle(cityDeck, true);
+  Engine().MakeCityDraws(true);
+  cityDeck.clear();
+  for (int index : std::exchange(cityDeckOrder, {}))
+    if (index < static_cast<int>(cityDiscards.size())) cityDeck.push_back(cityDiscards[index]);
   cityDiscards.clear();
   if (originalDrawPool) originalDrawPool->DiscardDrawnCards(invoker, false);
 }

@@ -177,7 +177,7 @@ void Player::TrySacrificeCard(Direction direction, Card* cardOverride, bool simu
   const int absorb = card->unbreakable ? d : card->GetCurrentDurability() - card->pendingDamage;
   card->pendingDamage += d;
   card->pendingDamageInstances += 1;
-  card->RefreshUI(nullptr);
+  if (!simulateAI) card->RefreshUI(nullptr);  // a trial shows nothing
 
   Stat* current = nullptr;
   if (!simulateAI) {

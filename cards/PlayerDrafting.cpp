@@ -297,7 +297,7 @@ void Player::BuyRandomCard() {
   network->SendData(NetworkPlayer::CreateRemoteCallData(RemoteCallType::TYPE_SWIPE, direction, 0), false);
 }
 
-void Player::DiscardDistrictAndRefillFromCity(PendingAction2* invoker) {
+void Player::DiscardDistrictAndShowCity(PendingAction2* invoker) {
   GameEngine& engine = *GameEngine::instance;
   Ref<Player> self(this);
   std::vector<Ref<Card>> listed;
@@ -344,36 +344,36 @@ void Player::DiscardDistrictAndRefillFromCity(PendingAction2* invoker) {
         },
         invoker);
   };
-  float pause = AnimationManager2::PHASE_PAUSE_DELAY();
+  auto pause = AnimationManager2::PHASE_PAUSE_DELAY;
   if (!engine.cityFull) {
     // With the tutorials: TriggerTutorial(POST_DISCARD_DISTRICT).
     status("Round " + std::to_string(engine.currentRound + 1));
     cityStep(&Player::DisplayAllCityCards, false, false);
     // With the tutorials: TriggerTutorial(PRE_REFILL_DISTRICT).
-    AnimationManager2::AddPause(pause, invoker);
-    AnimationManager2::AddAction(
-        [self](PendingAction2* node) {
-          if (self) self->DrawCityCards(node);
-        },
-        invoker);
-    cityStep(&Player::HideUnusedCityCards, false, false);
-    // With the tutorials: TriggerTutorial(POST_REFILL_DISTRICT).
-    AnimationManager2::AddPause(pause, invoker);
+    AnimationManager2::AddPauseStep(pause, invoker);
   } else {
     status("Final Round: These are the 16 cards of your city");
     cityStep(&Player::DisplayAllCityCards, true, true);
-    AnimationManager2::AddPause(3 * pause, invoker);
+    AnimationManager2::AddPauseStep(pause, invoker, 3);
     cityStep(&Player::HideUnusedCityCards, true, true);
     status("Choose which 8 to re-purchase for the final round");
-    // Its steps follow these as further children of the invoker.
-    AnimationManager2::AddAction(
-        [self, invoker](PendingAction2*) {
-          if (self) self->PrepareCityForFinalTurn(invoker);
-        },
-        invoker);
   }
   RefreshUI();
   if (currentDrawPool) currentDrawPool->RefreshUI();
+}
+
+void Player::DrawFromCity(PendingAction2* invoker) {
+  if (GameEngine::instance->cityFull)
+    PrepareCityForFinalTurn(invoker);
+  else
+    DrawCityCards(invoker);
+}
+
+void Player::HideCityAfterDraw(PendingAction2* invoker) {
+  if (GameEngine::instance->cityFull) return;
+  HideUnusedCityCards(invoker, false, false);
+  // With the tutorials: TriggerTutorial(POST_REFILL_DISTRICT).
+  AnimationManager2::AddPause(AnimationManager2::PHASE_PAUSE_DELAY(), invoker);
 }
 
 }  // namespace korvath

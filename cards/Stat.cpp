@@ -7,6 +7,7 @@
 #include "cards/ResourcePool.h"
 #include "engine/AnimationManager2.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleEffect.h"
@@ -246,9 +247,14 @@ std::string Stat::KeyTooltipText() const {
   if (key == "LEVEL") return "Level";
   if (key == "ATTACK") return "Attack";
   if (key == "CULTURE") return "Culture";
-  // TODO(draw pool): a card in a draw pool on the match screen whose full base cost differs
-  // from the amount reads "Gold (originally N)".
-  if (key == "GOLD") return "Gold";
+  if (key == "GOLD") {
+    // A pool card's lowered cost on the match screen tells what it was.
+    const Card* card = gameObject().GetComponentInParent<Card>(true);
+    bool matchShown = MainMenuManager::instance && MainMenuManager::instance->gameCanvasVisible();
+    if (card && card->drawPool() && matchShown && card->fullBaseCost() != amount())
+      return "Gold (originally " + std::to_string(card->fullBaseCost()) + ")";
+    return "Gold";
+  }
   if (key == "COINS") return "Coins";
   if (key == "SCIENCE" || key == "SCIENCESm") return "Science - earned when acquiring duplicate cards";
   if (key == "lockIcon") return "Locked";
@@ -296,6 +302,11 @@ void Stat::Start() {
 
 void Stat::OnReleaseToPool() {
   if (TooltipManager::instance) TooltipManager::instance->Clear(this, true);
+  // A pulse or pop on the background stops here and leaves it at its own size for the next user.
+  if (bgImage) {
+    Tweens::KillTweensOf(&bgImage->gameObject(), false);
+    bgImage->gameObject().localScale = {1, 1};
+  }
   LimitStatTextSize(kDefaultTextSizeCap);
   ColorDefault();
   if (_trail) {

@@ -72,6 +72,10 @@ PendingAction2* AnimationManager2::AddPause(float time, PendingAction2* parent) 
   return AddTween(std::move(pause), parent);
 }
 
+PendingAction2* AnimationManager2::AddPauseStep(float (*duration)(), PendingAction2* parent, float factor) {
+  return AddAction([duration, factor](PendingAction2* step) { AddPause(duration() * factor, step); }, parent);
+}
+
 bool AnimationManager2::IsActionActive(const PendingAction2* node) {
   if (!instance) return false;
   for (const auto& root : *instance->rootPendingActions_)

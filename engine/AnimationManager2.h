@@ -40,6 +40,8 @@ class AnimationManager2 : public Component {
   static PendingAction2* AddTween(TweenPtr tween, PendingAction2* parent);
   // Waits time seconds, counted from now.
   static PendingAction2* AddPause(float time, PendingAction2* parent);
+  // Waits duration() × factor seconds, counted from when the step is reached in its chain.
+  static PendingAction2* AddPauseStep(float (*duration)(), PendingAction2* parent, float factor = 1);
   static bool IsActionActive(const PendingAction2* node);
   // Drops every pending chain; their tweens play on with nothing waiting for them.
   static void RemoveAllPendingActions();

@@ -1,5 +1,7 @@
 #include "engine/GameEngine.h"
 
+#include <algorithm>
+
 #include "cards/DeckManager.h"
 #include "cards/Player.h"
 #include "engine/AnimationManager2.h"
@@ -11,9 +13,11 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "presentation/ConquestChest.h"
+#include "presentation/IconInText.h"
 #include "presentation/ObjectPoolManager.h"
 #include "presentation/PhaseDisplay.h"
 #include "scripted/TutorialManager.h"
@@ -45,22 +49,29 @@ GameEngine::GameEngine() {
   instance = this;
   GameRandom::SetSeed(0, true);
   GameRandom::SetSeed(0, false);
-  // CompleteTutorialCheat joins these once the tutorial code exists. The commands act on the
-  // engine of the moment.
+  RegisterMatchCommand("LeaveGame", "leave the match", [](GameEngine& engine) { engine.LeaveGame(); });
+  RegisterMatchCommand("CompleteTutorialCheat", "complete the running tutorial",
+                       [](GameEngine& engine) { engine.CompleteTutorialCheat(); });
+  RegisterMatchCommand("HandleNewTurn", "end the round now", [](GameEngine& engine) { engine.HandleNewTurn(); });
+  RegisterMatchCommand("AIPlayerForfeit", "the computer leaves the disguised game",
+                       [](GameEngine& engine) { engine.AIPlayerForfeit(); });
+}
+
+void GameEngine::RegisterMatchCommand(const std::string& name, const std::string& description,
+                                      void (*command)(GameEngine&)) {
   DevConsole* console = DevConsole::Current();
-  if (console && !console->Has("LeaveGame"))
-    console->Register({"LeaveGame", "leave the match", {}, false, [](const ConsoleArgs&) {
-                         if (instance) instance->LeaveGame();
-                       }});
-  if (console && !console->Has("HandleNewTurn"))
-    console->Register({"HandleNewTurn", "end the round now", {}, false, [](const ConsoleArgs&) {
-                         if (instance) instance->HandleNewTurn();
-                       }});
-  // It hands the human a win, so it is a cheat.
-  if (console && !console->Has("AIPlayerForfeit"))
-    console->Register({"AIPlayerForfeit", "the computer leaves the disguised game", {}, true, [](const ConsoleArgs&) {
-                         if (instance) instance->AIPlayerForfeit();
-                       }});
+  if (!console || console->Has(name)) return;
+  // The command acts on the engine of the moment. Changing a match from the console is a cheat:
+  // developer mode only, and never in an online match, where the other device would not follow.
+  console->Register({name, description, {}, true, [name, command](const ConsoleArgs&) {
+                       DevConsole* current = DevConsole::Current();
+                       MainMenuManager* menu = MainMenuManager::instance;
+                       if (menu && !menu->isOfflineGame) {
+                         if (current) current->PrintError("\"" + name + "\" does not run in an online match");
+                         return;
+                       }
+                       if (instance) command(*instance);
+                     }});
 }
 
 GameEngine::~GameEngine() {
@@ -98,6 +109,7 @@ void GameEngine::Init() {
   cityFull = false;
   _lastTurnRanOutOfTime = -2;
   _inputSuspended = false;
+  _inputAcceptedAgain = false;
   catchingUpToServer = false;
   drawPoolHidden = false;
   touchedOnCanvas = false;
@@ -220,7 +232,28 @@ void GameEngine::AcceptInput() {
   if (!MatchScreenShown()) return;
   _inputSuspended = false;
   for (Player* player : orderedPlayers()) player->RefreshUI();
-  if (replayLog.CatchUp()) return;  // one queued input and nothing else
+  // A delivered input may accept input again before its handling returns (a tap does so at once).
+  // The call that is delivering then goes on with the queue in a loop, so a long queue is drained
+  // without one stack frame per entry.
+  if (_deliveringQueuedInput) {
+    _inputAcceptedAgain = true;
+    return;
+  }
+  for (;;) {
+    _inputAcceptedAgain = false;
+    bool delivered = false;
+    {
+      // Cleared also when the input's handling is abandoned by a fatal error.
+      struct Delivering {
+        bool& flag;
+        explicit Delivering(bool& f) : flag(f) { flag = true; }
+        ~Delivering() { flag = false; }
+      } delivering(_deliveringQueuedInput);
+      delivered = replayLog.CatchUp();  // one queued input and nothing else
+    }
+    if (!delivered) break;
+    if (!_inputAcceptedAgain || _inputSuspended) return;
+  }
   auto sendHeld = [](Player* player) {
     auto* side = dynamic_cast<IInputPlayer*>(player);
     NetworkPlayer* networkPlayer = side ? side->GetNetworkPlayer() : nullptr;
@@ -240,10 +273,10 @@ void GameEngine::SetSpeed(float speedMultiplier, bool persist) {
   bool normal = speedMultiplier == 1.0f;
   bool fast = speedMultiplier == 0.5f;
   if (speedButtonImage && (normal || fast)) speedButtonImage->color = normal ? kSpeedNormalTint : kSpeedFastTint;
-  if (persist && (normal || fast)) {
-    // With the backend client: GameSparksManager::RemoveFlag("FastMode") at 1, AddFlag("FastMode")
-    // at 0.5, without a callback.
-  }
+  // Remembered in the profile's flags, which the next match start reads. With the backend client:
+  // GameSparksManager::RemoveFlag("FastMode") at 1 and AddFlag("FastMode") at 0.5 as well.
+  if (persist && (normal || fast) && MainMenuManager::instance)
+    MainMenuManager::instance->user.SetFlag("FastMode", fast);
 }
 
 void GameEngine::ToggleSpeed() {
@@ -253,8 +286,24 @@ void GameEngine::ToggleSpeed() {
     SetSpeed(1.0f, true);
 }
 
+void GameEngine::ShowBuildMessage(PendingAction2* invoker) {
+  if (!round.description.empty()) SetStatusMessage(invoker, round.description);
+  if (!descriptionText) return;
+  descriptionText->text = round.shortDescription;
+  if (auto* icons = descriptionText->GetComponent<IconInText>())
+    icons->Init(descriptionText->gameObject().GetComponentInParent<Canvas>(true), nullptr, true);
+}
+
+void GameEngine::CompleteTutorialCheat() {
+  if (!InTutorial()) return;
+  TutorialManager::instance->GetCurrentTutorial()->tutorialData.clear();
+  LeaveGame();
+}
+
 std::string GameEngine::RoundCaption() const {
-  return cityFull ? "Final Round" : "Round " + std::to_string(currentRound + 1) + "/4";
+  // Before the first round starts (currentRound -1) the caption already names the first round,
+  // as the opening's banner does.
+  return cityFull ? "Final Round" : "Round " + std::to_string(std::max(currentRound, 0) + 1) + "/4";
 }
 
 void GameEngine::RefreshUI() {

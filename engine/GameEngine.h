@@ -75,6 +75,8 @@ class GameEngine : public Component {
 
   // Input, timer and display state.
   bool _inputSuspended = false;
+  bool _deliveringQueuedInput = false;  // AcceptInput is handing over a queued input
+  bool _inputAcceptedAgain = false;     // and that input's handling accepted input again
   bool catchingUpToServer = false;
   bool touchedOnCanvas = false;
   bool drawPoolHidden = false;
@@ -146,6 +148,13 @@ class GameEngine : public Component {
   void CheckConnectivity();
   std::string RoundCaption() const;  // "Round 2/4", or "Final Round"
   void HandleTouchByButton() { touchedOnCanvas = true; }
+  // The round's description as a status message under invoker (when it has one), and its short
+  // description with its icons in descriptionText.
+  void ShowBuildMessage(PendingAction2* invoker);
+  Ref<Text> descriptionText;  // set on the scene
+  // Console command: a running tutorial's remaining steps are dropped and it is left, which books
+  // it as completed.
+  void CompleteTutorialCheat();
 
   // The draw pools: passing them along the players, moving them out of view and back, and the
   // draw area's background.
@@ -235,9 +244,17 @@ class GameEngine : public Component {
   // A side's draft choice is complete: the other side is asked, or the turn resolves.
   void HandlePlayerSelection();
   bool IsDraftingTurn() const;  // new cards are dealt this turn
+  // The start of a drafting turn: the first computer picks in a computer-only game, the
+  // disguised opponent (with a human-like wait) in the disguised game.
+  void AskComputerToDraft();
   // Drops the held-back own input of the local side, and in pass and play of the other side too.
   void ClearPendingInputs();
   void RefillDrawPool(PendingAction2* invoker);
+  // The replayable draws of a round start's city refill, made for both players in net-id order
+  // when the first of them is due, so that how long one side's animations take never reorders
+  // them: the cards each city gives back, or in the final round the order of each draw pile.
+  void MakeCityDraws(bool finalRound);
+  bool _cityDrawsMade = false;  // this round start's city draws are made
 
   // ---- Ability triggers, conquest and war ----
   // Hands the trigger to the abilities of the district cards (and of the pool cards that may
@@ -258,6 +275,10 @@ class GameEngine : public Component {
   void StopCombat();
 
  private:
+  // A developer-console command that changes the match.
+  static void RegisterMatchCommand(const std::string& name, const std::string& description,
+                                   void (*command)(GameEngine&));
+
   std::array<Ref<Player>, 2> _players;
 };
 

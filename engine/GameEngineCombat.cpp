@@ -9,6 +9,7 @@
 #include "engine/Conquest.h"
 #include "engine/GameEngine.h"
 #include "engine/NetworkPlayer.h"
+#include "opponents/AIPlayer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/AlphaGroup.h"
 #include "presentation/AudioManager.h"
@@ -26,12 +27,6 @@ namespace {
 
 bool TutorialFlagSet(Tutorial::TutorialFlag flag) {
   return TutorialManager::instance && TutorialManager::instance->FlagSet(flag);
-}
-
-// A pause counted from when its step runs.
-void QueuePause(PendingAction2* invoker, float (*duration)(), float factor) {
-  AnimationManager2::AddAction(
-      [duration, factor](PendingAction2* step) { AnimationManager2::AddPause(duration() * factor, step); }, invoker);
 }
 
 void ClearCardFocus(PendingAction2* invoker) {
@@ -180,11 +175,11 @@ void GameEngine::HandleConquests(PendingAction2* invoker) {
         }
       },
       invoker, true);
-  QueuePause(invoker, AnimationManager2::PHASE_PAUSE_DELAY, 0.5f);
+  AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, invoker, 0.5f);
 
   AnimationManager2::AddAction(
       [self, panelRef, chests](PendingAction2* step) { AwardChests(*self, panelRef, *chests, step); }, invoker);
-  QueuePause(invoker, AnimationManager2::PHASE_PAUSE_DELAY, 1);
+  AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, invoker);
 
   AnimationManager2::AddAction(
       [self, panelRef](PendingAction2* step) {
@@ -205,7 +200,7 @@ void GameEngine::HandleConquests(PendingAction2* invoker) {
       },
       invoker);
   // With the tutorial steps: TutorialManager::TriggerTutorial(POST_CONQUESTS).
-  QueuePause(invoker, AnimationManager2::PHASE_PAUSE_DELAY, 0.5f);
+  AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, invoker, 0.5f);
   AnimationManager2::AddAction(
       [self](PendingAction2* step) {
         if (TutorialFlagSet(Tutorial::TutorialFlag::END_AFTER_CONQUESTS)) return;  // the tutorial goes on
@@ -351,8 +346,10 @@ void GameEngine::StartCombat(PendingAction2* invoker) {
       invoker);
   AnimationManager2::AddAction(
       [self](PendingAction2*) {
-        // With the computer player: AIPlayer::StartSacrificeCalculations for each computer player
-        // that is not done, with a random delay exactly in the disguised computer game.
+        bool randomDelay = MainMenuManager::instance && MainMenuManager::instance->isFakeMPGame;
+        for (Player* player : self->orderedPlayers())
+          if (AIPlayer* ai = player->GetComponent<AIPlayer>(); ai && !player->DoneWithCombat())
+            ai->StartSacrificeCalculations(randomDelay);
         bool allDone = true;
         for (Player* player : self->orderedPlayers()) allDone = allDone && player->DoneWithCombat();
         if (allDone) {
@@ -421,7 +418,7 @@ void GameEngine::StopCombat() {
         },
         root);
   }
-  QueuePause(root, AnimationManager2::PHASE_PAUSE_DELAY, 1);
+  AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, root);
   AnimationManager2::AddAction(
       [self](PendingAction2*) {
         // With the game metrics: "CombatFinalTotalDurability" for each player.

@@ -8,6 +8,7 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/NetworkPlayer.h"
+#include "opponents/AIPlayer.h"
 #include "presentation/FocusManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -19,6 +20,19 @@ void ClearCardFocus(PendingAction2* invoker) {
 }
 
 }  // namespace
+
+void GameEngine::AskComputerToDraft() {
+  MainMenuManager* menu = MainMenuManager::instance;
+  if (!menu) return;
+  Player* first = netPlayer0();
+  Player* second = netPlayer1();
+  AIPlayer* firstAI = first ? first->GetComponent<AIPlayer>() : nullptr;
+  AIPlayer* secondAI = second ? second->GetComponent<AIPlayer>() : nullptr;
+  if (menu->aiOnlyGame() && firstAI)
+    firstAI->SelectGoodCard(true, false);
+  else if (menu->isFakeMPGame && secondAI)
+    secondAI->SelectGoodCard(true, true);
+}
 
 bool GameEngine::IsDraftingTurn() const { return cityFull || turnsTaken % 2 == 0; }
 
@@ -41,9 +55,9 @@ void GameEngine::HandlePlayerSelection() {
   }
   for (Player* player : orderedPlayers()) {
     if (player->IsSelectionReady()) continue;
-    // With the computer player: when this side has an AIPlayer and the match is perceived as
-    // against the computer, the campaign level's BuyAICardForTurn(turnsTaken) or else
-    // AIPlayer::SelectGoodCard(true, false).
+    // With the campaigns: a level's BuyAICardForTurn(turnsTaken) sends a scripted purchase instead.
+    AIPlayer* ai = player->GetComponent<AIPlayer>();
+    if (ai && menu && menu->isPerceivedVsAIGame()) ai->SelectGoodCard(true, false);
     AcceptInput();
     return;
   }
@@ -105,7 +119,7 @@ void GameEngine::HandlePlayerSelection() {
         if (!cityFull) SwapDrawPools(node, true);
       },
       chain);
-  AnimationManager2::AddPause(AnimationManager2::REFRESH_UI_PAUSE(), chain);
+  AnimationManager2::AddPauseStep(AnimationManager2::REFRESH_UI_PAUSE, chain);
   // With the tutorials: TriggerTutorial(AFTER_SWAP).
   AnimationManager2::AddAction(
       [this](PendingAction2*) {
@@ -131,8 +145,7 @@ void GameEngine::HandlePlayerSelection() {
               ClearPendingInputs();
               AcceptInput();
               // With the tutorials: TriggerTutorial(READY_TO_DRAFT).
-              // With the computer player: net player 0's AIPlayer::SelectGoodCard(true, false) when
-              // aiOnlyGame, else net player 1's SelectGoodCard(true, true) when isFakeMPGame.
+              AskComputerToDraft();
             },
             node);
       },

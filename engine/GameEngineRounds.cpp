@@ -68,6 +68,7 @@ void PayIncome(Player& player, PendingAction2* invoker) {
 
 void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noPause) {
   _roundStartTime = UnixTimestamp(true);
+  _cityDrawsMade = false;
   SuspendInput();
   // Read now, so that a flag changed later does not alter this chain.
   const bool hideWar = TutorialFlagSet(Flag::HIDE_WAR);
@@ -83,11 +84,11 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
 
   if (initialStart) {
     if (!noPause) {
-      AnimationManager2::AddPause(AnimationManager2::PHASE_PAUSE_DELAY(), invoker);
+      AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, invoker);
       AnimationManager2::AddAction([this](PendingAction2*) { ShowOrHideDrawAreaMask(false, false); }, invoker);
       ForEachPlayerSideBySide(invoker,
                               [](Player& player, PendingAction2* node) { player.AnimateFaceLargeToSmall(node); });
-      AnimationManager2::AddPause(AnimationManager2::PHASE_PAUSE_DELAY(), invoker);
+      AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, invoker);
     }
     AnimationManager2::AddAction([this](PendingAction2* node) { SetStatusMessage(node, "Round 1"); }, invoker);
     AnimationManager2::AddAction([this](PendingAction2* node) { ChangePhase(node, PhaseDisplay::BUILD); }, invoker);
@@ -113,8 +114,17 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
           AnimationManager2::AddPause(AnimationManager2::PHASE_PAUSE_DELAY(), node);
         },
         invoker);
-    ForEachPlayerSideBySide(
-        invoker, [](Player& player, PendingAction2* node) { player.DiscardDistrictAndRefillFromCity(node); });
+    ForEachPlayerSideBySide(invoker,
+                            [](Player& player, PendingAction2* node) { player.DiscardDistrictAndShowCity(node); });
+    // Both sides draw here, in one order on every device, whichever side's animations end first;
+    // then each side's cards move in as its own step, side by side.
+    AnimationManager2::AddAction(
+        [this](PendingAction2* node) {
+          for (Player* player : orderedPlayers())
+            player->DrawFromCity(AnimationManager2::AddAction([](PendingAction2*) {}, node));
+        },
+        invoker, true);
+    ForEachPlayerSideBySide(invoker, [](Player& player, PendingAction2* node) { player.HideCityAfterDraw(node); });
     if (endAfterRefill) return;
     AnimationManager2::AddAction(
         [this](PendingAction2* node) {
@@ -153,11 +163,26 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
         AcceptInput();
         RefreshUI();
         // With the tutorials: TriggerTutorial(READY_TO_DRAFT), and READY_TO_FINAL_DRAFT when cityFull.
-        // With the computer player: net player 0's AIPlayer::SelectGoodCard(true, false) when
-        // aiOnlyGame, else net player 1's SelectGoodCard(true, true) when isFakeMPGame.
+        AskComputerToDraft();
         // With the emotes: in the disguised game's first round, EmitAIEmoteIfNecessary(START_GAME, "", 0, 0).
       },
       invoker);
+}
+
+void GameEngine::MakeCityDraws(bool finalRound) {
+  if (_cityDrawsMade) return;
+  _cityDrawsMade = true;
+  for (Player* player : orderedPlayers()) {
+    if (!finalRound) {
+      player->cityDraw = player->ChooseCityCards();
+      continue;
+    }
+    // The pile's order is drawn now and applied when the side's pile is made.
+    std::vector<int>& order = player->cityDeckOrder;
+    order.resize(player->cityDiscards.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    Shuffle(order, true);
+  }
 }
 
 void GameEngine::SetupRound(bool initialStart) {

@@ -7,7 +7,6 @@
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
 #include "engine/IInputPlayer.h"
-#include "engine/ITimedPlayer.h"
 #include "engine/NetworkPlayer.h"
 #include "engine/PauseDialog.h"
 #include "platform/runtime/Runtime.h"
@@ -117,11 +116,11 @@ void GameEngine::OnRanOutOfTime() {
   if (timeSliderBackground) timeSliderBackground->color = kTimerWarningColor;
 
   // Each device times out only its own player and sends the resulting move as an input.
-  auto* local = dynamic_cast<ITimedPlayer*>(GetLocalPlayer());
+  Player* local = GetLocalPlayer();
   if (!local) return;
   if (state == StateEnum::STATE_COMBAT) {
     if (!local->DoneWithCombat()) local->SacrificeRandomCards();
-  } else if (state == StateEnum::STATE_PLACING && !local->SelectionReady()) {
+  } else if (state == StateEnum::STATE_PLACING && !local->selectionReady) {
     // Two drafting turns in a row: the player has left the table. Turn 0 never counts as the
     // second, because the mark starts at -2.
     if (_lastTurnRanOutOfTime == turnsTaken - 1) {

@@ -21,21 +21,30 @@ class DeckManager;
 class DialogManager;
 class DrawPool;
 class EmoticonManager;
+class FilterButton;
 class FlyingIconManager;
 class FocusManager;
 class GameData;
 class GameEngine;
 class GameSparksManager;
+class InputHelper;
 class IUserFlags;
+class LocalStorageManager;
 class MainMenuManager;
+class MetagameManager;
 class MetricsManager;
 class NetworkPlayer;
 class ObjectPoolManager;
 class Plavora;
+class ProfileBackend;
+class ReferenceSheet2;
+class Rival;
 class SceneObject;
+class Slider;
 class SpriteReferences;
 class TooltipManager;
 class TutorialManager;
+class UserStatsManager;
 class WordFilter;
 enum class CardView;
 enum class GameResult;
@@ -58,7 +67,6 @@ class MatchContext final : public RuntimeContext {
     if (!current_) NoneCurrent();
     return *current_;
   }
-  static bool Exists() { return current_ != nullptr; }
 
   // Made current at once. Both generators start from this device's clock.
   explicit MatchContext(Setup setup = {});
@@ -96,14 +104,21 @@ class MatchContext final : public RuntimeContext {
   GameData* gameData = nullptr;
   GameEngine* gameEngine = nullptr;
   GameSparksManager* gameSparksManager = nullptr;
+  InputHelper* inputHelper = nullptr;
+  LocalStorageManager* localStorageManager = nullptr;
   MainMenuManager* mainMenuManager = nullptr;
+  MetagameManager* metagameManager = nullptr;
   MetricsManager* metricsManager = nullptr;
   ObjectPoolManager* objectPoolManager = nullptr;
   Plavora* plavora = nullptr;
+  ProfileBackend* profileBackend = nullptr;  // the backend client, as the profile sees it
+  ReferenceSheet2* referenceSheet = nullptr;
   SpriteReferences* spriteReferences = nullptr;
   TooltipManager* tooltipManager = nullptr;
   TutorialManager* tutorialManager = nullptr;
+  UserStatsManager* userStatsManager = nullptr;
   WordFilter* wordFilter = nullptr;
+  FilterButton* selectedFilterButton = nullptr;  // the app's one selected tab
 
   /* GENERATORS */
   SubtractiveRandom replayRandom;
@@ -159,6 +174,12 @@ class MatchContext final : public RuntimeContext {
     std::function<SceneObject*(Card& card)> abilityHighlightOf;
     std::function<void(SceneObject& object)> startFloatAnimation;
     std::function<void(SceneObject& object)> stopFloatAnimation;
+    std::function<void(SceneObject& rivalCard, const Rival& rival)> showRivalCard;
+    std::function<void(const std::string& kind, int amount)> questProgress;
+    std::function<void(const std::string& trigger)> tutorialTrigger;
+    std::function<void()> rulesSheetClosed;
+    std::function<std::vector<Slider*>()> scaleSliders;
+    std::function<bool()> pageVisible;
     IUserFlags* userFlags = nullptr;
   } presentationSeams;
 
@@ -189,10 +210,6 @@ class InContext {
   template <class U>
   Type& operator=(U&& value) const {
     return get() = std::forward<U>(value);
-  }
-  template <class U>
-  Type& operator+=(U&& value) const {
-    return get() += std::forward<U>(value);
   }
 
   friend bool operator==(const InContext&, const Type& other) { return get() == other; }

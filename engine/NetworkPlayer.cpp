@@ -1,14 +1,18 @@
 #include "engine/NetworkPlayer.h"
 
+#include <algorithm>
 #include <cstdint>
 
+#include "cards/GameData.h"
 #include "cards/Player.h"
+#include "cards/Rival.h"
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
 #include "engine/IInputPlayer.h"
 #include "engine/ReadyMessage.h"
 #include "engine/ReplayLog.h"
+#include "metagame/MetagameManager.h"
 #include "opponents/AIPlayer.h"
 #include "opponents/EmoticonManager.h"
 #include "platform/network/IRoomService.h"
@@ -170,10 +174,14 @@ bool NetworkPlayer::AcceptsInput(const RemoteCall& call, short t, short d, int i
   // A new input comes from the seat's own device; only the master resends log entries.
   if (replayID == -1 && !IsFromOwner(call)) return Refuse(call, "input not from the device of this network player");
   if (replayID != -1 && !IsFromMaster(call)) return Refuse(call, "resent entry not from the master");
+  // Inputs that arrive while the engine is busy wait in its queue; a device that floods it is refused.
+  GameEngine& engine = Engine();
+  if (engine.inputShouldBeQueued() && engine.replayLog.pendingLog.size() >= ReplayLog::MAX_QUEUED_INPUTS)
+    return Refuse(call, "too many inputs waiting");
   auto type = static_cast<RemoteCallType>(t);
   if (type == RemoteCallType::TYPE_SEED || type == RemoteCallType::TYPE_START_GAME) {
     if (!IsFromMaster(call)) return Refuse(call, "match start not from the master");
-    if (Engine().replayLog.Holds(RemoteCallType::TYPE_START_GAME)) return Refuse(call, "the match has started");
+    if (engine.replayLog.Holds(RemoteCallType::TYPE_START_GAME)) return Refuse(call, "the match has started");
     if (type == RemoteCallType::TYPE_SEED && (iv < 1 || iv == INT32_MAX))
       return Refuse(call, "seed " + std::to_string(iv));
   }
@@ -187,7 +195,8 @@ void NetworkPlayer::SendData(RemoteCallData data, bool force) {
     LogError::Log("cannot SendData for remote player", false);
     return;
   }
-  if (_currentSendData) {
+  // A leave always gets through, also while an own input is in flight.
+  if (_currentSendData && data.t != RemoteCallType::TYPE_LEFT_GAME) {
     Log::Debug("already have a sent data, ignoring extra");
     return;
   }
@@ -234,6 +243,9 @@ void NetworkPlayer::DoSendData(RemoteCallData data, int replayID, int countOnSen
 void NetworkPlayer::RpcClientReceiveData(short t, short d, int iv, int replayID, int countOnSender) {
   Log::Debug("RPCClientReceiveData() " + std::to_string(photonID()));
   _currentSendData.reset();
+  // The master's log is the one that counts: no other device can be ahead of it, so a larger
+  // count from the other device would only make the master wait for entries that never come.
+  if (isServer()) countOnSender = std::min(countOnSender, Engine().replayLog.Count());
   ReceiveData(CreateRemoteCallData(static_cast<RemoteCallType>(t), static_cast<Direction>(d), iv), replayID,
               countOnSender);
 }
@@ -288,13 +300,15 @@ void NetworkPlayer::HandleData(RemoteCallData data) {
 
 void NetworkPlayer::CheckAndSendPendingData() {
   if (!_pendingSendData) return;
+  // Taken out before it is sent: when input is blocked again by then (the other seat's held move
+  // of a pass-and-play match was applied first), the send holds it once more instead of losing it.
   RemoteCallData held = *_pendingSendData;
+  _pendingSendData.reset();
   IInputPlayer* side = Side(GetPlayer());
   if (side && side->HasMovesToMake()) {
     Log::Debug("sending pending data");
     SendData(held, false);
   }
-  _pendingSendData.reset();
 }
 
 // ---- Catching up with the master ----
@@ -391,11 +405,14 @@ ReadyMessage NetworkPlayer::LocalReadyMessage() const {
     message.userID = menu->user.userID;
     message.experienceLevel = menu->newUserAdjustor.experienceLevel();
   }
-  // With the profile's cards and rivals: the unlocked cards, the selected rival and its pinned
-  // cards (empty slots filled first). Until the profile holds them, the rival is the one the scene
-  // gave this device's seat; without one the other device would refuse the call.
-  if (Player* local = GameEngine::instance ? GameEngine::instance->GetLocalPlayer() : nullptr)
-    message.rivalID = local->rivalID;
+  // The profile's cards and rival, as the set-up hands them to this device's player: the other
+  // device checks them against its own tables.
+  if (MainMenuManager* menu = MainMenuManager::instance) {
+    User& user = menu->user;
+    message.unlockedCards = user.unlockedCards();
+    message.rivalID = user.rivalID();
+    message.pinnedCards = user.pinnedCardsForSelectedRival();
+  }
   message.gameIDPrefix = localGameIDPrefix;
   return message;
 }
@@ -434,8 +451,8 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
   bool offline = isPlayingOffline();
   if (offline && !FromReplay()) {
     Player* opponent = engine.GetPlayerByLocation(1);
-    // With the computer player's weights profile: a computer opponent's id is its AIWeights::userID.
-    if (!(opponent && opponent->GetComponent<AIPlayer>())) remotePlayerUserID = "LOCAL_FRIEND";
+    AIPlayer* computer = opponent ? opponent->GetComponent<AIPlayer>() : nullptr;
+    remotePlayerUserID = computer ? computer->aiWeights.userID : "LOCAL_FRIEND";
   }
   if (networkPlayers.get().size() != 2 || !(offline || twoPlayersOnOtherClient)) return;
 
@@ -450,13 +467,7 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
   if (top->netID() == 0) engine.SetOrderedPlayers({top, bottom});
   else engine.SetOrderedPlayers({bottom, top});
 
-  // With the players' set-up: each player's unlocked and pinned cards, rival and name, by kind of
-  // match. The turn time follows the opponent's experience online, one's own against the computer,
-  // and is not set in pass and play.
-  MainMenuManager* menu = MainMenuManager::instance;
-  if (!offline) engine.SetTimePerTurnByUserTier(remotePlayerUserExperienceLevel);
-  else if (menu && !menu->isLocalFriendGame)
-    engine.SetTimePerTurnByUserTier(menu->newUserAdjustor.experienceLevel());
+  SetUpPlayers(*engine.GetLocalPlayer(), *engine.GetRemotePlayer(), offline);
 
   for (const Ref<NetworkPlayer>& networkPlayer : both) {
     Player* player = networkPlayer ? networkPlayer->GetPlayer() : nullptr;
@@ -491,6 +502,74 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
     if (NetworkPlayer* localNetworkPlayer = local ? local->GetNetworkPlayer() : nullptr)
       localNetworkPlayer->TryCatchUpWithServer();
   }
+}
+
+void NetworkPlayer::MakeUpComputerLoadout(const Player& local, Player& computer) {
+  // With the campaigns: a level's aiUnlockedCards, and no pinned cards in a level.
+  const GameData* data = GameData::instance;
+  if (MetagameManager::AllCardsUnlocked() && data)
+    computer.unlockedCards = data->allDraftableCardIDs;
+  else
+    computer.unlockedCards = AIPlayer::GetRandomUnlockedCards();
+  const Rival* rival = data ? data->GetRivalByID(computer.rivalID) : nullptr;
+  int pinned = static_cast<int>(local.pinnedRivalCards.size());
+  computer.pinnedRivalCards = rival ? AIPlayer::GetRandomPinnedCards(*rival, pinned) : std::vector<std::string>{};
+}
+
+void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
+  MainMenuManager* menu = MainMenuManager::instance;
+  if (!menu) LogError::Log("the match set-up needs the profile", true);
+  User& user = menu->user;
+  // Without a rival table (a scene that loads none) the sides go without rivals.
+  static const std::vector<Rival> kNoRivals;
+  const GameData* data = GameData::instance;
+  const std::vector<Rival>& rivals = data ? data->rivals : kNoRivals;
+  auto rivalByID = [&rivals](const std::string& id) -> const Rival* {
+    for (const Rival& rival : rivals)
+      if (rival.rivalID == id) return &rival;
+    return nullptr;
+  };
+  // Copies: a player's lists are its own (the profile's list is never shared with a match).
+  // With the campaigns: a level's humanUnlockedCards, humanCanPinCards and humanRivalID come first;
+  // with the metagame manager: allCardsUnlocked gives both sides every draftable card.
+  local.unlockedCards = user.unlockedCards();
+  local.rivalID = user.rivalID();
+  local.pinnedRivalCards = user.pinnedCardsForSelectedRival();
+  local.SetPlayerName(user.displayName);
+
+  if (!offline) {
+    other.unlockedCards = remotePlayerUnlockedCards;
+    other.pinnedRivalCards = remotePlayerPinnedRivalCards;
+    other.SetPlayerName(remotePlayerName);
+    other.rivalID = remotePlayerRivalID;
+    GameEngine::instance->SetTimePerTurnByUserTier(remotePlayerUserExperienceLevel);
+    return;
+  }
+  if (menu->isLocalFriendGame) {
+    // The loadout's second rival; the table's second is the default one of pass and play.
+    const Rival* rival = rivalByID(menu->secondSeatRivalID);
+    if (!rival && !rivals.empty()) rival = &rivals[std::min<size_t>(1, rivals.size() - 1)];
+    other.unlockedCards = user.unlockedCards();
+    if (!rival) return;
+    other.pinnedRivalCards = user.GetPinnedCardsForRival(rival->rivalID, true);
+    other.rivalID = rival->rivalID;
+    other.SetPlayerName(rival->rivalName);
+    return;
+  }
+  // Against the computer: a rival drawn with the platform's generator in every case, then the one
+  // the shell named for it, and the computer player's loadout (a replay brings its own lists).
+  GameEngine::instance->SetTimePerTurnByUserTier(menu->newUserAdjustor.experienceLevel());
+  other.unlockedCards.clear();
+  other.pinnedRivalCards.clear();
+  if (rivals.empty()) return;
+  const Rival* rival = rivalByID(data->GetRandomRivalID());
+  if (const Rival* named = rivalByID(menu->secondSeatRivalID)) rival = named;
+  other.rivalID = rival->rivalID;
+  if (!FromReplay()) MakeUpComputerLoadout(local, other);
+  if (!menu->isPerceivedNetworkedGame())
+    other.SetPlayerName(rival->rivalName);
+  else if (menu->isFakeMPGame)
+    other.SetPlayerName(data->GetRandomUsername());
 }
 
 void NetworkPlayer::HandleLogLoaded(const std::string& key) {

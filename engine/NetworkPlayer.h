@@ -78,6 +78,8 @@ class NetworkPlayer : public Component, public RemoteCallReceiver {
                                        const std::string& gameIDPrefix);
   void CheckIfAllPlayersReady();
   void HookUpToPlayer();
+  // One device against the computer: a collection and pinned cards for the other side's rival.
+  static void MakeUpComputerLoadout(const Player& local, Player& computer);
   // Replays: the callback that starts a loaded record.
   void HandleLogLoaded(const std::string& key);
 
@@ -97,6 +99,8 @@ class NetworkPlayer : public Component, public RemoteCallReceiver {
   bool Refuse(const RemoteCall& call, const std::string& why) const;  // logs; false
   bool AcceptsInput(const RemoteCall& call, short t, short d, int iv, int replayID) const;
   ReadyMessage LocalReadyMessage() const;
+  // Each player's cards, pinned rival cards, rival and name, and the turn time, by kind of match.
+  static void SetUpPlayers(Player& local, Player& other, bool offline);
   void SendReadyCall();
 };
 

@@ -32,7 +32,9 @@ std::string ReadyMessage::CleanName(const std::string& name, int maxCharacters) 
   int characters = 0;
   for (size_t i = 0; i < name.size() && characters < maxCharacters;) {
     uint32_t c = Utf8::Decode(name, i);
-    bool control = c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xFFFD || c == 0x2028 || c == 0x2029;
+    // Bidirectional embeddings, overrides and isolates would turn the text around it on screen.
+    bool bidi = (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    bool control = c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xFFFD || c == 0x2028 || c == 0x2029 || bidi;
     if (control || (c == ' ' && characters == 0)) continue;
     Utf8::Append(clean, c);
     ++characters;

@@ -33,7 +33,8 @@ struct ReadyMessage {
   // when the payload is accepted, else why it is refused.
   std::string CheckAndClean(const std::string& localUserID);
 
-  // Printable characters only, trimmed, at most maxCharacters.
+  // Printable characters only (no ill-formed UTF-8, no bidirectional controls), trimmed, at most
+  // maxCharacters.
   static std::string CleanName(const std::string& name, int maxCharacters);
   // Non-empty, at most maxBytes, and free of blanks and control characters.
   static bool PlainID(const std::string& id, size_t maxBytes);

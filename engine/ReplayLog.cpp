@@ -1,6 +1,7 @@
 #include "engine/ReplayLog.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -41,13 +42,19 @@ bool KnownCardID(const std::string& id) {
          (!data || data->cardDataByCardID.empty() || data->IsValidCardID(id));
 }
 
+// How a value that is refused is named in a message: never the value itself, which may be huge.
+std::string Describe(const Json& value) {
+  if (!value.is_string()) return std::string("a ") + value.type_name();
+  return "\"" + ReadyMessage::CleanName(value.get_ref<const std::string&>(), ReadyMessage::MAX_NAME_LENGTH) + "\"";
+}
+
 bool ReadCards(const Json& json, const char* key, std::vector<std::string>& out, std::string& error) {
   auto it = json.find(key);
   if (it == json.end() || !it->is_array()) return error = std::string(key) + " is not a list", false;
   if (it->size() > ReadyMessage::MAX_CARDS) return error = std::string(key) + " is too long", false;
   for (const Json& id : *it) {
     if (!id.is_string() || !KnownCardID(id.get<std::string>()))
-      return error = std::string(key) + " holds an unknown card " + id.dump(), false;
+      return error = std::string(key) + " holds an unknown card " + Describe(id), false;
     out.push_back(id.get<std::string>());
   }
   return true;
@@ -130,7 +137,28 @@ std::string Saved::ToJson() const {
 }
 
 std::optional<Saved> Saved::FromJson(const std::string& text, std::string& error) {
-  Json json = Json::parse(text, nullptr, false);
+  if (text.size() > MAX_RECORD_BYTES) {
+    error = "larger than " + std::to_string(MAX_RECORD_BYTES) + " bytes";
+    return std::nullopt;
+  }
+  // The nesting is bounded while parsing, before a deep value is ever built.
+  bool tooDeep = false;
+  Json::parser_callback_t depthGuard = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+    if (depth > MAX_DEPTH) {
+      tooDeep = true;
+      throw std::length_error("too deep");
+    }
+    return true;
+  };
+  Json json;
+  try {
+    json = Json::parse(text, depthGuard, false);
+  } catch (const std::length_error&) {
+  }
+  if (tooDeep) {
+    error = "nested deeper than " + std::to_string(MAX_DEPTH) + " levels";
+    return std::nullopt;
+  }
   if (json.is_discarded() || !json.is_object()) {
     error = "not a JSON object";
     return std::nullopt;
@@ -193,7 +221,7 @@ void ReplayLog::LoadFromData(const std::string& key, const std::string& data, co
 }
 
 void ReplayLog::StartReplay() {
-  pendingLog = std::move(log);
+  pendingLog.assign(log.begin(), log.end());
   log.clear();
   CatchUp();  // the seed
   CatchUp();  // the start of the match
@@ -216,13 +244,17 @@ ReplayLog::LogForSerializing ReplayLog::Record() const {
 }
 
 void ReplayLog::RecordData(RemoteCallData data, int playerNetID, int replayID, bool pending) {
-  (pending ? pendingLog : log).push_back(LogEntry{replayID, playerNetID, data});
+  LogEntry entry{replayID, playerNetID, data};
+  if (pending)
+    pendingLog.push_back(entry);
+  else
+    log.push_back(entry);
 }
 
 bool ReplayLog::CatchUp() {
   if (pendingLog.empty()) return false;
   LogEntry entry = pendingLog.front();
-  pendingLog.erase(pendingLog.begin());
+  pendingLog.pop_front();
   Player* player = GameEngine::instance ? GameEngine::instance->GetPlayerByPlayerNetID(entry.pnid) : nullptr;
   auto* side = dynamic_cast<IInputPlayer*>(player);
   if (!side) return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@ class ReplayLog {
   // The replay record: who played the match and every input it applied, as JSON.
   struct LogForSerializing {
     static constexpr size_t MAX_LOG_ENTRIES = 100000;
+    // Far above the largest legal record (some 6 MB: a full log and four full card lists).
+    static constexpr size_t MAX_RECORD_BYTES = 32u << 20;
+    static constexpr int MAX_DEPTH = 8;  // nesting of JSON values; the record itself needs 4
 
     std::vector<std::string> netPlayer0Cards;  // card ids unlocked for net id 0
     std::vector<std::string> netPlayer1Cards;
@@ -37,8 +41,9 @@ class ReplayLog {
     std::vector<LogEntry> log;  // starts with the seed and the start of the match
 
     std::string ToJson() const;  // one line, keys in the order above
-    // Reads a record and checks it like peer data (known kinds, bounded lists, known cards once the
-    // tables are loaded, a log that starts the match); none, and why, when it is refused.
+    // Reads a record and checks it like peer data (bounded size and nesting, known kinds, bounded
+    // lists, known cards once the tables are loaded, a log that starts the match); none, and why,
+    // when it is refused.
     static std::optional<LogForSerializing> FromJson(const std::string& text, std::string& error);
   };
 
@@ -49,8 +54,12 @@ class ReplayLog {
   static const char* const BUILT_IN_RECORD;
   static constexpr InContext<&MatchContext::storedRecord> storedRecord{};
 
+  // How many inputs from the other device may wait while input is suspended; a legal match holds a
+  // few at most.
+  static constexpr size_t MAX_QUEUED_INPUTS = 256;
+
   std::vector<LogEntry> log;
-  std::vector<LogEntry> pendingLog;
+  std::deque<LogEntry> pendingLog;  // taken from the front, one per acceptance of input
 
   void RecordData(RemoteCallData data, int playerNetID, int replayID, bool pending);
   int Count() const { return static_cast<int>(log.size()); }  // also the replay id of the next entry

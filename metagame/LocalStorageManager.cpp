@@ -147,8 +147,6 @@ std::optional<MergeStep> FindMergeStep(User& user, const LocalUserData& save) {
 
 }  // namespace
 
-LocalStorageManager* LocalStorageManager::instance = nullptr;
-
 LocalStorageManager::LocalStorageManager() {
   instance = this;
   DevConsole* console = DevConsole::Current();

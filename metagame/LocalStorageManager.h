@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MatchContext.h"
 #include "metagame/LocalUserData.h"
 #include "metagame/User.h"
 #include "platform/runtime/Component.h"
@@ -19,7 +20,7 @@ class FileStore;
 // and merges offline progress into the account after the next login.
 class LocalStorageManager : public Component {
  public:
-  static LocalStorageManager* instance;
+  static constexpr InContext<&MatchContext::localStorageManager> instance{};
   static constexpr const char* NO_USER_USERID = "offline";
   static constexpr int kMaxStepAttempts = 3;  // sends of one merge step before the merge gives up
 

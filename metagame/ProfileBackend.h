@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MatchContext.h"
 #include "metagame/User.h"
 
 namespace korvath {
@@ -17,7 +18,7 @@ class ProfileBackend {
  public:
   using Completion = std::function<void(bool)>;
 
-  static ProfileBackend* instance;  // none while no backend client exists
+  static constexpr InContext<&MatchContext::profileBackend> instance{};  // none while no backend client exists
 
   virtual ~ProfileBackend() = default;
 

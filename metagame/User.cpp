@@ -183,6 +183,12 @@ bool User::CanDismissQuest(const QuestData&) const {
   return GameEngine::UnixTimestamp(true) - lastQuestDismissTime > 86400;
 }
 
+void User::SetFlag(const std::string& flag, bool on) {
+  std::erase(flags, flag);
+  if (on) flags.push_back(flag);
+  SaveLocally(*this);
+}
+
 User::OwnedCampaignData* User::GetOwnedCampaignDataByID(const std::string& campaignID, bool autoCreate) {
   for (OwnedCampaignData& c : ownedCampaigns)
     if (c.campaignID == campaignID) return &c;

@@ -159,6 +159,7 @@ class User {
 
   /* FLAGS, TUTORIALS, QUESTS, CAMPAIGNS */
   bool HasFlag(const std::string& flag) const;
+  void SetFlag(const std::string& flag, bool on);  // adds it once, or removes it; and saves the local file
   bool CompletedTutorial(const std::string& tutorialID) const;
   bool CanDismissQuest(const QuestData& quest) const;
   // The first owned record of the campaign; none, or with autoCreate a new one appended.

@@ -1,6 +1,9 @@
 #include "presentation/CardSkillText.h"
 
+#include <string>
+
 #include "cards/Card.h"
+#include "engine/GameEngine.h"
 #include "platform/runtime/SceneObject.h"
 #include "presentation/ColorEnumHelper.h"
 #include "presentation/TooltipManager.h"
@@ -13,7 +16,10 @@ std::string CardSkillText::TooltipText() const {
   Card* owner = card();
   if (!owner) return "";
   if (owner->discardedPreResolution) return "Disabled,Disabled cards do nothing for the rest of the round";
-  if (!owner->placed() && !owner->CanAfford()) return "Cannot Afford,Select this card to get 3 Gold and generate Waste";
+  if (!owner->placed() && !owner->CanAfford()) {
+    int gold = GameEngine::instance ? GameEngine::instance->goldPerWaste : 0;
+    return "Cannot Afford,Select this card to get " + std::to_string(gold) + " Gold and generate Waste";
+  }
   return owner->longSpecial;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/DialogManager.h"
 #include "presentation/FocusArrow.h"
+#include "presentation/PointerDownHandler.h"
 #include "presentation/PresentationSeams.h"
 
 namespace korvath {
@@ -133,6 +134,7 @@ void Dialog::RemoveArrow() {
 
 void Dialog::AddLinkToButton(Button* button, const std::string& url) {
   button->onClick.RemoveAllListeners();
+  if (!button->GetComponent<PointerDownHandler>()) button->gameObject().AddComponent<PointerDownHandler>();
   auto* trigger = button->GetComponent<PointerDownTrigger>();
   if (!trigger) trigger = button->gameObject().AddComponent<PointerDownTrigger>();
   Ref<Dialog> self(this);

@@ -1,7 +1,9 @@
 #include "presentation/DialogManager.h"
 
 #include "cards/Card.h"
+#include "engine/GameEngine.h"
 #include "engine/GameStatsDialog.h"
+#include "engine/PauseDialog.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -173,5 +175,27 @@ void DialogManager::ShowGameStatsDialog(const std::string& title, const std::str
   if (!dialog) LogError::Log("the statistics dialog template " + gameStatsDialogTemplate + " has no GameStatsDialog", true);
   dialog->Init(title, rewardMessage, buttonLabel, coinsWon, showRewardSelector, result, rewardType);
 }
+
+void DialogManager::ToggleReferenceSheet() {
+  GameEngine* engine = GameEngine::instance;
+  if (engine && engine->pauseDialog && engine->pauseDialog->gameObject().activeSelf()) engine->TogglePauseDialog();
+  bool visible = true;
+  if (_referenceSheet) {
+    visible = !_referenceSheet->activeSelf();
+    _referenceSheet->SetActive(visible);
+  } else {
+    _referenceSheet = runtime().Instantiate(referenceSheetTemplate, LiveLayer(), false);
+    if (!_referenceSheet) return;
+  }
+  if (visible) {
+    _referenceSheet->SetParent(LiveLayer(), false);
+    _referenceSheet->SetAsLastSibling();
+    if (PresentationSeams::questProgress) PresentationSeams::questProgress("ViewRules", 1);
+  } else if (!GameShown() && PresentationSeams::rulesSheetClosed) {
+    PresentationSeams::rulesSheetClosed();
+  }
+}
+
+bool DialogManager::IsReferenceSheetShowing() const { return _referenceSheet && _referenceSheet->activeInHierarchy(); }
 
 }  // namespace korvath

@@ -32,6 +32,8 @@ class DialogManager : public Component {
   Ref<SceneObject> gameDialogsParent;
   Ref<SceneObject> topmostGameDialogsParent;
   Ref<SceneObject> GDPRDialogParent;
+  std::string referenceSheetTemplate;  // the rules sheet, carrying a ReferenceSheet2
+  Ref<SceneObject> _referenceSheet;     // made on first use, then only hidden and shown
   Ref<Dialog> lastSavingDialog;
 
   DialogManager();
@@ -53,6 +55,11 @@ class DialogManager : public Component {
   // A new statistics dialog in the game layer, filled by its own Init with these arguments.
   void ShowGameStatsDialog(const std::string& title, const std::string& rewardMessage, const std::string& buttonLabel,
                            int coinsWon, bool showRewardSelector, GameResult result, GameRewardType rewardType);
+
+  // Shows the rules sheet (made on first use) in the live layer, closing the pause dialog first,
+  // or hides it again.
+  void ToggleReferenceSheet();
+  bool IsReferenceSheetShowing() const;
 
   SceneObject* LiveLayer() const;
   SceneObject* LiveTopmostLayer() const;

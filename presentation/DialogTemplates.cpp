@@ -90,6 +90,7 @@ Dialog* BuildFrame(SceneObject& root) {
   column->padding = {20, 20, 20, 20};
   column->spacing = 12;
   column->childAlignment = Alignment::UpperCenter;
+  column->fitHeight = true;  // as tall as the parts shown
 
   SceneObject* header = panel->CreateChild("Header");
   header->SetSize({kInnerWidth, 40});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cards/RarityEnum.h"
 #include "engine/MatchContext.h"
@@ -9,6 +10,8 @@ namespace korvath {
 
 class Card;
 class IUserFlags;
+class Rival;
+class Slider;
 class SceneObject;
 
 // What the presentation needs from parts of the game that are not there yet: the current match's
@@ -35,6 +38,19 @@ struct PresentationSeams {
   // Small widgets: starts and stops the rise-and-fade animation of an object; empty: nothing.
   static constexpr InContext<&MatchContext::presentationSeams, &Set::startFloatAnimation> startFloatAnimation{};
   static constexpr InContext<&MatchContext::presentationSeams, &Set::stopFloatAnimation> stopFloatAnimation{};
+
+  // Metagame: a rival card draws its rival (the rules sheet's samples); empty: it stays blank.
+  static constexpr InContext<&MatchContext::presentationSeams, &Set::showRivalCard> showRivalCard{};
+  // Metagame: quest progress of a kind by an amount (the rules sheet counts "ViewRules"); empty: none.
+  static constexpr InContext<&MatchContext::presentationSeams, &Set::questProgress> questProgress{};
+  // Tutorials: a tutorial trigger by name (the rules sheet's "RULES_CLOSED"); empty: none.
+  static constexpr InContext<&MatchContext::presentationSeams, &Set::tutorialTrigger> tutorialTrigger{};
+  // Shell: the pop-up chain after the rules sheet closed over the menus; empty: none.
+  static constexpr InContext<&MatchContext::presentationSeams, &Set::rulesSheetClosed> rulesSheetClosed{};
+  // Shell: the scale sliders of the settings (a canvas takes the first active one); empty: none.
+  static constexpr InContext<&MatchContext::presentationSeams, &Set::scaleSliders> scaleSliders{};
+  // Shell: whether the game's page is visible (web edition); empty: always.
+  static constexpr InContext<&MatchContext::presentationSeams, &Set::pageVisible> pageVisible{};
 
   // Profile: the user's flags, for the sound switches; none: switches live in memory only.
   static constexpr InContext<&MatchContext::presentationSeams, &Set::userFlags> userFlags{};

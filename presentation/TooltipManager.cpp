@@ -21,7 +21,9 @@ TooltipManager::~TooltipManager() {
 
 void TooltipManager::Update() {
   EventSystem* events = EventSystem::For(runtime());
+  bool wasDown = _mouseDown;
   _mouseDown = events && events->anyInputHeld();
+  if (_mouseDown && !wasDown && _isShowing && _shownByHover) ClearAll();
 }
 
 ITooltipShower* TooltipManager::currentTooltipShower() const { return _currentAlive ? _currentTooltipShower : nullptr; }
@@ -47,7 +49,7 @@ void TooltipManager::Show(ITooltipShower* shower, const std::string& tips, Scene
 
 void TooltipManager::DelayedShow(ITooltipShower* shower, Ref<Tracked> showerAlive, const std::string& tips,
                                  Ref<SceneObject> target) {
-  if (!_mouseDown) return;  // a tap shorter than the delay shows nothing
+  if (!_mouseDown && !hoverShows) return;  // a tap shorter than the delay shows nothing
   if (_currentTooltipShower) Clear(currentTooltipShower(), false);  // also when that shower is gone
   if (!showerAlive || !target || !target->parent()) return;
   SceneObject* list = LiveList();
@@ -67,6 +69,7 @@ void TooltipManager::DelayedShow(ITooltipShower* shower, Ref<Tracked> showerAliv
     start = comma + 1;
   }
   _isShowing = true;
+  _shownByHover = !_mouseDown;
   FitToBoxes(*list);
   if (PresentationSeams::stopFloatAnimation) PresentationSeams::stopFloatAnimation(*list);
   _pendingReposition = EndOfFrame([this, target] { Place(target); });
@@ -89,7 +92,7 @@ void TooltipManager::FitToBoxes(SceneObject& list) const {
 }
 
 void TooltipManager::Place(Ref<SceneObject> target) {
-  if (!_mouseDown || !target || !target->parent()) return;
+  if ((!_mouseDown && !_shownByHover) || !target || !target->parent()) return;
   SceneObject* list = LiveList();
   if (!list) return;
   Canvas* canvas = list->GetComponentInParent<Canvas>(true);

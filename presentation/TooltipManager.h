@@ -14,7 +14,9 @@ class ITooltipShower;
 class SceneObject;
 class Tooltip;
 
-// Creates, places and removes the tooltip boxes of the element the player holds on.
+// Creates, places and removes the tooltip boxes of the element the player holds on (or, with
+// hoverShows, only points at with the mouse; a press then puts such boxes away, so the press
+// still counts as a click).
 class TooltipManager : public Component {
  public:
   static constexpr InContext<&MatchContext::tooltipManager> instance{};
@@ -31,6 +33,7 @@ class TooltipManager : public Component {
   Ref<SceneObject> mainMenuTooltipList;  // the same on the menu canvas
   bool _isShowing = false;
   bool _mouseDown = false;  // any key, mouse button or touch held, sampled every frame
+  bool hoverShows = false;  // set on the scene: the desktop shows tips while the mouse rests on an element
 
   TooltipManager();
   ~TooltipManager() override;
@@ -52,6 +55,7 @@ class TooltipManager : public Component {
   SceneObject* LiveList() const;
 
   ITooltipShower* _currentTooltipShower = nullptr;
+  bool _shownByHover = false;  // the boxes came up while nothing was held
   Ref<Tracked> _currentAlive;  // reads none once the current shower is gone
 };
 

@@ -30,8 +30,10 @@ constexpr Color kRivalFrame{1, 248 / 255.0f, 193 / 255.0f, 1};
 constexpr float kStatIconScale = 0.82f;
 // The ability text is laid out larger and shown shrunk, so its inline icons keep to the
 // proportions of the words around them.
-constexpr float kSpecialTextScale = 0.72f;
+constexpr float kSpecialTextScale = 0.55f;
 constexpr Vec2 kSpecialTextArea{104, 46};  // on the card
+// Inline icons are placed on the bottom of their line; this lifts them onto its middle.
+constexpr int kInlineIconLift = 12;
 
 // A stat widget placed in a template: it sets itself up with its key when first shown.
 Stat* AddPlacedStat(SceneObject& parent, const char* name, Vec2 position, const char* spriteKey, bool hasValue) {
@@ -62,27 +64,28 @@ void BuildCard(SceneObject& root) {
   card->cardImage->raycastTarget = true;
   card->bgImage = SceneBuild::AddImage(root, "Frame", {0, 0}, kCardSize, Color::White());
 
-  card->titleText = SceneBuild::AddText(root, "Title", {0, kCardTop - 16}, {CardTemplates::CARD_WIDTH - 10, 22}, 14,
+  // Clear of the frame's band; a long name wraps onto a second line rather than shrinking away.
+  card->titleText = SceneBuild::AddText(root, "Title", {0, kCardTop - 17}, {CardTemplates::CARD_WIDTH - 20, 28}, 14,
                                         Alignment::MiddleCenter);
   card->titleText->color = MatchPalette::INK;
   card->titleText->bold = true;
   card->titleText->bestFit = true;
-  card->titleText->minFontSize = 9;
+  card->titleText->minFontSize = 10;
   card->titleText->maxFontSize = 14;
   card->titleText->richText = false;
 
   SceneObject* special = SceneBuild::Child(root, "Special", {0, -12}, kSpecialTextArea * (1 / kSpecialTextScale));
   special->localScale = {kSpecialTextScale, kSpecialTextScale};
   card->specialText = special->AddComponent<Text>();
-  card->specialText->fontSize = 17;
+  card->specialText->fontSize = 22;
   card->specialText->alignment = Alignment::MiddleCenter;
   card->specialText->color = MatchPalette::INK;
   card->specialText->raycastTarget = true;  // held on, it explains the card
   special->AddComponent<CardSkillText>();
   card->specialText->bestFit = true;  // the whole text, icons included, stays on the card
-  card->specialText->minFontSize = 9;
-  card->specialText->maxFontSize = 17;
-  special->AddComponent<IconInText>();
+  card->specialText->minFontSize = 17;  // about 9 pixels on the card, the smallest that reads
+  card->specialText->maxFontSize = 22;
+  special->AddComponent<IconInText>()->yOffset = kInlineIconLift;
 
   SceneObject* generators = SceneBuild::Child(root, "Generators", {0, -12}, {100, 40});
   generators->AddComponent<HorizontalLayoutGroup>()->childAlignment = Alignment::MiddleCenter;

@@ -38,15 +38,15 @@ void BuildTooltip(SceneObject& root) {
   root.SetSize(kTooltipSize);
   auto* tooltip = root.AddComponent<Tooltip>();
   tooltip->bgImage = root.AddComponent<Image>();
-  tooltip->bgImage->color = MatchPalette::PANEL;
+  tooltip->bgImage->color = MatchPalette::PANEL_LIGHT;  // stands out from the dark table
   tooltip->bgImage->raycastTarget = false;
   Text* text =
       SceneBuild::AddText(root, "Text", {0, 0}, {kTooltipSize.x - 16, kTooltipSize.y - 8}, 16, Alignment::MiddleCenter);
-  text->color = MatchPalette::LIGHT_TEXT;
+  text->color = MatchPalette::INK;
   text->bestFit = true;
-  text->minFontSize = 10;
+  text->minFontSize = 12;
   text->maxFontSize = 16;
-  text->gameObject().AddComponent<IconInText>();
+  text->gameObject().AddComponent<IconInText>()->yOffset = 10;  // onto the middle of the line
   tooltip->text = text;
 }
 

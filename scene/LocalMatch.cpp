@@ -4,12 +4,15 @@
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
 #include "engine/GameStatsDialog.h"
+#include "engine/SubtractiveRandom.h"
 #include "metagame/GameRewardType.h"
 #include "opponents/PhotonNetworkManager.h"
 #include "platform/network/OfflineRoomService.h"
+#include "platform/runtime/Random.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sprites/SpriteRegistry.h"
 #include "platform/ui/EventSystem.h"
+#include "presentation/AudioManager.h"
 #include "presentation/DialogManager.h"
 #include "scene/CardTemplates.h"
 #include "scene/MatchManagers.h"
@@ -20,7 +23,6 @@ namespace korvath {
 namespace {
 
 constexpr int kSeasonedPlayerGames = 11;  // the profile is no new player: no adjusted first draft
-constexpr const char* kSeatNames[2] = {"Player 1", "Player 2"};
 
 }  // namespace
 
@@ -31,17 +33,19 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   managerOptions.rivalsTable = options_.rivalsTable;
   managerOptions.botNamesTable = options_.botNamesTable;
   managerOptions.seed = options_.seed;
+  managerOptions.seats = options_.kind == LocalMatchKind::PassAndPlay ? MatchSeats::PassAndPlay
+                         : options_.kind == LocalMatchKind::Online    ? MatchSeats::Online
+                                                                      : MatchSeats::OneDevice;
   managerOptions.userID = options_.userID;
-  managerOptions.displayName = kSeatNames[0];
+  managerOptions.displayName = "Player 1";
   managerOptions.completedSoloGames = kSeasonedPlayerGames;
   managerOptions.makeSound = options_.makeSound;
+  managerOptions.makeMusic = options_.makeMusic;
   MatchManagers managers = MatchManagers::Build(runtime_, sprites, managerOptions);
   context_ = managers.context;
   events_ = managers.events;
   menu_ = managers.menu;
   bool online = options_.kind == LocalMatchKind::Online;
-  menu_->isOfflineGame = !online;
-  menu_->isLocalFriendGame = options_.kind == LocalMatchKind::PassAndPlay;
   menu_->user.completedMPGames = kSeasonedPlayerGames;  // waits the full time before a disguised game
   GameData* data = managers.data;
   if (online && options_.server) room_ = std::make_unique<WebSocketRoomClient>(runtime_, *options_.server);
@@ -58,15 +62,15 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   std::vector<std::string> rivalIDs;
   for (const Rival& rival : data->rivals) rivalIDs.push_back(rival.rivalID);
   MatchSprites::Declare(sprites, rivalIDs);
+  // The seats' rivals as the shell's loadout hands them to the match set-up.
+  const std::array<std::string, 2> seated = SeatRivals(options_, rivalIDs);
+  menu_->user.SetRivalID(seated[0]);
+  menu_->secondSeatRivalID = seated[1];
   for (int location = 0; location < 2; ++location) {
     Player* player = engine().GetPlayerByLocation(location);
-    player->SetPlayerName(kSeatNames[location]);
-    // Online both devices must deal every seat alike: until the ready exchange carries the
-    // rivals into the set-up, both seats take the first one.
-    size_t rivalIndex = online ? 0 : location;
-    if (rivalIDs.size() <= rivalIndex) continue;
-    const Rival& rival = data->rivals[rivalIndex];
-    player->rivalID = rival.rivalID;
+    const Rival* found = data->GetRivalByID(seated[location]);
+    if (!found) continue;
+    const Rival& rival = *found;
     // The large rival card shows the seat's rival; the player finds it made and keeps it.
     SceneObject* card = runtime_.Instantiate(player->rivalCardTemplate, player->rivalFaceLargeParent.Get());
     card->SetLocalPosition({0, 0});
@@ -83,10 +87,17 @@ LocalMatch::~LocalMatch() {
 }
 
 void LocalMatch::Start() {
-  // The master deals the match seed from the context; the automatic choices come out the same too.
-  if (options_.seed) GameRandom::SetSeed(*options_.seed, false);
+  if (AudioManager::instance) AudioManager::instance->CheckAndStartOrStopMusic();  // on unless switched off
+  // The master deals the match seed from the context; the automatic choices come out the same
+  // too, and so do the computer player's.
+  if (options_.seed) {
+    GameRandom::SetSeed(*options_.seed, false);
+    Random::InitState(static_cast<uint32_t>(*options_.seed));
+  }
   if (options_.kind != LocalMatchKind::Online) {
-    menu_->SetupForOfflineGame();  // the room manager joins the local room with both network players
+    // The room manager joins the local room with both network players; offline that is done at once.
+    menu_->SetupForOfflineGame();
+    room_->Pump();
     return;
   }
   rooms_->privateRoomName = options_.friendPassword;
@@ -94,13 +105,30 @@ void LocalMatch::Start() {
   rooms_->MPPlay();
 }
 
-std::string LocalMatch::GameOverTitle(GameResult result, const std::string& otherPlayerName, bool opponentLeft) {
+std::array<std::string, 2> LocalMatch::SeatRivals(const Options& options, const std::vector<std::string>& tableIDs) {
+  std::array<std::string, 2> seated = options.rivalIDs;
+  const int n = static_cast<int>(tableIDs.size());
+  // A generator of its own: the match's replayable draws and the automatic choices stay as they are.
+  SubtractiveRandom fromSeed(options.seed.value_or(0));
+  std::array<int, 2> drawn{0, 1};
+  if (options.rivalsFromSeed && options.seed && n > 1) {
+    drawn[0] = fromSeed.Range(0, n);
+    drawn[1] = fromSeed.Range(0, n - 1);
+    if (drawn[1] >= drawn[0]) ++drawn[1];  // two different rivals
+  }
+  for (int location = 0; location < 2; ++location)
+    if (seated[location].empty() && drawn[location] < n) seated[location] = tableIDs[drawn[location]];
+  return seated;
+}
+
+std::string LocalMatch::GameOverTitle(GameResult result, const std::string& topPlayerName, const std::string& otherPlayerName,
+                                      bool opponentLeft) {
   switch (result) {
-    case GameResult::WON: return opponentLeft ? "You Won! (Forfeit)" : "You Won!";
-    case GameResult::LOST: return otherPlayerName + " Won";
+    case GameResult::WON: return topPlayerName + (opponentLeft ? " wins (" + otherPlayerName + " forfeit)" : " wins");
+    case GameResult::LOST: return otherPlayerName + " wins";
     case GameResult::TIED: return "Tie Game!";
-    case GameResult::FORFEIT: return "You Forfeit";
-    case GameResult::OPPONENT_FORFEIT_EARLY: return "Opponent Left Early";
+    case GameResult::FORFEIT: return otherPlayerName + " wins (" + topPlayerName + " forfeit)";
+    case GameResult::OPPONENT_FORFEIT_EARLY: return otherPlayerName + " Left Early";
   }
   return "";
 }
@@ -108,7 +136,8 @@ std::string LocalMatch::GameOverTitle(GameResult result, const std::string& othe
 void LocalMatch::HandleGameOver(GameResult result, const std::string& otherPlayerName) {
   result_ = result;
   Player* opponent = engine().GetRemotePlayer();
-  std::string title = GameOverTitle(result, otherPlayerName, opponent && opponent->leftGame);
+  std::string title = GameOverTitle(result, engine().GetLocalPlayer()->playerName(), otherPlayerName,
+                                    opponent && opponent->leftGame);
   DialogManager& dialogs = *DialogManager::instance;
   dialogs.ShowGameStatsDialog(title, "", "Okay", 0, false, result, GameRewardType::LOW);
   statsDialog_ = dialogs.gameDialogsParent->GetComponentInChildren<GameStatsDialog>();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/GameResult.h"
 #include "platform/network/WebSocketRoomClient.h"
@@ -23,10 +25,11 @@ class PhotonNetworkManager;
 class Runtime;
 class SpriteRegistry;
 
-// How the two seats of a one-device match are played.
+// How the two seats of a match are played.
 enum class LocalMatchKind {
   PassAndPlay,  // two people take turns on this device
-  Watch,        // both seats driven by automatic choices that someone else attaches
+  Watch,        // both seats driven by automatic choices or computer players that someone else attaches
+  VsComputer,   // the person at the local seat plays a computer player that someone else attaches
   Online,       // the top seat is this device's, the other is played on another device
 };
 
@@ -43,16 +46,24 @@ class LocalMatch {
     std::string rivalsTable;
     std::string botNamesTable;
     std::optional<int32_t> seed;  // none: drawn as every match seed is (online: by the room's master)
+    // The rivals of the seats on top and below, by id; an empty one is the table's first or
+    // second rival, or with rivalsFromSeed one drawn from the seed (outside the replayable
+    // generator), so that matches over many seeds seat every rival.
+    std::array<std::string, 2> rivalIDs;
+    bool rivalsFromSeed = false;
     // Online: the room server, the friend password ("" for matchmaking) and this user's id.
-    std::optional<RoomServerAddress> server;
+    std::optional<ServerAddress> server;
     std::string friendPassword;
     std::string userID = "player";
     // The clip of a sound key; without it every clip is a silent stand-in that lasts no time.
     std::function<AudioClipPtr(const std::string& key)> makeSound;
+    // The clip of a music track; without it the match plays no music.
+    std::function<AudioClipPtr(const std::string& key)> makeMusic;
   };
 
   // Builds everything and runs one zero-length frame, so that the engine has made its players.
-  // The sprite keys of the match are declared in sprites, which must outlive the match.
+  // The sprite keys of the match are declared in sprites, which must outlive the match. A seat
+  // whose rival the table does not hold is seated without one.
   LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options options);
   ~LocalMatch();
   LocalMatch(const LocalMatch&) = delete;
@@ -75,8 +86,11 @@ class LocalMatch {
   bool ended() const { return result_.has_value(); }
   std::optional<GameResult> result() const { return result_; }  // for the player on top
 
-  // The statistics dialog's title for the player on top.
-  static std::string GameOverTitle(GameResult result, const std::string& otherPlayerName, bool opponentLeft);
+  // The rivals seated by options: ids for the seats on top and below, given or out of the table's.
+  static std::array<std::string, 2> SeatRivals(const Options& options, const std::vector<std::string>& tableIDs);
+  // The statistics dialog's title: at one device for two people (or none), the winner by name.
+  static std::string GameOverTitle(GameResult result, const std::string& topPlayerName, const std::string& otherPlayerName,
+                                   bool opponentLeft);
 
  private:
   void HandleGameOver(GameResult result, const std::string& otherPlayerName);

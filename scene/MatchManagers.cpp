@@ -13,8 +13,10 @@
 #include "platform/ui/EventSystem.h"
 #include "presentation/AudioManager.h"
 #include "presentation/DialogManager.h"
+#include "presentation/FPSDisplay.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
+#include "presentation/InputHelper.h"
 #include "presentation/ObjectPoolManager.h"
 #include "presentation/SpriteReferences.h"
 #include "presentation/TooltipManager.h"
@@ -44,6 +46,8 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
   SceneObject* managers = runtime.CreateObject("Managers");
   made.events = managers->AddComponent<EventSystem>();
   made.menu = managers->AddComponent<MainMenuManager>();
+  made.menu->isOfflineGame = options.seats != MatchSeats::Online;
+  made.menu->isLocalFriendGame = options.seats == MatchSeats::PassAndPlay;
   made.menu->user.userID = options.userID;
   made.menu->user.displayName = options.displayName;
   made.menu->user.completedSoloGames = options.completedSoloGames;
@@ -58,8 +62,10 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
   managers->AddComponent<SpriteReferences>()->registry = &sprites;
   managers->AddComponent<FlyingIconManager>();
   managers->AddComponent<FocusManager>();
-  managers->AddComponent<TooltipManager>();
+  managers->AddComponent<TooltipManager>()->hoverShows = true;  // the mouse shows tips by resting on a thing
   managers->AddComponent<DialogManager>();
+  managers->AddComponent<FPSDisplay>();
+  managers->AddComponent<InputHelper>();
   made.data = managers->AddComponent<GameData>();
   made.data->cardsData = options.cardsTable;
   made.data->rivalsData = options.rivalsTable;
@@ -69,7 +75,10 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
   made.audio = audioObject->AddComponent<AudioManager>();
   made.audio->effectsSource = audioObject->AddComponent<AudioSource>();
   made.audio->warningSource = audioObject->AddComponent<AudioSource>();
+  made.audio->musicSource = audioObject->AddComponent<AudioSource>();
+  made.audio->musicSource->SetVolume(MatchSounds::MUSIC_VOLUME);
   MatchSounds::Assign(*made.audio, options.makeSound ? options.makeSound : SilentClip);
+  if (options.makeMusic) MatchSounds::AssignMusic(*made.audio, options.makeMusic);
   return made;
 }
 

@@ -18,10 +18,15 @@ class ObjectPoolManager;
 class Runtime;
 class SpriteRegistry;
 
+// Who plays the two seats: each on its own device (an online match), both from this device, or
+// two people passing this device between them.
+enum class MatchSeats { Online, OneDevice, PassAndPlay };
+
 // The managers of a match, built alike by every road into one (the one-device match, the headless
 // match, the tests): a fresh context for the runtime, which resets everything match-wide, and on
 // a "Managers" object the menu, event system, tutorial, metrics, action tree, pools, sprites,
-// flying icons, focus, tooltips, dialogs, tables and audio; and the network player's template.
+// flying icons, focus, tooltips, dialogs, frame-rate metrics, touches, tables and audio with its
+// music; and the network player's template.
 // The match screen comes after, from MatchScene::Build.
 struct MatchManagers {
   struct Options {
@@ -29,11 +34,14 @@ struct MatchManagers {
     std::string rivalsTable;
     std::string botNamesTable;
     std::optional<int32_t> seed;  // the match seed; none: drawn as every match seed is
+    MatchSeats seats = MatchSeats::Online;
     std::string userID = "player";
     std::string displayName = "Player 1";
     int completedSoloGames = 0;
     // The clip of a sound key; without it every clip is a silent stand-in that lasts no time.
     std::function<AudioClipPtr(const std::string& key)> makeSound;
+    // The clip of a music track; without it the match plays no music.
+    std::function<AudioClipPtr(const std::string& key)> makeMusic;
   };
 
   MatchContext* context = nullptr;

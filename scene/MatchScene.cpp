@@ -1,6 +1,7 @@
 #include "scene/MatchScene.h"
 
 #include "cards/DeckManager.h"
+#include "cards/Rival.h"
 #include "engine/GameEngine.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/AlphaGroup.h"
@@ -13,19 +14,26 @@
 #include "presentation/ConquestChests.h"
 #include "presentation/DialogManager.h"
 #include "presentation/DialogTemplates.h"
+#include "presentation/FloatAnimate.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
+#include "presentation/GameButton.h"
+#include "presentation/IconInText.h"
 #include "presentation/PhaseDisplay.h"
+#include "presentation/PresentationSeams.h"
 #include "presentation/TooltipManager.h"
 #include "scene/CardTemplates.h"
 #include "scene/ConquestPanel.h"
+#include "scene/DealClicks.h"
 #include "scene/HighlightTemplates.h"
 #include "scene/MatchPalette.h"
 #include "scene/PauseMenu.h"
+#include "scene/ReferenceSheetTemplate.h"
 #include "scene/PhaseBanner.h"
 #include "scene/PlayerTemplate.h"
 #include "scene/SceneBuild.h"
 #include "scene/StatsDialogTemplate.h"
+#include "scene/TurnCaption.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -51,9 +59,20 @@ SceneObject* BuildHud(SceneObject& canvas, GameEngine& engine) {
   caption->color = MatchPalette::ACCENT;
   caption->outline.enabled = true;
   engine.turnsText = caption;
+  Text* whoActs = SceneBuild::AddText(*hud, "TurnCaption", {kHudX - 10, -30}, {170, 40}, 16, Alignment::MiddleCenter);
+  whoActs->bold = true;
+  whoActs->color = MatchPalette::LIGHT_TEXT;
+  whoActs->bestFit = true;
+  whoActs->minFontSize = 12;
+  whoActs->maxFontSize = 16;
+  whoActs->outline.enabled = true;
+  hud->AddComponent<DealClicks>()->engine = &engine;
+  auto* turnCaption = whoActs->gameObject().AddComponent<TurnCaption>();
+  turnCaption->engine = &engine;
+  turnCaption->text = whoActs;
 
-  engine.timeText = SceneBuild::AddText(*hud, "Time", {kHudX, -40}, {120, 24}, 16, Alignment::MiddleCenter);
-  Image* timeBar = SceneBuild::AddImage(*hud, "TimeSlider", {kHudX, -65}, {100, 10}, Color::White());
+  engine.timeText = SceneBuild::AddText(*hud, "Time", {kHudX, -66}, {120, 24}, 16, Alignment::MiddleCenter);
+  Image* timeBar = SceneBuild::AddImage(*hud, "TimeSlider", {kHudX, -88}, {100, 10}, Color::White());
   auto* slider = timeBar->gameObject().AddComponent<Slider>();
   slider->SetInteractable(false);
   SceneObject* fill = SceneBuild::Stretched(timeBar->gameObject(), "Fill");
@@ -67,6 +86,7 @@ SceneObject* BuildHud(SceneObject& canvas, GameEngine& engine) {
   Image* speed = SceneBuild::AddImage(*hud, "SpeedButton", {610, 330}, {40, 40}, Color::White(), "speedButton");
   speed->raycastTarget = true;
   Ref<GameEngine> target = &engine;
+  speed->gameObject().AddComponent<GameButton>();
   speed->gameObject().AddComponent<Button>()->onClick.AddListener([target] {
     if (!target) return;
     target->HandleTouchByButton();
@@ -80,6 +100,10 @@ SceneObject* BuildHud(SceneObject& canvas, GameEngine& engine) {
   status->AddComponent<Image>()->color = kStatusBackground;
   Text* line = SceneBuild::AddText(*status, "Text", {0, 0}, {680, 44}, 22, Alignment::MiddleCenter);
   line->outline.enabled = true;
+  line->bestFit = true;  // a long message takes two lines rather than running out of the box
+  line->minFontSize = 12;
+  line->maxFontSize = 22;
+  line->gameObject().AddComponent<IconInText>()->yOffset = 12;  // the messages carry icon codes
   engine.statusText = line;
   status->SetActive(false);
   return hud;
@@ -107,9 +131,19 @@ void WireManagers(MatchScene& scene) {
     DialogManager::instance->dialogTemplate = DialogTemplates::TWO_BUTTON;
     DialogManager::instance->dialog3Template = DialogTemplates::THREE_BUTTON;
     DialogManager::instance->gameStatsDialogTemplate = StatsDialogTemplate::NAME;
+    DialogManager::instance->referenceSheetTemplate = ReferenceSheetTemplate::NAME;
     DialogManager::instance->gameDialogsParent = scene.dialogLayer;
     DialogManager::instance->topmostGameDialogsParent = scene.topmostDialogLayer;
   }
+  PresentationSeams::startFloatAnimation = [](SceneObject& object) {
+    if (FloatAnimate* rise = object.GetComponent<FloatAnimate>()) rise->Animate();
+  };
+  PresentationSeams::stopFloatAnimation = [](SceneObject& object) {
+    if (FloatAnimate* rise = object.GetComponent<FloatAnimate>()) rise->Stop();
+  };
+  PresentationSeams::showRivalCard = [](SceneObject& card, const Rival& rival) {
+    CardTemplates::ShowRival(card, Rival::RivalIDToSpriteKey(rival.rivalID), rival.rivalName);
+  };
   if (TooltipManager::instance) {
     TooltipManager::instance->tooltipTemplate = HighlightTemplates::TOOLTIP;
     TooltipManager::instance->gameTooltipList = scene.tooltipList;
@@ -124,6 +158,7 @@ MatchScene MatchScene::Build(Runtime& runtime) {
   DialogTemplates::Register(runtime);
   HighlightTemplates::Register(runtime);
   StatsDialogTemplate::Register(runtime);
+  ReferenceSheetTemplate::Register(runtime);
   MatchScene scene;
 
   SceneObject* canvasObject = runtime.CreateObject("GameCanvas");
@@ -137,6 +172,7 @@ MatchScene MatchScene::Build(Runtime& runtime) {
   scene.engine = &engine;
   scene.deck = engineObject->AddComponent<DeckManager>();
   engine.playerTemplate = PlayerTemplate::NAME;
+  engine.goldPerWaste = GOLD_PER_WASTE;
   engine.vpBurstParticle = CardTemplates::VP_BURST;
   engine.goldBurstParticle = CardTemplates::GOLD_BURST;
 
@@ -175,6 +211,13 @@ MatchScene MatchScene::Build(Runtime& runtime) {
   scene.tooltipList = SceneBuild::Child(*tooltips, "GameTooltips", {0, 340}, {400, 0});
   scene.tooltipList->pivot = {0.5f, 1};
   scene.tooltipList->AddComponent<VerticalLayoutGroup>()->spacing = 5;
+  // The boxes rise a little into place as they fade in.
+  scene.tooltipList->AddComponent<AlphaGroup>()->blocksRaycasts = false;
+  auto* rise = scene.tooltipList->AddComponent<FloatAnimate>();
+  rise->amount = 8;
+  rise->duration = 0.15f;
+  rise->baseAlpha = 0;
+  rise->alphaTo = 1;
 
   WireManagers(scene);
   engineObject->SetActive(true);

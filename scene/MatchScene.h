@@ -17,6 +17,8 @@ class SceneObject;
 // get their templates and match layers.
 class MatchScene {
  public:
+  static constexpr int GOLD_PER_WASTE = 3;  // the gold a card pays when it is picked as waste
+
   Canvas* canvas = nullptr;
   GameEngine* engine = nullptr;  // starts (and makes its players) at the next frame
   DeckManager* deck = nullptr;

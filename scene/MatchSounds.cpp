@@ -23,4 +23,9 @@ void MatchSounds::Assign(AudioManager& audio, const std::function<AudioClipPtr(c
   for (const auto& [clip, key] : clips) audio.*clip = make(key);
 }
 
+void MatchSounds::AssignMusic(AudioManager& audio, const std::function<AudioClipPtr(const std::string& key)>& make) {
+  audio.directlyIncludedMusic.clear();
+  for (const char* key : MUSIC) audio.directlyIncludedMusic.push_back(make(key));
+}
+
 }  // namespace korvath

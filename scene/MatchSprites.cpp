@@ -1,83 +1,107 @@
 #include "scene/MatchSprites.h"
 
-#include <cctype>
-
 #include "platform/sprites/SpriteRegistry.h"
 #include "scene/MatchPalette.h"
 
 namespace korvath {
 namespace {
 
-constexpr char kNoLetter = ' ';
+using Look = SpriteRegistry::Look;
+using Shape = SpriteShape;
+constexpr char32_t kNone = U' ';
 
-struct Look {
+struct Keyed {
   const char* key;
-  char letter;
-  Color color;
+  Look look;
 };
 
-// Icons that carry a number: plain tiles, the number says the rest.
-constexpr Look kValueIcons[] = {
-    {"GOLD", kNoLetter, MatchPalette::GOLD},         {"COINS", kNoLetter, MatchPalette::GOLD},
-    {"INCOME", kNoLetter, MatchPalette::INCOME},     {"VP", kNoLetter, MatchPalette::POINTS},
-    {"ATTACK", kNoLetter, MatchPalette::ATTACK},     {"CULTURE", kNoLetter, MatchPalette::CULTURE},
-    {"DURABILITY", kNoLetter, MatchPalette::ARMOR},  {"SCIENCE", kNoLetter, MatchPalette::SCIENCE},
-    {"SCIENCESm", kNoLetter, MatchPalette::SCIENCE},
+// Icons that carry a number: the shape says what it counts, a faint symbol under the number.
+const Keyed kValueIcons[] = {
+    {"GOLD", {Shape::Coin, kNone, MatchPalette::GOLD}},
+    {"COINS", {Shape::Coin, U'\u2726', Color(0.95f, 0.8f, 0.3f), true}},    // a coin with a sparkle
+    {"INCOME", {Shape::Coin, U'\u2191', MatchPalette::INCOME, true}},        // gold coming in
+    {"VP", {Shape::Star, kNone, MatchPalette::POINTS}},
+    {"ATTACK", {Shape::Tile, U'\u2694', MatchPalette::ATTACK, true}},        // crossed swords
+    {"CULTURE", {Shape::Hexagon, U'\u266B', MatchPalette::CULTURE, true}},   // music
+    {"DURABILITY", {Shape::Shield, kNone, MatchPalette::ARMOR}},
+    {"SCIENCE", {Shape::Tile, U'\u2697', MatchPalette::SCIENCE, true}},      // an alembic
+    {"SCIENCESm", {Shape::Tile, U'\u2697', MatchPalette::SCIENCE, true}},
 };
 
-// Icons without a number show a letter.
-constexpr Look kLetterIcons[] = {
-    {"BLOCK", 'X', Color(0.35f, 0.35f, 0.38f)},     {"lockIcon", 'L', Color(0.45f, 0.45f, 0.48f)},
-    {"speedButton", '>', Color(0.3f, 0.33f, 0.4f)}, {"menuButton", '=', Color(0.3f, 0.33f, 0.4f)},
-    {"phase", '?', Color(0.5f, 0.5f, 0.5f)},        {"phaseAny", 'A', Color(0.55f, 0.55f, 0.6f)},
-    {"phaseEarly", 'E', Color(0.35f, 0.65f, 0.4f)}, {"phaseMedium", 'M', Color(0.75f, 0.6f, 0.25f)},
-    {"phaseLate", 'L', Color(0.7f, 0.35f, 0.3f)},
+// Icons without a number: a symbol on a tile.
+const Keyed kSymbolIcons[] = {
+    {"BLOCK", {Shape::Tile, U'\u2298', Color(0.35f, 0.35f, 0.38f)}},        // a barred circle
+    {"lockIcon", {Shape::Tile, U'\u26B7', Color(0.45f, 0.45f, 0.48f)}},     // a key
+    {"speedButton", {Shape::Tile, U'\u00BB', Color(0.3f, 0.33f, 0.4f)}},    // fast forward
+    {"menuButton", {Shape::Tile, U'\u2261', Color(0.3f, 0.33f, 0.4f)}},     // three bars
+    {"phase", {Shape::Coin, U'?', Color(0.5f, 0.5f, 0.5f)}},
+    {"phaseAny", {Shape::Coin, U'\u221E', Color(0.55f, 0.55f, 0.6f)}},      // any time
+    {"phaseEarly", {Shape::Coin, U'\u2460', Color(0.35f, 0.65f, 0.4f)}},    // round one
+    {"phaseMedium", {Shape::Coin, U'\u25D0', Color(0.75f, 0.6f, 0.25f)}},
+    {"phaseLate", {Shape::Coin, U'\u2462', Color(0.7f, 0.35f, 0.3f)}},
 };
 
 // The resources by the first letter of their names.
-constexpr Look kResources[] = {
-    {"rI", 'I', Color(0.55f, 0.58f, 0.62f)},  // Iron
-    {"rS", 'S', Color(0.62f, 0.56f, 0.48f)},  // Stone
-    {"rW", 'W', Color(0.55f, 0.38f, 0.2f)},   // Wood
-    {"rH", 'H', Color(0.72f, 0.5f, 0.3f)},    // Horses
-    {"rC", 'C', Color(0.3f, 0.55f, 0.6f)},    // Crafts
-    {"rG", 'G', Color(0.3f, 0.7f, 0.5f)},     // Gems
-    {"rT", 'T', Color(0.7f, 0.3f, 0.3f)},     // Training
-    {"rL", 'L', Color(0.35f, 0.45f, 0.75f)},  // Learning
-    {"r", '?', Color(0.5f, 0.5f, 0.5f)},      // a resource left open
+const Keyed kResources[] = {
+    {"rI", {Shape::Tile, U'\u2692', Color(0.5f, 0.53f, 0.58f)}},   // Iron: hammer and pick
+    {"rS", {Shape::Tile, U'\u2B22', Color(0.6f, 0.54f, 0.46f)}},   // Stone: a cut block
+    {"rW", {Shape::Tile, U'\u2663', Color(0.5f, 0.34f, 0.18f)}},   // Wood: a tree
+    {"rH", {Shape::Tile, U'\u2658', Color(0.7f, 0.48f, 0.28f)}},   // Horses: a horse's head
+    {"rC", {Shape::Tile, U'\u2702', Color(0.28f, 0.52f, 0.58f)}},  // Crafts: shears
+    {"rG", {Shape::Tile, U'\u25C6', Color(0.25f, 0.62f, 0.45f)}},  // Gems: a cut stone
+    {"rT", {Shape::Tile, U'\u2691', Color(0.68f, 0.28f, 0.28f)}},  // Training: a banner
+    {"rL", {Shape::Tile, U'\u270E', Color(0.33f, 0.42f, 0.72f)}},  // Learning: a pen
+    {"r", {Shape::Tile, U'?', Color(0.5f, 0.5f, 0.5f)}},            // a resource left open
 };
 
 // The card types: the icon in the type's colour, the face a pale wash of it.
 struct TypeLook {
   char letter;
+  char32_t symbol;
   Color color;
 };
 constexpr TypeLook kTypes[] = {
-    {'I', Color(0.8f, 0.35f, 0.3f)},   {'M', Color(0.75f, 0.25f, 0.25f)}, {'R', Color(0.8f, 0.45f, 0.35f)},
-    {'U', Color(0.4f, 0.4f, 0.45f)},   {'A', Color(0.65f, 0.4f, 0.8f)},   {'H', Color(0.8f, 0.65f, 0.85f)},
-    {'C', Color(0.35f, 0.65f, 0.8f)},  {'F', Color(0.4f, 0.65f, 0.5f)},   {'G', Color(0.85f, 0.7f, 0.2f)},
-    {'W', Color(0.55f, 0.52f, 0.48f)}, {'Q', Color(0.45f, 0.42f, 0.4f)},
+    {'I', U'\u265F', Color(0.8f, 0.35f, 0.3f)},    // Infantry: a foot soldier
+    {'M', U'\u265E', Color(0.75f, 0.25f, 0.25f)},  // Mounted: a knight
+    {'R', U'\u2191', Color(0.8f, 0.45f, 0.35f)},   // Ranged: an arrow
+    {'U', U'\u263E', Color(0.4f, 0.4f, 0.45f)},    // Underworld: the moon
+    {'A', U'\u266B', Color(0.65f, 0.4f, 0.8f)},    // Arts: music
+    {'H', U'\u2600', Color(0.8f, 0.65f, 0.85f)},   // Holy: the sun
+    {'C', U'\u2696', Color(0.35f, 0.65f, 0.8f)},   // Civic: scales
+    {'F', U'\u265C', Color(0.4f, 0.65f, 0.5f)},    // Fortified: a tower
+    {'G', U'\u2699', Color(0.85f, 0.7f, 0.2f)},    // Generator: a gear
+    {'W', U'\u2716', Color(0.55f, 0.52f, 0.48f)},  // Waste
+    {'Q', U'\u2302', Color(0.45f, 0.42f, 0.4f)},   // Ruins
 };
 
-constexpr Look kFrames[] = {
-    {"resourceFrame", kNoLetter, Color(0.9f, 0.86f, 0.76f)},
-    {"resourceFrameSm", kNoLetter, Color(0.9f, 0.86f, 0.76f)},
-    {"resourceHaveFrame", kNoLetter, MatchPalette::HAVE},
-    {"resourceEnemyFrame", kNoLetter, MatchPalette::TAX},
-    {"defaultStatFrame", kNoLetter, Color(0.9f, 0.86f, 0.76f)},
-    {"cardFrameStarter", kNoLetter, Color(0.42f, 0.36f, 0.3f)},
-    {"cardFrameCommon", kNoLetter, Color(0.62f, 0.64f, 0.66f)},
-    {"cardFrameRare", kNoLetter, Color(0.3f, 0.5f, 0.85f)},
-    {"cardFrameEpic", kNoLetter, Color(0.6f, 0.3f, 0.8f)},
-    {"rivalCardBorderStarter", kNoLetter, Color(0.42f, 0.36f, 0.3f)},
-    {"rivalCardBorderCommon", kNoLetter, Color(0.62f, 0.64f, 0.66f)},
-    {"rivalCardBorderRare", kNoLetter, Color(0.3f, 0.5f, 0.85f)},
-    {"rivalCardBorderEpic", kNoLetter, Color(0.6f, 0.3f, 0.8f)},
-    {"focusRing", kNoLetter, Color::White()},
-    {"focusRingThin", kNoLetter, Color::White()},
+constexpr Look Hollow(Color color) { return Look{.color = color, .hollow = true}; }
+constexpr Look Plain(Color color) { return Look{.color = color}; }
+
+const Keyed kFrames[] = {
+    {"resourceFrame", Hollow(Color(0.9f, 0.86f, 0.76f))},
+    {"resourceFrameSm", Hollow(Color(0.9f, 0.86f, 0.76f))},
+    {"resourceHaveFrame", Hollow(MatchPalette::HAVE)},
+    {"resourceEnemyFrame", Hollow(MatchPalette::TAX)},
+    {"defaultStatFrame", Hollow(Color(0.9f, 0.86f, 0.76f))},
+    {"cardFrameStarter", Hollow(Color(0.42f, 0.36f, 0.3f))},
+    {"cardFrameCommon", Hollow(Color(0.62f, 0.64f, 0.66f))},
+    {"cardFrameRare", Hollow(Color(0.3f, 0.5f, 0.85f))},
+    {"cardFrameEpic", Hollow(Color(0.6f, 0.3f, 0.8f))},
+    {"rivalCardBorderStarter", Hollow(Color(0.42f, 0.36f, 0.3f))},
+    {"rivalCardBorderCommon", Hollow(Color(0.62f, 0.64f, 0.66f))},
+    {"rivalCardBorderRare", Hollow(Color(0.3f, 0.5f, 0.85f))},
+    {"rivalCardBorderEpic", Hollow(Color(0.6f, 0.3f, 0.8f))},
+    {"focusRing", Hollow(Color::White())},
+    {"focusRingThin", Hollow(Color::White())},
+    {"tooltipBG", Plain(MatchPalette::PANEL)},
+    {"phaseChip", Plain(Color(0.3f, 0.26f, 0.22f))},
+    {"chest", {Shape::Tile, U'\u2605', Color(0.62f, 0.42f, 0.18f), true}},
+    {"rivalCardFace", Plain(MatchPalette::PARCHMENT)},
+    {"rulesTab", Plain(Color(0.78f, 0.75f, 0.68f))},
+    {"notFound", {Shape::Tile, U'?', Color(0.85f, 0.15f, 0.6f)}},
 };
 
-// Rival portraits: one colour each, in table order.
+// Rival portraits: one backdrop colour each, in table order.
 constexpr Color kPortraits[] = {
     Color(0.7f, 0.35f, 0.3f), Color(0.35f, 0.5f, 0.7f),  Color(0.4f, 0.6f, 0.4f), Color(0.6f, 0.45f, 0.7f),
     Color(0.7f, 0.6f, 0.3f),  Color(0.35f, 0.6f, 0.65f), Color(0.6f, 0.4f, 0.5f), Color(0.5f, 0.5f, 0.55f),
@@ -88,27 +112,23 @@ constexpr Color Pale(Color color) { return Color::Lerp(color, MatchPalette::PARC
 }  // namespace
 
 void MatchSprites::Declare(SpriteRegistry& registry, const std::vector<std::string>& rivalIDs) {
-  for (const Look& look : kValueIcons) registry.Declare(look.key, look.letter, look.color);
-  for (const Look& look : kLetterIcons) registry.Declare(look.key, look.letter, look.color);
-  for (const Look& look : kResources) registry.Declare(look.key, look.letter, look.color);
-  for (const Look& look : kFrames) registry.Declare(look.key, look.letter, look.color, true);
+  auto declare = [&registry](const auto& table) {
+    for (const Keyed& icon : table) registry.Declare(icon.key, icon.look);
+  };
+  declare(kValueIcons);
+  declare(kSymbolIcons);
+  declare(kResources);
+  declare(kFrames);
   for (const TypeLook& type : kTypes) {
     std::string key(1, type.letter);
-    registry.Declare(key, type.letter, type.color);
-    registry.Declare(key + "BG", kNoLetter, Pale(type.color));
+    registry.Declare(key, Look{.letter = type.symbol, .color = type.color});
+    registry.Declare(key + "BG", Plain(Pale(type.color)));
   }
-  registry.Declare("tooltipBG", kNoLetter, MatchPalette::PANEL);
-  registry.Declare("phaseChip", kNoLetter, Color(0.3f, 0.26f, 0.22f));
-  registry.Declare("chest", kNoLetter, Color(0.62f, 0.42f, 0.18f));
-  registry.Declare("rivalCardFace", kNoLetter, MatchPalette::PARCHMENT);
-  registry.Declare("notFound", '?', Color(0.85f, 0.15f, 0.6f));
   std::vector<std::string> portraits = rivalIDs;
   portraits.push_back("rosemonde");  // a player without a rival
-  for (size_t i = 0; i < portraits.size(); ++i) {
-    const std::string& id = portraits[i];
-    char letter = id.empty() ? '?' : static_cast<char>(std::toupper(static_cast<unsigned char>(id[0])));
-    registry.Declare(id, letter, kPortraits[i % std::size(kPortraits)]);
-  }
+  for (size_t i = 0; i < portraits.size(); ++i)
+    registry.Declare(portraits[i], Look{.shape = Shape::Portrait, .color = kPortraits[i % std::size(kPortraits)],
+                                        .variant = static_cast<int>(i)});
 }
 
 }  // namespace korvath

@@ -8,8 +8,9 @@ namespace korvath {
 class SpriteRegistry;
 
 // Every sprite key the match shows, declared with the look its procedural picture takes when no
-// file has it: a colour per meaning (gold, points, attack, culture, armor, each resource, each
-// card type, each rarity) and a letter where the picture carries no number.
+// file has it: a colour and a shape per meaning (a coin for gold, a star for points, a shield for
+// armor, ...), a symbol for each resource, card type and button, a frame per rarity and a
+// portrait per rival.
 class MatchSprites {
  public:
   static void Declare(SpriteRegistry& registry, const std::vector<std::string>& rivalIDs);

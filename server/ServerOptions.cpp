@@ -5,10 +5,12 @@
 namespace korvath::server {
 
 const char* const kServerUsage =
-    "usage: korvath-server [--port N] [--listen ADDR] [--db FILE|postgresql://...]\n"
+    "usage: korvath-server [--port N] [--listen ADDR] [--db FILE|postgresql://...] [--admin-create NAME]\n"
     "  --port N       the port for rooms (WebSocket) and the backend (HTTP); 0 picks a free one\n"
     "  --listen ADDR  the address to listen on (default 127.0.0.1)\n"
-    "  --db DB        the database: a SQLite file or a postgresql:// address\n";
+    "  --db DB        the database: a SQLite file (default korvath.db) or a postgresql:// address\n"
+    "  --admin-create NAME  make an admin account in the database and exit; its password is the\n"
+    "                 first line of the standard input\n";
 
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args, std::string& error) {
   ServerOptions options;
@@ -39,6 +41,10 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       const std::string* text = value();
       if (!text) return std::nullopt;
       options.db = *text;
+    } else if (arg == "--admin-create") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      options.adminCreate = *text;
     } else {
       error = "unknown argument: " + arg;
       return std::nullopt;

@@ -11,7 +11,8 @@ namespace korvath::server {
 struct ServerOptions {
   std::string listen = "127.0.0.1";  // loopback unless asked otherwise
   uint16_t port = 7700;              // 0 picks a free port, printed at start
-  std::string db;                    // a file (SQLite) or postgresql://...; empty: the default file
+  std::string db = "korvath.db";     // a file (SQLite) or postgresql://...
+  std::string adminCreate;           // --admin-create NAME: make that admin account and exit
 };
 
 // Parses the arguments after the program name; on a bad argument returns nothing and sets error.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server/Server.h"
+#include "server/backend/BackendMain.h"
 #include "server/rooms/RoomServer.h"
 
 // korvath-server: rooms, the backend and the analytics sink on one port.
@@ -22,9 +23,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvath-server: %s\n%s", error.c_str(), kServerUsage);
     return 2;
   }
+  if (!options->adminCreate.empty()) return RunAdminCreate(*options);
   ServerRoutes routes;
-  routes.http = [](HttpRequest request, HttpReply reply) {
+  std::unique_ptr<Backend> backend;
+  routes.http = [&backend](HttpRequest request, HttpReply reply) {
     namespace http = boost::beast::http;
+    if (backend->Handle(request, reply)) return;  // the backend under /backend/
     if (request.method() == http::verb::get && request.target() == "/health")
       reply(MakeResponse(request, http::status::ok, "ok\n"));
     else
@@ -35,11 +39,14 @@ int main(int argc, char** argv) {
     rooms.Accept(std::move(socket), std::move(request));
   };
   try {
+    backend = StartBackend(*options);
     Server server(*options, std::move(routes));
     // Tests read this line to learn the port when they asked for a free one.
     std::printf("korvath-server listening on %s:%u\n", options->listen.c_str(), server.Port());
     std::fflush(stdout);
-    return server.Run();
+    int code = server.Run();
+    backend.reset();  // its workers finish their answers while the server's I/O still exists
+    return code;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "korvath-server: %s\n", e.what());
     return 1;

@@ -1,23 +1,148 @@
 #pragma once
 
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/MatchContext.h"
+#include "metagame/ProfileBackend.h"
+#include "metagame/User.h"
+#include "platform/network/IBackendService.h"
 #include "platform/runtime/Component.h"
 
 namespace korvath {
 
-// The backend client: requests on the user's account, each with a completion callback.
-class GameSparksManager : public Component {
+class LocalStorageManager;
+
+// The backend client: every backend operation of the game, in one frame. An operation takes its
+// offline path while the app is offline (or no server is set); otherwise it sends its request and,
+// on the answer, applies it to the User or hands the failure to HandleGSError. Every operation
+// with a callback calls it back, also offline, on failure and when it sends nothing.
+class GameSparksManager : public Component, public ProfileBackend {
  public:
+  using Callback = std::function<void(bool success)>;
+  using LoginCallback = std::function<void(bool success, bool refused)>;
+  using Action = std::function<void()>;
+
+  // The list wrappers sent as JSON attributes.
+  struct CardIDsList {
+    std::vector<std::string> cardIDs;
+  };
+  struct CompletedIntroQuestsList {
+    std::vector<std::string> completedIntroQuests;
+  };
+  struct QuestDataList {
+    std::vector<User::QuestData> quests;
+  };
+
   static constexpr InContext<&MatchContext::gameSparksManager> instance{};
+  static constexpr int API_VERSION = 7;
+
+  // The backend client library, set on the scene through SetBackend (none: the game plays offline).
+  IBackendService* backend = nullptr;
+  // Uses the service and hooks its authenticated and availability notifications.
+  void SetBackend(IBackendService* service);
+  // Settings of the edition.
+  std::string supportContact = "support@korvath.game";
+  std::string storePageURL = "https://korvath.game/update";
+
+  bool _logUserRegistration = false;
+  bool _logUserReturn = false;
+  std::string _lastLoggedUserReturn;
 
   GameSparksManager();
   ~GameSparksManager() override;
+  void Awake() override;
+  void Update() override;
 
-  // Books a finished tutorial on the account; onComplete learns whether it is booked.
-  void SetTutorialCompleted(const std::string& tutorialID, std::function<void(bool)> onComplete);
+  /* FRAME AND FAILURES */
+  void HandleGSError(const std::string& errorMessage, const nlohmann::json& errors, bool showUserFacingError,
+                     Action retryCallback, Action offlineCallback, Action errorCallback);
+  void ShowTimeoutDialog(Action retryCallback, Action offlineCallback);
+  void SaveGameMetrics(const std::string& data, Callback onComplete);
+  void SaveGameLog(const std::string& id, const std::string& data, Callback onComplete);
+  void TestPopulateLeaderboard();
+
+  /* ACCOUNT DOWNLOAD */
+  void RefreshAccountDetails(Callback onComplete = nullptr);
+  void ProcessVersionCheckResponse(const nlohmann::json& scriptData);
+  void VersionCheck(Callback onComplete);
+  void AddVendor(const std::string& vendor, Callback onComplete = nullptr);
+
+  /* ACCOUNT OPERATIONS */
+  void RegisterPlayer(const std::string& userName, const std::string& password, const std::string& displayName,
+                      LoginCallback onComplete);
+  void AuthenticatePlayer(const std::string& userName, const std::string& password, LoginCallback onComplete);
+  void PlavoraAuthenticatePlayer(const std::string& userID, const std::string& authToken, Callback onComplete);
+  // The server changes a password only with the current one.
+  void ChangePassword(const std::string& currentPassword, const std::string& password, Callback onComplete);
+  void SaveEmail(const std::string& email, Callback onComplete = nullptr);
+  void Logout();
+
+  /* PROGRESS EVENTS */
+  void AddCoins(int coins, const std::string& metricSC, const std::string& metricsSSC, Callback onComplete);
+  void AddScience(int science, const std::string& metricSC, const std::string& metricsSSC, Callback onComplete);
+  void SetTutorialCompleted(const std::string& tutorialID, Callback onComplete) override;
+  void AddFlag(const std::string& flag, Callback onComplete = nullptr, bool triggerOfflineError = false) override;
+  void RemoveFlag(const std::string& flag, Callback onComplete = nullptr, bool triggerOfflineError = false);
+  void CraftCard(int science, const std::string& cardID, Callback onComplete);
+  void BuyCardPack(int coins, int cardPacks, Callback onComplete);
+  void AddCustomEmote(const std::string& emote, int coins, Callback onComplete);
+  void BuyCampaign(int coins, const std::string& campaignID, int numParts, Callback onComplete);
+  void SetCompletedCampaignLevel(const std::string& campaignID, int levelCompleted, Callback onComplete);
+  void ClaimCampaignReward(const std::string& campaignID, int levelClaimed, Callback onComplete);
+  void SetRivalData(const std::string& rivalID, const User::RivalData& rivalData, int scienceCost, Callback onComplete,
+                    bool doNotUpdateClientRivalDataOnReturn = false, bool doNotNotifyOnFailure = false) override;
+  void OpenCardPack(const User::CardPackData& cardPackData, Callback onComplete);
+  void SetCurrentQuests(const std::vector<User::QuestData>& questDatas, const std::optional<std::string>& completedIntroQuestID,
+                        std::optional<int> lastQuestTime, std::optional<int> lastQuestDismissTime, Callback onComplete) override;
+  void OfflineMergeCompletedGames(int completedSoloGames, Callback onComplete) override;
+  void OfflineMergeCurrencies(int coins, int cardPacks, Callback onComplete) override;
+  void OfflineMergeUnlockedCards(const std::vector<std::string>& cardIDs, Callback onComplete) override;
+  void OfflineMergeOwnedCampaigns(const std::string& campaignID, int numParts, int levelCompleted, int levelClaimed,
+                                  Callback onComplete) override;
+  void OfflineMergeCompletedIntroQuests(const std::vector<std::string>& completedIntroQuests,
+                                        Callback onComplete) override;
+  void ResetUserCheat();
+
+  /* MONTHLY LADDER */
+  void GetUserStats(const std::string& monthType, Callback onComplete);
+  void UpdateUserStats(int score, int wins, int losses, int abandons, int ties, Callback onComplete);
+  void ClaimMonthlyStatsReward(int science, Callback onComplete);
+  void UpdateUserStatsOnClient(const nlohmann::json& scriptData, const std::string& monthType);
+
+  /* LIST REBUILDS (also the account download's) */
+  void UpdateUserUnlockedRivals(const nlohmann::json& list);
+  void UpdateUserCurrentQuests(const nlohmann::json& list);
+  // The reply's "ownedCampaigns" list, when it has one, replaces the profile's.
+  void UpdateUserOwnedCampaigns(const nlohmann::json& data, bool saveLocally);
+
+  // The typed reads of script data: whole numbers held to the int range, none when absent.
+  static std::optional<int> ReadInt(const nlohmann::json& data, const char* key);
+  static std::optional<bool> ReadBool(const nlohmann::json& data, const char* key);
+  static std::string ReadString(const nlohmann::json& data, const char* key);  // "" when absent
+  static std::vector<std::string> ReadStrings(const nlohmann::json& data, const char* key);
+
+ private:
+  struct Request;  // one call's event, error text and actions
+  bool Offline() const;
+  User* user() const;
+  void Send(Request request);
+  // The offline road through the operation's local twin: its answer, a refresh, the callback.
+  void Twin(const std::function<bool(LocalStorageManager&)>& twin, const Callback& onComplete, bool refresh = true);
+  void SaveLocally();
+  void Refresh();
+  void ApplyAccount(const BackendResponse& response, const Callback& onComplete);
+  void Login(bool registration, const std::string& userName, const std::string& password,
+             const std::string& displayName, LoginCallback onComplete);
+  void OnAuthenticated(const std::string& userID);
 };
+
+// Record-to-JSON of the records sent as attributes: one key per field, in declaration order.
+nlohmann::json ToJson(const User::RivalData& rival);
+nlohmann::json ToJson(const User::QuestData& quest);
+nlohmann::json ToJson(const User::CardPackData& pack);
 
 }  // namespace korvath

@@ -1,7 +1,11 @@
 #include "shell/MainMenuManager.h"
 
+#include <algorithm>
+
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
+#include "metagame/LocalStorageManager.h"
+#include "opponents/AIPlayer.h"
 #include "opponents/PhotonNetworkManager.h"
 #include "platform/network/IRoomService.h"
 #include "platform/runtime/Log.h"
@@ -17,7 +21,23 @@ MainMenuManager::~MainMenuManager() {
   if (instance == this) instance = nullptr;
 }
 
+// Offline, the profile is the local save's.
+void MainMenuManager::GoOffline() {
+  user.loaded = false;
+  isOffline = true;
+  Log::Debug("MainMenuManager GoOffline");
+  if (LocalStorageManager::instance) LocalStorageManager::instance->LoadIntoUser(user);
+}
+
 bool MainMenuManager::gameCanvasVisible() const { return gameCanvas && gameCanvas->isActiveAndEnabled(); }
+
+bool MainMenuManager::aiOnlyGame() const {
+  GameEngine* engine = GameEngine::instance;
+  if (!engine) return false;
+  PlayerList players = engine->orderedPlayers();
+  return players.size() == 2 &&
+         std::all_of(players.begin(), players.end(), [](Player* player) { return player->GetComponent<AIPlayer>(); });
+}
 
 bool MainMenuManager::isTimedGame() const {
   if (!MetricsManager::instance) return false;

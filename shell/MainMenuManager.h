@@ -36,6 +36,14 @@ class MainMenuManager : public Component {
   bool isLocalFriendGame = false;
   bool isFakeMPGame = false;
   bool fromReplay = false;
+  // The rival the shell's match road chose for the second seat: the loadout's second rival in
+  // pass and play, and the computer's named rival (as a campaign level's) otherwise; "" for none.
+  std::string secondSeatRivalID;
+
+  // Connection state. Offline, every backend operation takes its offline road.
+  bool isOffline = false;
+  void GoOffline();
+  static bool CanGoOffline() { return true; }
 
   // Matchmaking and connection state.
   bool attemptingToPlay = false;     // a search or a one-device match is being set up
@@ -67,6 +75,9 @@ class MainMenuManager : public Component {
   void SetRemotePlayerInfo(bool runningGame) { remoteDeviceRunningGame = runningGame; }
 
   bool isPerceivedNetworkedGame() const { return !isOfflineGame || isFakeMPGame; }
+  // Offline, not disguised and not two people at one device: a match against the computer.
+  bool isPerceivedVsAIGame() const { return isOfflineGame && !isFakeMPGame && !isLocalFriendGame; }
+  bool aiOnlyGame() const;  // both seats are played by the computer
   bool connected() const { return !localPlayerDisconnected && !remotePlayerDisconnected; }
   // Matchmaking and disguised computer games run a turn timer.
   bool isTimedGame() const;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
@@ -130,10 +132,89 @@ void CanvasRenderer::SetClip(bool clipped, const Rect& clip) {
   SDL_RenderSetClipRect(renderer_, &rect);
 }
 
+namespace {
+
+// FNV-1a over the bytes of plain values.
+struct Hasher {
+  uint64_t h = 1469598103934665603ull;
+  template <typename T>
+  void Add(const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (size_t i = 0; i < sizeof(T); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  }
+  void Add(const std::string& text) { Add(std::hash<std::string>{}(text)); }
+};
+
+}  // namespace
+
+uint64_t CanvasRenderer::Signature(Runtime& runtime, bool& animating) const {
+  Hasher hash;
+  animating = false;
+  for (const DrawItem& item : list_.items()) {
+    hash.Add(item.graphic);
+    hash.Add(item.corners);
+    hash.Add(item.color);
+    hash.Add(item.alpha);
+    hash.Add(item.clipped);
+    if (item.clipped) hash.Add(item.clip);
+    switch (item.kind) {
+      case GraphicKind::Image: {
+        const auto& image = static_cast<const Image&>(*item.graphic);
+        hash.Add(image.sprite);
+        hash.Add(image.type);
+        hash.Add(image.fillMethod);
+        hash.Add(image.fillAmount);
+        hash.Add(image.preserveAspect);
+        break;
+      }
+      case GraphicKind::Text: {
+        const auto& text = static_cast<const Text&>(*item.graphic);
+        hash.Add(text.text);
+        hash.Add(text.resolvedFontSize());
+        hash.Add(text.bold);
+        hash.Add(text.alignment);
+        hash.Add(text.lineSpacing);
+        hash.Add(text.richText);
+        hash.Add(text.outline.enabled);
+        hash.Add(text.outline.color);
+        hash.Add(text.tint);
+        break;
+      }
+      case GraphicKind::Particles:
+        // Live particles move every frame.
+        if (static_cast<const ParticleEffect&>(*item.graphic).particleCount() > 0) animating = true;
+        break;
+    }
+  }
+  const EventSystem* events = EventSystem::For(runtime);
+  const SceneObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+  if (const InputField* field = selected ? selected->GetComponent<InputField>() : nullptr) {
+    hash.Add(field);
+    hash.Add(field->caretVisible());
+    Vec2 bottom;
+    float height = 0;
+    if (field->GetCaret(bottom, height)) hash.Add(bottom);
+  }
+  return hash.h;
+}
+
+bool CanvasRenderer::Prepare(Runtime& runtime) {
+  list_.Build(runtime);
+  prepared_ = true;
+  bool animating = false;
+  signature_ = Signature(runtime, animating);
+  return animating || !drawnOnce_ || signature_ != drawnSignature_;
+}
+
 void CanvasRenderer::Draw(Runtime& runtime, const Letterbox& box) {
   box_ = box;
   clipSet_ = false;
-  list_.Build(runtime);
+  // Drawn without Prepare (screenshots, fixed-step frames): no signature is taken, and the next
+  // Prepare reports a change.
+  if (!prepared_) list_.Build(runtime);
+  drawnSignature_ = signature_;
+  drawnOnce_ = prepared_;
+  prepared_ = false;
   const EventSystem* events = EventSystem::For(runtime);
   const SceneObject* selected = events ? events->currentSelectedGameObject() : nullptr;
   const InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;

@@ -2,6 +2,7 @@
 
 #include <SDL_rect.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/desktop/Letterbox.h"
@@ -26,6 +27,10 @@ class CanvasRenderer {
  public:
   CanvasRenderer(SDL_Renderer* renderer, const FontLibrary& fonts, const SpriteRegistry& sprites);
 
+  // Builds this frame's draw list; true when the picture would differ from the one drawn last
+  // (something moved, changed or animates), so an idle window need not draw at all.
+  bool Prepare(Runtime& runtime);
+  // Draws this frame's list (building it first unless Prepare did).
   void Draw(Runtime& runtime, const Letterbox& box);
   // Once a frame after drawing: ages the texture caches.
   void EndFrame();
@@ -47,11 +52,17 @@ class CanvasRenderer {
   void DrawText(const DrawItem& item);
   void DrawParticles(const DrawItem& item);
   void DrawCaret(const DrawItem& item, const InputField& field);
+  // What the list shows, as one number; particles in flight or a blinking caret change it.
+  uint64_t Signature(Runtime& runtime, bool& animating) const;
 
   SDL_Renderer* renderer_;
   SpriteTextures sprites_;
   TextTextures texts_;
   CanvasDrawList list_;
+  bool prepared_ = false;      // list_ is this frame's
+  uint64_t signature_ = 0;     // of the list prepared last
+  uint64_t drawnSignature_ = 0;  // of the list drawn last
+  bool drawnOnce_ = false;
   Letterbox box_;
   SDL_Rect clip_{};
   bool clipSet_ = false;

@@ -175,6 +175,8 @@ void DesktopHost::HandleEvent(const SDL_Event& event) {
     quit_ = true;
     return;
   }
+  if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
+    exposed_ = true;
   input_.Handle(event, Mapping(), EventSystem::For(*runtime_), overlay_.get());
 }
 
@@ -193,9 +195,24 @@ void DesktopHost::RunFrames(int count) {
 void DesktopHost::Run() {
   while (!quit_ && !runtime_->quitting()) {
     double dt = pacer_.BeginFrame(systemClock_.Seconds(), runtime_->targetFrameRate());
-    RunFrame(dt);
-    double wait = pacer_.WaitBeforeNextFrame(systemClock_.Seconds());
-    if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+    runtime_->Tick(dt);
+    bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    bool presented = false;
+    if (!hidden) {
+      bool changed = canvas_->Prepare(*runtime_);
+      if (changed || exposed_ || overlay_->visible()) {
+        Render();
+        exposed_ = false;
+        presented = true;
+        ++framesDrawn_;
+      } else {
+        ++framesSkipped_;
+      }
+    }
+    double wait = hidden ? kHiddenFramePeriod : pacer_.WaitBeforeNextFrame(systemClock_.Seconds(), presented);
+    if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
   }
   runtime_->Quit();
 }

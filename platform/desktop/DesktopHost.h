@@ -67,13 +67,19 @@ class DesktopHost {
   AudioClipPtr AddSound(const std::string& key, bool music = false);
 
   // The window loop: frames paced at runtime().targetFrameRate() (vsync when available) until
-  // the window is closed or the runtime quits.
+  // the window is closed or the runtime quits. A frame whose picture is unchanged is not drawn,
+  // and while the window is minimised or hidden nothing is drawn and the scene ticks only a few
+  // times a second; the waits end early when input arrives.
   void Run();
+  static constexpr double kHiddenFramePeriod = 0.1;  // seconds between ticks while minimised
   // One frame: SDL's pending events, a tick of dt seconds (the offscreen host's clock moves by
   // dt), drawing and presenting.
   void RunFrame(double dt);
   void RunFrames(int count);  // at 1 / targetFrameRate seconds each
   void HandleEvent(const SDL_Event& event);
+  // Counts of the window loop's frames: how many were drawn, how many skipped as unchanged.
+  long framesDrawn() const { return framesDrawn_; }
+  long framesSkipped() const { return framesSkipped_; }
 
   // Draws the scene now and reads the picture back (renderer size: 1280×720 offscreen).
   SurfacePtr Capture();
@@ -105,6 +111,9 @@ class DesktopHost {
   SdlInput input_;
   FramePacer pacer_;
   bool quit_ = false;
+  bool exposed_ = true;  // the window needs drawing whatever the scene shows (shown, resized, ...)
+  long framesDrawn_ = 0;
+  long framesSkipped_ = 0;
 };
 
 }  // namespace korvath

@@ -15,8 +15,8 @@ double FramePacer::BeginFrame(double now, int fps) {
   return dt;
 }
 
-double FramePacer::WaitBeforeNextFrame(double now) const {
-  if (vsyncPaced_ || next_ < 0) return 0;
+double FramePacer::WaitBeforeNextFrame(double now, bool presented) const {
+  if ((vsyncPaced_ && presented) || next_ < 0) return 0;
   return std::max(0.0, next_ - now);
 }
 

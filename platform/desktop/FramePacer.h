@@ -12,8 +12,9 @@ class FramePacer {
   // Marks the start of a frame at `now`; returns its delta time, capped so a stall does not
   // jump the game forward.
   double BeginFrame(double now, int fps);
-  // Seconds to wait at `now` before the next frame is due.
-  double WaitBeforeNextFrame(double now) const;
+  // Seconds to wait at `now` before the next frame is due. A frame that presented nothing was
+  // not held back by vsync, so it waits for the beat like any unpaced frame.
+  double WaitBeforeNextFrame(double now, bool presented = true) const;
 
   static constexpr double kMaxDeltaTime = 0.25;
 

@@ -123,6 +123,7 @@ void MixerAudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
 }
 
 float MixerAudioDevice::Prepare(const std::string& key, bool loop) {
+  if (loop) musicKeys_.insert(key);
   Mix_Chunk* chunk = Chunk(key, loop);
   int frequency = 0, channels = 0;
   Uint16 format = 0;
@@ -154,10 +155,11 @@ Mix_Chunk* MixerAudioDevice::Chunk(const std::string& key, bool loop) {
   }
   if (file->second) return file->second;
 
-  auto key2 = std::make_pair(key, loop);
+  bool music = loop || musicKeys_.count(key) > 0;
+  auto key2 = std::make_pair(key, music);
   auto it = synth_.find(key2);
   if (it != synth_.end()) return it->second;
-  PcmSound sound = loop ? SynthSound::Music(key, kSampleRate) : SynthSound::Effect(key, kSampleRate);
+  PcmSound sound = music ? SynthSound::Music(key, kSampleRate) : SynthSound::Effect(key, kSampleRate);
   std::vector<uint8_t> wav = SynthSound::ToWav(sound);
   Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
   if (!chunk) return nullptr;

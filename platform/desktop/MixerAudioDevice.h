@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +31,7 @@ class MixerAudioDevice : public IAudioDevice {
   void PlayOneShot(const AudioClip& clip, float volume) override;
 
   // Loads or synthesises the key's sound now, so the first play does not wait; its length in
-  // seconds (`loop`: the synthesised stand-in is a music loop).
+  // seconds (`loop`: music; the key's synthesised stand-in is a tune, also when played once).
   float Prepare(const std::string& key, bool loop);
   // Whether the key's sound came from a file (false: synthesised or not yet prepared).
   bool FromFile(const std::string& key) const;
@@ -43,7 +44,8 @@ class MixerAudioDevice : public IAudioDevice {
 
   std::string dataDir_;
   std::map<std::string, Mix_Chunk*> files_;                  // key -> chunk from a file (null: no file)
-  std::map<std::pair<std::string, bool>, Mix_Chunk*> synth_;  // (key, loop) -> synthesised chunk
+  std::map<std::pair<std::string, bool>, Mix_Chunk*> synth_;  // (key, music) -> synthesised chunk
+  std::set<std::string> musicKeys_;  // prepared as music: a tune whether it loops or not
   std::map<int, int> channels_;                               // channel id -> mixer channel
   std::vector<int> freeMixerChannels_;
   int reserved_ = 0;  // mixer channels 0..reserved_-1 belong to channels; the rest play one-shots

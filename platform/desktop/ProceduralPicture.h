@@ -7,9 +7,9 @@ namespace korvath {
 
 class FontLibrary;
 
-// Draws the picture of a sprite that has no file: a framed rounded tile in the key's colour with
-// its letter, a hollow rounded frame in the colour, or, for the not-found sprite, a magenta tile
-// with "?".
+// Draws the picture of a sprite that has no file: a framed shape (rounded tile, coin, star,
+// shield, hexagon) in the key's colour with its symbol, a hollow rounded frame in the colour, a
+// head-and-shoulders portrait, or, for the not-found sprite, a magenta tile with "?".
 class ProceduralPicture {
  public:
   static SurfacePtr Paint(const Sprite& sprite, int width, int height, const FontLibrary& fonts);

@@ -19,8 +19,10 @@ class SynthSound {
  public:
   // A short blip, at most a third of a second.
   static PcmSound Effect(const std::string& key, int sampleRate = 44100);
-  // A soft arpeggio of a few seconds that loops without a click.
+  // One of the game's own tunes (chords, a bass and a melody, about 15 to 30 seconds), which
+  // loops without a click: the tune of that name, or for any other key the same tune each time.
   static PcmSound Music(const std::string& key, int sampleRate = 44100);
+  static std::vector<std::string> MusicKeys();  // the tunes' names
   // The sound as a RIFF/WAVE file in memory.
   static std::vector<uint8_t> ToWav(const PcmSound& sound);
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,17 @@
 namespace korvath {
 
 namespace {
+
+constexpr const char* kTemporaryMark = ".tmp-";
+constexpr size_t kTemporarySuffix = 6;  // the characters mkostemp fills in
+constexpr auto kStaleAfter = std::chrono::minutes(1);
+
+// ".NAME.tmp-XXXXXX", as Write names its temporary file.
+bool IsTemporaryName(const std::string& file) {
+  size_t mark = file.rfind(kTemporaryMark);
+  return file.size() > 1 && file[0] == '.' && mark != std::string::npos && mark > 1 &&
+         file.size() == mark + std::strlen(kTemporaryMark) + kTemporarySuffix;
+}
 
 std::optional<FileStore>& PersistentStore() {
   static std::optional<FileStore> store;
@@ -47,7 +59,10 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 FileStore& FileStore::Persistent() {
   auto& store = PersistentStore();
-  if (!store) store.emplace(Settings::FromEnvironment().saveDir);
+  if (!store) {
+    store.emplace(Settings::FromEnvironment().saveDir);
+    store->SweepStaleTemporaries();
+  }
   return *store;
 }
 
@@ -80,7 +95,7 @@ bool FileStore::Write(std::string_view name, std::string_view content) const {
   std::filesystem::path folder = path->parent_path();
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  std::string temp = (folder / ("." + path->filename().string() + ".tmp-XXXXXX")).string();
+  std::string temp = (folder / ("." + path->filename().string() + kTemporaryMark + std::string(kTemporarySuffix, 'X'))).string();
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     Log::Warning("could not write " + path->string() + ": " + std::strerror(errno));
@@ -97,6 +112,19 @@ bool FileStore::Write(std::string_view name, std::string_view content) const {
   }
   SyncFolder(folder);
   return true;
+}
+
+int FileStore::SweepStaleTemporaries() const {
+  std::error_code ec;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  int removed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+    if (!entry.is_regular_file(ec) || !IsTemporaryName(entry.path().filename().string())) continue;
+    auto written = entry.last_write_time(ec);
+    if (ec || now - written < kStaleAfter) continue;
+    if (std::filesystem::remove(entry.path(), ec)) ++removed;
+  }
+  return removed;
 }
 
 bool FileStore::Exists(std::string_view name) const {

@@ -26,6 +26,10 @@ class FileStore {
   bool Exists(std::string_view name) const;
   bool Remove(std::string_view name) const;  // true when the file is gone afterwards
   bool Rename(std::string_view from, std::string_view to) const;  // replaces `to`; false when `from` is missing
+  // Removes the temporary files that writes of this kind left in the folder when their process
+  // was killed mid-write (older than a minute, so that a write under way keeps its own); run when
+  // a store is opened at start-up. The number removed.
+  int SweepStaleTemporaries() const;
 
  private:
   std::optional<std::filesystem::path> PathOf(std::string_view name) const;

@@ -7,7 +7,6 @@
 #include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
-#include <charconv>
 #include <chrono>
 #include <deque>
 #include <thread>
@@ -21,27 +20,6 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using tcp = boost::asio::ip::tcp;
 
-std::optional<RoomServerAddress> RoomServerAddress::Parse(const std::string& url) {
-  const std::string scheme = "ws://";
-  if (url.rfind(scheme, 0) != 0) return std::nullopt;
-  std::string rest = url.substr(scheme.size());
-  RoomServerAddress address;
-  size_t slash = rest.find('/');
-  if (slash != std::string::npos) {
-    address.path = rest.substr(slash);
-    rest.resize(slash);
-  }
-  size_t colon = rest.rfind(':');
-  if (colon == std::string::npos || colon == 0) return std::nullopt;
-  address.host = rest.substr(0, colon);
-  std::string port = rest.substr(colon + 1);
-  unsigned value = 0;
-  auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
-  if (ec != std::errc() || end != port.data() + port.size() || value == 0 || value > 65535) return std::nullopt;
-  address.port = static_cast<uint16_t>(value);
-  return address;
-}
-
 // One connection to the server, run on its own thread. Frames to send wait until the handshake
 // is done; what arrives and how the connection ends go to the callbacks, on that thread.
 class WebSocketRoomClient::Connection {
@@ -52,7 +30,7 @@ class WebSocketRoomClient::Connection {
     std::function<void(std::string)> lost;
   };
 
-  Connection(RoomServerAddress address, Callbacks callbacks)
+  Connection(ServerAddress address, Callbacks callbacks)
       : address_(std::move(address)), callbacks_(std::move(callbacks)), work_(io_.get_executor()) {
     thread_ = std::thread([this] { io_.run(); });
     boost::asio::post(io_, [this] { Resolve(); });
@@ -93,7 +71,7 @@ class WebSocketRoomClient::Connection {
   void Handshake() {
     beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true));
     ws_.read_message_max(RoomProtocol::MAX_FRAME_BYTES);
-    ws_.async_handshake(address_.host + ":" + std::to_string(address_.port), address_.path,
+    ws_.async_handshake(address_.HostPort(), "/",
                         [this](beast::error_code ec) {
                           if (ec) return Fail(ec);
                           beast::get_lowest_layer(ws_).expires_never();
@@ -140,7 +118,7 @@ class WebSocketRoomClient::Connection {
     callbacks_.lost(ec == websocket::error::closed ? "closed by the server" : ec.message());
   }
 
-  RoomServerAddress address_;
+  ServerAddress address_;
   Callbacks callbacks_;
   boost::asio::io_context io_;
   boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_;
@@ -154,7 +132,7 @@ class WebSocketRoomClient::Connection {
   std::thread thread_;
 };
 
-WebSocketRoomClient::WebSocketRoomClient(Runtime& runtime, RoomServerAddress address)
+WebSocketRoomClient::WebSocketRoomClient(Runtime& runtime, ServerAddress address)
     : RoomClient(runtime), address_(std::move(address)) {}
 
 WebSocketRoomClient::~WebSocketRoomClient() { connection_.reset(); }

@@ -9,17 +9,9 @@
 #include <vector>
 
 #include "platform/network/RoomClient.h"
+#include "platform/network/ServerAddress.h"
 
 namespace korvath {
-
-// Where a room server listens: ws://HOST:PORT[/PATH].
-struct RoomServerAddress {
-  std::string host;
-  uint16_t port = 0;
-  std::string path = "/";
-
-  static std::optional<RoomServerAddress> Parse(const std::string& url);  // none when malformed
-};
 
 // The room service client of korvath-server over a WebSocket. The network runs on a thread of
 // its own; what the server sends is handed to the main thread and runs at the next pump, in the
@@ -31,7 +23,7 @@ class WebSocketRoomClient : public RoomClient, private RoomRequests {
   static constexpr int CONNECT_SECONDS = 10;
   static constexpr int IDLE_SECONDS = 10;
 
-  WebSocketRoomClient(Runtime& runtime, RoomServerAddress address);
+  WebSocketRoomClient(Runtime& runtime, ServerAddress address);
   ~WebSocketRoomClient() override;
 
   void Pump() override;
@@ -64,7 +56,7 @@ class WebSocketRoomClient : public RoomClient, private RoomRequests {
   LobbyStats Stats() const override { return stats_; }
   void Send(std::string frame);
 
-  RoomServerAddress address_;
+  ServerAddress address_;
   LobbyStats stats_;
   std::unique_ptr<Connection> connection_;
   std::mutex mutex_;

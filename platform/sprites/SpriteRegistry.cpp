@@ -16,11 +16,11 @@ namespace {
 
 // The letter in a procedural sprite: the key's first capital ("rI" → I, "phaseAny" → A), else
 // its first letter or digit.
-char LetterFor(const std::string& key) {
+char32_t LetterFor(const std::string& key) {
   for (unsigned char c : key)
-    if (std::isupper(c)) return static_cast<char>(c);
+    if (std::isupper(c)) return c;
   for (unsigned char c : key)
-    if (std::isalnum(c)) return static_cast<char>(std::toupper(c));
+    if (std::isalnum(c)) return static_cast<char32_t>(std::toupper(c));
   return '?';
 }
 
@@ -69,8 +69,8 @@ SpriteRegistry::SpriteRegistry(const std::filesystem::path& folder) {
   }
 }
 
-void SpriteRegistry::Declare(const std::string& key, char letter, Color color, bool hollow) {
-  keys_[key].look = Look{letter, color, hollow};
+void SpriteRegistry::Declare(const std::string& key, char32_t letter, Color color, bool hollow) {
+  keys_[key].look = Look{.letter = letter, .color = color, .hollow = hollow};
 }
 
 const SpriteRegistry::Entry* SpriteRegistry::Lookup(const std::string& key) const {
@@ -110,7 +110,8 @@ Sprite SpriteRegistry::Resolve(const std::string& key, const Entry* entry, int w
   }
   if (entry && entry->look)
     return Sprite{.source = SpriteSource::Procedural, .key = key, .width = width, .letter = entry->look->letter,
-                  .color = entry->look->color, .hollow = entry->look->hollow};
+                  .color = entry->look->color, .hollow = entry->look->hollow, .shape = entry->look->shape,
+                  .watermark = entry->look->watermark, .variant = entry->look->variant};
   return Sprite{.source = SpriteSource::Procedural, .key = key, .width = width, .letter = LetterFor(key), .color = ColorFor(key)};
 }
 

@@ -28,7 +28,18 @@ class SpriteRegistry {
   void Declare(const std::string& key) { keys_.try_emplace(key); }
   // The same with the look chosen: the letter drawn in it (' ' for none) and its colour, or a
   // hollow frame in the colour.
-  void Declare(const std::string& key, char letter, Color color, bool hollow = false);
+  void Declare(const std::string& key, char32_t letter, Color color, bool hollow = false);
+  // A shaped look: the outline, the symbol (' ' for none), its colour, whether the symbol is
+  // only a watermark under a number, and the variant of the shape.
+  struct Look {
+    SpriteShape shape = SpriteShape::Tile;
+    char32_t letter = ' ';
+    Color color{};
+    bool watermark = false;
+    int variant = 0;
+    bool hollow = false;
+  };
+  void Declare(const std::string& key, const Look& look) { keys_[key].look = look; }
 
   // Strict: the sprite for exactly this key and width, or the not-found sprite.
   Sprite Find(const std::string& key, int width) const;
@@ -41,11 +52,6 @@ class SpriteRegistry {
   static int RoundWidth(int width);
 
  private:
-  struct Look {
-    char letter;
-    Color color;
-    bool hollow;
-  };
   // A key with files or declared (or both), and the look chosen for it.
   struct Entry {
     std::filesystem::path anyWidth;                // "<key>.png", or empty

@@ -338,8 +338,11 @@ void EventSystem::HandleUp(Pointer& p, SceneObject* hit) {
   SceneObject* press = d.pointerPress.Get();
   Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
   SceneObject* click = FindHandler<IPointerClickHandler>(hit, true);
-  if (press && press == click && d.eligibleForClick)
+  if (press && press == click && d.eligibleForClick) {
+    Ref<SceneObject> clicked(press);
     Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+    if (clicked) onClicked.Invoke(clicked.Get());
+  }
   if (d.dragging) Execute<IEndDragHandler>(d.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
   p.pressed = false;
   d.dragging = false;

@@ -9,6 +9,7 @@
 #include "platform/runtime/Ref.h"
 #include "platform/ui/CanvasDrawList.h"
 #include "platform/ui/EventHandlers.h"
+#include "platform/ui/UiEvent.h"
 
 namespace korvath {
 
@@ -27,6 +28,8 @@ class EventSystem : public Component {
   static EventSystem* For(const Runtime& runtime);
 
   float longPressTime = 0.5f;  // seconds, unscaled
+  // Every click, after its handlers ran, with the object whose handler took it.
+  UiEvent<SceneObject*> onClicked;
   float dragThreshold = 10;    // reference units
 
   // Input from the host. Screen points are reference units (1280×720), lower-left origin, y up.

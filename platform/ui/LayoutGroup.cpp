@@ -1,6 +1,7 @@
 #include "platform/ui/LayoutGroup.h"
 
 #include "platform/runtime/SceneObject.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace korvath {
 
@@ -51,6 +52,17 @@ void LayoutGroup::LayoutLine(int axis, float spacing) {
       top -= s.y + spacing;
     }
   }
+}
+
+void VerticalLayoutGroup::ApplyLayout() {
+  if (fitHeight) {
+    const auto& kids = LayoutChildren();
+    Rect own = gameObject().rect();
+    float height = padding.top + padding.bottom + spacing * static_cast<float>(kids.empty() ? 0 : kids.size() - 1);
+    for (SceneObject* k : kids) height += k->SizeWithin({own.width, own.height}).y;
+    if (own.height != height) gameObject().SetSize({own.width, height});
+  }
+  LayoutLine(1, spacing);
 }
 
 }  // namespace korvath

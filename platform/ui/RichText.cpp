@@ -92,6 +92,14 @@ bool RichText::ParseColor(std::string_view value, Color& out) {
   return false;
 }
 
+std::string RichText::PlainText(std::string_view source) {
+  std::vector<TextRun> runs;
+  Parse(source, runs);
+  std::string plain;
+  for (const TextRun& run : runs) plain.append(source.substr(run.start, run.length));
+  return plain;
+}
+
 void RichText::Parse(std::string_view source, std::vector<TextRun>& runs) {
   runs.clear();
   std::vector<Tag> tags;

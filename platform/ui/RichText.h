@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,8 @@ class RichText {
  public:
   // Fills runs (cleared first) with the visible stretches of source, in order.
   static void Parse(std::string_view source, std::vector<TextRun>& runs);
+  // The visible text of source, without its markup (for a terminal, a log file).
+  static std::string PlainText(std::string_view source);
   // "#RRGGBB", "#RRGGBBAA" or one of the usual colour names ("red", "lightblue", "clear", ...).
   static bool ParseColor(std::string_view value, Color& out);
 };

@@ -11,9 +11,12 @@ namespace korvath {
 // sets the value from the pointer. fillRect's right anchor and handleRect's anchors follow it.
 class Slider : public Selectable, public IDragHandler {
  public:
+  enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;
+  Direction direction = Direction::LeftToRight;  // read by those who drive a view with it
   Ref<SceneObject> fillRect;
   Ref<SceneObject> handleRect;
   UiEvent<float> onValueChanged;

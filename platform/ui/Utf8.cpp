@@ -21,6 +21,12 @@ uint32_t Utf8::Decode(std::string_view s, size_t& i) {
     }
     cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
   }
+  // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 (leads F5 to F7 among them).
+  static constexpr uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+    ++i;
+    return 0xFFFD;
+  }
   i += static_cast<size_t>(extra) + 1;
   return cp;
 }

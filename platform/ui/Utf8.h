@@ -6,8 +6,8 @@
 
 namespace korvath {
 
-// Small UTF-8 helpers for text layout and input fields. Broken sequences read as one
-// character U+FFFD per byte.
+// Small UTF-8 helpers for text layout and input fields. Broken or ill-formed sequences (overlong
+// forms, surrogates, values past U+10FFFF) read as one character U+FFFD per byte.
 struct Utf8 {
   static bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
   // The character at byte i; i moves past it.

@@ -8,7 +8,8 @@ namespace korvath {
 class VerticalLayoutGroup : public LayoutGroup {
  public:
   float spacing = 0;
-  void ApplyLayout() override { LayoutLine(1, spacing); }
+  bool fitHeight = false;  // the object's own height follows its children (plus padding)
+  void ApplyLayout() override;
 };
 
 }  // namespace korvath

@@ -12,7 +12,7 @@ using namespace korvath::test;
 
 namespace {
 
-const std::string kData = std::string(" --data-dir '") + KORVATH_DATA_DIR + "'";
+const std::string kData = std::string(" --data-dir '") + KORVATH_SOURCE_DATA_DIR + "'";
 
 // Runs the executable copied alone into a folder of its own: no desktop module beside it.
 class DesktopModuleTest : public ::testing::Test {

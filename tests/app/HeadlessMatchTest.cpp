@@ -7,6 +7,7 @@
 #include "app/HeadlessMatch.h"
 #include "cards/Card.h"
 #include "cards/District.h"
+#include "cards/GameData.h"
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
 
@@ -17,7 +18,7 @@ namespace {
 const MatchTables& Tables() {
   static const MatchTables tables = [] {
     std::string error;
-    std::optional<MatchTables> read = MatchTables::Read(KORVATH_DATA_DIR, error);
+    std::optional<MatchTables> read = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
     if (!read) ADD_FAILURE() << error;
     return read.value_or(MatchTables{});
   }();
@@ -81,6 +82,49 @@ TEST(HeadlessMatchTest, ARecordThatStopsEarlyEndsNoMatch) {
   HeadlessMatch refused(Tables());
   EXPECT_FALSE(refused.Replay(R"({"log": []})"));
   EXPECT_FALSE(refused.error().empty());
+}
+
+TEST(HeadlessMatchTest, ARecordOfManyQueuedTapsIsPlayedInALoop) {
+  // 20,000 taps wait in the queue, each accepting input again at once, and then the seat leaves.
+  ReplayLog::LogForSerializing record;
+  record.netPlayer0Name = "Player 1";
+  record.netPlayer1Name = "Player 2";
+  record.log.push_back({0, 0, {RemoteCallType::TYPE_SEED, Direction::NONE, 9}});
+  record.log.push_back({1, 0, {RemoteCallType::TYPE_START_GAME, Direction::NONE, 0}});
+  for (int i = 2; i < 20002; ++i) record.log.push_back({i, 0, {RemoteCallType::TYPE_SWIPE, Direction::TAP, 0}});
+  record.log.push_back({20002, 1, {RemoteCallType::TYPE_LEFT_GAME, Direction::NONE, 0}});
+  HeadlessMatch replay(Tables());
+  ASSERT_TRUE(replay.Replay(record.ToJson())) << replay.error();
+  EXPECT_EQ(replay.Summary().inputs, 20003);
+  EXPECT_EQ(replay.Summary().result, GameResult::OPPONENT_FORFEIT_EARLY);
+}
+
+TEST(HeadlessMatchTest, RivalsAreGivenOrDrawnFromTheSeedSoThatManySeedsSeatEveryRival) {
+  {
+    HeadlessMatch match(Tables());
+    ASSERT_TRUE(match.Play(5, {SeatKind::Random, SeatKind::Random}, {"kubra", ""})) << match.error();
+    EXPECT_EQ(GameEngine::instance->GetPlayerByPlayerNetID(0)->rivalID, "kubra");
+    EXPECT_NE(GameEngine::instance->GetPlayerByPlayerNetID(1)->rivalID, "");
+    EXPECT_EQ(match.Record().netPlayer0Rival, "kubra");  // and a replay seats it again
+  }
+  {
+    HeadlessMatch refused(Tables());
+    EXPECT_FALSE(refused.Play(5, {SeatKind::Random, SeatKind::Random}, {"", "nobody"}));
+    EXPECT_TRUE(refused.rivalRefused());
+    EXPECT_EQ(refused.error(), "unknown rival nobody");
+  }
+  std::set<std::string> seated;
+  size_t tableRivals = 0;
+  for (int32_t seed = 1; seed <= 60; ++seed) {
+    HeadlessMatch match(Tables());
+    ASSERT_TRUE(match.Play(seed)) << match.error();
+    const GameEngine& engine = *GameEngine::instance;
+    EXPECT_NE(engine.netPlayer0()->rivalID, engine.netPlayer1()->rivalID);
+    seated.insert(engine.netPlayer0()->rivalID);
+    seated.insert(engine.netPlayer1()->rivalID);
+    tableRivals = GameData::instance->rivals.size();
+  }
+  EXPECT_EQ(seated.size(), tableRivals);
 }
 
 // Many seeds, each played to its end by the game's own automatic choices: no error (an exhausted

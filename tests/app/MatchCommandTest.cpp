@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -41,6 +43,24 @@ TEST(MatchCommandTest, TheSameSeedPrintsTheSameSummaryAndItsReplayTheSameState) 
   EXPECT_NE(text.out.find("seed 11: "), std::string::npos) << text.out;
 }
 
+// The computer plays the seats it is given; the summary names them, and its match replays alike.
+TEST(MatchCommandTest, SeatsOfTheComputerPlayerAreNamedInTheSummary) {
+  TempDir dir;
+  std::string record = (dir / "match.json").string();
+  Result hard = RunKorvath("match --seed 11 --seat0 hard --json --replay-out '" + record + "'");
+  ASSERT_EQ(hard.exitCode, 0) << hard.err;
+  nlohmann::ordered_json summary = nlohmann::ordered_json::parse(hard.out);
+  EXPECT_EQ(summary["seats"], (nlohmann::json{"hard", "random"}));
+  EXPECT_EQ(RunKorvath("match --seed 11 --seat0 hard --json").out, hard.out);
+  Result replay = RunKorvath("replay '" + record + "' --json");
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  EXPECT_EQ(nlohmann::ordered_json::parse(replay.out)["state_hash"], summary["state_hash"]);
+
+  Result normal = RunKorvath("match --seed 11 --seat0 random --seat1 normal --json");
+  ASSERT_EQ(normal.exitCode, 0) << normal.err;
+  EXPECT_EQ(nlohmann::ordered_json::parse(normal.out)["seats"], (nlohmann::json{"random", "normal"}));
+}
+
 TEST(MatchCommandTest, BadArgumentsAndUnreadableRecordsExitWithTwo) {
   TempDir dir;
   std::ofstream(dir / "broken.json") << "{\"log\": [";
@@ -57,10 +77,14 @@ TEST(MatchCommandTest, BadArgumentsAndUnreadableRecordsExitWithTwo) {
       {"match --seed 2147483647", "--seed needs a number"},
       {"match --seed twelve", "--seed needs a number"},
       {"match --seed 5 --fast", "unknown option --fast"},
+      {"match --seed 5 --seat0 expert", "--seat0 is random, normal or hard"},
+      {"match --seed 5 --seat1", "--seat1 needs random|normal|hard"},
+      {"match --seed 5 --rival1 nobody", "unknown rival nobody"},
       {"replay", "replay needs FILE"},
       {"replay '" + (dir / "missing.json").string() + "'", "cannot read the record"},
       {"replay '" + (dir / "broken.json").string() + "'", "is refused: not a JSON object"},
       {"replay '" + (dir / "foreign.json").string() + "'", "unknown card"},
+      {"replay /dev/zero", "is refused: larger than"},  // bounded before it is read
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -68,6 +92,66 @@ TEST(MatchCommandTest, BadArgumentsAndUnreadableRecordsExitWithTwo) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty());
+  }
+}
+
+TEST(MatchCommandTest, FindsTheTablesFromAnyFolderAndSaysWhereItLooked) {
+  // Installed: the executable in prefix/bin, the tables in prefix/share/korvath, run elsewhere.
+  TempDir prefix;
+  std::filesystem::create_directories(prefix / "bin");
+  std::filesystem::copy_file(KORVATH_BINARY, prefix / "bin/korvath");
+  std::filesystem::permissions(prefix / "bin/korvath", std::filesystem::perms::owner_all);
+  const std::string installed = (prefix / "bin/korvath").string();
+  const std::string elsewhere = "cd / && env -u KORVATH_DATA_DIR";
+  Result missing = RunKorvath("match --seed 3", installed, elsewhere);
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("looked for the tables in " + (prefix / "bin/data").string()), std::string::npos)
+      << missing.err;
+  EXPECT_NE(missing.err.find((prefix / "share/korvath").string()), std::string::npos) << missing.err;
+
+  std::filesystem::create_directories(prefix / "share");
+  std::filesystem::copy(KORVATH_SOURCE_DATA_DIR, prefix / "share/korvath", std::filesystem::copy_options::recursive);
+  Result found = RunKorvath("match --seed 3", installed, elsewhere);
+  EXPECT_EQ(found.exitCode, 0) << found.err;
+  EXPECT_EQ(found.out, RunKorvath("match --seed 3").out);
+}
+
+TEST(MatchCommandTest, TheRecordIsReplacedAtomically) {
+  TempDir dir;
+  const std::string record = (dir / "match.json").string();
+  // A run killed mid-write left its temporary file; the next run sweeps it and writes in full.
+  const std::filesystem::path stale = dir / ".match.json.tmp-Ab12Cd";
+  std::ofstream(stale) << "{\"log\": [";
+  std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  ASSERT_EQ(RunKorvath("match --seed 12 --replay-out '" + record + "'").exitCode, 0);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_EQ(RunKorvath("replay '" + record + "'").exitCode, 0);
+
+  // A record that cannot replace what is there fails, and leaves nothing of its own behind.
+  std::filesystem::create_directory(dir / "taken");
+  Result failed = RunKorvath("match --seed 12 --replay-out '" + (dir / "taken").string() + "'");
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_NE(failed.err.find("cannot write"), std::string::npos) << failed.err;
+  int temporaries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / ""))
+    temporaries += entry.path().filename().string().find(".tmp-") != std::string::npos;
+  EXPECT_EQ(temporaries, 0);
+}
+
+TEST(MatchCommandTest, BadTablesAreRefusedWithOnePlainMessageWithAndWithoutTheWindow) {
+  TempDir cut;
+  std::filesystem::copy(KORVATH_SOURCE_DATA_DIR, cut / "data", std::filesystem::copy_options::recursive);
+  std::string cards = Slurp(cut / "data/cards.csv");
+  size_t line = 0;
+  for (int n = 0; n < 150; ++n) line = cards.find('\n', line + 1);
+  std::ofstream(cut / "data/cards.csv", std::ios::trunc) << cards.substr(0, line + 25);  // cut mid-line
+  const std::string data = " --data-dir '" + (cut / "data").string() + "'";
+  for (const std::string& command : {std::string("match --seed 4"), "screenshot --watch --out '" + (cut / "s.png").string() + "'"}) {
+    SCOPED_TRACE(command);
+    Result r = RunKorvath(command + data);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("are refused: card table line 151 has"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('<'), std::string::npos) << r.err;  // no log markup on the terminal
   }
 }
 

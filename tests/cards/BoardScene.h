@@ -36,8 +36,8 @@ class BoardPlayer : public Player {
 };
 
 // A match screen on a shown game canvas: two players with district, resource pool, off-screen
-// area and gold; the top player's draw pool; a card template with every widget and effect;
-// flying icons and floating texts; an offline network player for the top side.
+// area and gold; the top player's draw pool; the scene's card template with every widget and
+// effect; flying icons and floating texts; an offline network player for the top side.
 class BoardScene : public CardsScene {
  public:
   MainMenuManager* menu = nullptr;
@@ -56,19 +56,6 @@ class BoardScene : public CardsScene {
     for (const char* key : {"cardFrameStarter", "cardFrameCommon", "rI", "rS", "rW", "resourceFrame",
                             "resourceHaveFrame", "resourceEnemyFrame", "resourceFrameSm", "I", "IBG", "C", "CBG", "F", "FBG", "BLOCK"})
       sprites.Declare(key);
-    rt.RegisterTemplate("Card", BuildCard);
-    for (const char* effect : {"Dust", "Glow", "Burst"})
-      rt.RegisterTemplate(effect, [](SceneObject& root) { root.AddComponent<ParticleEffect>()->duration = 0.5f; });
-    rt.RegisterTemplate("CardBack", [](SceneObject& root) {
-      root.AddComponent<Image>();
-      root.CreateChild("Extra")->AddComponent<Image>();
-    });
-    rt.RegisterTemplate("FloatingText", [](SceneObject& root) {
-      root.AddComponent<FloatingText>()->text = root.AddComponent<Text>();
-    });
-    pools->floatingTextTemplate = "FloatingText";
-    pools->Start();  // the pools again, now with every template
-
     SceneObject* managers = rt.CreateObject("BoardManagers");
     menu = managers->AddComponent<MainMenuManager>();
     menu->isOfflineGame = true;
@@ -131,40 +118,6 @@ class BoardScene : public CardsScene {
     player->offscreenCards = offscreen;
     player->gold = Stat::AddStat(object, 0, "GOLD", std::nullopt, "", StatSize::SIZE_CARD_STAT);
     return player;
-  }
-
-  static Stat* TemplateStat(SceneObject& card, const std::string& name) {
-    SceneObject* object = card.CreateChild(name);
-    BuildStat(*object);
-    return object->GetComponent<Stat>();
-  }
-
-  static void BuildCard(SceneObject& root) {
-    root.SetSize({100, 140});
-    auto* card = root.AddComponent<Card>();
-    auto* effects = root.AddComponent<CardEffects>();
-    effects->landingDustTemplate = "Dust";
-    effects->explosionTemplate = "Dust";
-    effects->glowTemplate = effects->pinnedCardGlowTemplate = effects->selectedGlowTemplate = "Glow";
-    effects->glowBurstTemplate = effects->pinnedCardGlowBurstTemplate = "Burst";
-    effects->cardBackTemplate = "CardBack";
-    card->titleText = root.CreateChild("Title")->AddComponent<Text>();
-    SceneObject* special = root.CreateChild("Special");
-    card->specialText = special->AddComponent<Text>();
-    special->AddComponent<IconInText>();
-    special->AddComponent<CardSkillText>();
-    card->cardImage = root.CreateChild("Picture")->AddComponent<Image>();
-    card->bgImage = root.CreateChild("Frame")->AddComponent<Image>();
-    card->notAllowedImage = root.CreateChild("Shade")->AddComponent<Image>();
-    card->notAllowedImage->color = Color::Clear();
-    card->attStat = TemplateStat(root, "Attack");
-    card->culStat = TemplateStat(root, "Culture");
-    card->durStat = TemplateStat(root, "Armor");
-    card->typeStat = TemplateStat(root, "Type");
-    card->costStat = TemplateStat(root, "Cost");
-    card->generatorGrid = root.CreateChild("Generators");
-    card->bonusStatsGrid = root.CreateChild("Bonus");
-    card->cardsViewCostsGrid = root.CreateChild("ViewCosts");
   }
 
   void LoadCards(const std::vector<std::string>& rows) { data->LoadCardData(Table(rows)); }

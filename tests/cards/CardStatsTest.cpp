@@ -160,7 +160,7 @@ TEST_F(CardStatsTest, CostsOfFreeCardsAndTheExtraAttackerCost) {
   EXPECT_EQ(card->fullBaseCost(), 5);
   EXPECT_EQ(card->GetDiscountedCost(), 5);  // in no pool: every resource entry costs a gold
 
-  // The local side's attackers cost extra; the other side's and attack-0 cards do not.
+  // Attackers cost extra on either side, so both devices price them alike; attack-0 cards do not.
   SceneObject* top = scene.rt.CreateObject("Top");
   SceneObject* bottom = scene.rt.CreateObject("Bottom");
   scene.engine->topPlayerParent = top;
@@ -172,7 +172,7 @@ TEST_F(CardStatsTest, CostsOfFreeCardsAndTheExtraAttackerCost) {
   card->SetPlayer(local);
   EXPECT_EQ(card->goldCost(), 5);
   card->SetPlayer(remote);
-  EXPECT_EQ(card->goldCost(), 3);
+  EXPECT_EQ(card->goldCost(), 5);
   card->SetPlayer(local);
   card->attack = 0;
   EXPECT_EQ(card->goldCost(), 3);

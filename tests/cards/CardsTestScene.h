@@ -22,6 +22,8 @@
 #include "platform/ui/Text.h"
 #include "presentation/ObjectPoolManager.h"
 #include "presentation/SpriteReferences.h"
+#include "scene/CardTemplates.h"
+#include "scene/HighlightTemplates.h"
 
 namespace korvath::testing {
 
@@ -82,8 +84,8 @@ class TestPlayer : public Player {
   }
 };
 
-// The managers the card code needs, on a headless runtime, with templates for cards and stat
-// widgets.
+// The managers the card code needs, on a headless runtime, with the scene's templates for cards,
+// stat widgets and floating texts.
 class CardsScene {
  public:
   HeadlessHost host;
@@ -105,16 +107,14 @@ class CardsScene {
     for (const char* key : {"GOLD", "VP", "ATTACK", "CULTURE", "DURABILITY", "INCOME", "shield", "damageMagnet",
                             "abilityBonus", "defaultStatFrame", "notFound"})
       sprites.Declare(key);
-    rt.RegisterTemplate("Stat", BuildStat);
-    rt.RegisterTemplate("Card", [](SceneObject& root) {
-      auto* card = root.AddComponent<Card>();
-      card->bonusStatsGrid = root.CreateChild("Bonus");
-    });
+    CardTemplates::Register(rt);
+    HighlightTemplates::Register(rt);
     rt.RegisterTemplate("Burst", [](SceneObject& root) { root.AddComponent<ParticleEffect>()->duration = 0.5f; });
     SceneObject* managers = rt.CreateObject("Managers");
     pools = managers->AddComponent<ObjectPoolManager>();
-    pools->cardTemplate = "Card";
-    pools->statTemplate = "Stat";
+    pools->cardTemplate = CardTemplates::CARD;
+    pools->statTemplate = CardTemplates::STAT;
+    pools->floatingTextTemplate = CardTemplates::FLOATING_TEXT;
     animations = managers->AddComponent<AnimationManager2>();
     data = managers->AddComponent<GameData>();
     deck = managers->AddComponent<DeckManager>();
@@ -134,14 +134,7 @@ class CardsScene {
     return false;
   }
 
-  static void BuildStat(SceneObject& root) {
-    auto* stat = root.AddComponent<Stat>();
-    auto* counter = root.AddComponent<Counter>();
-    stat->counter = counter;
-    stat->bgImage = root.CreateChild("Frame")->AddComponent<Image>();
-    stat->icon = root.CreateChild("Icon")->AddComponent<Image>();
-    counter->counterText = root.CreateChild("Text")->AddComponent<Text>();
-  }
+  static void BuildStat(SceneObject& root) { CardTemplates::BuildStat(root); }
 
  private:
   int logId_ = 0;

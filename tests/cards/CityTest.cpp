@@ -45,8 +45,10 @@ class CityTest : public MatchSceneFixture {
     return static_cast<int>(std::count_if(cards.begin(), cards.end(), [&](Card* c) { return c->cardID == id; }));
   }
 
-  // Runs the refill of the district from the city and returns what went back.
+  // Runs the refill of the district from the city, as at a new round start, and returns what
+  // went back.
   std::vector<Card*> DrawBack(Player* player) {
+    GameEngine::instance->_cityDrawsMade = false;
     player->DrawCityCards(AnimationManager2::GetNewRootAction());
     host.RunSeconds(10);
     return player->district->GetCards();

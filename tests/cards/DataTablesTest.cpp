@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "abilities/Ability.h"
+#include "abilities/AbilityFactory.h"
 #include "tests/cards/CardsTestScene.h"
 
 using namespace korvath;
@@ -14,7 +16,7 @@ using namespace korvath::testing;
 namespace {
 
 std::string ReadData(const std::string& name) {
-  std::ifstream file(std::string(KORVATH_DATA_DIR) + "/" + name, std::ios::binary);
+  std::ifstream file(std::string(KORVATH_SOURCE_DATA_DIR) + "/" + name, std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
@@ -78,8 +80,8 @@ class DataTablesTest : public ::testing::Test {
   std::string botNames = ReadData("botnames.txt");
 
   void SetUp() override {
-    ASSERT_FALSE(cards.empty()) << "no card table in " << KORVATH_DATA_DIR;
-    ASSERT_FALSE(rivals.empty()) << "no rival table in " << KORVATH_DATA_DIR;
+    ASSERT_FALSE(cards.empty()) << "no card table in " << KORVATH_SOURCE_DATA_DIR;
+    ASSERT_FALSE(rivals.empty()) << "no rival table in " << KORVATH_SOURCE_DATA_DIR;
     scene.logLines.clear();
     data.LoadCardData(cards);
     data.LoadRivalsData(rivals);
@@ -104,6 +106,30 @@ TEST_F(DataTablesTest, TheTablesLoadCleanly) {
     if (line.empty()) continue;
     EXPECT_EQ(GameEngine::ParseLine(line, true).size(), 15u) << line;
   }
+}
+
+TEST_F(DataTablesTest, EveryAbilityLineReadsAndMakesItsAbility) {
+  size_t lines = 0;
+  for (const auto& [id, rows] : data.cardDataByCardID) {
+    SCOPED_TRACE(id);
+    size_t expected = 0;
+    for (const GameData::Row& row : rows) {
+      if (row[GameData::effectIndex].empty()) continue;
+      ++lines;
+      for (const AbilityFactory::LineFault& fault : AbilityFactory::CheckAbilityLine(row))
+        ADD_FAILURE() << "column " << fault.column << ": " << fault.message;
+      int repeat = 0;  // on the card's first ability only
+      for (const std::string& token : GameEngine::ParseLine(row[GameData::sequenceIndex], false))
+        if (token.starts_with("repeat=")) repeat = GameEngine::Parse(token.substr(7));
+      expected += expected == 0 && repeat >= 1 ? 1 + repeat : 1;
+    }
+    Card* card = data.CreateCard(id);
+    EXPECT_EQ(card->abilities.size(), expected);
+    card->Release();
+  }
+  EXPECT_GT(lines, 0u);
+  for (const std::string& line : scene.logLines)
+    if (line.find("the ability is left out") != std::string::npos) ADD_FAILURE() << line;
 }
 
 TEST_F(DataTablesTest, EveryNamedCardExists) {

@@ -1,13 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "metagame/MetagameManager.h"
+#include "shell/MainMenuManager.h"
 #include "tests/cards/CardsTestScene.h"
 
 using namespace korvath;
 using namespace korvath::testing;
 
 namespace {
+
+std::string ReadDataFile(const std::string& name) {
+  std::ifstream file(std::string(KORVATH_SOURCE_DATA_DIR) + "/" + name, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
 
 class GameDataTest : public ::testing::Test {
  protected:
@@ -81,7 +94,8 @@ TEST_F(GameDataTest, RarityAndPackFlagSortStartersFromUnlockables) {
                            CardRow("reward", "Civic", "Any", 2, {{GameData::cardPackAvailabilityIndex, "yes"}}),
                            CardRow("epic", "Civic", "Early", 3, {{GameData::cardPackAvailabilityIndex, "1"}}),
                            CardRow("hidden", "Civic", "", 1, {{GameData::cardPackAvailabilityIndex, "1"}})}));
-  EXPECT_EQ(data.GetStarterCards(), (std::vector<std::string>{"blank", "word"}));
+  EXPECT_EQ(data.GetStarterCards(), (std::vector<std::string>{"blank"}));
+  EXPECT_TRUE(scene.Logged("card word: column rarity holds \"rare\""));  // reported and left out
   EXPECT_EQ(data.GetUnlockableCards(), (std::vector<std::string>{"common", "epic"}));
   EXPECT_EQ(data.GetCardRarity("reward"), RarityEnum::RARITY_RARE_CARD);
   EXPECT_FALSE(data.GetCardPackAvailability("reward"));
@@ -190,6 +204,51 @@ TEST_F(GameDataTest, ShortRowsAreSkippedWithAnError) {
   EXPECT_EQ(data.cardDataByCardID.size(), 1u);
 }
 
+TEST_F(GameDataTest, NumbersThatDoNotParseOrPassTheirBoundsAreReportedAndTheCardLeftOut) {
+  struct Case {
+    int column;
+    std::string cell;
+    std::string report;  // "" when the card loads
+  };
+  const Case cases[] = {
+      {GameData::rarityIndex, "zz", "card c: column rarity holds \"zz\", not a number from 0 to 3"},
+      {GameData::goldCostIndex, "abc", "card c: column gold holds \"abc\", not a number from 0 to 999"},
+      {GameData::goldCostIndex, "2147483647", "column gold holds \"2147483647\""},
+      {GameData::attackIndex, "-1", "column attack holds \"-1\""},
+      {GameData::cultureIndex, "1e9", "column culture holds \"1e9\""},
+      {GameData::cultureIndex, "-3", ""},  // a card may cost culture
+      {GameData::goldCostIndex, "", ""},    // an empty cell is 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    std::string table = Table({CardRow("c", "Civic", "Early", 0, {{c.column, c.cell}}), CardRow("d", "Civic", "Late")});
+    std::vector<std::string> problems = GameData::TableProblems(table, "");
+    data.cardDataByCardID.clear();
+    data.allDraftableCardIDs.clear();
+    data.LoadCardData(table);
+    EXPECT_TRUE(data.IsValidCardID("d"));
+    if (c.report.empty()) {
+      EXPECT_TRUE(problems.empty()) << problems.front();
+      EXPECT_TRUE(data.IsValidCardID("c"));
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(c.report), std::string::npos) << problems[0];
+    EXPECT_TRUE(scene.Logged(c.report));  // loading reports it alike
+    EXPECT_FALSE(data.IsValidCardID("c"));
+  }
+}
+
+TEST_F(GameDataTest, TheShippedTablesLoadWithoutAProblemAndACutOneDoesNot) {
+  const std::string cards = ReadDataFile("cards.csv"), rivals = ReadDataFile("rivals.csv");
+  EXPECT_EQ(GameData::TableProblems(cards, rivals), std::vector<std::string>{});
+  size_t line = 0;
+  for (int n = 0; n < 200; ++n) line = cards.find('\n', line + 1);
+  std::vector<std::string> cut = GameData::TableProblems(cards.substr(0, line + 30), rivals);  // cut mid-line
+  ASSERT_FALSE(cut.empty());
+  EXPECT_NE(cut.front().find("columns, not 27"), std::string::npos) << cut.front();
+}
+
 TEST_F(GameDataTest, BotNamesAreNeverEmptyNorEndInACarriageReturn) {
   data.usernamesData = "Alda\r\nBrisk\n\nCato\n";
   for (int i = 0; i < 200; ++i) {
@@ -241,3 +300,38 @@ TEST_F(RivalTableTest, RarityLookupsByIdAndByRarity) {
 }
 
 }  // namespace
+
+// What is left to unlock and what can be crafted, read against the profile.
+TEST_F(RivalTableTest, UnlockablesLeftAndCraftingFollowTheProfile) {
+  auto packCard = [](const std::string& id, int rarity) {
+    return CardRow(id, "Civic", "Any", rarity, {{GameData::cardPackAvailabilityIndex, "1"}});
+  };
+  data.LoadCardData(Table({CardRow("starter", "Civic", "Any"), packCard("common", 1), packCard("epic", 3),
+                           CardRow("reward", "Civic", "Any", 2)}));  // no pack: not unlockable
+  const int maxXP = MetagameManager::maxRivalXP();
+  EXPECT_EQ(maxXP, 8);
+  EXPECT_EQ(data.NumTotalUnlockables(), 2 + 9 * 8 + 3 * 6);
+  const int rivals = static_cast<int>(data.rivals.size());
+  EXPECT_EQ(data.NumUnlockablesLeft(), 2 + rivals * maxXP);  // no profile: everything is left
+
+  MainMenuManager* menu = scene.rt.CreateObject("Menu")->AddComponent<MainMenuManager>();
+  menu->user.SetUnlockedCardsWithoutSavingLocally({"common"});
+  menu->user.GetRivalData("ziana").xp = 3;
+  menu->user.GetRivalData("nairi").xp = 12;  // past the maximum counts as complete
+  // one card; ziana 5 short; both nairi rows complete; kubra without a record
+  EXPECT_EQ(data.NumUnlockablesLeft(), 1 + (maxXP - 3) + maxXP);
+
+  struct CraftCase {
+    const char* id;
+    int science;
+    bool affordable;
+  };
+  const CraftCase cases[] = {{"common", 29, false}, {"common", 30, true}, {"epic", 1499, false},
+                             {"epic", 1500, true},  {"starter", 9999, false}, {"reward", 9999, false}};
+  for (const CraftCase& c : cases) {
+    menu->user.science = c.science;
+    Card* card = data.CreateCard(c.id);
+    ASSERT_NE(card, nullptr) << c.id;
+    EXPECT_EQ(card->CanAffordToCraft(), c.affordable) << c.id << " with " << c.science;
+  }
+}

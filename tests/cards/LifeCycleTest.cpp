@@ -289,7 +289,7 @@ TEST_F(LifeCycleTest, AbilitiesAreDoneWhenNoneCanStillAct) {
   EXPECT_TRUE(card->AbilitiesAreDoneThisRound(false));  // no abilities at all
   TestAbility* ability = scene.AddAbility(card, "own");
   EXPECT_FALSE(card->AbilitiesAreDoneThisRound(false));
-  ability->complete = true;
+  ability->SetComplete(true);
   EXPECT_TRUE(card->AbilitiesAreDoneThisRound(true));
   ability->undoable = true;
   EXPECT_FALSE(card->AbilitiesAreDoneThisRound(true));  // an undoable ability may still take back
@@ -301,9 +301,10 @@ TEST_F(LifeCycleTest, RoundResetsSkipToggles) {
   TestAbility* plain = scene.AddAbility(card, "plain");
   TestAbility* toggle = scene.AddAbility(card, "toggle");
   toggle->sequence.isToggle = true;
+  for (TestAbility* ability : {plain, toggle}) ability->trackedCardTargets = {card};
   card->ResetAbilityTracking();
-  EXPECT_EQ(plain->resets, 1);
-  EXPECT_EQ(toggle->resets, 0);
+  EXPECT_TRUE(plain->trackedCardTargets.empty());
+  EXPECT_EQ(toggle->trackedCardTargets.size(), 1u);
 }
 
 // ---- Rounds ----

@@ -25,12 +25,6 @@ class PurchaseTest : public ::testing::Test {
         CardRow("mill", "Civic", "Early", 0, {{GameData::resource1Index, "Wood,Wood"}, {GameData::goldCostIndex, "1"}}),
         CardRow("waste", "Waste", "Any"),
     });
-    scene.rt.RegisterTemplate("FloatingText", [](SceneObject& root) {
-      auto* floating = root.AddComponent<FloatingText>();
-      floating->text = root.AddComponent<Text>();
-    });
-    scene.pools->floatingTextTemplate = "FloatingText";
-    scene.pools->Start();  // the pools take their templates when they start
     scene.engine->goldPerWaste = 2;
     SetGold(buyer(), 10);
     SetGold(opponent(), 0);

@@ -92,13 +92,15 @@ TEST(CommandLineTest, ScreenshotOfAWatchedMatchShowsTheMatchScreen) {
 
 TEST(CommandLineTest, MatchOptionsAreCheckedBeforeAnythingOpens) {
   for (const char* args : {"--pass-and-play --watch", "--watch --headless", "screenshot --out x.png --seed 3",
-                           "screenshot --out x.png --watch --seed 0", "screenshot --out x.png --watch --seed x"}) {
+                           "screenshot --out x.png --watch --seed 0", "screenshot --out x.png --watch --seed x",
+                           "--watch --vs-computer", "--vs-computer --headless", "--difficulty hard",
+                           "--vs-computer --difficulty easy", "--watch --difficulty hard"}) {
     SCOPED_TRACE(args);
     Result r = RunKorvath(args);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("usage: korvath"), std::string::npos) << r.err;
   }
-  for (const char* args : {"--pass-and-play", "--watch"}) {
+  for (const char* args : {"--pass-and-play", "--watch", "--vs-computer --difficulty hard"}) {
     Result r = RunKorvath(args, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(r.exitCode, 1) << args;
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;

@@ -74,6 +74,8 @@ TEST(FramePacerTest, VsyncAtTheTargetRateNeedsNoWait) {
   pacer.SetVsyncRate(60);
   pacer.BeginFrame(0, 60);
   EXPECT_EQ(pacer.WaitBeforeNextFrame(0.001), 0);
+  // A frame that drew nothing was not held by vsync: it waits for the beat itself.
+  EXPECT_NEAR(pacer.WaitBeforeNextFrame(0.001, false), 1.0 / 60 - 0.001, 1e-9);
   pacer.BeginFrame(1.0 / 60, 30);  // a 60 Hz display still needs pacing down to 30
   EXPECT_GT(pacer.WaitBeforeNextFrame(1.0 / 60 + 0.001), 0.03);
 }

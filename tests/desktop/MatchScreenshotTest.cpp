@@ -17,9 +17,20 @@
 #include "engine/GameEngine.h"
 #include "engine/GameStatRow.h"
 #include "engine/GameStatsDialog.h"
+#include "engine/PauseDialog.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasDrawList.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
+#include "presentation/DialogManager.h"
+#include "presentation/FilterButton.h"
+#include "presentation/IconInText.h"
+#include "presentation/ReferenceSheet2.h"
 #include "presentation/SpriteReferences.h"
+#include "presentation/Tooltip.h"
+#include "presentation/TooltipManager.h"
+#include "scene/PauseMenu.h"
 
 using namespace korvath;
 using namespace korvath::test;
@@ -51,7 +62,7 @@ class MatchScreenshotTest : public ::testing::Test {
     host = MakeHost(options);
     ASSERT_TRUE(host);
     std::string error;
-    std::optional<MatchTables> tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+    std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
     ASSERT_TRUE(tables) << error;
     match = std::make_unique<WindowMatch>(*host, *tables, LocalMatchKind::Watch, kSeed);
   }
@@ -237,7 +248,8 @@ TEST_F(MatchScreenshotTest, TheStatisticsDialogShowsEveryRowForBothPlayers) {
   EXPECT_GT(Share(Inflated(panel, -20), {237, 230, 209}, 6), 0.5) << "a light panel";
   EXPECT_TRUE(Drawn(dialog.titleText.Get()));
   EXPECT_EQ(dialog.titleText->text,
-            LocalMatch::GameOverTitle(*match->match().result(), engine().GetRemotePlayer()->playerName(), false));
+            LocalMatch::GameOverTitle(*match->match().result(), engine().GetLocalPlayer()->playerName(),
+                                      engine().GetRemotePlayer()->playerName(), false));
   EXPECT_EQ(dialog.player0Text->text, engine().GetLocalPlayer()->playerName());
   EXPECT_EQ(dialog.player1Text->text, engine().GetRemotePlayer()->playerName());
   EXPECT_TRUE(Drawn(dialog.buttonText.Get()));
@@ -266,3 +278,183 @@ TEST_F(MatchScreenshotTest, TheStatisticsDialogShowsEveryRowForBothPlayers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once the match has started and the players draft.
+bool InputOpen(GameEngine& engine) {
+  return engine.state == StateEnum::STATE_PLACING && engine.menuButton && engine.menuButton->activeInHierarchy();
+}
+
+}  // namespace
+
+// The pause dialog over the match, and the question its Forfeit button asks.
+TEST_F(MatchScreenshotTest, EscapePausesAndForfeitAsksFirst) {
+  ASSERT_TRUE(RunUntil([this] { return InputOpen(engine()); }, kNormalFrame, 1200));
+  EventSystem& events = *EventSystem::For(host->runtime());
+  events.KeyDown(Key::Escape);
+  host->RunFrames(1);
+  events.KeyUp(Key::Escape);
+  SceneObject& pause = engine().pauseDialog->gameObject();
+  ASSERT_TRUE(pause.activeInHierarchy());
+  Capture("pause");
+  Rect panel = ScreenRect(pause.FindChild("Panel")->GetComponent<Graphic>());
+  EXPECT_TRUE(Inside(panel, kScreen));
+  for (const char* button : {"Resume", "Rules", "Sound", "Music", "Quit"}) {
+    SCOPED_TRACE(button);
+    SceneObject* object = pause.FindDescendant(button);
+    ASSERT_TRUE(object);
+    EXPECT_TRUE(Inside(ScreenRect(object->GetComponent<Graphic>()), panel));
+    EXPECT_TRUE(Drawn(object->GetComponentInChildren<Text>()));
+  }
+  EXPECT_EQ(pause.FindDescendant("Sound")->GetComponentInChildren<Text>()->text, "Sound: On");
+  EXPECT_EQ(pause.FindDescendant("Music")->GetComponentInChildren<Text>()->text, "Music: On");
+
+  // Forfeit: a question on top, the match goes on.
+  pause.FindDescendant("Quit")->GetComponent<Button>()->onClick.Invoke();
+  host->RunFrames(2);
+  Dialog* question = DialogManager::instance->gameDialogsParent->GetComponentInChildren<Dialog>();
+  ASSERT_TRUE(question);
+  Capture("forfeit");
+  EXPECT_EQ(question->titleText->text, PauseMenu::CONFIRM_TITLE);
+  EXPECT_TRUE(Drawn(question->titleText.Get()));
+  EXPECT_TRUE(Drawn(question->button1->gameObject().GetComponentInChildren<Text>()));
+  EXPECT_TRUE(Drawn(question->button2->gameObject().GetComponentInChildren<Text>()));
+  EXPECT_EQ(question->button2->gameObject().GetComponentInChildren<Text>()->text, "Forfeit");
+  Rect box = ScreenRect(question->backgroundImage.Get());
+  EXPECT_TRUE(Inside(box, kScreen));
+  EXPECT_FALSE(match->match().ended());
+  // Escape answers "not now" and then closes the pause dialog too.
+  events.KeyDown(Key::Escape);
+  host->RunFrames(2);
+  events.KeyUp(Key::Escape);
+  EXPECT_FALSE(DialogManager::instance->gameDialogsParent->GetComponentInChildren<Dialog>());
+  EXPECT_FALSE(match->match().ended());
+}
+
+// The rules sheet from the pause dialog, readable at 1280×720.
+TEST_F(MatchScreenshotTest, TheRulesSheetShowsItsTabsPagesAndSampleCards) {
+  ASSERT_TRUE(RunUntil([this] { return InputOpen(engine()); }, kNormalFrame, 1200));
+  engine().TogglePauseDialog();
+  host->RunFrames(1);
+  engine().pauseDialog->gameObject().FindDescendant("Rules")->GetComponent<Button>()->onClick.Invoke();
+  host->RunFrames(4);  // the icons are placed over a few frames
+  EXPECT_FALSE(engine().pauseDialog->gameObject().activeInHierarchy());
+  ReferenceSheet2* sheet = ReferenceSheet2::instance;
+  ASSERT_TRUE(sheet);
+  ASSERT_TRUE(sheet->gameObject().activeInHierarchy());
+  Capture("rules");
+
+  Rect panel = ScreenRect(sheet->gameObject().FindChild("Panel")->GetComponent<Graphic>());
+  EXPECT_TRUE(Inside(panel, kScreen));
+  std::vector<FilterButton*> tabs = sheet->filterButtonsParent->GetComponentsInChildren<FilterButton>();
+  ASSERT_EQ(static_cast<int>(tabs.size()), sheet->contentParent->ChildCount());
+  EXPECT_EQ(FilterButton::selected, tabs[0]);
+  for (FilterButton* tab : tabs) {
+    EXPECT_TRUE(Inside(ScreenRect(tab->buttonImage.Get()), panel)) << tab->displayName;
+    EXPECT_TRUE(Drawn(tab->text.Get())) << tab->displayName;
+  }
+  EXPECT_NE(tabs[0]->buttonImage->color, tabs[1]->buttonImage->color) << "the selected tab stands out";
+
+  // Only the first page, its text at a readable size, every icon code turned into an icon on it.
+  SceneObject* page = sheet->contentParent->GetChild(0);
+  EXPECT_TRUE(page->activeInHierarchy());
+  EXPECT_FALSE(sheet->contentParent->GetChild(1)->activeInHierarchy());
+  Text* text = page->FindChild("Text")->GetComponent<Text>();
+  EXPECT_GE(text->resolvedFontSize(), 18);
+  Rect textArea = ScreenRect(text);
+  EXPECT_TRUE(Inside(textArea, panel));
+  EXPECT_EQ(text->text.find(".g3."), std::string::npos);
+  auto* icons = text->GetComponent<IconInText>();
+  ASSERT_FALSE(icons->embeddedIcons.empty());
+  for (const Ref<Component>& icon : icons->embeddedIcons) {
+    ASSERT_TRUE(icon);
+    const Stat* stat = dynamic_cast<const Stat*>(icon.Get());
+    if (!stat) continue;
+    EXPECT_TRUE(Inside(ScreenRect(stat->icon.Get()), Inflated(textArea, 12))) << stat->spriteKey;
+  }
+
+  // The card page: the sample card and both rivals.
+  tabs.back()->HandleClick();
+  host->RunFrames(2);
+  Capture("rules-cards");
+  Card* sample = sheet->cardParent->GetComponentInChildren<Card>();
+  ASSERT_TRUE(sample);
+  EXPECT_EQ(sample->titleText->text, "Name");
+  EXPECT_TRUE(Inside(ScreenRect(sample->cardImage.Get()), panel));
+  EXPECT_EQ(sheet->rivalCardParent1->ChildCount(), 1);
+  EXPECT_EQ(sheet->rivalCardParent2->ChildCount(), 1);
+
+  // Escape closes the sheet.
+  EventSystem& events = *EventSystem::For(host->runtime());
+  events.KeyDown(Key::Escape);
+  host->RunFrames(1);
+  events.KeyUp(Key::Escape);
+  EXPECT_FALSE(sheet->gameObject().activeInHierarchy());
+}
+
+// Pass and play: the mouse rests on a card the player cannot pay for, and the tooltip tells why.
+TEST(TooltipScreenshotTest, RestingOnACardExplainsItBesideIt) {
+  DesktopOptions options;
+  options.sound = false;
+  std::unique_ptr<DesktopHost> host = MakeHost(options);
+  ASSERT_TRUE(host);
+  std::string error;
+  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
+  ASSERT_TRUE(tables) << error;
+  auto match = std::make_unique<WindowMatch>(*host, *tables, LocalMatchKind::PassAndPlay, kSeed);
+  GameEngine& engine = match->match().engine();
+  for (int frame = 0; frame < 2000 && !(engine.state == StateEnum::STATE_PLACING && !engine.inputBlocked()); ++frame)
+    host->RunFrame(kNormalFrame);
+  ASSERT_FALSE(engine.inputBlocked());
+  Player& player = *engine.GetPlayerByLocation(1);
+  player.gold->Add(nullptr, -player.gold->amount());  // nothing in the pool is affordable now
+  Card& card = *player.currentDrawPool->GetCardByDirection(Direction::UP);
+  ASSERT_FALSE(card.CanAfford());
+
+  EventSystem& events = *EventSystem::For(host->runtime());
+  Vec2 at = Canvas::WorldToScreen(host->runtime(), card.specialText->gameObject().position());
+  events.PointerMove(PointerEventData::kMouse, at);
+  host->RunFrame(kNormalFrame);
+  ASSERT_FALSE(TooltipManager::instance->IsShowing()) << "not before the delay";
+  for (int frame = 0; frame < 15; ++frame) host->RunFrame(kNormalFrame);
+  ASSERT_TRUE(TooltipManager::instance->IsShowing());
+
+  SurfacePtr shot = host->Capture();
+  if (const char* dir = std::getenv("KORVATH_SCREENSHOTS"))
+    IMG_SavePNG(shot.get(), (std::filesystem::path(dir) / "tooltip.png").string().c_str());
+  CanvasDrawList drawn;
+  drawn.Build(host->runtime());
+  auto rectOf = [&](const Graphic* graphic) {
+    for (const DrawItem& item : drawn.items())
+      if (item.graphic == graphic) {
+        float x0 = item.corners[0].x, x1 = x0, y0 = item.corners[0].y, y1 = y0;
+        for (const Vec2& c : item.corners)
+          x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+        return Rect{x0, y0, x1 - x0, y1 - y0};
+      }
+    return Rect{};
+  };
+  std::vector<Tooltip*> boxes = TooltipManager::instance->gameTooltipList->GetComponentsInChildren<Tooltip>();
+  ASSERT_EQ(boxes.size(), 2u);  // a title and a sentence
+  EXPECT_EQ(boxes[0]->text->text, "Cannot Afford");
+  EXPECT_EQ(boxes[1]->text->text, "Select this card to get 3 Gold and generate Waste");
+  Rect cardRect = rectOf(card.cardImage.Get());
+  for (Tooltip* box : boxes) {
+    Rect r = rectOf(box->bgImage.Get());
+    EXPECT_TRUE(Inside(r, kScreen));
+    EXPECT_FALSE(Overlap(r, cardRect)) << "beside the card, not over it";
+    EXPECT_GE(box->text->resolvedFontSize(), 12);
+    Rect words = rectOf(box->text.Get());
+    EXPECT_TRUE(Inside(words, Inflated(r, 1)));
+  }
+
+  // A press puts the tips away, so the press still picks the card.
+  events.PointerDown(PointerEventData::kMouse, at);
+  host->RunFrame(kNormalFrame);
+  events.PointerUp(PointerEventData::kMouse, at);
+  host->RunFrame(kNormalFrame);
+  EXPECT_FALSE(TooltipManager::instance->IsShowing());
+  EXPECT_EQ(player.pendingCardSelection, Direction::UP);
+  match.reset();
+}

@@ -1,5 +1,7 @@
 #include <SDL_image.h>
 
+#include <functional>
+
 #include "DesktopTestSupport.h"
 #include "platform/desktop/TextTextures.h"
 #include "platform/desktop/CanvasRenderer.h"
@@ -121,6 +123,38 @@ TEST_F(ScreenshotTest, UnchangedTextIsRenderedOnce) {
   for (int y = 470; y < 550; ++y)
     for (int x = 440; x < 640; ++x) brightest = std::max(brightest, PixelAt(faded.get(), x, y).r);
   EXPECT_NEAR(brightest, 128, 3);
+}
+
+TEST_F(ScreenshotTest, AnUnchangedPictureNeedsNoDrawing) {
+  CanvasRenderer& renderer = host->canvasRenderer();
+  Runtime& rt = host->runtime();
+  // As the window loop does it: prepare, and draw only when that reports a change.
+  auto frame = [&] {
+    rt.Tick(1.0 / 60);
+    bool changed = renderer.Prepare(rt);
+    if (changed) host->Render();
+    return changed;
+  };
+  EXPECT_TRUE(frame()) << "drawn without a signature before: the first prepared frame draws";
+  EXPECT_FALSE(frame());
+  EXPECT_FALSE(frame());
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"text", [&] { label->text = "Changed"; }},
+      {"colour", [&] { label->color = label->color.WithAlpha(0.5f); }},
+      {"move", [&] { label->gameObject().SetLocalPosition({10, 150}); }},
+      {"sprite", [&] { canvas->FindChild("Tinted")->GetComponent<Image>()->sprite = "other"; }},
+      {"hidden", [&] { canvas->FindChild("Group")->SetActive(false); }},
+  };
+  for (const Change& change : changes) {
+    change.make();
+    EXPECT_TRUE(frame()) << change.what;
+    EXPECT_FALSE(frame()) << change.what;
+  }
 }
 
 TEST_F(ScreenshotTest, OutlineSurroundsTheGlyphs) {

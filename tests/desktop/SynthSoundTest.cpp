@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/desktop/SynthSound.h"
 
@@ -33,13 +35,21 @@ TEST(SynthSoundTest, EveryKeyGetsAnAudibleShortDeterministicSound) {
   EXPECT_NE(SynthSound::Effect("clipDeal").samples, SynthSound::Effect("clipCoins").samples);
 }
 
-TEST(SynthSoundTest, MusicLoopsWithoutAClick) {
-  PcmSound m = SynthSound::Music("musicMenu");
-  EXPECT_GT(m.Seconds(), 3);
-  EXPECT_GT(Peak(m), 3000);
-  EXPECT_LT(std::abs(m.samples.front()), 200);
-  EXPECT_LT(std::abs(m.samples.back()), 200);
-  EXPECT_NE(m.samples, SynthSound::Music("musicMatch").samples);
+TEST(SynthSoundTest, EachTuneLoopsWithoutAClick) {
+  std::vector<std::string> keys = SynthSound::MusicKeys();
+  ASSERT_GE(keys.size(), 3u);
+  for (const std::string& key : keys) {
+    SCOPED_TRACE(key);
+    PcmSound m = SynthSound::Music(key);
+    EXPECT_GT(m.Seconds(), 10);
+    EXPECT_LT(m.Seconds(), 40);
+    EXPECT_GT(Peak(m), 6000);
+    EXPECT_LT(Peak(m), 32000);  // loud enough, never clipped
+    EXPECT_LT(std::abs(m.samples.front()), 200);
+    EXPECT_LT(std::abs(m.samples.back()), 200);
+    EXPECT_NE(m.samples, SynthSound::Music(key == keys[0] ? keys[1] : keys[0]).samples);
+  }
+  EXPECT_EQ(SynthSound::Music("anyOtherKey").samples, SynthSound::Music("anyOtherKey").samples);
 }
 
 TEST(SynthSoundTest, WavHeaderDescribesTheSamples) {

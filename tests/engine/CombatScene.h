@@ -25,7 +25,8 @@
 
 namespace korvath::testing {
 
-// An ability that notes the triggers it hears; the test decides what it answers.
+// An ability that notes the triggers it hears instead of running the cycle; the test decides
+// what the queries answer through the ability's own state.
 class TestAbility : public Ability {
  public:
   std::string name;
@@ -33,10 +34,7 @@ class TestAbility : public Ability {
   std::vector<AbilityTrigger> triggers;
   std::vector<AbilityTriggerer> triggerers;
   std::function<void(PendingAction2*)> effect;  // runs on every trigger, under the ability's step
-  bool complete = false;
-  bool sequenceAllows = true;
   bool blocks = false;
-  int resets = 0;
 
   void Execute(PendingAction2* invoker, AbilityTrigger fired, AbilityTriggerer triggerer) override {
     triggers.push_back(fired);
@@ -44,13 +42,9 @@ class TestAbility : public Ability {
     if (heard) heard->push_back(name);
     if (effect) effect(invoker);
   }
-  bool IsComplete() const override { return complete; }
-  bool CheckSequence() override { return sequenceAllows; }
-  void ResetTracking(bool rightBeforeFinalRound) override {
-    ++resets;
-    Ability::ResetTracking(rightBeforeFinalRound);
-  }
   bool IsBlockAbility() const override { return blocks; }
+  void SetComplete(bool complete) { target.maxCount = complete ? 0 : AbilityTarget::NO_LIMIT; }
+  void SetSequenceAllows(bool allows) { turnedOffThisRound = !allows; }
 };
 
 // A match screen, animations at catch-up speed: two players (net player 0 on top) with district,
@@ -67,23 +61,6 @@ class CombatScene : public CardsScene {
 
   CombatScene() {
     for (const char* key : {"I", "IBG", "W", "WBG", "Q", "QBG", "BLOCK", "cardFrameStarter"}) sprites.Declare(key);
-    rt.RegisterTemplate("Card", [](SceneObject& root) {
-      root.SetSize({100, 140});
-      auto* card = root.AddComponent<Card>();
-      for (auto [field, name] : {std::pair{&card->attStat, "Attack"}, {&card->culStat, "Culture"},
-                                 {&card->durStat, "Armor"}, {&card->typeStat, "Type"}, {&card->costStat, "Cost"}}) {
-        SceneObject* object = root.CreateChild(name);
-        BuildStat(*object);
-        *field = object->GetComponent<Stat>();
-      }
-      card->bonusStatsGrid = root.CreateChild("Bonus");
-      card->generatorGrid = root.CreateChild("Generators");
-    });
-    rt.RegisterTemplate("FloatingText", [](SceneObject& root) {
-      root.AddComponent<FloatingText>()->text = root.AddComponent<Text>();
-    });
-    pools->floatingTextTemplate = "FloatingText";
-    pools->Start();  // the pools take their templates when they start
     SceneObject* managers = rt.CreateObject("MatchManagers");
     menu = managers->AddComponent<MainMenuManager>();
     menu->isOfflineGame = true;
@@ -158,7 +135,8 @@ class CombatScene : public CardsScene {
     ability->name = name;
     ability->trigger = trigger;
     ability->heard = &heard;
-    card->abilities.emplace_back(ability);
+    ability->Init();
+    ability->SetComplete(false);
     return ability;
   }
 

@@ -162,7 +162,7 @@ TEST_F(GameEngineTest, StartGameSetsTheMatchUp) {
   EXPECT_EQ(engine->currentRound, -1);
   EXPECT_TRUE(engine->inputShouldBeQueued());
   EXPECT_TRUE(caption->gameObject().activeSelf());
-  EXPECT_EQ(caption->text, "Round 0/4");
+  EXPECT_EQ(caption->text, "Round 1/4");  // the round about to start, never "Round 0/4"
   EXPECT_FALSE(engine->tutorialAudioButtons->activeSelf());
   EXPECT_FALSE(engine->conquestChests->activeSelf());
   EXPECT_EQ(engine->_gameStartTime, 1773619200);

@@ -33,6 +33,31 @@ TEST(ReadyMessage, NamesAreCutAndCleanedAndTheLevelHeld) {
   EXPECT_EQ(ReadyMessage::CleanName("Éowyn ÉowynÉowyn", 15), "Éowyn ÉowynÉowy");
 }
 
+TEST(ReadyMessage, IllFormedTextAndBidirectionalControlsAreCleanedOut) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string clean;
+  };
+  const Case cases[] = {
+      {"lead F5", "A\xF5\x80\x80\x80" "B", "AB"},
+      {"lead F7", "A\xF7\xBF\xBF\xBF" "B", "AB"},
+      {"a surrogate", "A\xED\xA0\x80" "B", "AB"},
+      {"past U+10FFFF", "A\xF4\x90\x80\x80" "B", "AB"},
+      {"an overlong slash", "A\xC0\xAF" "B", "AB"},
+      {"a right-to-left override", "A\xE2\x80\xAE" "B", "AB"},
+      {"an isolate", "A\xE2\x81\xA7" "B\xE2\x81\xA9", "AB"},
+      {"well-formed text stays", "\xF0\x9F\x8F\xB0 \xC3\x89" "cu \xF4\x8F\xBF\xBF", "\xF0\x9F\x8F\xB0 \xC3\x89" "cu \xF4\x8F\xBF\xBF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ReadyMessage::CleanName(c.name, 15), c.clean);
+    ReadyMessage m = Valid();
+    m.gameIDPrefix = "1767225600_42_" + c.name;  // a prefix is refused rather than cleaned
+    EXPECT_EQ(m.CheckAndClean("alice").empty(), c.name == c.clean);
+  }
+}
+
 TEST(ReadyMessage, BadPayloadsAreRefused) {
   HeadlessHost host;
   auto* data = host.runtime().CreateObject("Data")->AddComponent<GameData>();

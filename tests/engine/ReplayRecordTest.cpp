@@ -128,3 +128,32 @@ TEST(ReplayRecordTest, MalformedRecordsAreRefused) {
   EXPECT_FALSE(Record::FromJson("{\"netPlayer0Cards\": [", error));
   EXPECT_FALSE(Record::FromJson("", error));
 }
+
+TEST(ReplayRecordTest, HostileRecordsAreRefusedBoundedAndWithoutEchoingTheirValues) {
+  const std::string good = SampleRecord().ToJson();
+  const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string error;
+  };
+  const std::string rest = good.substr(good.find("],\"netPlayer1Cards\"") + 1);  // after the first list
+  std::string deepCard = good;
+  deepCard.replace(deepCard.find("[\"iron\""), 1, "[" + deep + ",");
+  const Case cases[] = {
+      {"50,000 nested arrays in a card list", deepCard, "nested deeper than 8 levels"},
+      {"a deep value before the real keys", "{\"junk\":" + deep + "," + good.substr(1), "nested deeper than 8 levels"},
+      {"a record past its bound", std::string(Record::MAX_RECORD_BYTES + 1, ' '), "larger than"},
+      {"a huge card id", "{\"netPlayer0Cards\":[\"" + std::string(1 << 20, 'x') + "\"]" + rest,
+       "holds an unknown card \"xxxxxxxxxxxxxxx\""},
+      {"a card that is an object", std::string("{\"netPlayer0Cards\":[{\"a\":[1,2,3]}]") + rest,
+       "holds an unknown card a object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    EXPECT_FALSE(Record::FromJson(c.text, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error.substr(0, 200);
+    EXPECT_LT(error.size(), 200u);
+  }
+}

@@ -192,9 +192,11 @@ TEST_F(ScoringTest, TheDisguisedComputerForfeitsOnlyAHopelessThirdRound) {
                         {2, 9, 30, true},   {2, 10, 41, true}};
   auto leaves = [this] {
     int n = 0;
-    for (const auto* list : {&engine->replayLog.log, &engine->replayLog.pendingLog})
-      for (const ReplayLog::LogEntry& entry : *list)
-        n += entry.d.t == RemoteCallType::TYPE_LEFT_GAME && entry.pnid == engine->GetPlayerByLocation(1)->netID();
+    auto count = [&n, this](const ReplayLog::LogEntry& entry) {
+      n += entry.d.t == RemoteCallType::TYPE_LEFT_GAME && entry.pnid == engine->GetPlayerByLocation(1)->netID();
+    };
+    for (const ReplayLog::LogEntry& entry : engine->replayLog.log) count(entry);
+    for (const ReplayLog::LogEntry& entry : engine->replayLog.pendingLog) count(entry);
     return n;
   };
   for (const Case& c : cases) {

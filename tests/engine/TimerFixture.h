@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/ITimedPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Image.h"
@@ -13,30 +12,13 @@
 
 namespace korvath {
 
-// A side that notes the moves the turn timer makes for it.
-class TimedPlayer : public Player, public ITimedPlayer {
- public:
-  bool selectionReady = false;
-  bool doneWithCombat = false;
-  int randomBuys = 0;
-  int randomSacrifices = 0;
-
-  bool SelectionReady() const override { return selectionReady; }
-  bool DoneWithCombat() const override { return doneWithCombat; }
-  void BuyRandomCard() override { ++randomBuys; }
-  void SacrificeRandomCards() override { ++randomSacrifices; }
-};
-
-// The engine with timed sides, the timer's widgets, the status line and the warning sound, in a
-// matchmaking game (the kind of match that has a turn timer).
+// The engine with the timer's widgets, the status line and the warning sound, in a matchmaking
+// game (the kind of match that has a turn timer). The time-out's moves themselves are tested on
+// the match scene.
 class TimerFixture : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    rt.RegisterTemplate("TimedPlayer", [](SceneObject& root) { root.AddComponent<TimedPlayer>(); });
-    engine->playerTemplate = "TimedPlayer";
-    engine->Restart();
-
     SceneObject* screen = rt.CreateObject("MatchScreen");
     engine->timeText = screen->CreateChild("time")->AddComponent<Text>();
     engine->timeSlider = screen->CreateChild("slider")->AddComponent<Slider>();
@@ -52,7 +34,7 @@ class TimerFixture : public EngineFixture {
     host.RunFrame();
   }
 
-  TimedPlayer* local() const { return dynamic_cast<TimedPlayer*>(engine->GetLocalPlayer()); }
+  Player* local() const { return engine->GetLocalPlayer(); }
   bool WarningStarted() const { return audio->warningSource->clip() == audio->clipWarning; }
 
   SceneObject* statusHolder = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "presentation/DialogManager.h"
 #include "presentation/DialogTemplates.h"
+#include "metagame/LocalStorageManager.h"
 #include "services/GameSparksManager.h"
 #include "tests/engine/InputRoadFixture.h"
 #include "tests/engine/TimerFixture.h"
@@ -52,6 +53,8 @@ class ConsoleLeaveTest : public TimerFixture {
   void SetUp() override {
     DevConsole::SetCurrent(&console);
     TimerFixture::SetUp();
+    console.SetDeveloperMode(true);
+    menu->isOfflineGame = true;
   }
   void TearDown() override {
     TimerFixture::TearDown();
@@ -101,7 +104,11 @@ TEST_F(TutorialLeaveTest, BooksAFirstCompletionBeforeTheEnd) {
   for (const TutorialLeaveCase& c : cases) {
     SCOPED_TRACE(c.name);
     SceneObject* backend = c.backend ? rt.CreateObject("Backend") : nullptr;
-    if (backend) backend->AddComponent<GameSparksManager>();
+    if (backend) {
+      // Offline, the booking goes through the local save's twin.
+      backend->AddComponent<GameSparksManager>();
+      backend->AddComponent<LocalStorageManager>();
+    }
     tutorial.tutorialData.clear();
     if (c.stepsLeft) tutorial.tutorialData.push_back(std::make_shared<TutorialData>());
     menu->user.tutorialsCompleted.clear();
@@ -123,6 +130,33 @@ TEST_F(TutorialLeaveTest, BooksAFirstCompletionBeforeTheEnd) {
     if (backend) rt.Destroy(backend);
     host.RunFrame();
   }
+}
+
+class TutorialCheatTest : public TutorialLeaveTest {
+ protected:
+  void SetUp() override {
+    DevConsole::SetCurrent(&console);  // the engine registers its commands on it
+    TutorialLeaveTest::SetUp();
+  }
+  void TearDown() override {
+    TutorialLeaveTest::TearDown();
+    DevConsole::SetCurrent(nullptr);
+  }
+  DevConsole console;
+};
+
+TEST_F(TutorialCheatTest, TheCheatCompletesTheRunningTutorial) {
+  console.SetDeveloperMode(true);
+  menu->isOfflineGame = true;
+  SceneObject* backend = rt.CreateObject("Backend");
+  backend->AddComponent<GameSparksManager>();
+  backend->AddComponent<LocalStorageManager>();  // offline, the booking goes through the local twin
+  tutorial.tutorialData.push_back(std::make_shared<TutorialData>());  // steps left to play
+  EXPECT_TRUE(console.Execute("CompleteTutorialCheat"));
+  EXPECT_TRUE(tutorial.tutorialData.empty());
+  EXPECT_TRUE(tutorials->stopping);
+  EXPECT_TRUE(menu->user.CompletedTutorial("basics"));  // booked as a finished tutorial
+  EXPECT_TRUE(tutorials->hasPendingReward);
 }
 
 TEST_F(TutorialLeaveTest, QuitButtonReadsQuitInATutorial) {

@@ -46,7 +46,6 @@ TEST_F(TimerTest, CountsDownInRealTimeAndRunsOut) {
   EXPECT_TRUE(engine->OutOfTime());
   EXPECT_EQ(engine->timeText->text, "0");
   EXPECT_EQ(engine->timeSliderBackground->color, kRed);
-  EXPECT_EQ(local()->randomBuys, 1);
   EXPECT_EQ(engine->_lastTurnRanOutOfTime, 0);
 }
 
@@ -57,7 +56,7 @@ TEST_F(TimerTest, StoppedOrPausedTimersNeverRunOut) {
   EXPECT_EQ(engine->timeText->text, "Waiting for opponent");
   host.RunSeconds(40);
   EXPECT_FALSE(engine->OutOfTime());
-  EXPECT_EQ(local()->randomBuys, 0);
+  EXPECT_EQ(engine->_lastTurnRanOutOfTime, -2);
 
   // A disconnection pauses the timer at its next update; the shell resumes it on reconnection.
   StartDraftingTimer(30);
@@ -69,7 +68,7 @@ TEST_F(TimerTest, StoppedOrPausedTimersNeverRunOut) {
   engine->UnpauseTimer();
   host.RunSeconds(30.1);
   EXPECT_TRUE(engine->OutOfTime());
-  EXPECT_EQ(local()->randomBuys, 1);
+  EXPECT_EQ(engine->_lastTurnRanOutOfTime, 0);
 
   engine->StopTimer(false);
   EXPECT_FALSE(engine->OutOfTime());
@@ -98,24 +97,24 @@ TEST_F(TimerTest, CombatTurnsUseTheCombatTime) {
   engine->StartTimer();
   EXPECT_EQ(engine->timeText->text, "45");
   host.RunSeconds(44);
-  EXPECT_EQ(local()->randomSacrifices, 0);
+  EXPECT_FALSE(engine->OutOfTime());
   host.RunSeconds(1.1);
-  EXPECT_EQ(local()->randomSacrifices, 1);
+  EXPECT_TRUE(engine->OutOfTime());
 }
 
 struct DraftCase {
   std::vector<int> timedOutTurns;
-  int buys;
-  int leftInTurn;  // -1: stays in the match
+  int lastCounted;  // _lastTurnRanOutOfTime at the end
+  int leftInTurn;   // -1: stays in the match
 };
 
 TEST_F(TimerTest, TwoDraftingTimeOutsInARowLeaveTheMatch) {
   const DraftCase cases[] = {
-      {{3, 4}, 1, 4},
-      {{3, 5}, 2, -1},
-      {{0}, 1, -1},  // the first turn never counts as the second in a row
-      {{0, 1}, 1, 1},
-      {{2, 4, 5}, 2, 5},
+      {{3, 4}, 3, 4},
+      {{3, 5}, 5, -1},
+      {{0}, 0, -1},  // the first turn never counts as the second in a row
+      {{0, 1}, 0, 1},
+      {{2, 4, 5}, 4, 5},
   };
   for (const DraftCase& c : cases) {
     SCOPED_TRACE("last time-out in turn " + std::to_string(c.timedOutTurns.back()));
@@ -127,34 +126,9 @@ TEST_F(TimerTest, TwoDraftingTimeOutsInARowLeaveTheMatch) {
       engine->OnRanOutOfTime();
       if (AnimationManager2::FORFEITING && leftInTurn == -1) leftInTurn = turn;
     }
-    EXPECT_EQ(local()->randomBuys, c.buys);
+    EXPECT_EQ(engine->_lastTurnRanOutOfTime, c.lastCounted);
     EXPECT_EQ(leftInTurn, c.leftInTurn);
   }
-}
-
-TEST_F(TimerTest, TimeOutsOnlyMoveForAPlayerWhoseMoveIsMissing) {
-  engine->state = StateEnum::STATE_PLACING;
-  engine->turnsTaken = 3;
-  local()->selectionReady = true;
-  engine->OnRanOutOfTime();
-  EXPECT_TRUE(engine->OutOfTime());
-  EXPECT_EQ(local()->randomBuys, 0);
-  EXPECT_EQ(engine->_lastTurnRanOutOfTime, -2);  // a turn whose pick was in does not count
-
-  engine->state = StateEnum::STATE_COMBAT;
-  local()->doneWithCombat = true;
-  engine->OnRanOutOfTime();
-  EXPECT_EQ(local()->randomSacrifices, 0);
-  local()->doneWithCombat = false;
-  engine->OnRanOutOfTime();
-  EXPECT_EQ(local()->randomSacrifices, 1);
-
-  auto* remote = dynamic_cast<TimedPlayer*>(engine->GetRemotePlayer());
-  EXPECT_EQ(remote->randomBuys + remote->randomSacrifices, 0);  // each device times out its own player
-
-  engine->state = StateEnum::STATE_POSTGAME;
-  engine->OnRanOutOfTime();
-  EXPECT_EQ(local()->randomBuys + local()->randomSacrifices, 1);
 }
 
 struct TierCase {

@@ -271,10 +271,10 @@ TEST(CanStillTriggerThisRoundTest, ByTriggerAndPhase) {
   phases->currentPhase = PhaseDisplay::RESTORE;
   scene.engine->afterEndPhase = true;  // after the round's end everything counts again
   EXPECT_TRUE(ability->CanStillTriggerThisRound());
-  ability->complete = true;  // but never a complete ability
+  ability->SetComplete(true);  // but never a complete ability
   EXPECT_FALSE(ability->CanStillTriggerThisRound());
-  ability->complete = false;
-  ability->sequenceAllows = false;
+  ability->SetComplete(false);
+  ability->SetSequenceAllows(false);
   EXPECT_FALSE(ability->CanStillTriggerThisRound());
 }
 

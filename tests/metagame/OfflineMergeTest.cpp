@@ -239,23 +239,17 @@ TEST_F(OfflineMergeTest, NoFileMeansNothingToMerge) {
   EXPECT_EQ(scene.ReadSave().coins, 100);
 }
 
-TEST_F(OfflineMergeTest, OfflineTheStarterRivalsAreMergedThroughTheTwin) {
-  // Going offline loads the save; a merge then finds only what the load added.
+TEST_F(OfflineMergeTest, OfflineTheStartersAddedByTheLoadNeedNoMerge) {
+  // Going offline loads the save; the merge that follows finds the saved rival as it was and
+  // sends nothing, and its finish writes the starters the load added.
   LocalUserData save;
   save.unlockedRivals = {User::RivalData("amaru")};
   save.unlockedRivals[0].xp = 5;
   scene.WriteSave(save);
   user = User();
   storage.LoadIntoUser(user);
-  struct Offline : FakeBackend {
-    void SetRivalData(const std::string& id, const User::RivalData& data, int science, Completion done, bool, bool) override {
-      sent.push_back(id);
-      if (done) done(LocalStorageManager::instance->SetRivalData(id, data, science));
-    }
-  } offline;
-  ProfileBackend::instance = &offline;
   storage.MergeOfflineDataIntoUser(user);
-  EXPECT_TRUE(offline.sent.empty());  // the starters are in the profile, not the file: nothing has more xp
+  EXPECT_TRUE(backend.sent.empty());
   EXPECT_FALSE(storage.doingMerge);
   EXPECT_EQ(scene.ReadSave().unlockedRivals.size(), 4u);
 }

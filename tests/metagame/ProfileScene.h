@@ -131,8 +131,8 @@ class ProfileScene : public presentationtest::PresentationScene {
     DevConsole::SetCurrent(&console);
     SceneObject* managers = rt.CreateObject("Profile");
     data = managers->AddComponent<GameData>();
-    data->cardsData = ReadText(std::filesystem::path(KORVATH_DATA_DIR) / "cards.csv");
-    data->rivalsData = ReadText(std::filesystem::path(KORVATH_DATA_DIR) / "rivals.csv");
+    data->cardsData = ReadText(std::filesystem::path(KORVATH_SOURCE_DATA_DIR) / "cards.csv");
+    data->rivalsData = ReadText(std::filesystem::path(KORVATH_SOURCE_DATA_DIR) / "rivals.csv");
     metagame = managers->AddComponent<MetagameManager>();
     metrics = managers->AddComponent<MetricsManager>();
     storage = managers->AddComponent<LocalStorageManager>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/GameRandom.h"
 #include "tests/metagame/ProfileScene.h"
 
 using namespace korvath;
@@ -115,19 +116,24 @@ TEST_F(UserTest, AutoFillPinsOnlyIntoUnlockedSlots) {
   ASSERT_EQ(Sends(), 1);
   EXPECT_EQ(scene.backend.sent[0], "SetRivalData(ziana,2,0,false,true)");
 
-  // One pinned card and two slots: exactly one more, at index 1, never the default card again.
-  User::RivalData& nairi = user.GetRivalData("nairi");
-  nairi.xp = 5;
-  nairi.pinnedCards = {"phalanx"};
-  std::vector<std::string> pins = user.GetPinnedCardsForRival("nairi", true);
-  ASSERT_EQ(pins.size(), 2u);
-  EXPECT_EQ(pins[0], "phalanx");
-  EXPECT_NE(pins[1], "templeofwisdom");
-  EXPECT_EQ(Sends(), 2);
-  // Without the unlock-all switch only starter cards and unlocked cards are pinned.
-  for (const std::string& card : pins)
-    EXPECT_EQ(scene.data->GetCardRarity(card), RarityEnum::RARITY_STARTER_CARD) << card;
-  EXPECT_TRUE(scene.data->GetRivalByID("nairi")->slots[1].IsCardEligible(pins[1]));
+  // One pinned card and two slots: exactly one more, at index 1, and the default card is not
+  // preferred any more (it comes up only as often as the shuffle brings it).
+  int defaultPicks = 0;
+  for (int seed = 1; seed <= 40; ++seed) {
+    GameRandom::SetSeed(seed, false);
+    User::RivalData& nairi = user.GetRivalData("nairi");
+    nairi.xp = 5;
+    nairi.pinnedCards = {"phalanx"};
+    std::vector<std::string> pins = user.GetPinnedCardsForRival("nairi", true);
+    ASSERT_EQ(pins.size(), 2u);
+    EXPECT_EQ(pins[0], "phalanx");
+    if (pins[1] == scene.data->GetRivalByID("nairi")->defaultCard) ++defaultPicks;
+    // Without the unlock-all switch only starter cards and unlocked cards are pinned.
+    EXPECT_EQ(scene.data->GetCardRarity(pins[1]), RarityEnum::RARITY_STARTER_CARD) << pins[1];
+    EXPECT_TRUE(scene.data->GetRivalByID("nairi")->slots[1].IsCardEligible(pins[1]));
+  }
+  EXPECT_LT(defaultPicks, 40);
+  EXPECT_EQ(Sends(), 41);
 }
 
 TEST_F(UserTest, PinAndRemove) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -59,6 +62,22 @@ TEST(SafePathTest, NamesCannotLeaveTheFolder) {
   EXPECT_EQ(SafePath::Join(folder, "user.dat"), folder / "user.dat");
   EXPECT_EQ(SafePath::Join(folder, "Database/app.db"), folder / "Database/app.db");
   EXPECT_EQ(SafePath::Join(folder, "..hidden"), folder / "..hidden");
+}
+
+TEST(FileStoreTest, StaleTemporariesOfKilledWritesAreSweptAndOthersKept) {
+  TempFolder temp;
+  FileStore store(temp.path());
+  auto make = [&](const std::string& name, std::chrono::minutes age) {
+    std::ofstream(temp.path() / name) << "x";
+    std::filesystem::last_write_time(temp.path() / name, std::filesystem::file_time_type::clock::now() - age);
+  };
+  make(".user.dat.tmp-a1B2c3", std::chrono::minutes(5));   // left by a killed write
+  make(".user.dat.tmp-z9Y8x7", std::chrono::minutes(0));   // a write under way
+  make(".user.dat.tmp-short", std::chrono::minutes(5));    // not one of ours
+  make("notes.tmp-a1B2c3", std::chrono::minutes(5));
+  EXPECT_EQ(store.SweepStaleTemporaries(), 1);
+  EXPECT_EQ(Names(temp.path()),
+            (std::vector<std::string>{".user.dat.tmp-short", ".user.dat.tmp-z9Y8x7", "notes.tmp-a1B2c3"}));
 }
 
 TEST(FileStoreTest, EscapingNamesAreRefusedForEveryOperation) {
@@ -133,6 +152,17 @@ TEST(SettingsTest, EnvironmentOverridesDefaultsAndFlagsOverrideEnvironment) {
   }
   ScopedEnv relative("XDG_DATA_HOME", "relative");  // ignored, as XDG says
   EXPECT_EQ(Settings::DefaultSaveDir(), "/home/tester/.local/share/korvath");
+}
+
+TEST(SettingsTest, TheTablesAreLookedForInTheBuildTreeAndTheInstalledShareFolder) {
+  EXPECT_EQ(Settings::DataDirCandidates("/opt/k/build/release/korvath"),
+            (std::vector<std::filesystem::path>{"/opt/k/build/release/data", "/opt/k/build/data", "/opt/k/data",
+                                                "/opt/k/build/share/korvath"}));
+  EXPECT_EQ(Settings::DataDirCandidates("/usr/bin/korvath"),
+            (std::vector<std::filesystem::path>{"/usr/bin/data", "/usr/data", "/data", "/usr/share/korvath"}));
+  Settings given;
+  given.dataDir = "/d";
+  EXPECT_EQ(given.DataDirNote(), "");  // a named folder needs no note
 }
 
 }  // namespace

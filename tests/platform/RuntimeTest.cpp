@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,63 @@ TEST(RuntimeSystems, SystemsMayAddAndRemoveSystemsWhileRunning) {
   host.RunFrame();
   EXPECT_EQ(std::count(ran.begin(), ran.end(), "first"), 1);
   EXPECT_EQ(std::count(ran.begin(), ran.end(), "added"), 40);
+}
+
+}  // namespace
+
+namespace {
+
+// A context that notes which one is current, as the game's match context does.
+struct NotedContext : RuntimeContext {
+  static inline NotedContext* current = nullptr;
+  ~NotedContext() override {
+    if (current == this) current = nullptr;
+  }
+  RuntimeContext* Enter() override {
+    RuntimeContext* previous = current;
+    current = this;
+    return previous;
+  }
+  void Leave(RuntimeContext* previous) override { current = static_cast<NotedContext*>(previous); }
+};
+
+// Notes the context and runtime current while its updates and its destruction run.
+struct ContextProbe : Component {
+  std::vector<std::pair<NotedContext*, Runtime*>>* seen;
+  explicit ContextProbe(std::vector<std::pair<NotedContext*, Runtime*>>* s) : seen(s) {}
+  void Update() override { seen->emplace_back(NotedContext::current, Runtime::Current()); }
+  void OnDestroy() override { seen->emplace_back(NotedContext::current, Runtime::Current()); }
+};
+
+TEST(RuntimeContexts, EachRuntimeMakesItsOwnContextCurrentWhileItTicksAndAtItsEnd) {
+  std::vector<std::pair<NotedContext*, Runtime*>> seen;
+  auto a = std::make_unique<HeadlessHost>();
+  auto b = std::make_unique<HeadlessHost>();
+  auto contextA = std::make_unique<NotedContext>();
+  auto contextB = std::make_unique<NotedContext>();
+  NotedContext* rawA = contextA.get();
+  NotedContext* rawB = contextB.get();
+  a->runtime().SetContext(std::move(contextA));
+  EXPECT_EQ(NotedContext::current, rawA);  // current from the moment it is set
+  b->runtime().SetContext(std::move(contextB));
+  a->runtime().CreateObject("probe")->AddComponent<ContextProbe>(&seen);
+  b->runtime().CreateObject("probe")->AddComponent<ContextProbe>(&seen);
+
+  a->RunFrame();
+  EXPECT_EQ(NotedContext::current, rawB);  // the one before the frame again
+  b->RunFrame();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], std::make_pair(rawA, &a->runtime()));
+  EXPECT_EQ(seen[1], std::make_pair(rawB, &b->runtime()));
+
+  seen.clear();
+  a.reset();  // its objects go inside its context, then the context itself
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].first, rawA);
+  EXPECT_EQ(NotedContext::current, rawB);
+  b.reset();
+  EXPECT_EQ(seen.back().first, rawB);
+  EXPECT_EQ(NotedContext::current, nullptr);
 }
 
 }  // namespace

@@ -62,6 +62,10 @@ TEST_F(IconInTextTest, CodesBecomeIconsAndPlaceholders) {
       {".wH.", "H", "", ""},
       {".q1.", "-", "", ""},
   };
+  // The placeholder: two spaces, a transparent "o" at 19, two spaces; 30 characters.
+  EXPECT_EQ(IconInText::_replaceToken, "  <color=#00000000>o</color>  ");
+  EXPECT_EQ(IconInText::_replaceToken.size(), 30u);
+  EXPECT_EQ(IconInText::_replaceToken[IconInText::_oIndex], 'o');
   for (const Case& c : cases) {
     IconInText* icons = scene.MakeLabel(std::string("Get ") + c.text + " now");
     icons->Init(nullptr, nullptr, false);

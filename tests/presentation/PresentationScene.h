@@ -33,6 +33,8 @@
 #include "presentation/Tooltip.h"
 #include "presentation/TooltipManager.h"
 #include "presentation/IconInText.h"
+#include "scene/CardTemplates.h"
+#include "scene/HighlightTemplates.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath::presentationtest {
@@ -76,9 +78,9 @@ class PresentationScene {
 
     SceneObject* managers = rt.CreateObject("Managers");
     pools = managers->AddComponent<ObjectPoolManager>();
-    pools->statTemplate = "Stat";
-    pools->cardTemplate = "Card";
-    pools->floatingTextTemplate = "FloatingText";
+    pools->statTemplate = CardTemplates::STAT;
+    pools->cardTemplate = CardTemplates::CARD;
+    pools->floatingTextTemplate = CardTemplates::FLOATING_TEXT;
     animations = managers->AddComponent<AnimationManager2>();
     spriteReferences = managers->AddComponent<SpriteReferences>();
     spriteReferences->registry = &sprites;
@@ -197,22 +199,8 @@ class PresentationScene {
 
   void RegisterTemplates() {
     DialogTemplates::Register(rt);
-    rt.RegisterTemplate("Stat", [](SceneObject& root) {
-      auto* stat = root.AddComponent<Stat>();
-      auto* counter = root.AddComponent<Counter>();
-      stat->counter = counter;
-      stat->bgImage = root.CreateChild("Frame")->AddComponent<Image>();
-      stat->icon = root.CreateChild("Icon")->AddComponent<Image>();
-      counter->counterText = root.CreateChild("Text")->AddComponent<Text>();
-    });
-    rt.RegisterTemplate("Card", [](SceneObject& root) {
-      root.SetSize({100, 140});
-      root.AddComponent<Card>();
-    });
-    rt.RegisterTemplate("FloatingText", [](SceneObject& root) {
-      auto* floating = root.AddComponent<FloatingText>();
-      floating->text = root.AddComponent<Text>();
-    });
+    CardTemplates::Register(rt);
+    HighlightTemplates::Register(rt);
     rt.RegisterTemplate("FocusRing", [](SceneObject& root) {
       auto* ring = root.AddComponent<FocusRing>();
       ring->image = root.AddComponent<Image>();

@@ -37,7 +37,7 @@ class LocalMatchFixture : public ::testing::Test {
 
   void Make(LocalMatchKind kind, int seed) {
     std::string error;
-    std::optional<MatchTables> tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+    std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
     ASSERT_TRUE(tables) << error;
     LocalMatch::Options options;
     options.kind = kind;
@@ -46,6 +46,7 @@ class LocalMatchFixture : public ::testing::Test {
     options.botNamesTable = tables->botNames;
     options.seed = seed;
     options.makeSound = [](const std::string& key) { return std::make_shared<const AudioClip>(AudioClip{key, 0.2f}); };
+    options.makeMusic = [](const std::string& key) { return std::make_shared<const AudioClip>(AudioClip{key, 20}); };
     match = std::make_unique<LocalMatch>(host.runtime(), sprites, options);
   }
 

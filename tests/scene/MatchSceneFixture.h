@@ -35,7 +35,7 @@
 namespace korvath::scenetest {
 
 inline std::string ReadData(const std::string& name) {
-  std::ifstream file(std::string(KORVATH_DATA_DIR) + "/" + name, std::ios::binary);
+  std::ifstream file(std::string(KORVATH_SOURCE_DATA_DIR) + "/" + name, std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
   return text.str();

@@ -68,16 +68,19 @@ TEST_F(MatchSceneTest, EachSideFitsItsHalfOfTheScreenWithoutOverlaps) {
 }
 
 TEST_F(MatchSceneTest, AnOfflineMatchStartsThroughTheInputRoadAndRunsCleanly) {
-  top()->SetPlayerName("Alice");
-  top()->rivalID = "ziana";
-  bottom()->SetPlayerName("Bob");
-  bottom()->rivalID = "nairi";
+  menu->user.SetRivalID("ziana");
+  menu->secondSeatRivalID = "nairi";  // the computer's rival, as the shell names it
   StartOfflineMatch();
+  // The set-up seats the profile on top and the named rival below, by its name.
+  EXPECT_EQ(top()->playerName(), "Alice");
+  EXPECT_EQ(top()->rivalID, "ziana");
+  EXPECT_EQ(bottom()->playerName(), "Nairi");
+  EXPECT_EQ(bottom()->rivalID, "nairi");
 
   ASSERT_GE(engine->replayLog.Count(), 2);
   EXPECT_EQ(engine->replayLog.log[0].d.t, RemoteCallType::TYPE_SEED);
   EXPECT_EQ(engine->replayLog.log[1].d.t, RemoteCallType::TYPE_START_GAME);
-  EXPECT_EQ(engine->gameID, NetworkPlayer::localGameIDPrefix.get() + "_Alice_Bob");
+  EXPECT_EQ(engine->gameID, NetworkPlayer::localGameIDPrefix.get() + "_Alice_Nairi");
   for (Player* player : {top(), bottom()}) {
     EXPECT_EQ(player->gold->amount(), engine->initialGold);
     EXPECT_EQ(player->vp->amount(), 0);
@@ -111,6 +114,24 @@ TEST_F(MatchSceneTest, AnOfflineMatchStartsThroughTheInputRoadAndRunsCleanly) {
   EXPECT_TRUE(LinesWith("<color=red>").empty()) << LinesWith("<color=red>").front();
   EXPECT_TRUE(LinesWith("abandoned").empty()) << LinesWith("abandoned").front();
   EXPECT_TRUE(LinesWith("exception").empty()) << LinesWith("exception").front();
+}
+
+TEST_F(MatchSceneTest, TheSpeedButtonsFastModeIsRememberedForTheNextMatch) {
+  StartOfflineMatch();
+  engine->ToggleSpeed();
+  EXPECT_EQ(AnimationManager2::speedMultiplier, 0.5f);
+  EXPECT_TRUE(menu->user.HasFlag("FastMode"));
+  engine->SetSpeed(0.75f, true);  // neither speed of the button: nothing stored
+  EXPECT_TRUE(menu->user.HasFlag("FastMode"));
+  engine->SetSpeed(1, false);  // a match start's own setting stores nothing either
+  EXPECT_TRUE(menu->user.HasFlag("FastMode"));
+
+  // The next match starts fast.
+  engine->Restart();
+  engine->StartGame();
+  EXPECT_EQ(AnimationManager2::speedMultiplier, 0.5f);
+  engine->ToggleSpeed();
+  EXPECT_FALSE(menu->user.HasFlag("FastMode"));
 }
 
 }  // namespace

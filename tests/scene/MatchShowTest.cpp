@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioSource.h"
+#include "presentation/AudioManager.h"
+#include "scene/MatchSounds.h"
+
 #include <set>
 
 #include "app/AutoSeats.h"
@@ -56,13 +60,19 @@ TEST_F(MatchShowTest, AWatchedMatchShowsItsPhasesChestsFlightsAndSoundsAndEndsIn
   for (const char* sound :
        {"deal", "build", "coins", "points", "swoosh", "damageNormal", "damageBigger", "damageDeath"})
     EXPECT_GT(audio.Starts(sound), 0) << sound;
+  // Music from the start, on by default, track after track.
+  int tracks = 0;
+  for (const char* track : MatchSounds::MUSIC) tracks += audio.Starts(track) > 0;
+  EXPECT_EQ(tracks, 3);
+  EXPECT_TRUE(AudioManager::instance->musicSource->isPlaying());
 
   GameStatsDialog* stats = match->statsDialog();
   ASSERT_TRUE(stats);
   EXPECT_EQ(stats->titleText->text,
-            LocalMatch::GameOverTitle(*match->result(), engine().GetRemotePlayer()->playerName(), false));
+            LocalMatch::GameOverTitle(*match->result(), engine().GetLocalPlayer()->playerName(),
+                                      engine().GetRemotePlayer()->playerName(), false));
   EXPECT_EQ(stats->player0Text->text, "Player 1");
-  EXPECT_EQ(stats->player1Text->text, "Player 2");
+  EXPECT_EQ(stats->player1Text->text, engine().GetRemotePlayer()->playerName());  // its rival's name
   std::vector<GameStatRow*> rows = stats->rowParent->GetComponentsInChildren<GameStatRow>();
   ASSERT_EQ(rows.size(), engine().stats.orderedLabels.size() - 1);  // no bonus points by these rules
   EXPECT_EQ(rows.front()->labelText->text, GameStats::STAT_VP);
@@ -77,7 +87,7 @@ TEST_F(MatchShowTest, AWatchedMatchShowsItsPhasesChestsFlightsAndSoundsAndEndsIn
 // The screen changes nothing of the rules: a watched match plays out as `korvath match` does.
 TEST(WatchedMatchTest, EndsInTheSameStateAsTheHeadlessMatchOfItsSeed) {
   std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_DATA_DIR, error);
+  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
   ASSERT_TRUE(tables) << error;
   uint64_t headless = 0;
   {
@@ -106,18 +116,22 @@ TEST(WatchedMatchTest, EndsInTheSameStateAsTheHeadlessMatchOfItsSeed) {
   IAudioDevice::SetCurrent(nullptr);
 }
 
-TEST(GameOverTitleTest, NamesTheOutcomeForThePlayerOnTop) {
+TEST(GameOverTitleTest, NamesTheWinnerAtOneDevice) {
   struct Case {
     GameResult result;
     bool opponentLeft;
     const char* title;
   };
   const Case cases[] = {
-      {GameResult::WON, false, "You Won!"},        {GameResult::WON, true, "You Won! (Forfeit)"},
-      {GameResult::LOST, false, "Player 2 Won"},   {GameResult::TIED, false, "Tie Game!"},
-      {GameResult::FORFEIT, false, "You Forfeit"}, {GameResult::OPPONENT_FORFEIT_EARLY, true, "Opponent Left Early"},
+      {GameResult::WON, false, "Player 1 wins"},
+      {GameResult::WON, true, "Player 1 wins (Player 2 forfeit)"},
+      {GameResult::LOST, false, "Player 2 wins"},
+      {GameResult::TIED, false, "Tie Game!"},
+      {GameResult::FORFEIT, false, "Player 2 wins (Player 1 forfeit)"},
+      {GameResult::OPPONENT_FORFEIT_EARLY, true, "Player 2 Left Early"},
   };
-  for (const Case& c : cases) EXPECT_EQ(LocalMatch::GameOverTitle(c.result, "Player 2", c.opponentLeft), c.title);
+  for (const Case& c : cases)
+    EXPECT_EQ(LocalMatch::GameOverTitle(c.result, "Player 1", "Player 2", c.opponentLeft), c.title);
 }
 
 }  // namespace

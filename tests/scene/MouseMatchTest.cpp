@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "cards/District.h"
+#include "cards/GameData.h"
 #include "engine/DrawPool.h"
 #include "engine/GameStatsDialog.h"
 #include "engine/PauseDialog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "presentation/DialogManager.h"
+#include "scene/PauseMenu.h"
+#include "shell/MainMenuManager.h"
 #include "tests/scene/LocalMatchFixture.h"
 
 using namespace korvath;
@@ -54,10 +61,24 @@ class MouseMatchTest : public LocalMatchFixture {
 TEST_F(MouseMatchTest, AWholePassAndPlayMatchIsPlayedToItsEndWithTheMouseAlone) {
   Make(LocalMatchKind::PassAndPlay, 11);
   match->Start();
+  Text* caption = host.runtime().Find("TurnCaption")->GetComponent<Text>();
+  std::set<std::string> captions;
   for (int frame = 0; frame < 40000 && !match->ended() && !HasFatalFailure(); ++frame) {
     Step();
+    if (!engine().inputBlocked()) captions.insert(caption->text);
     ClickForASeat();
   }
+  // Whose pick and whose war it is, by name, whenever a seat has to act. The second seat of pass
+  // and play bears its rival's name.
+  const std::string first = engine().GetPlayerByLocation(0)->playerName();
+  const std::string second = engine().GetPlayerByLocation(1)->playerName();
+  EXPECT_EQ(first, "Player 1");
+  EXPECT_TRUE(captions.count(first + " and " + second + " to pick"));
+  EXPECT_TRUE(captions.count(second + " to pick"));
+  EXPECT_TRUE(captions.count("War: " + first + " and " + second + " to sacrifice") ||
+              captions.count("War: " + first + " to sacrifice") || captions.count("War: " + second + " to sacrifice"));
+  for (const std::string& line : captions)
+    EXPECT_TRUE(line.find(first) != std::string::npos || line.find(second) != std::string::npos) << line;
   ASSERT_TRUE(match->ended()) << "rounds played: " << engine().currentRound + 1;
   EXPECT_EQ(engine().currentRound, 3);
   // Every move of the match was a click: the seed, the start and one input per click.
@@ -97,15 +118,100 @@ TEST_F(MouseMatchTest, TheMenuButtonPausesAndTheQuitButtonForfeits) {
   Step();
   EXPECT_FALSE(pause.gameObject().activeInHierarchy());
 
+  // Forfeit asks first; keeping on playing leaves the match as it was.
   Click(*engine().menuButton);
   Step();
   Click(pause.quitButton->gameObject());
+  Step();
+  Step();  // the question lays itself out
+  Dialog* question = DialogManager::instance->gameDialogsParent->GetComponentInChildren<Dialog>();
+  ASSERT_TRUE(question);
+  EXPECT_EQ(question->titleText->text, PauseMenu::CONFIRM_TITLE);
+  Click(question->button1->gameObject());
+  for (int frame = 0; frame < 10; ++frame) Step();
+  EXPECT_FALSE(match->ended());
+  EXPECT_FALSE(DialogManager::instance->gameDialogsParent->GetComponentInChildren<Dialog>());
+
+  Click(pause.quitButton->gameObject());
+  Step();
+  Step();
+  question = DialogManager::instance->gameDialogsParent->GetComponentInChildren<Dialog>();
+  ASSERT_TRUE(question);
+  Click(question->button2->gameObject());
   for (int frame = 0; frame < 400 && !match->ended(); ++frame) Step();
   ASSERT_TRUE(match->ended());
   EXPECT_EQ(*match->result(), GameResult::FORFEIT);
   EXPECT_FALSE(pause.gameObject().activeInHierarchy());
   ASSERT_TRUE(match->statsDialog());
-  EXPECT_EQ(match->statsDialog()->titleText->text, "You Forfeit");
+  EXPECT_EQ(match->statsDialog()->titleText->text,
+            engine().GetPlayerByLocation(1)->playerName() + " wins (Player 1 forfeit)");
+}
+
+}  // namespace
+
+namespace {
+
+class DealClickTest : public MouseMatchTest {};
+
+TEST_F(DealClickTest, AClickDuringTheDealIsKeptForWhenInputOpens) {
+  Make(LocalMatchKind::PassAndPlay, 5);
+  match->Start();
+  Player& player = *engine().GetPlayerByLocation(0);
+  auto dealing = [&] {
+    return player.currentDrawPool && player.currentDrawPool->GetCards().size() == 4 && engine().inputBlocked();
+  };
+  for (int frame = 0; frame < 400 && !dealing(); ++frame) Step();
+  ASSERT_TRUE(dealing());
+  Card* card = player.currentDrawPool->GetCardByDirection(Direction::UP);
+  for (int frame = 0; frame < 400 && match->events().RaycastObject(ScreenOf(card->gameObject())) == nullptr; ++frame) Step();
+  ASSERT_EQ(engine().state, StateEnum::STATE_PREGAME);  // no choice taken yet
+  Click(card->gameObject());
+  Step();
+  for (int frame = 0; frame < 400 && engine().inputBlocked(); ++frame) Step();
+  Step();
+  Step();
+  EXPECT_EQ(player.pendingCardSelection, Direction::UP);
+  // The other seat was not clicked: it still has its choice to make.
+  EXPECT_EQ(engine().GetPlayerByLocation(1)->pendingCardSelection, Direction::NONE);
+}
+
+TEST_F(MouseMatchTest, BothSeatsClickingWhileInputIsSuspendedBothPick) {
+  Make(LocalMatchKind::PassAndPlay, 3);
+  match->Start();
+  for (int frame = 0; frame < 400 && (engine().state != StateEnum::STATE_PLACING || engine().inputBlocked()); ++frame)
+    Step();
+  ASSERT_FALSE(engine().inputBlocked());
+  engine().SuspendInput();  // a step of the match is still running
+  for (int location : {0, 1}) {
+    Card* card = nullptr;
+    for (Card* c : engine().GetPlayerByLocation(location)->currentDrawPool->GetCards())
+      if (!c->undraftable) card = c;
+    ASSERT_TRUE(card);
+    Click(card->gameObject());
+    Step();
+  }
+  engine().AcceptInput();  // the step ends
+  for (int frame = 0; frame < 200 && engine().turnsTaken == 0; ++frame) Step();
+  EXPECT_EQ(engine().turnsTaken, 1);  // both held picks were applied and the turn resolved
+  EXPECT_EQ(engine().replayLog.Count(), 4);
+}
+
+TEST_F(MouseMatchTest, PassAndPlaySeatsTheProfileAndTheLoadoutsSecondRival) {
+  Make(LocalMatchKind::PassAndPlay, 6);
+  match->menu().user.SetUnlockedCardsWithoutSavingLocally({"archers"});
+  match->Start();
+  for (int frame = 0; frame < 4 && engine().state == StateEnum::STATE_PREGAME; ++frame) Step();
+  const std::vector<Rival>& rivals = GameData::instance->rivals;
+  Player& first = *engine().GetPlayerByLocation(0);
+  Player& second = *engine().GetPlayerByLocation(1);
+  EXPECT_EQ(first.playerName(), "Player 1");
+  EXPECT_EQ(first.rivalID, rivals[0].rivalID);
+  EXPECT_EQ(second.rivalID, rivals[1].rivalID);  // the default second rival of pass and play
+  EXPECT_EQ(second.playerName(), rivals[1].rivalName);
+  for (Player* side : {&first, &second}) EXPECT_EQ(side->unlockedCards, (std::vector<std::string>{"archers"}));
+  ReplayLog::LogForSerializing record = engine().replayLog.Record();
+  EXPECT_EQ(record.netPlayer1Cards, (std::vector<std::string>{"archers"}));  // and the record keeps them
+  EXPECT_EQ(record.netPlayer1Rival, rivals[1].rivalID);
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ struct Device {
     options.rivalsTable = tables.rivals;
     options.botNamesTable = tables.botNames;
     options.seed = seed;
+    options.seats = MatchSeats::Online;
     options.userID = userID;
     options.displayName = userID;
     options.completedSoloGames = 11;
@@ -92,7 +93,7 @@ class TwoEnginesTest : public ::testing::Test {
  protected:
   TwoEnginesTest() {
     std::string error;
-    std::optional<MatchTables> read = MatchTables::Read(KORVATH_DATA_DIR, error);
+    std::optional<MatchTables> read = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
     if (!read) ADD_FAILURE() << error;
     tables = read.value_or(MatchTables{});
   }
@@ -111,7 +112,6 @@ class TwoEnginesTest : public ::testing::Test {
         other.Frame();
       }
     };
-    for (Device* device : {&master, &other}) device->Inside([&] { device->managers.menu->isOfflineGame = false; });
     master.room->Connect("0.1");
     other.room->Connect("0.1");
     both(1);
@@ -152,18 +152,14 @@ class TwoEnginesTest : public ::testing::Test {
   MatchTables tables;
 };
 
-// Disabled while the devices still go apart: with the same inputs in the same order, the cards a
-// war leaves in a district differ between the devices from the second war on (seeds 1 and 2 show
-// it), so the next sacrifices, which travel as slot directions, hit other cards and each device
-// ends up waiting for the other. Run with --gtest_also_run_disabled_tests.
-TEST_F(TwoEnginesTest, DISABLED_BothDevicesAndTheReplayEndAlike) {
+TEST_F(TwoEnginesTest, BothDevicesAndTheReplayEndAlike) {
   for (int32_t seed = 1; seed <= kSeeds; ++seed) {
     auto steady = [] { return 0.25; };
     ExpectOneState(seed, Play(seed, steady, steady));
   }
 }
 
-TEST_F(TwoEnginesTest, DISABLED_SixtiethsAgainstJitteredFramesEndAlike) {
+TEST_F(TwoEnginesTest, SixtiethsAgainstJitteredFramesEndAlike) {
   for (int32_t seed = 1; seed <= kSeeds; ++seed) {
     SubtractiveRandom jitter(seed);
     auto sixtieths = [] { return 1.0 / 60; };

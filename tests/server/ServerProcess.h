@@ -10,8 +10,10 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -20,9 +22,17 @@
 namespace korvath::test {
 
 // A korvath-server process on a free loopback port, stopped with SIGTERM when the test ends.
+// Without a --db argument it keeps its database in a temporary folder removed at the end.
 class ServerProcess {
  public:
   explicit ServerProcess(std::vector<std::string> extraArgs = {}) {
+    if (std::find(extraArgs.begin(), extraArgs.end(), "--db") == extraArgs.end()) {
+      char folder[] = "/tmp/korvath-server-test-XXXXXX";
+      if (!mkdtemp(folder)) throw std::runtime_error("mkdtemp failed");
+      tempFolder_ = folder;
+      extraArgs.push_back("--db");
+      extraArgs.push_back(tempFolder_ + "/backend.db");
+    }
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
@@ -72,6 +82,11 @@ class ServerProcess {
     if (drain_.joinable()) drain_.join();
     if (lines_) fclose(lines_);
     lines_ = nullptr;
+    if (!tempFolder_.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(tempFolder_, ignored);
+      tempFolder_.clear();
+    }
     return exitCode_;
   }
 
@@ -81,13 +96,14 @@ class ServerProcess {
   std::thread drain_;
   uint16_t port_ = 0;
   int exitCode_ = -1;
+  std::string tempFolder_;
 };
 
 namespace http = boost::beast::http;
 
 // One HTTP request to the server on loopback, answered synchronously.
 inline http::response<http::string_body> HttpCall(uint16_t port, http::verb verb, const std::string& target,
-                                                  const std::string& body = {}) {
+                                                  const std::string& body = {}, const std::string& token = {}) {
   boost::asio::io_context io;
   boost::beast::tcp_stream stream(io);
   stream.expires_after(std::chrono::seconds(10));
@@ -95,6 +111,7 @@ inline http::response<http::string_body> HttpCall(uint16_t port, http::verb verb
   http::request<http::string_body> request{verb, target, 11};
   request.set(http::field::host, "127.0.0.1");
   request.set(http::field::content_type, "application/json");
+  if (!token.empty()) request.set(http::field::authorization, "Bearer " + token);
   request.body() = body;
   request.prepare_payload();
   http::write(stream, request);

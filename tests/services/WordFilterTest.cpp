@@ -55,7 +55,7 @@ TEST(WordFilterTest, AbsentTextGivesEmptyAndListKeepsEveryLine) {
 
 TEST(WordFilterTest, TheShippedListFiltersInTheScene) {
   HeadlessHost host;
-  TextAssets::SetFolder(KORVATH_DATA_DIR);
+  TextAssets::SetFolder(KORVATH_SOURCE_DATA_DIR);
   auto list = TextAssets::Load("wordlist.txt");
   ASSERT_TRUE(list);
   WordFilter* filter = MakeFilter(host, *list);

@@ -1,7 +1,0 @@
-#include "metagame/ProfileBackend.h"
-
-namespace korvath {
-
-ProfileBackend* ProfileBackend::instance = nullptr;
-
-}  // namespace korvath

@@ -1,0 +1,205 @@
+// The computer's sacrifices at war: random trial orders spread over frames, each scored by the
+// keep-alive value of the cards that survive it; the best order is sent as swipes.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "cards/Card.h"
+#include "cards/District.h"
+#include "cards/Player.h"
+#include "engine/GameEngine.h"
+#include "engine/GameRandom.h"
+#include "engine/NetworkPlayer.h"
+#include "opponents/AICombosLogic.h"
+#include "opponents/AIPlayer.h"
+#include "opponents/AISacrificeLogic.h"
+#include "platform/runtime/Random.h"
+#include "services/LogError.h"
+
+namespace korvath {
+namespace {
+
+using Term = float (*)(const Card&, const AIPlayer::PlayerStats&, const AIPlayer::PlayerStats&,
+                       const AIPlayer::CardList&, const AIPlayer::CardList&);
+
+struct SacrificeTerm {
+  float AIWeights::*weight;
+  const char* label;
+  Term term;
+};
+
+const SacrificeTerm kSacrificeTerms[] = {
+    {&AIWeights::sacBuffingCultureWeight, "buffingCulture", AISacrificeLogic::TemporarilyBuffingCulture},
+    {&AIWeights::sacIsWasteOrRuins, "wasteOrRuins", AISacrificeLogic::IsWasteOrRuins},
+    {&AIWeights::sacCulture, "culture", AISacrificeLogic::SacCulture},
+    {&AIWeights::sacArmor, "armor", AISacrificeLogic::SacArmor},
+    {&AIWeights::sacValue, "value", AISacrificeLogic::SacValue},
+    {&AIWeights::sacGenerator, "generator", AISacrificeLogic::SacGenerator},
+    {&AIWeights::sacPostCombatAbility, "postCombatAbility", AISacrificeLogic::SacPostCombatAbility},
+    {&AIWeights::sacSpecialCardKeepAlive, "specialCardKeepAlive", AISacrificeLogic::SacSpecialCardKeepAliveValue},
+    {&AIWeights::sacSpecialCardLetItDie, "specialCardLetItDie", AISacrificeLogic::SacSpecialCardLetItDieValue},
+    {&AIWeights::sacDistrictCombosWeight, "districtCombos", AICombosLogic::CombosWithDistrictCards},
+    {&AIWeights::sacDeckCombosWeight, "deckCombos", AICombosLogic::CombosWithDeckCards},
+};
+
+bool Contains(const std::vector<Ref<Card>>& cards, const Card* card) {
+  return std::find(cards.begin(), cards.end(), card) != cards.end();
+}
+
+int Left(const Card& card) { return card.GetCurrentDurability(false) - card.pendingDamage; }
+
+// The sacrifices a side has really made when a batch begins; every trial is undone back to
+// them, so a sacrifice that arrives between two batches (a replay's, a time-out's) is kept.
+struct TrialStart {
+  std::vector<int> damageValues;
+  int damageIndex = 0;
+  std::vector<Ref<Card>> cardsSacrificed;
+  std::vector<std::pair<Card*, std::pair<int, int>>> pending;  // pendingDamage, pendingDamageInstances
+
+  explicit TrialStart(const Player& player, const std::vector<Card*>& cards)
+      : damageValues(player.damageValues), damageIndex(player.damageIndex), cardsSacrificed(player.cardsSacrificed) {
+    for (Card* card : cards) pending.push_back({card, {card->pendingDamage, card->pendingDamageInstances}});
+  }
+  bool Untouched() const {
+    return damageIndex == 0 && cardsSacrificed.empty() &&
+           std::all_of(pending.begin(), pending.end(), [](const auto& entry) { return entry.second.first == 0; });
+  }
+  void Restore(Player& player) const {
+    if (Untouched()) {
+      player.AIResetSacrifices();
+      return;
+    }
+    player.damageValues = damageValues;
+    player.damageIndex = damageIndex;
+    player.cardsSacrificed = cardsSacrificed;
+    for (const auto& [card, values] : pending) {
+      card->pendingDamage = values.first;
+      card->pendingDamageInstances = values.second;
+    }
+  }
+};
+
+}  // namespace
+
+// One running search: what it has found so far and what is left to try.
+struct SacrificeSearch {
+  float delay = 0;
+  float highestScore = -100;
+  std::vector<Ref<Card>> bestSacrificeOrder;
+  Ref<Player> player;
+  AIPlayer::PlayerStats stats;
+  AIPlayer::PlayerStats oppStats;
+  int totalCalculations = AIPlayer::SACRIFICE_TRIALS;
+
+  // The match this search belongs to is still at war, and neither side has left.
+  bool MatchGoesOn() const {
+    GameEngine* engine = GameEngine::instance;
+    if (!player || !engine || engine->state != StateEnum::STATE_COMBAT || player->leftGame) return false;
+    Player* opponent = engine->GetOtherPlayer(player.Get());
+    return opponent && !opponent->leftGame;
+  }
+};
+
+void AIPlayer::StartSacrificeCalculations(bool randomDelay) {
+  TrySacrificePossibilities(randomDelay ? Random::Range(2.0f, 8.0f) : 0.0f);
+}
+
+void AIPlayer::TrySacrificePossibilities(float delay) {
+  Player* own = OwnPlayer();
+  GameEngine* engine = GameEngine::instance;
+  Player* opponent = own && engine ? engine->GetOtherPlayer(own) : nullptr;
+  if (!own || !opponent) return;
+  auto search = std::make_shared<SacrificeSearch>();
+  search->delay = delay;
+  search->player = Ref<Player>(own);
+  search->stats = GetPlayerStats(*own, {});
+  search->oppStats = GetPlayerStats(*opponent, {});
+  RunSacrificeBatch(search);
+}
+
+void AIPlayer::RunSacrificeBatch(const std::shared_ptr<SacrificeSearch>& search) {
+  if (!search->MatchGoesOn()) return;
+  Player& player = *search->player;
+  std::vector<Card*> cards = player.district ? player.district->GetCards() : std::vector<Card*>{};
+  const TrialStart start(player, cards);
+  for (int i = 0; i < SACRIFICE_TRIALS_PER_FRAME && search->totalCalculations > 0; ++i) {
+    std::vector<Card*> candidates;
+    for (Card* card : cards)
+      // Durability after what it already took: at a batch's start that is all of it, unless a
+      // real sacrifice came in between.
+      if (!Contains(player.cardsSacrificed, card) && Left(*card) >= 1 && !card->discardedPreResolution)
+        candidates.push_back(card);
+    std::vector<Ref<Card>> order;
+    while (!candidates.empty() && !player.DoneWithCombat()) {
+      GameEngine::Shuffle(candidates, false);
+      Card* card = candidates.front();
+      order.emplace_back(card);
+      player.TrySacrificeCard(Direction::NONE, card, true);
+      if (Left(*card) <= 0) candidates.erase(candidates.begin());
+    }
+    float sum = 0;
+    for (Card* card : cards) {
+      if (card->discardedPreResolution) continue;
+      if (Left(*card) > 0 || card->shieldedStat) sum += GetSacrificeScore(*card, search->stats, search->oppStats);
+    }
+    if (sum > search->highestScore) {  // among equal sums the earliest order stays
+      search->bestSacrificeOrder = std::move(order);
+      search->highestScore = sum;
+    }
+    start.Restore(player);
+    --search->totalCalculations;
+  }
+  if (search->totalCalculations > 0)
+    NextFrame([this, search] { RunSacrificeBatch(search); });
+  else
+    Invoke(search->delay, [this, search] { PlaySacrifices(search); });
+}
+
+void AIPlayer::PlaySacrifices(const std::shared_ptr<SacrificeSearch>& search) {
+  if (!search->MatchGoesOn()) return;
+  Player& player = *search->player;
+  while (!search->bestSacrificeOrder.empty() && !player.DoneWithCombat()) {
+    Ref<Card> card = search->bestSacrificeOrder.front();
+    search->bestSacrificeOrder.erase(search->bestSacrificeOrder.begin());
+    NetworkPlayer* networkPlayer = player.GetNetworkPlayer();
+    if (networkPlayer && card && player.district)
+      networkPlayer->SendData(NetworkPlayer::CreateRemoteCallData(
+                                  RemoteCallType::TYPE_SWIPE, player.district->GetDirectionForCombatCard(card.Get()), 0),
+                              false);
+    if (search->delay > 0) {
+      Invoke(Random::Range(0.5f, 3.0f), [this, search] { PlaySacrifices(search); });
+      return;
+    }
+  }
+  if (GameEngine::instance) GameEngine::instance->HandlePlayerCombatDone();
+}
+
+float AIPlayer::GetSacrificeScore(Card& choice, const PlayerStats& stats, const PlayerStats& oppStats) {
+  choice.aiScoreDetails.clear();
+  const CardList none;
+  float total = 0;
+  float count = 0;
+  for (const SacrificeTerm& term : kSacrificeTerms)
+    ApplyLogic(aiWeights.*term.weight, term.label, term.term(choice, stats, oppStats, none, none), total, count);
+  if (!std::isfinite(total)) {
+    LogError::Log("Error: AI Error: score is NaN or Infinity for " + choice.cardID, false);
+    choice.aiScore = 0;
+    return 0;
+  }
+  choice.aiScore = total / count;
+  return choice.aiScore;
+}
+
+void AIPlayer::GetSacrificeScores() {
+  Player* own = OwnPlayer();
+  GameEngine* engine = GameEngine::instance;
+  Player* opponent = own && engine ? engine->GetOtherPlayer(own) : nullptr;
+  if (!own || !opponent || !own->district) return;
+  PlayerStats stats = GetPlayerStats(*own, {});
+  PlayerStats oppStats = GetPlayerStats(*opponent, {});
+  for (Card* card : own->district->GetCards())
+    if (!card->discardedPreResolution && Left(*card) > 0) GetSacrificeScore(*card, stats, oppStats);
+}
+
+}  // namespace korvath

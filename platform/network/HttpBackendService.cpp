@@ -1,0 +1,189 @@
+#include "platform/network/HttpBackendService.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
+
+#include "platform/network/ServerAddress.h"
+
+namespace korvath {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+using nlohmann::json;
+
+HttpBackendService::HttpBackendService(const std::string& address, double timeoutSeconds)
+    : timeoutSeconds_(timeoutSeconds) {
+  if (std::optional<ServerAddress> parsed = ServerAddress::Parse(address)) {
+    usable_ = true;
+    host_ = parsed->host;
+    port_ = std::to_string(parsed->port);
+  }
+  worker_ = std::thread([this] { Work(); });
+}
+
+HttpBackendService::~HttpBackendService() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    jobs_.clear();
+  }
+  ready_.notify_all();
+  worker_.join();
+}
+
+void HttpBackendService::Register(const std::string& userName, const std::string& password,
+                                  const std::string& displayName, BackendCallback done) {
+  Post({"register", {{"userName", userName}, {"password", password}, {"displayName", displayName}}, true, std::move(done)});
+}
+
+void HttpBackendService::Authenticate(const std::string& userName, const std::string& password, BackendCallback done) {
+  Post({"login", {{"userName", userName}, {"password", password}}, true, std::move(done)});
+}
+
+void HttpBackendService::PortalConnect(const std::string& portalUserID, const std::string& portalToken,
+                                       BackendCallback done) {
+  Post({"portal", {{"portalUserId", portalUserID}, {"portalToken", portalToken}}, true, std::move(done)});
+}
+
+void HttpBackendService::AccountDetails(BackendCallback done) { Post({"account", json::object(), false, std::move(done)}); }
+
+void HttpBackendService::Event(const std::string& eventKey, const json& attributes, BackendCallback done) {
+  Post({"event", {{"eventKey", eventKey}, {"attributes", attributes}}, false, std::move(done)});
+}
+
+void HttpBackendService::Reset() {
+  std::string token;
+  {
+    std::lock_guard lock(mutex_);
+    token = token_;
+  }
+  // The server forgets the session too; the answer does not matter.
+  if (!token.empty()) Post({"logout", json::object(), false, nullptr});
+  std::lock_guard lock(mutex_);
+  token_.clear();
+}
+
+bool HttpBackendService::authenticated() const {
+  std::lock_guard lock(mutex_);
+  return !token_.empty();
+}
+
+bool HttpBackendService::available() const {
+  std::lock_guard lock(mutex_);
+  return available_;
+}
+
+void HttpBackendService::Poll() {
+  std::deque<std::function<void()>> ready;
+  {
+    std::lock_guard lock(mutex_);
+    ready.swap(finished_);
+  }
+  for (auto& run : ready) run();
+}
+
+void HttpBackendService::Post(Job job) {
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+  }
+  ready_.notify_one();
+}
+
+void HttpBackendService::Work() {
+  for (;;) {
+    Job job;
+    std::string token;
+    {
+      std::unique_lock lock(mutex_);
+      ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    bool reached = false;
+    BackendResponse response = Send(job, reached);
+    std::lock_guard lock(mutex_);
+    if (reached != available_) {
+      available_ = reached;
+      finished_.push_back([this, reached] {
+        if (onAvailability) onAvailability(reached);
+      });
+    }
+    std::string userID;
+    if (job.login && !response.hasErrors) {
+      token_ = response.fields.value("authToken", "");
+      response.fields.erase("authToken");
+      userID = response.fields.value("userId", "");
+    }
+    if (job.done) finished_.push_back([done = std::move(job.done), response = std::move(response)] { done(response); });
+    if (!userID.empty())
+      finished_.push_back([this, userID] {
+        if (onAuthenticated) onAuthenticated(userID);
+      });
+  }
+}
+
+BackendResponse HttpBackendService::Send(const Job& job, bool& reached) {
+  BackendResponse response;
+  auto unreachable = [&](const std::string& why) {
+    response.hasErrors = true;
+    response.errors = {{"error", "timeout"}, {"message", why}};
+    return response;
+  };
+  if (!usable_) return unreachable("no usable server address");
+  std::string token;
+  {
+    std::lock_guard lock(mutex_);
+    token = token_;
+  }
+  // Asynchronous steps on a private context, so that the time-out covers the whole exchange.
+  boost::asio::io_context io;
+  beast::tcp_stream stream(io);
+  boost::asio::ip::tcp::resolver resolver(io);
+  http::request<http::string_body> request{http::verb::post, "/backend/" + job.target, 11};
+  request.set(http::field::host, host_);
+  request.set(http::field::content_type, "application/json");
+  if (!token.empty()) request.set(http::field::authorization, "Bearer " + token);
+  request.body() = job.body.dump();
+  request.prepare_payload();
+  beast::flat_buffer buffer;
+  http::response_parser<http::string_body> parser;
+  parser.body_limit(8 << 20);
+  beast::error_code failure;
+  stream.expires_after(std::chrono::milliseconds(static_cast<int64_t>(timeoutSeconds_ * 1000)));
+  resolver.async_resolve(host_, port_, [&](beast::error_code ec, boost::asio::ip::tcp::resolver::results_type found) {
+    if (ec) return void(failure = ec);
+    stream.async_connect(found, [&](beast::error_code ec, const boost::asio::ip::tcp::endpoint&) {
+      if (ec) return void(failure = ec);
+      http::async_write(stream, request, [&](beast::error_code ec, size_t) {
+        if (ec) return void(failure = ec);
+        http::async_read(stream, buffer, parser, [&](beast::error_code ec, size_t) { failure = ec; });
+      });
+    });
+  });
+  io.run();
+  if (failure) return unreachable(failure == beast::error::timeout ? "no answer in time" : failure.message());
+  reached = true;
+  json body = json::parse(parser.get().body(), nullptr, false);
+  if (body.is_discarded() || !body.is_object()) {
+    response.hasErrors = true;
+    response.errors = {{"error", "Bad answer from the server"}, {"status", parser.get().result_int()}};
+    return response;
+  }
+  if (body.contains("error")) {
+    response.hasErrors = true;
+    response.errors = body["error"].is_object() ? body["error"] : json{{"error", body["error"]}};
+    return response;
+  }
+  if (body.contains("scriptData") && body["scriptData"].is_object()) response.scriptData = body["scriptData"];
+  body.erase("scriptData");
+  response.fields = body;
+  return response;
+}
+
+}  // namespace korvath

@@ -1,0 +1,46 @@
+#include "scene/TurnCaption.h"
+
+#include <vector>
+
+#include "cards/Player.h"
+#include "engine/GameEngine.h"
+#include "platform/ui/Text.h"
+
+namespace korvath {
+
+namespace {
+
+std::string Names(const std::vector<const Player*>& players) {
+  std::string names;
+  for (const Player* player : players) names += (names.empty() ? "" : " and ") + player->playerName();
+  return names;
+}
+
+}  // namespace
+
+std::string TurnCaption::Describe(const GameEngine& engine) {
+  std::vector<const Player*> waiting;
+  bool open = !engine.inputBlocked();
+  switch (engine.state) {
+    case StateEnum::STATE_PLACING:
+      for (int location = 0; open && location < 2; ++location)
+        if (const Player* player = engine.GetPlayerByLocation(location); player && !player->IsSelectionReady())
+          waiting.push_back(player);
+      return waiting.empty() ? "Draft" : Names(waiting) + " to pick";
+    case StateEnum::STATE_COMBAT:
+      for (int location = 0; open && location < 2; ++location)
+        if (const Player* player = engine.GetPlayerByLocation(location); player && !player->DoneWithCombat())
+          waiting.push_back(player);
+      return waiting.empty() ? "War" : "War: " + Names(waiting) + " to sacrifice";
+    case StateEnum::STATE_POSTGAME: return "Match over";
+    default: return "Dealing";
+  }
+}
+
+void TurnCaption::LateUpdate() {
+  if (!engine || !text) return;
+  std::string line = Describe(*engine);
+  if (text->text != line) text->text = std::move(line);
+}
+
+}  // namespace korvath

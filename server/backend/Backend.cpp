@@ -1,0 +1,215 @@
+#include "server/backend/Backend.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "server/backend/BackendError.h"
+#include "server/backend/BackendEvents.h"
+#include "server/backend/Credentials.h"
+
+namespace korvath::server {
+
+using nlohmann::json;
+namespace http = boost::beast::http;
+
+int64_t UnixNow() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+namespace {
+
+constexpr const char* kPrefix = "/backend/";
+
+http::status StatusOf(BackendError::Code code) {
+  switch (code) {
+    case BackendError::NOT_AUTHENTICATED:
+    case BackendError::BAD_CREDENTIALS: return http::status::unauthorized;
+    case BackendError::NOT_ALLOWED: return http::status::forbidden;
+    case BackendError::UNKNOWN_EVENT: return http::status::not_found;
+    case BackendError::NAME_TAKEN:
+    case BackendError::ALREADY_DONE:
+    case BackendError::NOT_ENOUGH: return http::status::conflict;
+    case BackendError::SERVER: return http::status::internal_server_error;
+    default: return http::status::bad_request;
+  }
+}
+
+std::string Field(const json& body, const char* key, size_t minLength, size_t maxLength) {
+  auto it = body.find(key);
+  if (it == body.end() || !it->is_string() || it->get_ref<const std::string&>().size() < minLength ||
+      it->get_ref<const std::string&>().size() > maxLength)
+    throw BackendError(BackendError::MALFORMED, std::string("Bad ") + key);
+  return it->get<std::string>();
+}
+
+// User names: letters, digits and "_.-", 3 to 32 characters.
+std::string UserName(const json& body) {
+  std::string name = Field(body, "userName", 3, 32);
+  for (unsigned char c : name)
+    if (!std::isalnum(c) && c != '_' && c != '.' && c != '-')
+      throw BackendError(BackendError::BAD_VALUE, "User names hold letters, digits, '_', '.' and '-' only");
+  return name;
+}
+
+}  // namespace
+
+Backend::Backend(Options options, Economy economy)
+    : options_(std::move(options)), economy_(std::move(economy)), database_(OpenDatabase(options_.db)) {
+  credentials::Init();
+  {
+    auto db = database_->Connect();
+    AccountStore store(*db);
+    store.CreateSchema();
+  }
+  pool_ = std::make_unique<WorkerPool<Worker>>(options_.workers, [] { return Worker{}; });
+}
+
+Backend::~Backend() = default;
+
+bool Backend::Handle(HttpRequest& request, HttpReply& reply) {
+  if (request.target().substr(0, std::string_view(kPrefix).size()) != kPrefix) return false;
+  pool_->Post([this, request = std::move(request), reply = std::move(reply)](Worker& worker) mutable {
+    reply(Serve(worker, request));
+  });
+  return true;
+}
+
+HttpResponse Backend::Serve(Worker& worker, const HttpRequest& request) {
+  auto answer = [&](http::status status, const json& body) {
+    return MakeResponse(request, status, body.dump() + "\n", "application/json");
+  };
+  std::string target(request.target().substr(std::string_view(kPrefix).size()));
+  try {
+    if (request.method() != http::verb::post)
+      throw BackendError(BackendError::MALFORMED, "Backend requests are POST requests");
+    json body = request.body().empty() ? json::object() : json::parse(request.body(), nullptr, false);
+    if (body.is_discarded() || !body.is_object()) throw BackendError(BackendError::MALFORMED, "Malformed request");
+    if (!worker.db) worker.db = database_->Connect();
+    AccountStore store(*worker.db);
+    if (target == "register") return answer(http::status::ok, Register(store, body));
+    if (target == "login") return answer(http::status::ok, Login(store, body));
+    std::string token;
+    int64_t accountID = Authenticate(store, request, token);
+    if (target == "account") return answer(http::status::ok, AccountDetails(store, accountID));
+    if (target == "event") return answer(http::status::ok, Event(worker, store, accountID, body, token));
+    if (target == "logout") {
+      store.DropSession(credentials::TokenHash(token));
+      return answer(http::status::ok, json::object());
+    }
+    throw BackendError(BackendError::UNKNOWN_EVENT, "No such request");
+  } catch (const BackendError& error) {
+    return answer(StatusOf(error.code), {{"error", {{"error", error.what()}}}});
+  } catch (const std::exception& error) {
+    // Database failures and broken invariants: logged for the operator, a plain text for the player.
+    std::fprintf(stderr, "korvath-server: backend %s failed: %s\n", target.c_str(), error.what());
+    worker.db.reset();  // reconnect on the next request
+    BackendError failure(BackendError::SERVER, "Server error");
+    return answer(http::status::internal_server_error, {{"error", {{"error", failure.what()}}}});
+  }
+}
+
+json Backend::Register(AccountStore& store, const json& body) {
+  std::string userName = UserName(body);
+  std::string password = Field(body, "password", 6, 256);
+  std::string displayName = body.contains("displayName") ? Field(body, "displayName", 1, 32) : userName;
+  std::string hash = credentials::HashPassword(password);  // slow: outside the transaction
+  int64_t now = UnixNow();
+  std::string token = credentials::NewToken();
+  std::optional<int64_t> id;
+  try {
+    id = InTransaction(store.db(), [&] {
+      auto created = store.CreateAccount(userName, displayName, hash, "player", now);
+      if (created) store.AddSession(credentials::TokenHash(token), *created, now + AccountStore::kSessionSeconds);
+      return created;
+    });
+  } catch (const DatabaseError&) {
+    // Two registrations of one name at once: the unique key refuses the second.
+    if (!store.FindLogin(userName)) throw;
+  }
+  if (!id) throw BackendError(BackendError::NAME_TAKEN, "User name taken");
+  return {{"userId", std::to_string(*id)}, {"authToken", token}, {"newPlayer", true}};
+}
+
+json Backend::Login(AccountStore& store, const json& body) {
+  std::string userName = Field(body, "userName", 1, 64);
+  std::string password = Field(body, "password", 1, 256);
+  auto login = store.FindLogin(userName);
+  // The same answer for an unknown name and a wrong password.
+  if (!login || !credentials::VerifyPassword(login->second, password))
+    throw BackendError(BackendError::BAD_CREDENTIALS, "Wrong user name or password");
+  std::string token = credentials::NewToken();
+  int64_t now = UnixNow();
+  InTransaction(store.db(),
+                [&] { store.AddSession(credentials::TokenHash(token), login->first, now + AccountStore::kSessionSeconds); });
+  return {{"userId", std::to_string(login->first)}, {"authToken", token}};
+}
+
+int64_t Backend::Authenticate(AccountStore& store, const HttpRequest& request, std::string& token) {
+  auto header = request.find(http::field::authorization);
+  constexpr std::string_view kBearer = "Bearer ";
+  if (header != request.end()) {
+    std::string_view value(header->value().data(), header->value().size());
+    if (value.substr(0, kBearer.size()) == kBearer) token = std::string(value.substr(kBearer.size()));
+  }
+  auto accountID = token.empty() ? std::nullopt : store.SessionAccount(credentials::TokenHash(token), UnixNow());
+  if (!accountID) throw BackendError(BackendError::NOT_AUTHENTICATED, "Not signed in");
+  return *accountID;
+}
+
+json Backend::AccountDetails(AccountStore& store, int64_t accountID) {
+  auto account = store.Load(accountID, false);
+  if (!account) throw BackendError(BackendError::NOT_AUTHENTICATED, "Not signed in");
+  int64_t now = UnixNow();
+  json data = account->profile;
+  data.erase("coins");
+  data["created"] = account->created;
+  data["now"] = now;
+  data["aiTime"] = options_.aiSeconds;
+  data["MinimumAPIVersion"] = options_.minimumAPIVersion;
+  if (account->admin()) data["admin"] = true;
+  json month = MonthKeys(store, accountID, AccountStore::MonthNumber(now));
+  month.erase("result");
+  data.update(month);
+  return {{"displayName", account->displayName}, {"currency1", account->profile["coins"]}, {"scriptData", data}};
+}
+
+json Backend::Event(Worker& worker, AccountStore& store, int64_t accountID, const json& body, const std::string& token) {
+  auto key = body.find("eventKey");
+  if (key == body.end() || !key->is_string()) throw BackendError(BackendError::MALFORMED, "Missing eventKey");
+  const EventEntry* entry = FindEvent(*key);
+  if (!entry) throw BackendError(BackendError::UNKNOWN_EVENT, "Unknown event");
+  static const json kNoAttributes = json::object();
+  auto attributes = body.find("attributes");
+  if (attributes != body.end() && !attributes->is_object())
+    throw BackendError(BackendError::MALFORMED, "Malformed attributes");
+  const json& given = attributes != body.end() ? *attributes : kNoAttributes;
+  // The whole event is one transaction on the locked account: its checks and its grants.
+  json data = InTransaction(store.db(), [&] {
+    auto account = store.Load(accountID, true);
+    if (!account) throw BackendError(BackendError::NOT_AUTHENTICATED, "Not signed in");
+    if (entry->adminOnly && !account->admin()) throw BackendError(BackendError::NOT_ALLOWED, "Not allowed");
+    EventContext context{store,     *account, given, economy_, worker.rng, UnixNow(), options_.minimumAPIVersion,
+                         credentials::TokenHash(token), false};
+    json reply = entry->handler(context);
+    if (context.changed) store.SaveProfile(*account);
+    return reply;
+  });
+  return {{"scriptData", data}};
+}
+
+std::string Backend::CreateAdmin(const std::string& userName, const std::string& password) {
+  try {
+    auto db = database_->Connect();
+    AccountStore store(*db);
+    json body = {{"userName", userName}, {"password", password}};
+    std::string name = UserName(body);
+    Field(body, "password", 6, 256);
+    std::string hash = credentials::HashPassword(password);
+    auto id = InTransaction(*db, [&] { return store.CreateAccount(name, name, hash, "admin", UnixNow()); });
+    return id ? "" : "user name taken";
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+}
+
+}  // namespace korvath::server

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+
+#include "server/Listener.h"
+#include "server/backend/AccountStore.h"
+#include "server/backend/Economy.h"
+#include "server/backend/WorkerPool.h"
+
+namespace korvath::server {
+
+// The backend over HTTP with JSON bodies, under /backend/:
+//   POST register {userName, password, displayName}  -> {userId, authToken}
+//   POST login    {userName, password}               -> {userId, authToken}
+//   POST account                                     -> {displayName, currency1, scriptData}
+//   POST event    {eventKey, attributes}             -> {scriptData}
+//   POST logout
+// Requests after login carry "Authorization: Bearer TOKEN". A refusal answers {"error": {"error":
+// TEXT}} with a 4xx status. The database work runs on a worker pool, never on the I/O thread.
+class Backend {
+ public:
+  struct Options {
+    std::string db = "korvath.db";  // a SQLite file or postgresql://...
+    int workers = 8;
+    int minimumAPIVersion = 7;      // the oldest client API the server serves
+    int aiSeconds = 20;             // matchmaking wait before a computer opponent
+  };
+
+  // Opens the database and makes its tables; throws when either fails.
+  Backend(Options options, Economy economy);
+  ~Backend();
+
+  // Takes the requests under /backend/; answers through reply, from a worker thread.
+  bool Handle(HttpRequest& request, HttpReply& reply);
+  // Makes an admin account (for the terminal); returns an error text, empty on success.
+  std::string CreateAdmin(const std::string& userName, const std::string& password);
+
+  // State of one worker: its own connection and random generator.
+  struct Worker {
+    std::unique_ptr<DbConnection> db;
+    std::mt19937_64 rng{std::random_device{}()};
+  };
+
+ private:
+  HttpResponse Serve(Worker& worker, const HttpRequest& request);
+  nlohmann::json Register(AccountStore& store, const nlohmann::json& body);
+  nlohmann::json Login(AccountStore& store, const nlohmann::json& body);
+  nlohmann::json AccountDetails(AccountStore& store, int64_t accountID);
+  nlohmann::json Event(Worker& worker, AccountStore& store, int64_t accountID, const nlohmann::json& body,
+                       const std::string& token);
+  int64_t Authenticate(AccountStore& store, const HttpRequest& request, std::string& token);
+
+  Options options_;
+  Economy economy_;
+  std::unique_ptr<Database> database_;
+  std::unique_ptr<WorkerPool<Worker>> pool_;
+};
+
+// Seconds since 1970, UTC.
+int64_t UnixNow();
+
+}  // namespace korvath::server

@@ -1,0 +1,552 @@
+#include "server/backend/BackendEvents.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <set>
+
+#include "server/backend/BackendError.h"
+#include "server/backend/Credentials.h"
+
+namespace korvath::server {
+
+using nlohmann::json;
+
+namespace {
+
+// ---- typed attributes --------------------------------------------------------------------------
+
+int Int(const json& attributes, const char* key) {
+  auto it = attributes.find(key);
+  if (it == attributes.end() || !it->is_number_integer() || it->get<int64_t>() < std::numeric_limits<int>::min() ||
+      it->get<int64_t>() > std::numeric_limits<int>::max())
+    throw BackendError(BackendError::BAD_VALUE, std::string("Bad attribute ") + key);
+  return it->get<int>();
+}
+
+std::optional<int> OptionalInt(const json& attributes, const char* key) {
+  if (!attributes.contains(key)) return std::nullopt;
+  return Int(attributes, key);
+}
+
+// Ids, names and flags: printable text of bounded length.
+std::string Text(const json& value, const char* key, size_t maxLength = 64) {
+  if (!value.is_string()) throw BackendError(BackendError::BAD_VALUE, std::string("Bad attribute ") + key);
+  std::string text = value.get<std::string>();
+  bool printable = std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= 32 && c != 127; });
+  if (text.empty() || text.size() > maxLength || !printable)
+    throw BackendError(BackendError::BAD_VALUE, std::string("Bad attribute ") + key);
+  return text;
+}
+
+std::string Str(const json& attributes, const char* key, size_t maxLength = 64) {
+  auto it = attributes.find(key);
+  if (it == attributes.end()) throw BackendError(BackendError::BAD_VALUE, std::string("Missing attribute ") + key);
+  return Text(*it, key, maxLength);
+}
+
+const json& Obj(const json& attributes, const char* key) {
+  auto it = attributes.find(key);
+  if (it == attributes.end() || !it->is_object())
+    throw BackendError(BackendError::BAD_VALUE, std::string("Bad attribute ") + key);
+  return *it;
+}
+
+std::vector<std::string> TextList(const json& object, const char* key, size_t maxItems) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_array() || it->size() > maxItems)
+    throw BackendError(BackendError::BAD_VALUE, std::string("Bad attribute ") + key);
+  std::vector<std::string> items;
+  for (const auto& item : *it) items.push_back(Text(item, key));
+  return items;
+}
+
+void RequireAdmin(const EventContext& context) {
+  if (!context.account.admin()) throw BackendError(BackendError::NOT_ALLOWED, "Not allowed");
+}
+
+// ---- the profile -------------------------------------------------------------------------------
+
+int Get(const EventContext& context, const char* key) { return context.account.profile.at(key).get<int>(); }
+
+void Set(EventContext& context, const char* key, int64_t value) {
+  context.account.profile[key] = static_cast<int>(std::clamp<int64_t>(value, 0, Economy::kMaxCoins));
+  context.changed = true;
+}
+
+bool Contains(const json& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+json* Rival(EventContext& context, const std::string& rivalID) {
+  for (auto& rival : context.account.profile["unlockedRivals"])
+    if (rival["rivalID"] == rivalID) return &rival;
+  return nullptr;
+}
+
+json* Campaign(EventContext& context, const std::string& campaignID) {
+  for (auto& campaign : context.account.profile["ownedCampaigns"])
+    if (campaign["campaignID"] == campaignID) return &campaign;
+  return nullptr;
+}
+
+void SpendCoins(EventContext& context, int price) {
+  if (Get(context, "coins") < price) throw BackendError(BackendError::NOT_ENOUGH, "Not enough coins");
+  Set(context, "coins", Get(context, "coins") - int64_t{price});
+}
+
+void SpendScience(EventContext& context, int price) {
+  if (Get(context, "science") < price) throw BackendError(BackendError::NOT_ENOUGH, "Not enough science");
+  Set(context, "science", Get(context, "science") - int64_t{price});
+}
+
+bool Owns(const EventContext& context, const std::string& cardID) {
+  auto rarity = context.economy.cardRarity.find(cardID);
+  return rarity != context.economy.cardRarity.end() &&
+         (rarity->second == 0 || Contains(context.account.profile["unlockedCards"], cardID));
+}
+
+json Keys(const EventContext& context, std::initializer_list<const char*> keys) {
+  json data = json::object();
+  for (const char* key : keys) data[key] = context.account.profile.at(key);
+  data["serverSaveCount"] = context.account.profile.at("serverSaveCount").get<int>() + (context.changed ? 1 : 0);
+  return data;
+}
+
+// ---- currencies and packs -----------------------------------------------------------------------
+
+// Coins from rewards. A player's grant is held to the largest single reward; admins may give any.
+json AddCoins(EventContext& context) {
+  int coins = Int(context.attributes, "coins");
+  if (!context.account.admin() && (coins <= 0 || coins > Economy::kMaxCoinsPerGrant))
+    throw BackendError(BackendError::NOT_ALLOWED, "Amount not allowed");
+  Set(context, "coins", int64_t{Get(context, "coins")} + coins);
+  return Keys(context, {"coins"});
+}
+
+json AddScience(EventContext& context) {
+  RequireAdmin(context);
+  Set(context, "science", int64_t{Get(context, "science")} + Int(context.attributes, "science"));
+  return Keys(context, {"science"});
+}
+
+json BuyCardPack(EventContext& context) {
+  int packs = Int(context.attributes, "cardPacks");
+  if (packs < 1 || packs > Economy::kMaxPacksPerPurchase || Get(context, "cardPacks") + packs > Economy::kMaxCardPacks)
+    throw BackendError(BackendError::BAD_VALUE, "Bad number of card packs");
+  int price = packs * Economy::kCardPackPrice;
+  // The client names the price it showed; a different one is refused rather than charged.
+  if (Int(context.attributes, "coins") != price) throw BackendError(BackendError::BAD_VALUE, "Wrong price");
+  SpendCoins(context, price);
+  Set(context, "cardPacks", Get(context, "cardPacks") + packs);
+  return Keys(context, {"coins", "cardPacks"});
+}
+
+// The server draws the pack; what the client sends of its contents is not used. The answer's
+// "pack" tells what was drawn, with the science each recycled card and excess rival copy gave.
+json OpenCardPack(EventContext& context) {
+  if (Get(context, "cardPacks") < 1) throw BackendError(BackendError::NOT_ENOUGH, "No card pack to open");
+  DrawnPack pack = DrawCardPack(context.account.profile, context.economy, context.rng);
+  json& profile = context.account.profile;
+  Set(context, "cardPacks", Get(context, "cardPacks") - 1);
+  Set(context, "packsSinceEpic", pack.hasEpic ? 0 : Get(context, "packsSinceEpic") + 1);
+  Set(context, "science", int64_t{Get(context, "science")} + pack.science);
+  for (const auto& id : pack.cardIDs) profile["unlockedCards"].push_back(id);
+  json rivalDatas = json::array();
+  for (const auto& [rivalID, copies] : pack.rivalCopies) {
+    json* rival = Rival(context, rivalID);
+    if (!rival) {
+      profile["unlockedRivals"].push_back({{"rivalID", rivalID}, {"xp", 0}, {"pinnedCards", json::array()}});
+      rival = &profile["unlockedRivals"].back();
+    }
+    (*rival)["xp"] = (*rival)["xp"].get<int>() + copies;
+    rivalDatas.push_back({{"rivalID", rivalID}, {"addedXP", copies}, {"excessXP", 0}, {"scienceGain", 0}});
+  }
+  for (const auto& [rivalID, excess] : pack.rivalExcess)
+    rivalDatas.push_back({{"rivalID", rivalID}, {"addedXP", 0}, {"excessXP", excess},
+                          {"scienceGain", Economy::ScienceGainPerRarity(context.economy.RivalRarity(rivalID))}});
+  json recycledScience = json::array();
+  for (const auto& cardID : pack.recycledCardIDs)
+    recycledScience.push_back(Economy::ScienceGainPerRarity(context.economy.cardRarity.at(cardID)));
+  json data = Keys(context, {"cardPacks", "packsSinceEpic", "science", "unlockedCards", "unlockedRivals"});
+  data["pack"] = {{"cardIDs", pack.cardIDs},
+                  {"recycledCardIDs", pack.recycledCardIDs},
+                  {"recycledScience", recycledScience},
+                  {"rivalDatas", rivalDatas},
+                  {"hasEpic", pack.hasEpic}};
+  return data;
+}
+
+json CraftCard(EventContext& context) {
+  std::string cardID = Str(context.attributes, "cardID");
+  if (!context.economy.IsCard(cardID) || context.economy.cardRarity.at(cardID) < 1)
+    throw BackendError(BackendError::BAD_VALUE, "Unknown card");
+  if (Owns(context, cardID)) throw BackendError(BackendError::ALREADY_DONE, "Card already unlocked");
+  int price = Economy::ScienceCostPerRarity(context.economy.cardRarity.at(cardID));
+  if (Int(context.attributes, "science") != price) throw BackendError(BackendError::BAD_VALUE, "Wrong price");
+  SpendScience(context, price);
+  context.account.profile["unlockedCards"].push_back(cardID);
+  return Keys(context, {"science", "unlockedCards"});
+}
+
+// ---- flags and tutorials ------------------------------------------------------------------------
+
+json AddFlag(EventContext& context) {
+  std::string flag = Str(context.attributes, "flag");
+  json& flags = context.account.profile["flags"];
+  if (!Contains(flags, flag)) {
+    if (flags.size() >= 256) throw BackendError(BackendError::BAD_VALUE, "Too many flags");
+    flags.push_back(flag);
+    context.changed = true;
+  }
+  return Keys(context, {"flags"});
+}
+
+json RemoveFlag(EventContext& context) {
+  std::string flag = Str(context.attributes, "flag");
+  json& flags = context.account.profile["flags"];
+  auto it = std::find(flags.begin(), flags.end(), flag);
+  if (it != flags.end()) {
+    flags.erase(it);
+    context.changed = true;
+  }
+  return Keys(context, {"flags"});
+}
+
+json SetTutorialCompleted(EventContext& context) {
+  std::string tutorialID = Str(context.attributes, "tutorialID");
+  json& done = context.account.profile["tutorialsCompleted"];
+  if (!Contains(done, tutorialID)) {
+    if (done.size() >= 64) throw BackendError(BackendError::BAD_VALUE, "Too many tutorials");
+    done.push_back(tutorialID);
+    context.changed = true;
+  }
+  return Keys(context, {"tutorialsCompleted"});
+}
+
+// ---- campaigns ---------------------------------------------------------------------------------
+
+constexpr int kLevelsPerCampaign = Economy::kPartsPerCampaign * Economy::kLevelsPerCampaignPart;
+
+json BuyCampaign(EventContext& context) {
+  std::string campaignID = Str(context.attributes, "campaignID");
+  int parts = Int(context.attributes, "numParts");
+  json* campaign = Campaign(context, campaignID);
+  int owned = campaign ? (*campaign)["numParts"].get<int>() : 0;
+  if (parts <= owned || parts > Economy::kPartsPerCampaign)
+    throw BackendError(BackendError::ALREADY_DONE, "Campaign part already owned");
+  int price = (parts - owned) * Economy::kCampaignPartPrice;
+  if (Int(context.attributes, "coins") != price) throw BackendError(BackendError::BAD_VALUE, "Wrong price");
+  SpendCoins(context, price);
+  if (!campaign) {
+    context.account.profile["ownedCampaigns"].push_back(
+        {{"campaignID", campaignID}, {"numParts", parts}, {"levelCompleted", -1}, {"levelClaimed", -1}});
+  } else {
+    (*campaign)["numParts"] = parts;
+  }
+  return Keys(context, {"coins", "ownedCampaigns"});
+}
+
+json& OwnedCampaign(EventContext& context) {
+  json* campaign = Campaign(context, Str(context.attributes, "campaignID"));
+  if (!campaign) throw BackendError(BackendError::NOT_ALLOWED, "Campaign not owned");
+  return *campaign;
+}
+
+json SetCompletedCampaignLevel(EventContext& context) {
+  json& campaign = OwnedCampaign(context);
+  int level = Int(context.attributes, "levelCompleted");
+  int playable = campaign["numParts"].get<int>() * Economy::kLevelsPerCampaignPart;
+  if (level < 0 || level >= playable || level > campaign["levelCompleted"].get<int>() + 1)
+    throw BackendError(BackendError::BAD_VALUE, "Level not playable");
+  if (level > campaign["levelCompleted"].get<int>()) {
+    campaign["levelCompleted"] = level;
+    context.changed = true;
+  }
+  return Keys(context, {"ownedCampaigns"});
+}
+
+json ClaimCampaignReward(EventContext& context) {
+  json& campaign = OwnedCampaign(context);
+  int level = Int(context.attributes, "levelClaimed");
+  if (level <= campaign["levelClaimed"].get<int>()) throw BackendError(BackendError::ALREADY_DONE, "Already claimed");
+  if (level > campaign["levelCompleted"].get<int>()) throw BackendError(BackendError::NOT_ALLOWED, "Level not completed");
+  campaign["levelClaimed"] = level;
+  context.changed = true;
+  return Keys(context, {"ownedCampaigns"});
+}
+
+// ---- rivals and quests --------------------------------------------------------------------------
+
+// A rival's record: experience may only rise by buying slots with science at the table's price;
+// pinned cards must be owned and fit the unlocked slots.
+json SetRivalData(EventContext& context) {
+  std::string rivalID = Str(context.attributes, "rivalID");
+  int rarity = context.economy.RivalRarity(rivalID);
+  if (!rarity) throw BackendError(BackendError::BAD_VALUE, "Unknown rival");
+  const json& data = Obj(context.attributes, "data");
+  int xp = Int(data, "xp");
+  std::vector<std::string> pinned = TextList(data, "pinnedCards", 3);
+  json* rival = Rival(context, rivalID);
+  int oldXP = rival ? (*rival)["xp"].get<int>() : 0;
+  if (xp < oldXP || xp > Economy::MaxRivalXP()) throw BackendError(BackendError::BAD_VALUE, "Bad experience");
+  int price = (xp - oldXP) * Economy::ScienceCostPerRarity(rarity);
+  if (Int(context.attributes, "scienceCost") != price) throw BackendError(BackendError::BAD_VALUE, "Wrong price");
+  if (static_cast<int>(pinned.size()) > Economy::UnlockedSlots(xp))
+    throw BackendError(BackendError::BAD_VALUE, "More pinned cards than slots");
+  for (const auto& cardID : pinned)
+    if (!Owns(context, cardID)) throw BackendError(BackendError::NOT_ALLOWED, "Card not owned");
+  SpendScience(context, price);
+  if (!rival) {
+    context.account.profile["unlockedRivals"].push_back({{"rivalID", rivalID}});
+    rival = &context.account.profile["unlockedRivals"].back();
+  }
+  (*rival)["xp"] = xp;
+  (*rival)["pinnedCards"] = pinned;
+  context.changed = true;
+  return Keys(context, {"science", "unlockedRivals"});
+}
+
+json SetCurrentQuests(EventContext& context) {
+  const json& list = Obj(context.attributes, "currentQuests");
+  auto quests = list.find("quests");
+  if (quests == list.end() || !quests->is_array() || quests->size() > 3)
+    throw BackendError(BackendError::BAD_VALUE, "Bad attribute currentQuests");
+  json stored = json::array();
+  for (const auto& quest : *quests) {
+    if (!quest.is_object()) throw BackendError(BackendError::BAD_VALUE, "Bad quest");
+    json record = {{"questID", Text(quest.value("questID", json()), "questID")}, {"progress", Int(quest, "progress")}};
+    for (const char* key : {"rivalID", "cardID", "rewardRivalID"})
+      record[key] = quest.contains(key) && !quest[key].is_null() && quest[key] != "" ? Text(quest[key], key) : "";
+    stored.push_back(record);
+  }
+  json& profile = context.account.profile;
+  profile["currentQuests"] = stored;
+  if (context.attributes.contains("completedIntroQuestID")) {
+    std::string intro = Str(context.attributes, "completedIntroQuestID");
+    if (!Contains(profile["completedIntroQuests"], intro) && profile["completedIntroQuests"].size() < 64)
+      profile["completedIntroQuests"].push_back(intro);
+  }
+  for (const char* key : {"lastQuestTime", "lastQuestDismissTime"})
+    if (auto time = OptionalInt(context.attributes, key)) {
+      if (*time < 0 || *time > context.now + 300) throw BackendError(BackendError::BAD_VALUE, "Bad time");
+      profile[key] = *time;
+    }
+  context.changed = true;
+  return Keys(context, {"completedIntroQuests"});
+}
+
+// ---- the offline merge: differences, each bounded ------------------------------------------------
+
+json OfflineMergeCompletedGames(EventContext& context) {
+  int games = Int(context.attributes, "completedSoloGames");
+  if (games < 0 || games > 1000) throw BackendError(BackendError::BAD_VALUE, "Bad game count");
+  Set(context, "completedSoloGames", int64_t{Get(context, "completedSoloGames")} + games);
+  return Keys(context, {"completedSoloGames"});
+}
+
+json OfflineMergeCurrencies(EventContext& context) {
+  int coins = Int(context.attributes, "coins"), packs = Int(context.attributes, "cardPacks");
+  // Offline play earns at most a few rewards' worth; spending is bounded by what the account holds.
+  if (coins < -Get(context, "coins") || coins > 10 * Economy::kMaxCoinsPerGrant || packs < -Get(context, "cardPacks") ||
+      packs > 0)
+    throw BackendError(BackendError::NOT_ALLOWED, "Amount not allowed");
+  Set(context, "coins", int64_t{Get(context, "coins")} + coins);
+  Set(context, "cardPacks", Get(context, "cardPacks") + packs);
+  return Keys(context, {"coins", "cardPacks"});
+}
+
+json OfflineMergeUnlockedCards(EventContext& context) {
+  std::vector<std::string> cards = TextList(Obj(context.attributes, "data"), "cardIDs", Economy::kCardsPerPack * 10);
+  for (const auto& cardID : cards) {
+    if (!context.economy.IsCard(cardID)) throw BackendError(BackendError::BAD_VALUE, "Unknown card");
+    if (!Owns(context, cardID)) context.account.profile["unlockedCards"].push_back(cardID);
+  }
+  context.changed = true;
+  return Keys(context, {"unlockedCards"});
+}
+
+json OfflineMergeOwnedCampaigns(EventContext& context) {
+  json& campaign = OwnedCampaign(context);
+  int completed = Int(context.attributes, "levelCompleted"), claimed = Int(context.attributes, "levelClaimed");
+  int playable = campaign["numParts"].get<int>() * Economy::kLevelsPerCampaignPart;
+  // Parts are bought online only; levels played offline move the progress forward.
+  if (Int(context.attributes, "numParts") > campaign["numParts"].get<int>() || completed >= playable ||
+      claimed > std::max(completed, campaign["levelCompleted"].get<int>()))
+    throw BackendError(BackendError::NOT_ALLOWED, "Campaign progress not allowed");
+  campaign["levelCompleted"] = std::max(completed, campaign["levelCompleted"].get<int>());
+  campaign["levelClaimed"] = std::max(claimed, campaign["levelClaimed"].get<int>());
+  context.changed = true;
+  return Keys(context, {"ownedCampaigns"});
+}
+
+json OfflineMergeCompletedIntroQuests(EventContext& context) {
+  json& done = context.account.profile["completedIntroQuests"];
+  for (const auto& quest : TextList(Obj(context.attributes, "data"), "completedIntroQuests", 64))
+    if (!Contains(done, quest) && done.size() < 64) done.push_back(quest);
+  context.changed = true;
+  return Keys(context, {"completedIntroQuests"});
+}
+
+// ---- the monthly ladder ------------------------------------------------------------------------
+
+json UpdateUserStats(EventContext& context) {
+  MonthStats delta{Int(context.attributes, "score"), Int(context.attributes, "wins"), Int(context.attributes, "losses"),
+                   Int(context.attributes, "abandons"), Int(context.attributes, "ties")};
+  // One game's booking at most: the start (-1 score, +1 abandon) or one outcome taking it back.
+  auto in = [](int64_t value, int64_t low, int64_t high) { return value >= low && value <= high; };
+  if (!in(delta.score, -1, 2) || !in(delta.wins, 0, 1) || !in(delta.losses, 0, 1) || !in(delta.ties, 0, 1) ||
+      !in(delta.abandons, -1, 1) || delta.wins + delta.losses + delta.ties > 1)
+    throw BackendError(BackendError::BAD_VALUE, "Bad statistics");
+  int64_t month = AccountStore::MonthNumber(context.now);
+  bool outcome = delta.wins + delta.losses + delta.ties > 0 || delta.abandons < 0;
+  if (outcome) {
+    // An outcome takes back an abandon booked at the start of the game: without one it is refused.
+    auto stats = context.store.Month(context.account.id, month);
+    if (!stats || stats->abandons < 1 || delta.abandons != -1)
+      throw BackendError(BackendError::NOT_ALLOWED, "No game to book");
+  }
+  context.store.AddToMonth(context.account.id, month, delta);
+  if (delta.abandons > 0) {
+    // The start of a game counts it as played.
+    Set(context, "completedMPGames", int64_t{Get(context, "completedMPGames")} + 1);
+  }
+  return json::object();
+}
+
+json GetUserStats(EventContext& context) {
+  std::string monthType = Str(context.attributes, "monthType");
+  int64_t month = AccountStore::MonthNumber(context.now);
+  if (monthType == "previous") return MonthKeys(context.store, context.account.id, month - 1);
+  if (monthType == "current") return MonthKeys(context.store, context.account.id, month);
+  if (monthType == "best") {
+    auto best = context.store.BestMonth(context.account.id);
+    return MonthKeys(context.store, context.account.id, best ? best->first : month);
+  }
+  return {{"result", "unknown month type"}};
+}
+
+// Once per calendar month (year and month); the science of the claim is the panel's 0.
+json ClaimMonthlyStatsReward(EventContext& context) {
+  if (Int(context.attributes, "science") != 0) throw BackendError(BackendError::NOT_ALLOWED, "Amount not allowed");
+  int last = Get(context, "lastMonthlyStatsRewardTime");
+  if (last > 0 && AccountStore::MonthNumber(last) == AccountStore::MonthNumber(context.now))
+    throw BackendError(BackendError::ALREADY_DONE, "Already claimed this month");
+  context.account.profile["lastMonthlyStatsRewardTime"] = static_cast<int>(context.now);
+  context.changed = true;
+  return Keys(context, {"lastMonthlyStatsRewardTime", "science"});
+}
+
+// ---- account settings and controls ---------------------------------------------------------------
+
+json VersionCheck(EventContext& context) { return {{"MinimumAPIVersion", context.minimumAPIVersion}}; }
+
+json AddVendor(EventContext& context) {
+  std::string vendor = Str(context.attributes, "vendor", 32);
+  json& vendors = context.account.profile["vendors"];
+  if (!Contains(vendors, vendor) && vendors.size() < 16) {
+    vendors.push_back(vendor);
+    context.changed = true;
+  }
+  return {{"vendors", vendors}};
+}
+
+json SaveEmail(EventContext& context) {
+  std::string email = Str(context.attributes, "email", 254);
+  auto at = email.find('@');
+  if (at == std::string::npos || at == 0 || at + 1 == email.size() || email.find(' ') != std::string::npos)
+    throw BackendError(BackendError::BAD_VALUE, "Bad e-mail address");
+  context.store.SetEmail(context.account.id, email);
+  return json::object();
+}
+
+json ChangeMyPassword(EventContext& context) {
+  std::string current = Str(context.attributes, "currentPassword", 256);
+  std::string password = Str(context.attributes, "password", 256);
+  if (password.size() < 6) throw BackendError(BackendError::BAD_VALUE, "Password too short");
+  auto hash = context.store.PasswordHash(context.account.id);
+  if (!hash || !credentials::VerifyPassword(*hash, current))
+    throw BackendError(BackendError::BAD_CREDENTIALS, "Wrong password");
+  context.store.SetPasswordHash(context.account.id, credentials::HashPassword(password));
+  // Other devices signed in with the old password must sign in again.
+  context.store.DropSessions(context.account.id);
+  context.store.AddSession(context.tokenHash, context.account.id, context.now + AccountStore::kSessionSeconds);
+  return json::object();
+}
+
+json SaveMetrics(EventContext& context) {
+  context.store.SaveMetrics(context.account.id, context.now, Obj(context.attributes, "data").dump());
+  return json::object();
+}
+
+json ResetUser(EventContext& context) {
+  RequireAdmin(context);
+  int saves = Get(context, "serverSaveCount");
+  context.account.profile = AccountStore::NewProfile();
+  context.account.profile["serverSaveCount"] = saves;
+  context.store.ResetStats(context.account.id);
+  context.changed = true;
+  return json::object();
+}
+
+// Adds to this month's leaderboard 20 stand-in entries (accounts -1 to -20).
+json TestPopulateLeaderboard(EventContext& context) {
+  RequireAdmin(context);
+  int64_t month = AccountStore::MonthNumber(context.now);
+  for (int64_t i = 1; i <= 20; ++i) {
+    context.store.AddToMonth(-i, month, MonthStats{static_cast<int64_t>(std::uniform_int_distribution<int>(0, 60)(context.rng)),
+                                                   static_cast<int64_t>(i), 0, 0, 0});
+  }
+  return {{"result", "added 20 leaderboard entries"}};
+}
+
+const std::map<std::string, EventEntry>& Catalogue() {
+  static const std::map<std::string, EventEntry> events = {
+      {"AddCoins", {AddCoins}},
+      {"AddScience", {AddScience, true}},
+      {"SetTutorialCompleted", {SetTutorialCompleted}},
+      {"AddFlag", {AddFlag}},
+      {"RemoveFlag", {RemoveFlag}},
+      {"CraftCard", {CraftCard}},
+      {"BuyCardPack", {BuyCardPack}},
+      {"BuyCampaign", {BuyCampaign}},
+      {"SetCompletedCampaignLevel", {SetCompletedCampaignLevel}},
+      {"ClaimCampaignReward", {ClaimCampaignReward}},
+      {"SetRivalData", {SetRivalData}},
+      {"OpenCardPack", {OpenCardPack}},
+      {"SetCurrentQuests", {SetCurrentQuests}},
+      {"OfflineMergeCompletedGames", {OfflineMergeCompletedGames}},
+      {"OfflineMergeCurrencies", {OfflineMergeCurrencies}},
+      {"OfflineMergeUnlockedCards", {OfflineMergeUnlockedCards}},
+      {"OfflineMergeOwnedCampaigns", {OfflineMergeOwnedCampaigns}},
+      {"OfflineMergeCompletedIntroQuests", {OfflineMergeCompletedIntroQuests}},
+      {"GetUserStats", {GetUserStats}},
+      {"UpdateUserStats", {UpdateUserStats}},
+      {"ClaimMonthlyStatsReward", {ClaimMonthlyStatsReward}},
+      {"ResetUser", {ResetUser, true}},
+      {"TestPopulateLeaderboard", {TestPopulateLeaderboard, true}},
+      {"VersionCheck", {VersionCheck}},
+      {"AddVendor", {AddVendor}},
+      {"SaveEmail", {SaveEmail}},
+      {"ChangeMyPassword", {ChangeMyPassword}},
+      {"SaveMetrics", {SaveMetrics}},
+  };
+  return events;
+}
+
+}  // namespace
+
+const EventEntry* FindEvent(const std::string& eventKey) {
+  auto it = Catalogue().find(eventKey);
+  return it == Catalogue().end() ? nullptr : &it->second;
+}
+
+json MonthKeys(AccountStore& store, int64_t accountID, int64_t month) {
+  // Without an entry of its own the player has no position, but the leaderboard still has its size.
+  MonthStats stats = store.Month(accountID, month).value_or(MonthStats{0, 0, 0, 0, 0, 0, store.Entries(month)});
+  return {{"result", "success"},      {"score", stats.score},       {"wins", stats.wins},
+          {"losses", stats.losses},   {"abandons", stats.abandons}, {"ties", stats.ties},
+          {"position", stats.position}, {"leaderboardEntryCount", stats.entryCount}};
+}
+
+}  // namespace korvath::server

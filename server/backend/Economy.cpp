@@ -1,0 +1,171 @@
+#include "server/backend/Economy.h"
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+#include <sstream>
+
+#include "platform/files/TextAssets.h"
+
+namespace korvath::server {
+
+namespace {
+
+// Splits one line of our tables: cells may be quoted to hold commas; no cell holds a quote.
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells(1);
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"')
+      quoted = !quoted;
+    else if (c == ',' && !quoted)
+      cells.emplace_back();
+    else
+      cells.back() += c;
+  }
+  return cells;
+}
+
+std::vector<std::vector<std::string>> Rows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line))
+    if (!line.empty()) rows.push_back(Cells(line));
+  return rows;
+}
+
+int Number(const std::string& text) {
+  try {
+    return text.empty() ? 0 : std::stoi(text);
+  } catch (...) {
+    return -1;
+  }
+}
+
+}  // namespace
+
+const std::vector<int> Economy::kXPPerRivalLevel = {2, 3, 3};
+
+int Economy::MaxRivalXP() { return std::accumulate(kXPPerRivalLevel.begin(), kXPPerRivalLevel.end(), 0); }
+
+int Economy::UnlockedSlots(int xp) {
+  int slots = 0, needed = 0;
+  for (int level : kXPPerRivalLevel) {
+    needed += level;
+    if (xp >= needed) ++slots;
+  }
+  return slots;
+}
+
+float Economy::ChancePerRarity(int rarity) {
+  static const float chances[] = {0, 0.75f, 0.10f, 0.01f, 0.12f, 0.02f};
+  return rarity >= 1 && rarity <= 5 ? chances[rarity] : 0;
+}
+
+int Economy::ScienceCostPerRarity(int rarity) {
+  static const int costs[] = {0, 30, 100, 1500, 100, 750};
+  return rarity >= 1 && rarity <= 5 ? costs[rarity] : 0;
+}
+
+int Economy::ScienceGainPerRarity(int rarity) {
+  static const int gains[] = {0, 3, 25, 250, 25, 125};
+  return rarity >= 1 && rarity <= 5 ? gains[rarity] : 0;
+}
+
+std::optional<Economy> Economy::Load(std::string& error) {
+  auto cards = TextAssets::Load("cards.csv");
+  auto rivals = TextAssets::Load("rivals.csv");
+  if (!cards || !rivals) {
+    error = "cannot read cards.csv and rivals.csv from " + TextAssets::folder().string();
+    return std::nullopt;
+  }
+  Economy economy;
+  for (const auto& row : Rows(*cards)) {
+    if (row.size() < 26 || row[0] == "...") continue;
+    int rarity = Number(row[5]);
+    economy.cardRarity[row[25]] = rarity;
+    if (row[7] == "1" && rarity >= 1 && rarity <= 3) economy.packCards.push_back(row[25]);
+  }
+  for (const auto& row : Rows(*rivals)) {
+    if (row.size() < 13 || row[0] == "...") continue;
+    int rarity = Number(row[2]);
+    if (rarity == 4 || rarity == 5) economy.rivals.emplace_back(row[12], rarity);
+  }
+  if (economy.packCards.empty() || economy.rivals.empty()) {
+    error = "the card and rival tables hold no pack cards or rivals";
+    return std::nullopt;
+  }
+  return economy;
+}
+
+int Economy::RivalRarity(const std::string& rivalID) const {
+  for (const auto& [id, rarity] : rivals)
+    if (id == rivalID) return rarity;
+  return 0;
+}
+
+DrawnPack DrawCardPack(const nlohmann::json& profile, const Economy& economy, std::mt19937_64& rng) {
+  std::set<std::string> owned;
+  for (const auto& id : profile.at("unlockedCards")) owned.insert(id.get<std::string>());
+  std::map<std::string, int> rivalXP;
+  for (const auto& rival : profile.at("unlockedRivals")) rivalXP[rival.at("rivalID")] = rival.at("xp").get<int>();
+
+  DrawnPack pack;
+  bool forceEpic = profile.at("packsSinceEpic").get<int>() >= Economy::kMaxPacksWithoutEpic;
+  std::uniform_real_distribution<float> roll(0, 1);
+  auto pick = [&](const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng)];
+  };
+  for (int item = 0; item < Economy::kCardsPerPack; ++item) {
+    int rarity = 1;
+    if (forceEpic && item == 0) {
+      rarity = 3;
+    } else {
+      float r = roll(rng), sum = 0;
+      for (int candidate = 1; candidate <= 5; ++candidate) {
+        sum += Economy::ChancePerRarity(candidate);
+        rarity = candidate;
+        if (r < sum) break;
+      }
+    }
+    if (rarity <= 3) {
+      // Prefer what the player lacks and the pack does not hold yet; else recycle a drawn copy.
+      std::vector<std::string> lacking, ofRarity;
+      for (const auto& id : economy.packCards) {
+        if (economy.cardRarity.at(id) != rarity) continue;
+        bool inPack = std::count(pack.cardIDs.begin(), pack.cardIDs.end(), id) ||
+                      std::count(pack.recycledCardIDs.begin(), pack.recycledCardIDs.end(), id);
+        if (inPack) continue;
+        ofRarity.push_back(id);
+        if (!owned.count(id)) lacking.push_back(id);
+      }
+      if (!lacking.empty()) {
+        pack.cardIDs.push_back(pick(lacking));
+      } else if (!ofRarity.empty()) {
+        pack.recycledCardIDs.push_back(pick(ofRarity));
+        pack.science += Economy::ScienceGainPerRarity(rarity);
+      }
+      if (rarity == 3) pack.hasEpic = true;
+    } else {
+      std::vector<std::string> below, ofRarity;
+      for (const auto& [id, r] : economy.rivals) {
+        if (r != rarity) continue;
+        ofRarity.push_back(id);
+        auto copies = pack.rivalCopies.find(id);
+        int xp = (rivalXP.count(id) ? rivalXP.at(id) : 0) + (copies != pack.rivalCopies.end() ? copies->second : 0);
+        if (xp < Economy::MaxRivalXP()) below.push_back(id);
+      }
+      if (!below.empty()) {
+        ++pack.rivalCopies[pick(below)];
+      } else if (!ofRarity.empty()) {
+        ++pack.rivalExcess[pick(ofRarity)];
+        pack.science += Economy::ScienceGainPerRarity(rarity);
+      }
+    }
+  }
+  return pack;
+}
+
+}  // namespace korvath::server

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace korvath::server {
+
+// The server's own prices and drop tables: every grant and price of the backend comes from here,
+// never from what a client sends.
+struct Economy {
+  static constexpr int kCardPackPrice = 100;        // coins per card pack
+  static constexpr int kCardsPerPack = 3;
+  static constexpr int kMaxPacksWithoutEpic = 49;   // then an epic card is forced
+  static constexpr int kMaxCardPacks = 100;         // unopened packs an account may hold
+  static constexpr int kMaxPacksPerPurchase = 10;
+  static constexpr int kCampaignPartPrice = 1000;
+  static constexpr int kPartsPerCampaign = 3;
+  static constexpr int kLevelsPerCampaignPart = 2;
+  static constexpr int kMaxCoinsPerGrant = 1000;    // the largest single reward (a month's top rank)
+  static constexpr int kMaxCoins = 99999999;
+  static const std::vector<int> kXPPerRivalLevel;   // 2, 3, 3
+  static int MaxRivalXP();                          // 8
+  static int UnlockedSlots(int xp);                 // card slots a rival's experience has unlocked
+  static float ChancePerRarity(int rarity);
+  static int ScienceCostPerRarity(int rarity);
+  static int ScienceGainPerRarity(int rarity);
+
+  std::map<std::string, int> cardRarity;            // every card id
+  std::vector<std::string> packCards;               // cards packs can give, table order
+  std::vector<std::pair<std::string, int>> rivals;  // rival id and rarity (4 or 5), table order
+
+  // Reads cards.csv and rivals.csv from the data folder; none (and error set) when they are unusable.
+  static std::optional<Economy> Load(std::string& error);
+  int RivalRarity(const std::string& rivalID) const;  // 0 when unknown
+  bool IsCard(const std::string& cardID) const { return cardRarity.count(cardID) != 0; }
+};
+
+// One pack drawn for a profile (Profile JSON, see Profile.h).
+struct DrawnPack {
+  std::vector<std::string> cardIDs;          // newly unlocked
+  std::vector<std::string> recycledCardIDs;  // already owned: turned into science
+  std::map<std::string, int> rivalCopies;    // rival id -> copies gained
+  std::map<std::string, int> rivalExcess;    // rival id -> copies beyond the maximum, turned into science
+  int science = 0;                           // science gained
+  bool hasEpic = false;
+};
+
+// Draws a pack of kCardsPerPack items from what the profile still lacks; forces an epic card
+// after kMaxPacksWithoutEpic packs without one.
+DrawnPack DrawCardPack(const nlohmann::json& profile, const Economy& economy, std::mt19937_64& rng);
+
+}  // namespace korvath::server

@@ -1,0 +1,484 @@
+// The named progress events of the backend client: what each sends, its offline road and what
+// its answer changes in the User.
+#include "metagame/LocalStorageManager.h"
+#include "platform/runtime/Log.h"
+#include "services/GameSparksManager.h"
+#include "services/GameSparksRequest.h"
+#include "services/MetricsManager.h"
+#include "shell/MainMenuManager.h"
+
+namespace korvath {
+
+using nlohmann::json;
+
+namespace {
+
+void Metric(const std::string& category, int value, const std::string& sc = "", const std::string& ssc = "") {
+  if (MetricsManager::instance) MetricsManager::instance->LogUserMetric(category, value, sc, ssc);
+}
+
+void Done(const GameSparksManager::Callback& onComplete, bool success) {
+  if (onComplete) onComplete(success);
+}
+
+}  // namespace
+
+json ToJson(const User::RivalData& rival) {
+  return {{"rivalID", rival.rivalID},   {"xp", rival.xp},
+          {"excessXP", rival.excessXP}, {"addedXP", rival.addedXP},
+          {"pinnedCards", rival.pinnedCards}, {"dirty", rival.dirty}};
+}
+
+json ToJson(const User::QuestData& quest) {
+  return {{"questID", quest.questID}, {"progress", quest.progress}, {"rivalID", quest.rivalID},
+          {"cardID", quest.cardID},   {"rewardRivalID", quest.rewardRivalID}};
+}
+
+json ToJson(const User::CardPackData& pack) {
+  json rivals = json::array();
+  for (const auto& rival : pack.rivalDatas) rivals.push_back(ToJson(rival));
+  return {{"recycledCardIDs", pack.recycledCardIDs}, {"rivalDatas", rivals}, {"cardIDs", pack.cardIDs},
+          {"science", pack.science},                 {"hasEpic", pack.hasEpic}};
+}
+
+// ---- currencies ---------------------------------------------------------------------------------
+
+void GameSparksManager::AddCoins(int coins, const std::string& metricSC, const std::string& metricsSSC,
+                                 Callback onComplete) {
+  if (Offline()) return Twin([&](LocalStorageManager& local) { return local.AddCoins(coins); }, onComplete);
+  Request request{"AddCoins", {{"coins", coins}}, "Error Updating Player Data AddCoins..."};
+  request.retry = [=, this] { AddCoins(coins, metricSC, metricsSSC, onComplete); };
+  request.goOffline = request.retry;
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    Metric("AddCoins", coins, metricSC, metricsSSC);
+    User& u = *user();
+    if (auto total = ReadInt(data, "coins")) u.SetCoins(*total);
+    if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
+    SaveLocally();
+    Refresh();
+    Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+// Science is granted by the server with the events that earn it; this sends nothing.
+void GameSparksManager::AddScience(int, const std::string&, const std::string&, Callback onComplete) {
+  Done(onComplete, false);
+}
+
+void GameSparksManager::BuyCardPack(int coins, int cardPacks, Callback onComplete) {
+  if (Offline()) return Twin([&](LocalStorageManager& local) { return local.BuyCardPack(coins, cardPacks); }, onComplete);
+  Request request{"BuyCardPack", {{"coins", coins}, {"cardPacks", cardPacks}}, "Error buying card packs..."};
+  request.retry = [=, this] { BuyCardPack(coins, cardPacks, onComplete); };
+  request.goOffline = request.retry;
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    Metric("SpendCoins", coins, "BuyCardPack");
+    Metric("BuyCardPack", cardPacks);
+    User& u = *user();
+    if (auto total = ReadInt(data, "coins")) u.SetCoins(*total);
+    u.cardPacks = ReadInt(data, "cardPacks").value_or(u.cardPacks);
+    if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
+    SaveLocally();
+    Refresh();
+    Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+// Custom emotes are not sold by the server: nothing is sent and the purchase reports false.
+void GameSparksManager::AddCustomEmote(const std::string&, int, Callback onComplete) {
+  Log::Debug("GameSparksManager AddCustomEmote: custom emotes are not sold");
+  Done(onComplete, false);
+}
+
+void GameSparksManager::CraftCard(int science, const std::string& cardID, Callback onComplete) {
+  if (Offline()) return Twin([&](LocalStorageManager& local) { return local.CraftCard(science, cardID); }, onComplete);
+  Request request{"CraftCard", {{"science", science}, {"cardID", cardID}}, "Error crafting card..."};
+  request.retry = [=, this] { CraftCard(science, cardID, onComplete); };
+  request.goOffline = request.retry;
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    User& u = *user();
+    u.science = ReadInt(data, "science").value_or(u.science);
+    u.SetUnlockedCards(ReadStrings(data, "unlockedCards"));
+    Refresh();
+    Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+// ---- flags and tutorials ------------------------------------------------------------------------
+
+void GameSparksManager::SetTutorialCompleted(const std::string& tutorialID, Callback onComplete) {
+  User* u = user();
+  if (!u) return Done(onComplete, false);
+  Log::Debug("setting tutorial completed " + tutorialID);
+  if (Offline()) {
+    // The pop-up chain after it joins with the shell's dialogs.
+    return Twin([&](LocalStorageManager& local) { return local.SetTutorialCompleted(tutorialID); }, onComplete);
+  }
+  if (u->CompletedTutorial(tutorialID)) return Done(onComplete, true);
+  Request request{"SetTutorialCompleted", {{"tutorialID", tutorialID}}, "Error Updating Player Data SetTutorialCompleted..."};
+  request.retry = [=, this] { SetTutorialCompleted(tutorialID, onComplete); };
+  request.goOffline = request.retry;
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    user()->tutorialsCompleted = ReadStrings(data, "tutorialsCompleted");
+    SaveLocally();
+    Refresh();
+    Done(onComplete, true);
+    Log::Debug("Update success SetTutorialCompleted...");
+  };
+  Send(std::move(request));
+}
+
+void GameSparksManager::AddFlag(const std::string& flag, Callback onComplete, bool triggerOfflineError) {
+  if (Offline()) return Twin([&](LocalStorageManager& local) { return local.AddFlag(flag); }, onComplete);
+  Request request{"AddFlag", {{"flag", flag}}, "Error adding flag..."};
+  // Without the switch a failure is only logged, and reported false.
+  request.userFacing = triggerOfflineError;
+  request.retry = [=, this] { AddFlag(flag, onComplete, true); };
+  request.goOffline = request.retry;
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    if (data.contains("flags")) {
+      user()->flags = ReadStrings(data, "flags");
+      SaveLocally();
+    }
+    Refresh();
+    Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+void GameSparksManager::RemoveFlag(const std::string& flag, Callback onComplete, bool triggerOfflineError) {
+  if (Offline()) return Twin([&](LocalStorageManager& local) { return local.RemoveFlag(flag); }, onComplete);
+  Request request{"RemoveFlag", {{"flag", flag}}, "Error removing flag..."};
+  request.userFacing = triggerOfflineError;
+  // The retry keeps the caller's error switch, so a second failure is offered again.
+  request.retry = [=, this] { RemoveFlag(flag, onComplete, triggerOfflineError); };
+  request.goOffline = request.retry;
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    if (data.contains("flags")) {
+      user()->flags = ReadStrings(data, "flags");
+      SaveLocally();
+    }
+    Refresh();
+    Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+// ---- campaigns ---------------------------------------------------------------------------------
+
+void GameSparksManager::BuyCampaign(int coins, const std::string& campaignID, int numParts, Callback onComplete) {
+  if (Offline())
+    return Twin([&](LocalStorageManager& local) { return local.BuyCampaign(coins, campaignID, numParts); }, onComplete,
+                false);
+  Request request{"BuyCampaign", {{"coins", coins}, {"campaignID", campaignID}, {"numParts", numParts}},
+                  "Error buying campaign..."};
+  request.retry = [=, this] { BuyCampaign(coins, campaignID, numParts, onComplete); };
+  request.goOffline = request.retry;
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    Metric("SpendCoins", coins, "BuyCampaign");
+    Metric("BuyCampaign", 1, campaignID);
+    User& u = *user();
+    if (auto total = ReadInt(data, "coins")) u.SetCoins(*total);
+    UpdateUserOwnedCampaigns(data, true);
+    SaveLocally();
+    Refresh();
+    Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+void GameSparksManager::SetCompletedCampaignLevel(const std::string& campaignID, int levelCompleted, Callback onComplete) {
+  if (Offline())
+    return Twin([&](LocalStorageManager& local) { return local.SetCompletedCampaignLevel(campaignID, levelCompleted); },
+                onComplete, false);
+  Request request{"SetCompletedCampaignLevel", {{"campaignID", campaignID}, {"levelCompleted", levelCompleted}},
+                  "Error adding completed campaign level..."};
+  request.retry = [=, this] { SetCompletedCampaignLevel(campaignID, levelCompleted, onComplete); };
+  request.goOffline = request.retry;
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    UpdateUserOwnedCampaigns(data, true);
+    Refresh();
+    Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+void GameSparksManager::ClaimCampaignReward(const std::string& campaignID, int levelClaimed, Callback onComplete) {
+  if (Offline())
+    return Twin([&](LocalStorageManager& local) { return local.ClaimCampaignReward(campaignID, levelClaimed); },
+                onComplete, false);
+  Request request{"ClaimCampaignReward", {{"campaignID", campaignID}, {"levelClaimed", levelClaimed}},
+                  "Error claming campaign reward..."};
+  request.retry = [=, this] { ClaimCampaignReward(campaignID, levelClaimed, onComplete); };
+  request.goOffline = request.retry;
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    UpdateUserOwnedCampaigns(data, true);
+    Refresh();
+    Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+// ---- rivals, packs and quests ---------------------------------------------------------------------
+
+void GameSparksManager::SetRivalData(const std::string& rivalID, const User::RivalData& rivalData, int scienceCost,
+                                     Callback onComplete, bool doNotUpdateClientRivalDataOnReturn,
+                                     bool doNotNotifyOnFailure) {
+  if (Offline()) {
+    return Twin([&](LocalStorageManager& local) {
+      bool done = local.SetRivalData(rivalID, rivalData, scienceCost);
+      SaveLocally();
+      return done;
+    }, onComplete);
+  }
+  Request request{"SetRivalData", {{"rivalID", rivalID}, {"data", ToJson(rivalData)}, {"scienceCost", scienceCost}},
+                  "Error setting rival data..."};
+  request.userFacing = !doNotNotifyOnFailure;
+  request.retry = [=, this] {
+    SetRivalData(rivalID, rivalData, scienceCost, onComplete, doNotUpdateClientRivalDataOnReturn, false);
+  };
+  request.goOffline = request.retry;
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    User& u = *user();
+    u.science = ReadInt(data, "science").value_or(u.science);
+    if (!doNotUpdateClientRivalDataOnReturn) UpdateUserUnlockedRivals(data.value("unlockedRivals", json::array()));
+    SaveLocally();
+    Refresh();
+    Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+// The server draws the pack: the answer's "pack" names what it held, and the metrics follow it.
+void GameSparksManager::OpenCardPack(const User::CardPackData& cardPackData, Callback onComplete) {
+  if (Offline()) return Twin([&](LocalStorageManager& local) { return local.OpenCardPack(cardPackData); }, onComplete, false);
+  Request request{"OpenCardPack", {{"data", ToJson(cardPackData)}}, "Error opening card pack..."};
+  request.retry = [=, this] { OpenCardPack(cardPackData, onComplete); };
+  request.goOffline = request.retry;
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    User& u = *user();
+    u.cardPacks = ReadInt(data, "cardPacks").value_or(u.cardPacks);
+    u.packsSinceEpic = ReadInt(data, "packsSinceEpic").value_or(u.packsSinceEpic);
+    u.science = ReadInt(data, "science").value_or(u.science);
+    u.SetUnlockedCardsWithoutSavingLocally(ReadStrings(data, "unlockedCards"));
+    UpdateUserUnlockedRivals(data.value("unlockedRivals", json::array()));
+    if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
+    SaveLocally();
+    Metric("OpenCardPack", 1);
+    const json pack = data.value("pack", json::object());
+    int unlocked = static_cast<int>(u.unlockedCards().size());
+    for (const auto& cardID : ReadStrings(pack, "cardIDs")) Metric("GetCardFromPack", unlocked, cardID);
+    std::vector<std::string> recycled = ReadStrings(pack, "recycledCardIDs");
+    const json gains = pack.value("recycledScience", json::array());
+    for (size_t i = 0; i < recycled.size(); ++i)
+      Metric("AddScience", i < gains.size() && gains[i].is_number_integer() ? gains[i].get<int>() : 0, "Pack", recycled[i]);
+    for (const auto& rival : pack.value("rivalDatas", json::array())) {
+      std::string rivalID = ReadString(rival, "rivalID");
+      for (int i = 0; i < ReadInt(rival, "addedXP").value_or(0); ++i) Metric("GetRivalCardFromPack", 1, rivalID);
+      for (int i = 0; i < ReadInt(rival, "excessXP").value_or(0); ++i)
+        Metric("AddScience", ReadInt(rival, "scienceGain").value_or(0), "Pack", rivalID);
+    }
+    Refresh();
+    Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+void GameSparksManager::SetCurrentQuests(const std::vector<User::QuestData>& questDatas,
+                                         const std::optional<std::string>& completedIntroQuestID,
+                                         std::optional<int> lastQuestTime, std::optional<int> lastQuestDismissTime,
+                                         Callback onComplete) {
+  Log::Debug("Set current quests");
+  if (Offline()) {
+    return Twin([&](LocalStorageManager& local) {
+      return local.SetCurrentQuests(questDatas, completedIntroQuestID, lastQuestTime, lastQuestDismissTime);
+    }, onComplete, false);
+  }
+  json quests = json::array();
+  for (const auto& quest : questDatas) quests.push_back(ToJson(quest));
+  json attributes = {{"currentQuests", {{"quests", quests}}}};
+  if (completedIntroQuestID) attributes["completedIntroQuestID"] = *completedIntroQuestID;
+  if (lastQuestTime) attributes["lastQuestTime"] = *lastQuestTime;
+  if (lastQuestDismissTime) attributes["lastQuestDismissTime"] = *lastQuestDismissTime;
+  Request request{"SetCurrentQuests", attributes, "Error setting questsData..."};
+  request.retry = [=, this] {
+    SetCurrentQuests(questDatas, completedIntroQuestID, lastQuestTime, lastQuestDismissTime, onComplete);
+  };
+  request.goOffline = request.retry;
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    User& u = *user();
+    if (data.contains("completedIntroQuests")) u.completedIntroQuests = ReadStrings(data, "completedIntroQuests");
+    if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
+    SaveLocally();
+    Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+// ---- the offline merge: sent only online, during the merge -------------------------------------
+
+namespace {
+
+// Offline, and after "Go Offline", a merge event reports false.
+GameSparksManager::Action Fails(const GameSparksManager::Callback& onComplete) {
+  return [onComplete] { Done(onComplete, false); };
+}
+
+}  // namespace
+
+void GameSparksManager::OfflineMergeCompletedGames(int completedSoloGames, Callback onComplete) {
+  if (Offline()) return Done(onComplete, false);
+  Request request{"OfflineMergeCompletedGames", {{"completedSoloGames", completedSoloGames}},
+                  "Error overwriting completedSoloGames..."};
+  request.retry = [=, this] { OfflineMergeCompletedGames(completedSoloGames, onComplete); };
+  request.goOffline = Fails(onComplete);
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    User& u = *user();
+    u.completedSoloGames = ReadInt(data, "completedSoloGames").value_or(u.completedSoloGames);
+    SaveLocally();
+    Refresh();
+    Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+void GameSparksManager::OfflineMergeCurrencies(int coins, int cardPacks, Callback onComplete) {
+  if (Offline()) return Done(onComplete, false);
+  Request request{"OfflineMergeCurrencies", {{"coins", coins}, {"cardPacks", cardPacks}}, "Error overwriting currencies..."};
+  request.retry = [=, this] { OfflineMergeCurrencies(coins, cardPacks, onComplete); };
+  request.goOffline = Fails(onComplete);
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    User& u = *user();
+    u.cardPacks = ReadInt(data, "cardPacks").value_or(u.cardPacks);
+    if (auto total = ReadInt(data, "coins")) u.SetCoins(*total);
+    if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
+    SaveLocally();
+    Refresh();
+    Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+void GameSparksManager::OfflineMergeUnlockedCards(const std::vector<std::string>& cardIDs, Callback onComplete) {
+  if (Offline()) return Done(onComplete, false);
+  Request request{"OfflineMergeUnlockedCards", {{"data", {{"cardIDs", cardIDs}}}}, "Error overwriting unlocked cards..."};
+  request.retry = [=, this] { OfflineMergeUnlockedCards(cardIDs, onComplete); };
+  request.goOffline = Fails(onComplete);
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    user()->SetUnlockedCards(ReadStrings(data, "unlockedCards"));
+    SaveLocally();
+    Refresh();
+    Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+void GameSparksManager::OfflineMergeOwnedCampaigns(const std::string& campaignID, int numParts, int levelCompleted,
+                                                   int levelClaimed, Callback onComplete) {
+  if (Offline()) return Done(onComplete, false);
+  Request request{"OfflineMergeOwnedCampaigns",
+                  {{"campaignID", campaignID}, {"numParts", numParts}, {"levelCompleted", levelCompleted},
+                   {"levelClaimed", levelClaimed}},
+                  "Error overwriting owned campaigns..."};
+  request.retry = [=, this] { OfflineMergeOwnedCampaigns(campaignID, numParts, levelCompleted, levelClaimed, onComplete); };
+  request.goOffline = Fails(onComplete);
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    UpdateUserOwnedCampaigns(data, true);
+    Refresh();
+    Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+void GameSparksManager::OfflineMergeCompletedIntroQuests(const std::vector<std::string>& completedIntroQuests,
+                                                         Callback onComplete) {
+  if (Offline()) return Done(onComplete, false);
+  Request request{"OfflineMergeCompletedIntroQuests", {{"data", {{"completedIntroQuests", completedIntroQuests}}}},
+                  "Error overwriting completed intro quests..."};
+  request.retry = [=, this] { OfflineMergeCompletedIntroQuests(completedIntroQuests, onComplete); };
+  request.goOffline = Fails(onComplete);
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    user()->completedIntroQuests = ReadStrings(data, "completedIntroQuests");
+    SaveLocally();
+    Refresh();
+    Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+void GameSparksManager::ResetUserCheat() {
+  if (Offline()) return;
+  backend->Event("ResetUser", json::object(), [this](const BackendResponse& response) {
+    if (response.hasErrors)
+      return HandleGSError("Error Resetting user...", response.errors, false, nullptr, nullptr, nullptr);
+    Log::Debug("GamesparksManager ResetUserCheat calling RefreshAccountDetails");
+    RefreshAccountDetails();
+    Log::Debug("Reset User complete...");
+  });
+}
+
+// ---- list rebuilds --------------------------------------------------------------------------------
+
+void GameSparksManager::UpdateUserUnlockedRivals(const json& list) {
+  std::vector<User::RivalData> rivals;
+  for (const auto& item : list.is_array() ? list : json::array()) {
+    std::string rivalID = ReadString(item, "rivalID");
+    if (rivalID.empty()) continue;
+    User::RivalData rival(rivalID);
+    rival.xp = ReadInt(item, "xp").value_or(0);
+    rival.pinnedCards = ReadStrings(item, "pinnedCards");
+    rivals.push_back(std::move(rival));
+  }
+  user()->unlockedRivals = std::move(rivals);
+}
+
+// The quests dialog reloads itself from the profile once it exists.
+void GameSparksManager::UpdateUserCurrentQuests(const json& list) {
+  std::vector<User::QuestData> quests;
+  for (const auto& item : list.is_array() ? list : json::array()) {
+    if (!item.is_object()) continue;
+    User::QuestData quest;
+    quest.questID = ReadString(item, "questID");
+    quest.progress = ReadInt(item, "progress").value_or(0);
+    quest.rivalID = ReadString(item, "rivalID");
+    quest.cardID = ReadString(item, "cardID");
+    quest.rewardRivalID = ReadString(item, "rewardRivalID");
+    quests.push_back(std::move(quest));
+  }
+  user()->currentQuests = std::move(quests);
+}
+
+void GameSparksManager::UpdateUserOwnedCampaigns(const json& data, bool saveLocally) {
+  auto found = data.find("ownedCampaigns");
+  if (found == data.end() || !found->is_array()) return;
+  const json* list = &*found;
+  std::vector<User::OwnedCampaignData> campaigns;
+  for (const auto& item : *list) {
+    if (!item.is_object()) continue;
+    campaigns.push_back({ReadString(item, "campaignID"), ReadInt(item, "numParts").value_or(0),
+                         ReadInt(item, "levelCompleted").value_or(-1), ReadInt(item, "levelClaimed").value_or(-1)});
+  }
+  user()->ownedCampaigns = std::move(campaigns);
+  if (saveLocally) SaveLocally();
+}
+
+}  // namespace korvath

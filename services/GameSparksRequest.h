@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "services/GameSparksManager.h"
+
+namespace korvath {
+
+// One call of a named event: what is sent, the error text, the actions offered on a failure and
+// what a reply without errors does (it calls back itself).
+struct GameSparksManager::Request {
+  Request(std::string key, nlohmann::json eventAttributes, std::string error)
+      : eventKey(std::move(key)), attributes(std::move(eventAttributes)), errorMessage(std::move(error)) {}
+
+  std::string eventKey;
+  nlohmann::json attributes;
+  std::string errorMessage;
+  bool userFacing = true;  // false: a failure is only logged and reported false
+  Action retry;            // "Retry": the same operation again with the same arguments
+  Action goOffline;        // "Go Offline", after the app went offline
+  Callback onComplete;
+  std::function<void(const nlohmann::json& scriptData)> apply;
+};
+
+}  // namespace korvath

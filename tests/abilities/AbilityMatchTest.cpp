@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app/HeadlessMatch.h"
+#include "cards/Player.h"
+#include "engine/GameEngine.h"
+
+namespace korvath {
+namespace {
+
+const MatchTables& Tables() {
+  static const MatchTables tables = [] {
+    std::string error;
+    std::optional<MatchTables> read = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
+    if (!read) ADD_FAILURE() << error;
+    return read.value_or(MatchTables{});
+  }();
+  return tables;
+}
+
+// Whole matches with the card table's abilities firing: the replay of each match's record ends
+// in the same state and prints the same summary. Eight blocks of 25 seeds, run side by side.
+class AbilityMatchTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(AbilityMatchTest, MatchesWithAbilitiesReplayExactly) {
+  constexpr int kBlock = 25;
+  int activated = 0;
+  for (int32_t seed = 1 + GetParam() * kBlock; seed <= (GetParam() + 1) * kBlock; ++seed) {
+    SCOPED_TRACE(seed);
+    std::string summary;
+    std::string record;
+    {
+      HeadlessMatch match(Tables());
+      ASSERT_TRUE(match.Play(seed)) << match.error();
+      summary = match.Summary().ToJson();
+      record = match.Record().ToJson();
+      for (Player* player : GameEngine::instance->orderedPlayers())
+        activated += GameEngine::instance->stats.GetStat(GameStats::STAT_ABILITY_USED, player);
+    }
+    HeadlessMatch replay(Tables());
+    ASSERT_TRUE(replay.Replay(record)) << replay.error();
+    EXPECT_EQ(replay.Summary().ToJson(), summary);
+  }
+  EXPECT_GT(activated, kBlock);  // abilities fired in these matches
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoHundredSeeds, AbilityMatchTest, ::testing::Range(0, 8));
+
+}  // namespace
+}  // namespace korvath

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <chrono>
+#include <thread>
+
+#include "platform/network/HttpBackendService.h"
+#include "platform/network/ServerAddress.h"
+#include "platform/network/WebSocketRoomClient.h"
+#include "services/GameSparksManager.h"
+#include "services/MetricsManager.h"
+#include "tests/presentation/PresentationScene.h"
+#include "tests/server/ServerProcess.h"
+
+namespace korvath::test {
+namespace {
+
+// The game's backend client on the real HTTP service, talking to a real korvath-server.
+class BackendClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    service = std::make_unique<HttpBackendService>("http://127.0.0.1:" + std::to_string(server.Port()));
+    SceneObject* backend = scene.rt.CreateObject("Backend");
+    backend->AddComponent<MetricsManager>();
+    gs = backend->AddComponent<GameSparksManager>();
+    gs->SetBackend(service.get());
+  }
+  void TearDown() override { gs->SetBackend(nullptr); }
+
+  // Runs frames until done holds, for at most 10 seconds.
+  template <typename Done>
+  bool RunUntil(Done done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      scene.host.RunFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  Dialog* DialogTitled(const std::string& title) {
+    for (Dialog* dialog : scene.rt.root().GetComponentsInChildren<Dialog>())
+      if (!dialog->gameObject().destroyed() && dialog->titleText && dialog->titleText->text == title) return dialog;
+    return nullptr;
+  }
+
+  ServerProcess server;
+  presentationtest::PresentationScene scene;
+  std::unique_ptr<HttpBackendService> service;
+  GameSparksManager* gs = nullptr;
+};
+
+TEST_F(BackendClientTest, RegistersDownloadsTheAccountAndShowsTheServersRefusal) {
+  std::optional<std::pair<bool, bool>> registered;
+  gs->RegisterPlayer("alice", "secret1", "Alice", [&](bool success, bool refused) { registered = {success, refused}; });
+  // The authenticated notification downloads the account.
+  ASSERT_TRUE(RunUntil([&] { return scene.menu->user.loaded; }));
+  EXPECT_EQ(registered, std::make_pair(true, false));
+  EXPECT_EQ(scene.menu->user.displayName, "Alice");
+  EXPECT_FALSE(scene.menu->user.userID.empty());
+  EXPECT_TRUE(scene.Logged("LogUserMetric Register"));
+  EXPECT_FALSE(scene.Logged("LogUserMetric Return"));
+  EXPECT_TRUE(scene.Logged("adding vendor"));
+
+  std::vector<bool> bought;
+  gs->BuyCardPack(100, 1, [&](bool success) { bought.push_back(success); });
+  ASSERT_TRUE(RunUntil([&] { return DialogTitled("Error") != nullptr; }));
+  EXPECT_EQ(DialogTitled("Error")->contentText->text,
+            "Error buying card packs... Not enough coins .\nIf error persists, please quit and restart Korvath.");
+  DialogTitled("Error")->HandleButton1();
+  EXPECT_EQ(bought, std::vector<bool>{false});
+  // No token or password reaches the log.
+  for (const auto& line : scene.logLines) EXPECT_EQ(line.find("secret1"), std::string::npos) << line;
+
+  std::optional<std::pair<bool, bool>> again;
+  gs->RegisterPlayer("ALICE", "secret1", "Alice", [&](bool success, bool refused) { again = {success, refused}; });
+  ASSERT_TRUE(RunUntil([&] { return again.has_value(); }));
+  EXPECT_EQ(again, std::make_pair(false, true));
+  EXPECT_FALSE(gs->_logUserRegistration);
+}
+
+TEST(HttpBackendServiceTest, ASilentOrMissingServerIsATimeout) {
+  boost::asio::io_context io;
+  boost::asio::ip::tcp::acceptor silent(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+  std::string port = std::to_string(silent.local_endpoint().port());
+  for (const std::string& address : {"http://127.0.0.1:" + port, std::string("http://127.0.0.1:1"), std::string("nope")}) {
+    SCOPED_TRACE(address);
+    HttpBackendService service(address, 0.3);
+    std::optional<BackendResponse> answer;
+    service.Event("AddFlag", {{"flag", "x"}}, [&](const BackendResponse& response) { answer = response; });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!answer && std::chrono::steady_clock::now() < deadline) {
+      service.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->hasErrors);
+    EXPECT_NE(answer->errors.dump().find("timeout"), std::string::npos) << answer->errors;
+    EXPECT_FALSE(service.available());
+  }
+}
+
+TEST(ServerAddressTest, WsAndHttpFormsNameOneServer) {
+  struct Case {
+    std::string url;
+    std::optional<std::pair<std::string, uint16_t>> parsed;
+  };
+  const Case cases[] = {
+      {"ws://127.0.0.1:7700", std::pair{"127.0.0.1", 7700}}, {"http://127.0.0.1:7700", std::pair{"127.0.0.1", 7700}},
+      {"ws://rooms.example:80/", std::pair{"rooms.example", 80}}, {"https://127.0.0.1:7700", std::nullopt},
+      {"ws://127.0.0.1", std::nullopt}, {"ws://:7700", std::nullopt}, {"ws://127.0.0.1:0", std::nullopt},
+      {"ws://127.0.0.1:65536", std::nullopt}, {"ws://127.0.0.1:77x", std::nullopt}, {"ws://127.0.0.1:7700/rooms", std::nullopt},
+      {"127.0.0.1:7700", std::nullopt}, {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::optional<ServerAddress> address = ServerAddress::Parse(c.url);
+    ASSERT_EQ(address.has_value(), c.parsed.has_value());
+    if (address) {
+      EXPECT_EQ(std::pair(address->host, address->port), *c.parsed);
+    }
+  }
+}
+
+// The backend client and the room client reach one korvath-server port from one address, in
+// either form.
+TEST(ServerAddressTest, OneAddressServesTheBackendAndTheRooms) {
+  ServerProcess server;
+  const std::string port = std::to_string(server.Port());
+  presentationtest::PresentationScene scene;
+  for (std::string scheme : {"ws://", "http://"}) {
+    SCOPED_TRACE(scheme);
+    const std::string address = scheme + "127.0.0.1:" + port;
+    HttpBackendService backend(address);
+    std::optional<BackendResponse> answer;
+    backend.Register("user" + scheme.substr(0, 2), "secret1", "User",
+                     [&](const BackendResponse& response) { answer = response; });
+    WebSocketRoomClient rooms(scene.rt, *ServerAddress::Parse(address));
+    rooms.Connect("0.1");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((!answer || !rooms.IsConnectedAndReady()) && std::chrono::steady_clock::now() < deadline) {
+      backend.Poll();
+      rooms.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->hasErrors) << answer->errors;
+    EXPECT_TRUE(rooms.IsConnectedAndReady());
+  }
+}
+
+}  // namespace
+}  // namespace korvath::test

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/server/PostgresCluster.h"
+#include "tests/server/ServerProcess.h"
+
+namespace korvath::test {
+
+// A korvath-server with its backend on a fresh database: a temporary SQLite file, or a new
+// database on the throwaway PostgreSQL cluster. The parameter names the kind.
+class BackendFixture : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == "postgresql") {
+      PostgresCluster* cluster = PostgresCluster::Shared();
+      if (!cluster) GTEST_SKIP() << "PostgreSQL is not installed (/usr/lib/postgresql/*/bin): skipping its suite";
+      ASSERT_TRUE(cluster->ok()) << "the throwaway PostgreSQL cluster did not start";
+      db = cluster->NewDatabase();
+    } else {
+      char folder[] = "/tmp/korvath-backend-test-XXXXXX";
+      ASSERT_TRUE(mkdtemp(folder));
+      folder_ = folder;
+      db = folder_ + "/backend.db";
+    }
+    server = std::make_unique<ServerProcess>(std::vector<std::string>{"--db", db});
+  }
+  void TearDown() override {
+    server.reset();
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+
+  // korvath-server --admin-create NAME with the password on its standard input; the exit code.
+  int AdminCreate(const std::string& name, const std::string& password) {
+    std::string command = std::string(KORVATH_SERVER_BINARY) + " --db '" + db + "' --admin-create " + name + " >/dev/null";
+    FILE* in = popen(command.c_str(), "w");
+    if (!in) return -1;
+    std::fputs((password + "\n").c_str(), in);
+    int status = pclose(in);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Login(const std::string& name, const std::string& password) {
+    return Post("login", {{"userName", name}, {"password", password}}).body.value("authToken", "");
+  }
+
+  struct Answer {
+    int status = 0;
+    nlohmann::json body;
+    std::string error() const { return body.contains("error") ? body["error"].value("error", "") : ""; }
+    const nlohmann::json& data() const { return body.at("scriptData"); }
+  };
+
+  Answer Post(const std::string& target, const nlohmann::json& body, const std::string& token = {}) {
+    return PostText(target, body.dump(), token);
+  }
+  Answer PostText(const std::string& target, const std::string& body, const std::string& token = {}) {
+    auto response = HttpCall(server->Port(), http::verb::post, "/backend/" + target, body, token);
+    return {static_cast<int>(response.result_int()), nlohmann::json::parse(response.body(), nullptr, false)};
+  }
+  Answer Event(const std::string& token, const std::string& key, const nlohmann::json& attributes = nlohmann::json::object()) {
+    return Post("event", {{"eventKey", key}, {"attributes", attributes}}, token);
+  }
+  // Registers a player and returns its session token.
+  std::string Register(const std::string& name, const std::string& password = "secret1") {
+    Answer answer = Post("register", {{"userName", name}, {"password", password}, {"displayName", name}});
+    EXPECT_EQ(answer.status, 200) << answer.body;
+    return answer.body.value("authToken", "");
+  }
+  nlohmann::json Account(const std::string& token) { return Post("account", nlohmann::json::object(), token).body; }
+
+  std::string db;
+  std::unique_ptr<ServerProcess> server;
+
+ private:
+  std::string folder_;
+};
+
+inline std::string KindName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+}  // namespace korvath::test

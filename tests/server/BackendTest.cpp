@@ -1,0 +1,249 @@
+#include <future>
+#include <set>
+#include <thread>
+
+#include "tests/server/BackendFixture.h"
+
+namespace korvath::test {
+namespace {
+
+using nlohmann::json;
+
+class BackendTest : public BackendFixture {};
+
+TEST_P(BackendTest, RegistersLogsInAndDownloadsTheAccount) {
+  std::string token = Register("Alice");
+  ASSERT_FALSE(token.empty());
+  EXPECT_EQ(Post("register", {{"userName", "alice"}, {"password", "other12"}}).error(), "User name taken (code 8)");
+  EXPECT_EQ(Post("login", {{"userName", "alice"}, {"password", "wrong12"}}).error(),
+            "Wrong user name or password (code 9)");
+  EXPECT_EQ(Post("login", {{"userName", "nobody"}, {"password", "wrong12"}}).error(),
+            "Wrong user name or password (code 9)");
+  std::string second = Login("ALICE", "secret1");
+  ASSERT_FALSE(second.empty());
+
+  json account = Account(second);
+  EXPECT_EQ(account["displayName"], "Alice");
+  EXPECT_EQ(account["currency1"], 0);
+  // Every key the client reads unconditionally.
+  for (const char* key : {"science", "cardPacks", "packsSinceEpic", "unlockedCards", "flags", "unlockedRivals",
+                          "currentQuests", "completedIntroQuests", "tutorialsCompleted", "created", "lastQuestTime",
+                          "lastQuestDismissTime", "lastMonthlyStatsRewardTime", "completedMPGames", "completedSoloGames",
+                          "customEmotes", "now", "aiTime"})
+    EXPECT_TRUE(account["scriptData"].contains(key)) << key;
+  EXPECT_FALSE(account["scriptData"].contains("admin"));
+
+  EXPECT_EQ(Post("logout", json::object(), second).status, 200);
+  EXPECT_EQ(Post("account", json::object(), second).error(), "Not signed in (code 2)");
+  EXPECT_EQ(Account(token)["displayName"], "Alice");  // the other session stays
+}
+
+TEST_P(BackendTest, RefusesForgedAndMissingTokens) {
+  std::string alice = Register("alice"), bob = Register("bob");
+  for (std::string token : {std::string(), std::string("0123"), alice + "0", std::string(64, 'a')})
+    EXPECT_EQ(Event(token, "AddFlag", {{"flag", "x"}}).status, 401) << token;
+  // A token acts only on its own account.
+  EXPECT_EQ(Event(bob, "AddFlag", {{"flag", "bobs"}}).status, 200);
+  EXPECT_EQ(Account(alice)["scriptData"]["flags"], json::array());
+  EXPECT_EQ(Account(bob)["scriptData"]["flags"], json::array({"bobs"}));
+}
+
+TEST_P(BackendTest, PricesAndGrantsAreTheServers) {
+  std::string token = Register("alice");
+  struct Case {
+    const char* event;
+    json attributes;
+    const char* error;
+  } cases[] = {
+      {"BuyCardPack", {{"coins", 100}, {"cardPacks", 1}}, "Not enough coins (code 3)"},
+      {"BuyCardPack", {{"coins", 0}, {"cardPacks", 1}}, "Wrong price (code 7)"},
+      {"BuyCardPack", {{"coins", -100}, {"cardPacks", -1}}, "Bad number of card packs (code 7)"},
+      {"BuyCardPack", {{"coins", "100"}, {"cardPacks", 1}}, "Bad attribute coins (code 7)"},
+      {"AddCoins", {{"coins", 5000}}, "Amount not allowed (code 5)"},
+      {"AddCoins", {{"coins", -5}}, "Amount not allowed (code 5)"},
+      {"AddCoins", {{"coins", 4294967396LL}}, "Bad attribute coins (code 7)"},
+      {"OpenCardPack", {{"data", {{"cardIDs", {"moat"}}}}}, "No card pack to open (code 3)"},
+      {"CraftCard", {{"science", 0}, {"cardID", "moat"}}, "Wrong price (code 7)"},
+      {"CraftCard", {{"science", 30}, {"cardID", "nosuchcard"}}, "Unknown card (code 7)"},
+      {"SetRivalData", {{"rivalID", "ziana"}, {"data", {{"xp", 8}, {"pinnedCards", json::array()}}}, {"scienceCost", 0}},
+       "Wrong price (code 7)"},
+      {"ClaimMonthlyStatsReward", {{"science", 500}}, "Amount not allowed (code 5)"},
+      {"OfflineMergeCurrencies", {{"coins", 1000000}, {"cardPacks", 0}}, "Amount not allowed (code 5)"},
+      {"OfflineMergeCurrencies", {{"coins", 0}, {"cardPacks", 5}}, "Amount not allowed (code 5)"},
+      {"ResetUser", json::object(), "Not allowed (code 5)"},
+      {"TestPopulateLeaderboard", json::object(), "Not allowed (code 5)"},
+      {"AddScience", {{"science", 100}}, "Not allowed (code 5)"},
+      {"NoSuchEvent", json::object(), "Unknown event (code 6)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Event(token, c.event, c.attributes).error(), c.error) << c.event << c.attributes;
+  json data = Account(token);
+  EXPECT_EQ(data["currency1"], 0);
+  EXPECT_EQ(data["scriptData"]["cardPacks"], 0);
+  EXPECT_EQ(data["scriptData"]["science"], 0);
+  EXPECT_EQ(data["scriptData"]["serverSaveCount"], 0);  // nothing was written
+
+  // Within the rules: a reward, a purchase at the table's price, a pack drawn by the server.
+  EXPECT_EQ(Event(token, "AddCoins", {{"coins", 250}}).data()["coins"], 250);
+  Answer bought = Event(token, "BuyCardPack", {{"coins", 200}, {"cardPacks", 2}});
+  EXPECT_EQ(bought.data()["coins"], 50);
+  EXPECT_EQ(bought.data()["cardPacks"], 2);
+  Answer opened = Event(token, "OpenCardPack", {{"data", {{"cardIDs", {"nosuchcard", "moat"}}, {"science", 99999}}}});
+  ASSERT_EQ(opened.status, 200) << opened.body;
+  EXPECT_EQ(opened.data()["cardPacks"], 1);
+  json pack = opened.data()["pack"];
+  EXPECT_EQ(pack["cardIDs"].size() + pack["recycledCardIDs"].size() + pack["rivalDatas"].size(), 3u) << pack;
+  EXPECT_EQ(opened.data()["unlockedCards"], pack["cardIDs"]);
+  EXPECT_EQ(opened.data()["science"], 0);  // nothing was owned, so nothing recycled
+}
+
+TEST_P(BackendTest, APackBoughtTwiceInParallelWithCoinsForOneIsSoldOnce) {
+  std::string token = Register("alice");
+  ASSERT_EQ(Event(token, "AddCoins", {{"coins", 100}}).status, 200);
+  std::vector<std::future<Answer>> buys;
+  for (int i = 0; i < 8; ++i)
+    buys.push_back(std::async(std::launch::async,
+                              [&] { return Event(token, "BuyCardPack", {{"coins", 100}, {"cardPacks", 1}}); }));
+  int sold = 0;
+  for (auto& buy : buys) {
+    Answer answer = buy.get();
+    if (answer.status == 200)
+      ++sold;
+    else
+      EXPECT_EQ(answer.error(), "Not enough coins (code 3)");
+  }
+  EXPECT_EQ(sold, 1);
+  json account = Account(token);
+  EXPECT_EQ(account["currency1"], 0);
+  EXPECT_EQ(account["scriptData"]["cardPacks"], 1);
+}
+
+TEST_P(BackendTest, ClaimsAreGrantedOnce) {
+  std::string token = Register("alice");
+  EXPECT_EQ(Event(token, "ClaimMonthlyStatsReward", {{"science", 0}}).status, 200);
+  EXPECT_EQ(Event(token, "ClaimMonthlyStatsReward", {{"science", 0}}).error(), "Already claimed this month (code 4)");
+
+  ASSERT_EQ(Event(token, "AddCoins", {{"coins", 1000}}).status, 200);
+  ASSERT_EQ(Event(token, "BuyCampaign", {{"coins", 1000}, {"campaignID", "north"}, {"numParts", 1}}).status, 200);
+  EXPECT_EQ(Event(token, "BuyCampaign", {{"coins", 1000}, {"campaignID", "north"}, {"numParts", 1}}).error(),
+            "Campaign part already owned (code 4)");
+  EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "north"}, {"levelClaimed", 0}}).error(),
+            "Level not completed (code 5)");
+  EXPECT_EQ(Event(token, "SetCompletedCampaignLevel", {{"campaignID", "north"}, {"levelCompleted", 1}}).error(),
+            "Level not playable (code 7)");
+  ASSERT_EQ(Event(token, "SetCompletedCampaignLevel", {{"campaignID", "north"}, {"levelCompleted", 0}}).status, 200);
+  EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "north"}, {"levelClaimed", 0}}).status, 200);
+  EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "north"}, {"levelClaimed", 0}}).error(),
+            "Already claimed (code 4)");
+  EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "south"}, {"levelClaimed", 0}}).error(),
+            "Campaign not owned (code 5)");
+}
+
+TEST_P(BackendTest, BooksTheLadderWithTheStartsPenaltyAndAFloorAtZero) {
+  std::string token = Register("alice"), bob = Register("bob");
+  auto book = [&](const std::string& who, int score, int win, int loss, int abandon, int tie) {
+    return Event(who, "UpdateUserStats",
+                 {{"score", score}, {"wins", win}, {"losses", loss}, {"abandons", abandon}, {"ties", tie}});
+  };
+  EXPECT_EQ(book(token, 2, 1, 0, -1, 0).error(), "No game to book (code 5)");  // an outcome without a start
+  EXPECT_EQ(book(token, 50, 0, 0, 0, 0).error(), "Bad statistics (code 7)");
+  ASSERT_EQ(book(token, -1, 0, 0, 1, 0).status, 200);  // start at score 0: stays 0
+  ASSERT_EQ(book(token, 2, 1, 0, -1, 0).status, 200);  // a win
+  ASSERT_EQ(book(bob, -1, 0, 0, 1, 0).status, 200);    // bob abandons
+  json current = Event(token, "GetUserStats", {{"monthType", "current"}}).data();
+  EXPECT_EQ(current, json({{"result", "success"}, {"score", 2}, {"wins", 1}, {"losses", 0}, {"abandons", 0},
+                           {"ties", 0}, {"position", 1}, {"leaderboardEntryCount", 2}}));
+  EXPECT_EQ(Event(bob, "GetUserStats", {{"monthType", "current"}}).data()["position"], 2);
+  EXPECT_EQ(Event(token, "GetUserStats", {{"monthType", "best"}}).data()["score"], 2);
+  EXPECT_EQ(Event(token, "GetUserStats", {{"monthType", "previous"}}).data()["score"], 0);
+  EXPECT_EQ(Event(token, "GetUserStats", {{"monthType", "other"}}).data()["result"], "unknown month type");
+  EXPECT_EQ(Account(token)["scriptData"]["score"], 2);
+}
+
+TEST_P(BackendTest, MalformedAndOversizedBodiesAreRefusedAndTheServerGoesOn) {
+  std::string token = Register("alice");
+  EXPECT_EQ(PostText("event", "{not json", token).error(), "Malformed request (code 1)");
+  EXPECT_EQ(PostText("event", "[1,2]", token).error(), "Malformed request (code 1)");
+  EXPECT_EQ(PostText("event", R"({"eventKey":7})", token).error(), "Missing eventKey (code 1)");
+  EXPECT_EQ(PostText("event", R"({"eventKey":"AddFlag","attributes":[]})", token).error(),
+            "Malformed attributes (code 1)");
+  EXPECT_EQ(PostText("event", R"({"eventKey":"AddFlag","attributes":{"flag":{"a":1}}})", token).error(),
+            "Bad attribute flag (code 7)");
+  EXPECT_EQ(Event(token, "AddFlag", {{"flag", std::string(65, 'x')}}).error(), "Bad attribute flag (code 7)");
+  EXPECT_EQ(PostText("register", R"({"userName":"bob"})").error(), "Bad password (code 1)");
+  {
+    // Declared oversized: refused from the header alone.
+    boost::asio::io_context io;
+    boost::beast::tcp_stream stream(io);
+    stream.expires_after(std::chrono::seconds(10));
+    stream.connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), server->Port()));
+    std::string head = "POST /backend/event HTTP/1.1\r\nHost: x\r\nContent-Length: 4194304\r\n\r\n";
+    boost::asio::write(stream.socket(), boost::asio::buffer(head));
+    boost::beast::flat_buffer buffer;
+    http::response<http::string_body> answer;
+    http::read(stream, buffer, answer);
+    EXPECT_EQ(answer.result(), http::status::payload_too_large);
+  }
+  EXPECT_EQ(HttpCall(server->Port(), http::verb::get, "/backend/account", "", token).result(), http::status::bad_request);
+  EXPECT_EQ(Event(token, "AddFlag", {{"flag", "still here"}}).status, 200);
+}
+
+TEST_P(BackendTest, SqlMetacharactersAreKeptAsText) {
+  EXPECT_EQ(Post("register", {{"userName", "x' OR '1'='1"}, {"password", "secret1"}}).error(),
+            "User names hold letters, digits, '_', '.' and '-' only (code 7)");
+  std::string hostile = "Robert'); DROP TABLE accounts;--";
+  Answer made = Post("register", {{"userName", "robert"}, {"password", "' OR 1=1 --"}, {"displayName", hostile}});
+  ASSERT_EQ(made.status, 200) << made.body;
+  std::string token = made.body["authToken"];
+  ASSERT_EQ(Event(token, "AddFlag", {{"flag", "a\"b'c;--"}}).status, 200);
+  json account = Account(token);
+  EXPECT_EQ(account["displayName"], hostile);
+  EXPECT_EQ(account["scriptData"]["flags"], json::array({"a\"b'c;--"}));
+  EXPECT_FALSE(Login("robert", "' OR 1=1 --").empty());
+  EXPECT_TRUE(Login("robert", "' OR 1=2 --").empty());
+  EXPECT_FALSE(Register("carol").empty());  // the accounts table is still there
+}
+
+TEST_P(BackendTest, ChangingThePasswordNeedsTheCurrentOneAndEndsOtherSessions) {
+  std::string token = Register("alice"), other = Login("alice", "secret1");
+  EXPECT_EQ(Event(token, "ChangeMyPassword", {{"password", "newpass1"}}).error(), "Missing attribute currentPassword (code 7)");
+  EXPECT_EQ(Event(token, "ChangeMyPassword", {{"currentPassword", "guess12"}, {"password", "newpass1"}}).error(),
+            "Wrong password (code 9)");
+  ASSERT_EQ(Event(token, "ChangeMyPassword", {{"currentPassword", "secret1"}, {"password", "newpass1"}}).status, 200);
+  EXPECT_TRUE(Login("alice", "secret1").empty());
+  EXPECT_FALSE(Login("alice", "newpass1").empty());
+  EXPECT_EQ(Account(token)["displayName"], "alice");                       // this device stays signed in
+  EXPECT_EQ(Post("account", json::object(), other).error(), "Not signed in (code 2)");  // the others do not
+}
+
+TEST_P(BackendTest, AdminsMadeFromTheTerminalMayCheat) {
+  EXPECT_EQ(AdminCreate("root", "short"), 1);
+  ASSERT_EQ(AdminCreate("root", "rootpass1"), 0);
+  EXPECT_EQ(AdminCreate("root", "rootpass1"), 1);  // taken
+  std::string admin = Login("root", "rootpass1");
+  ASSERT_FALSE(admin.empty());
+  EXPECT_EQ(Account(admin)["scriptData"]["admin"], true);
+  EXPECT_EQ(Event(admin, "AddCoins", {{"coins", 50000}}).data()["coins"], 50000);
+  EXPECT_EQ(Event(admin, "TestPopulateLeaderboard").data()["result"], "added 20 leaderboard entries");
+  EXPECT_EQ(Event(admin, "GetUserStats", {{"monthType", "current"}}).data()["leaderboardEntryCount"], 20);
+  ASSERT_EQ(Event(admin, "ResetUser").status, 200);
+  EXPECT_EQ(Account(admin)["currency1"], 0);
+}
+
+TEST_P(BackendTest, ControlsAndSettingsEvents) {
+  std::string token = Register("alice");
+  EXPECT_EQ(Event(token, "VersionCheck", {{"clientVersion", "7"}}).data()["MinimumAPIVersion"], 7);
+  EXPECT_EQ(Event(token, "AddVendor", {{"vendor", "Google"}}).data()["vendors"], json::array({"Google"}));
+  EXPECT_EQ(Event(token, "SaveEmail", {{"email", "not an address"}}).error(), "Bad e-mail address (code 7)");
+  EXPECT_EQ(Event(token, "SaveEmail", {{"email", "a@example.org"}}).status, 200);
+  EXPECT_EQ(Event(token, "SaveMetrics", {{"data", {{"metrics", json::array()}}}}).status, 200);
+  ASSERT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", "intro"}}).data()["tutorialsCompleted"],
+            json::array({"intro"}));
+  EXPECT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", "intro"}}).data()["tutorialsCompleted"].size(), 1u);
+  EXPECT_EQ(Event(token, "RemoveFlag", {{"flag", "none"}}).data()["flags"], json::array());
+  EXPECT_EQ(Account(token)["scriptData"]["vendors"], json::array({"Google"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, BackendTest, ::testing::Values("sqlite", "postgresql"), KindName);
+
+}  // namespace
+}  // namespace korvath::test
