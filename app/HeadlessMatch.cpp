@@ -8,6 +8,7 @@
 #include "engine/GameEngine.h"
 #include "opponents/PhotonNetworkManager.h"
 #include "platform/runtime/Log.h"
+#include "platform/tween/Sequence.h"
 #include "scene/LocalMatch.h"
 #include "shell/MainMenuManager.h"
 
@@ -15,6 +16,7 @@ namespace korvath {
 namespace {
 
 constexpr double kFrameSeconds = 60;  // longer than any animation, pause or status message
+constexpr double kOnlineFrameSeconds = 1;  // far less than a turn's time
 
 bool ReadFile(const std::filesystem::path& path, std::string& text) {
   std::ifstream file(path, std::ios::binary);
@@ -141,8 +143,13 @@ double HeadlessMatch::FrameSeconds() {
   auto now = std::chrono::steady_clock::now();
   double real = std::chrono::duration<double>(now - lastFrame_).count();
   lastFrame_ = now;
-  bool searching = !match_->engine().replayLog.Holds(RemoteCallType::TYPE_START_GAME);
-  return searching || !match_->menu().connected() ? real : kFrameSeconds;
+  // Animations run on a fast clock, but the turn timer runs in real time: the other device's
+  // input takes real time to come, and no turn may time out while an input is on its way. A
+  // frame that starts a turn's timer advances it by at most kOnlineFrameSeconds.
+  GameEngine& engine = match_->engine();
+  bool searching = !engine.replayLog.Holds(RemoteCallType::TYPE_START_GAME);
+  bool timerRunning = engine._timeSequence && engine._timeSequence->IsPlaying();
+  return searching || timerRunning || !match_->menu().connected() ? real : kOnlineFrameSeconds;
 }
 
 void HeadlessMatch::Linger() {

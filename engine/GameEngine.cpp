@@ -265,7 +265,7 @@ void GameEngine::AcceptInput() {
 
 bool GameEngine::inputBlocked() const {
   bool connected = !MainMenuManager::instance || MainMenuManager::instance->connected();
-  return catchingUpToServer || _inputSuspended || !connected;
+  return catchingUpToServer || replayLog.awaitingCatchUp || _inputSuspended || !connected;
 }
 
 void GameEngine::SetSpeed(float speedMultiplier, bool persist) {

@@ -57,7 +57,9 @@ void GameEngine::HandlePlayerSelection() {
     if (player->IsSelectionReady()) continue;
     // With the campaigns: a level's BuyAICardForTurn(turnsTaken) sends a scripted purchase instead.
     AIPlayer* ai = player->GetComponent<AIPlayer>();
-    if (ai && menu && menu->isPerceivedVsAIGame()) ai->SelectGoodCard(true, false);
+    // Online a computer plays this device's seat (korvath match --server --seat0 hard) the same way.
+    bool computerSeat = menu && (menu->isPerceivedVsAIGame() || (!menu->isOfflineGame && player == local));
+    if (ai && computerSeat) ai->SelectGoodCard(true, false);
     AcceptInput();
     return;
   }

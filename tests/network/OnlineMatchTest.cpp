@@ -78,10 +78,8 @@ class OnlineMatchTest : public ::testing::Test {
   ServerProcess server;
 };
 
-// Whole matches between two processes. Disabled until the input road's catch-up is mended: when
-// the master resends log entries that the other device has meanwhile received from the server,
-// the other device records them twice and about one match in four stalls.
-TEST_F(OnlineMatchTest, DISABLED_TwoClientsPlayTheSameMatchAsItsReplayForTwentySeeds) {
+// Whole matches between two processes: each takes about a second.
+TEST_F(OnlineMatchTest, TwoClientsPlayTheSameMatchAsItsReplayForTwentySeeds) {
   for (int seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::filesystem::path recordA = Temp("a.json"), recordB = Temp("b.json");
@@ -103,7 +101,7 @@ TEST_F(OnlineMatchTest, DISABLED_TwoClientsPlayTheSameMatchAsItsReplayForTwentyS
   }
 }
 
-TEST_F(OnlineMatchTest, DISABLED_FriendsMeetInTheRoomOfTheirPassword) {
+TEST_F(OnlineMatchTest, FriendsMeetInTheRoomOfTheirPassword) {
   auto [a, b] = PlayPair("--friend swordfish --seed 3 --json", "--friend swordfish --json");
   ASSERT_EQ(a.exitCode, 0);
   ASSERT_EQ(b.exitCode, 0);
