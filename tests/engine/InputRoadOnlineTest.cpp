@@ -163,6 +163,45 @@ TEST_F(OnlineRoadTest, TheDeviceThatIsNotTheMasterCatchesUpWithTheStart) {
   EXPECT_EQ(Count("refused"), 0);
 }
 
+// The master answers overlapping requests with the same entry twice, resends an entry that also
+// came from the server, and its new input may overtake the resends: the other device holds every
+// entry once, in the master's order, and asks from each count only once.
+TEST_F(OnlineRoadTest, TheOtherDeviceHoldsEachOfTheMastersEntriesOnceInItsOrder) {
+  Meet(false);
+  peerView->RPC("RpcClientReceiveAllPlayersReady", RpcTarget::Others, Ready("", "bob"));
+  Frames();
+  ASSERT_EQ(LastCountRequest(), 0);
+  EXPECT_TRUE(engine->inputBlocked());  // until the master says the logs are in sync
+  auto send = [&](T t, int d, int iv, int replayID, int count) {
+    peerView->RPC("RpcClientReceiveData", RpcTarget::Others, Input(t, d, iv, replayID, count));
+    Frames();
+  };
+  const int swipe = static_cast<int>(Direction::LEFT);
+  send(T::TYPE_SEED, -1, 777, 0, 3);
+  send(T::TYPE_SWIPE, swipe, 0, -1, 2);  // the master's new input, sent at its count 2
+  send(T::TYPE_SEED, -1, 777, 0, 3);     // the answer to a second request from 0
+  EXPECT_EQ(replayLog().HeldCount(), 1);
+  send(T::TYPE_START_GAME, -1, 0, 1, 3);
+  send(T::TYPE_SWIPE, swipe, 0, 2, 3);  // resent after it came from the server
+  EXPECT_EQ(replayLog().HeldCount(), 3);
+  std::vector<T> held = LoggedTypes();
+  for (const auto& entry : replayLog().pendingLog) held.push_back(entry.d.t);
+  EXPECT_EQ(held, (std::vector<T>{T::TYPE_SEED, T::TYPE_START_GAME, T::TYPE_SWIPE}));
+  std::vector<int> asked;
+  for (const RemoteCall& call : Heard("RpcServerReceiveAndCheckClientLogCount"))
+    asked.push_back(std::get<int32_t>(call.args[0]));
+  EXPECT_EQ(asked, (std::vector<int>{0, 1, 2, 3}));
+
+  mineOnPeer()->RPC("RpcClientReceiveNoticeOfBeingInSync", RpcTarget::AllViaServer);
+  Frames();
+  EXPECT_FALSE(replayLog().awaitingCatchUp);
+  EXPECT_EQ(replayLog().HeldCount(), 3);
+  const ReplayLog::LogEntry& swiped = replayLog().Count() == 3 ? replayLog().log[2] : replayLog().pendingLog.back();
+  EXPECT_EQ(swiped.id, 2);
+  EXPECT_EQ(swiped.pnid, theirs()->GetPlayer()->netID());
+  EXPECT_EQ(Count("refused"), 0);
+}
+
 TEST_F(OnlineRoadTest, TheMasterRecordsTheStartAndResendsItEntryByEntry) {
   Meet(true);
   peerView->RPC("RpcClientReceiveAllPlayersReady", RpcTarget::Others, Ready("", "bob"));
