@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +111,54 @@ TEST_F(OnlineMatchTest, FriendsMeetInTheRoomOfTheirPassword) {
   ASSERT_EQ(b.exitCode, 0);
   EXPECT_EQ(Summary(a)["state_hash"], Summary(b)["state_hash"]);
   EXPECT_EQ(Summary(b)["seed"], 3);
+}
+
+// How many inputs a run has taken in, as its debug lines tell.
+int InputsTakenIn(const std::filesystem::path& debugLines) {
+  std::ifstream lines(debugLines);
+  int inputs = 0;
+  for (std::string line; std::getline(lines, line);) inputs += line.find(" receiving data ") != std::string::npos;
+  return inputs;
+}
+
+// The second device is killed mid-match; a new run of it joins the friend room again, takes the
+// whole log from the master and plays on, and the match ends alike on both and in its replay.
+TEST_F(OnlineMatchTest, AClientKilledMidMatchRejoinsAndTheMatchEndsEqual) {
+  WaitForRooms(0);
+  const std::string online = "match --server " + Url() + " --friend swordfish";
+  auto first = std::async(std::launch::async, [&] { return Korvath(online + " --seed 9 --json"); });
+  WaitForRooms(1);
+  std::filesystem::path debugLines = Temp("killed.err"), record = Temp("rejoined.json");
+  std::string killed = "exec env KORVATH_DEBUG=1 " + std::string(KORVATH_BINARY) + " " + online + " >/dev/null 2>" +
+                       debugLines.string();
+  pid_t pid = fork();
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", killed.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (InputsTakenIn(debugLines) < 20 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  int taken = InputsTakenIn(debugLines);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  std::filesystem::remove(debugLines);
+  ASSERT_GE(taken, 20);
+
+  Ran again = Korvath(online + " --json --replay-out " + record.string());
+  Ran master = first.get();
+  ASSERT_EQ(master.exitCode, 0) << master.out << master.err;
+  ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
+  json summaryA = Summary(master), summaryB = Summary(again);
+  EXPECT_EQ(summaryB["seed"], 9);
+  EXPECT_EQ(summaryA["state_hash"], summaryB["state_hash"]);
+  EXPECT_EQ(summaryA["inputs"], summaryB["inputs"]);
+  EXPECT_GT(summaryB["inputs"].get<int>(), taken);  // the match went on after the kill
+  Ran replay = Korvath("replay " + record.string() + " --json");
+  ASSERT_EQ(replay.exitCode, 0);
+  EXPECT_EQ(Summary(replay)["state_hash"], summaryA["state_hash"]);
+  std::filesystem::remove(record);
 }
 
 TEST_F(OnlineMatchTest, AnEmptyOrShortFriendPasswordIsRefusedWithoutEchoingIt) {
