@@ -14,6 +14,7 @@
 
 namespace korvath {
 
+class AllianceManager;
 class AnimationManager2;
 class AudioManager;
 class Card;
@@ -94,6 +95,7 @@ class MatchContext final : public RuntimeContext {
   Setup setup;
 
   /* MANAGERS: each one sets itself when it is made and clears itself when it goes */
+  AllianceManager* allianceManager = nullptr;
   AnimationManager2* animationManager = nullptr;
   AudioManager* audioManager = nullptr;
   DeckManager* deckManager = nullptr;

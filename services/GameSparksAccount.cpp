@@ -113,8 +113,8 @@ void GameSparksManager::ApplyAccount(const BackendResponse& response, const Call
   else if (_logUserReturn)
     Metric("Return", 1);
   _logUserRegistration = _logUserReturn = false;
-  // The alliance state is applied here once alliances exist.
   UpdateUserStatsOnClient(data, "current");
+  UpdateAllianceData(data);
   if (LocalStorageManager::instance) LocalStorageManager::instance->MergeOfflineDataIntoUser(u);
   if (onComplete) onComplete(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -113,6 +114,18 @@ class GameSparksManager : public Component, public ProfileBackend {
   void ClaimMonthlyStatsReward(int science, Callback onComplete);
   void UpdateUserStatsOnClient(const nlohmann::json& scriptData, const std::string& monthType);
 
+  /* ALLIANCES: the callbacks receive the result text ("success", the server's reason, "You are
+     offline." or "Could not contact server.") */
+  using ResultCallback = std::function<void(const std::string& result)>;
+  void AllianceLogGameSparksEvent(const std::string& eventKey,
+                                  const std::optional<std::map<std::string, std::string>>& eventAttributes,
+                                  ResultCallback onComplete);
+  void AllianceChangeMember(const std::string& userId, int newMemberStatus, ResultCallback onComplete);
+  void AllianceCollectReward(ResultCallback onComplete);
+  void AllianceListAlliances(ResultCallback onComplete);
+  // The whole alliance state of an answer, handed to the alliance manager.
+  void UpdateAllianceData(const nlohmann::json& scriptData);
+
   /* LIST REBUILDS (also the account download's) */
   void UpdateUserUnlockedRivals(const nlohmann::json& list);
   void UpdateUserCurrentQuests(const nlohmann::json& list);
@@ -138,6 +151,8 @@ class GameSparksManager : public Component, public ProfileBackend {
   void Login(bool registration, const std::string& userName, const std::string& password,
              const std::string& displayName, LoginCallback onComplete);
   void OnAuthenticated(const std::string& userID);
+  void SendAlliance(const std::string& eventKey, const nlohmann::json& attributes, const std::string& errorMessage,
+                    std::function<void(const nlohmann::json& scriptData, const std::string& result)> onAnswer);
 };
 
 // Record-to-JSON of the records sent as attributes: one key per field, in declaration order.

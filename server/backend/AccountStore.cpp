@@ -8,16 +8,12 @@ namespace korvath::server {
 
 using nlohmann::json;
 
-namespace {
-
 // User names are unique without regard to case.
-std::string NameKey(const std::string& userName) {
-  std::string key = userName;
+std::string AccountStore::NameKey(const std::string& name) {
+  std::string key = name;
   std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
   return key;
 }
-
-}  // namespace
 
 void AccountStore::CreateSchema() {
   const std::string serial = db_.SerialKey();

@@ -34,6 +34,8 @@ class AccountStore {
 
   void CreateSchema();
   static nlohmann::json NewProfile();
+  // Names compared without regard to (ASCII) case.
+  static std::string NameKey(const std::string& name);
 
   // Accounts. CreateAccount returns none when the user name is taken.
   std::optional<int64_t> CreateAccount(const std::string& userName, const std::string& displayName,

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "server/backend/AllianceEvents.h"
+#include "server/backend/AllianceStore.h"
 #include "server/backend/BackendError.h"
 #include "server/backend/BackendEvents.h"
 #include "server/backend/Credentials.h"
@@ -60,6 +62,7 @@ Backend::Backend(Options options, Economy economy)
     auto db = database_->Connect();
     AccountStore store(*db);
     store.CreateSchema();
+    AllianceStore(*db).CreateSchema();
   }
   pool_ = std::make_unique<WorkerPool<Worker>>(options_.workers, [] { return Worker{}; });
 }
@@ -170,6 +173,7 @@ json Backend::AccountDetails(AccountStore& store, int64_t accountID) {
   json month = MonthKeys(store, accountID, AccountStore::MonthNumber(now));
   month.erase("result");
   data.update(month);
+  data.update(AllianceState(store.db(), *account));
   return {{"displayName", account->displayName}, {"currency1", account->profile["coins"]}, {"scriptData", data}};
 }
 

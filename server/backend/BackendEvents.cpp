@@ -5,14 +5,13 @@
 #include <map>
 #include <set>
 
+#include "server/backend/AllianceEvents.h"
 #include "server/backend/BackendError.h"
 #include "server/backend/Credentials.h"
 
 namespace korvath::server {
 
 using nlohmann::json;
-
-namespace {
 
 // ---- typed attributes --------------------------------------------------------------------------
 
@@ -30,7 +29,7 @@ std::optional<int> OptionalInt(const json& attributes, const char* key) {
 }
 
 // Ids, names and flags: printable text of bounded length.
-std::string Text(const json& value, const char* key, size_t maxLength = 64) {
+std::string Text(const json& value, const char* key, size_t maxLength) {
   if (!value.is_string()) throw BackendError(BackendError::BAD_VALUE, std::string("Bad attribute ") + key);
   std::string text = value.get<std::string>();
   bool printable = std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= 32 && c != 127; });
@@ -39,11 +38,13 @@ std::string Text(const json& value, const char* key, size_t maxLength = 64) {
   return text;
 }
 
-std::string Str(const json& attributes, const char* key, size_t maxLength = 64) {
+std::string Str(const json& attributes, const char* key, size_t maxLength) {
   auto it = attributes.find(key);
   if (it == attributes.end()) throw BackendError(BackendError::BAD_VALUE, std::string("Missing attribute ") + key);
   return Text(*it, key, maxLength);
 }
+
+namespace {
 
 const json& Obj(const json& attributes, const char* key) {
   auto it = attributes.find(key);
@@ -65,6 +66,8 @@ void RequireAdmin(const EventContext& context) {
   if (!context.account.admin()) throw BackendError(BackendError::NOT_ALLOWED, "Not allowed");
 }
 
+}  // namespace
+
 // ---- the profile -------------------------------------------------------------------------------
 
 int Get(const EventContext& context, const char* key) { return context.account.profile.at(key).get<int>(); }
@@ -73,6 +76,8 @@ void Set(EventContext& context, const char* key, int64_t value) {
   context.account.profile[key] = static_cast<int>(std::clamp<int64_t>(value, 0, Economy::kMaxCoins));
   context.changed = true;
 }
+
+namespace {
 
 bool Contains(const json& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
@@ -106,12 +111,16 @@ bool Owns(const EventContext& context, const std::string& cardID) {
          (rarity->second == 0 || Contains(context.account.profile["unlockedCards"], cardID));
 }
 
+}  // namespace
+
 json Keys(const EventContext& context, std::initializer_list<const char*> keys) {
   json data = json::object();
   for (const char* key : keys) data[key] = context.account.profile.at(key);
   data["serverSaveCount"] = context.account.profile.at("serverSaveCount").get<int>() + (context.changed ? 1 : 0);
   return data;
 }
+
+namespace {
 
 // ---- currencies and packs -----------------------------------------------------------------------
 
@@ -538,7 +547,7 @@ const std::map<std::string, EventEntry>& Catalogue() {
 
 const EventEntry* FindEvent(const std::string& eventKey) {
   auto it = Catalogue().find(eventKey);
-  return it == Catalogue().end() ? nullptr : &it->second;
+  return it == Catalogue().end() ? FindAllianceEvent(eventKey) : &it->second;
 }
 
 json MonthKeys(AccountStore& store, int64_t accountID, int64_t month) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -29,6 +30,19 @@ struct EventEntry {
   EventHandler handler = nullptr;
   bool adminOnly = false;  // cheats and tests
 };
+
+// Typed attributes: a whole number in the int range, printable text of at most maxLength bytes;
+// anything else is refused with BAD_VALUE.
+int Int(const nlohmann::json& attributes, const char* key);
+std::optional<int> OptionalInt(const nlohmann::json& attributes, const char* key);
+std::string Text(const nlohmann::json& value, const char* key, size_t maxLength = 64);
+std::string Str(const nlohmann::json& attributes, const char* key, size_t maxLength = 64);
+
+// Whole numbers of the profile; Set holds them to 0 ... Economy::kMaxCoins and marks the profile changed.
+int Get(const EventContext& context, const char* key);
+void Set(EventContext& context, const char* key, int64_t value);
+// The profile's values of keys, with the server save count the event leaves.
+nlohmann::json Keys(const EventContext& context, std::initializer_list<const char*> keys);
 
 // The event of that key; none when there is no such event.
 const EventEntry* FindEvent(const std::string& eventKey);
