@@ -303,7 +303,7 @@ void NetworkPlayer::ReceiveData(RemoteCallData data, int replayID, int countOnSe
                   true);
   int countBefore = replayLog.Count();
   AnimationManager2::CATCHING_UP = int64_t{countOnServer} - replayLog.Count() > 1;
-  int id = replayID == -1 ? replayLog.HeldCount() : replayID;
+  int id = replayID == -1 ? replayLog.Count() : replayID;
   Log::Debug(std::to_string(photonID()) + " receiving data " + RemoteCallTypeName(data.t) + " replayID " +
              std::to_string(id) + " of " + std::to_string(countOnServer));
   if (data.t == RemoteCallType::TYPE_LEFT_GAME) AnimationManager2::FORFEITING = true;

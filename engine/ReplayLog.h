@@ -76,7 +76,7 @@ class ReplayLog {
 
   // Delivers the first queued input; false when the queue is empty.
   bool CatchUp();
-  // On the master: resends log[index] to the other devices, with the master's count.
+  // On the master: resends log[index] to the other devices as entry index, with the master's count.
   void ReplayFromServerToClient(int index);
 
   // Whether this kind of input has been recorded, applied or queued.
