@@ -28,10 +28,14 @@ void GameEngine::AskComputerToDraft() {
   Player* second = netPlayer1();
   AIPlayer* firstAI = first ? first->GetComponent<AIPlayer>() : nullptr;
   AIPlayer* secondAI = second ? second->GetComponent<AIPlayer>() : nullptr;
+  Player* local = GetLocalPlayer();
+  AIPlayer* localAI = local ? local->GetComponent<AIPlayer>() : nullptr;
   if (menu->aiOnlyGame() && firstAI)
     firstAI->SelectGoodCard(true, false);
   else if (menu->isFakeMPGame && secondAI)
     secondAI->SelectGoodCard(true, true);
+  else if (!menu->isOfflineGame && localAI)  // online a computer plays this device's seat
+    localAI->SelectGoodCard(true, false);
 }
 
 bool GameEngine::IsDraftingTurn() const { return cityFull || turnsTaken % 2 == 0; }
@@ -57,9 +61,7 @@ void GameEngine::HandlePlayerSelection() {
     if (player->IsSelectionReady()) continue;
     // With the campaigns: a level's BuyAICardForTurn(turnsTaken) sends a scripted purchase instead.
     AIPlayer* ai = player->GetComponent<AIPlayer>();
-    // Online a computer plays this device's seat (korvath match --server --seat0 hard) the same way.
-    bool computerSeat = menu && (menu->isPerceivedVsAIGame() || (!menu->isOfflineGame && player == local));
-    if (ai && computerSeat) ai->SelectGoodCard(true, false);
+    if (ai && menu && menu->isPerceivedVsAIGame()) ai->SelectGoodCard(true, false);
     AcceptInput();
     return;
   }

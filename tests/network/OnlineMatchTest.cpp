@@ -113,6 +113,18 @@ TEST_F(OnlineMatchTest, FriendsMeetInTheRoomOfTheirPassword) {
   EXPECT_EQ(Summary(b)["seed"], 3);
 }
 
+// Computer seats online: each device's computer plays its own seat, one input at a time.
+TEST_F(OnlineMatchTest, ComputerSeatsPlayAWholeMatchOnline) {
+  auto [a, b] = PlayPair("--seed 7 --seat0 hard --json", "--seat0 normal --json");
+  ASSERT_EQ(a.exitCode, 0) << a.out << a.err;
+  ASSERT_EQ(b.exitCode, 0) << b.out << b.err;
+  json summaryA = Summary(a), summaryB = Summary(b);
+  EXPECT_EQ(summaryA["seats"], (json{"hard", "random"}));
+  EXPECT_EQ(summaryA["state_hash"], summaryB["state_hash"]);
+  EXPECT_EQ(summaryA["rounds"], 4);
+  EXPECT_NE(summaryA["result"], "FORFEIT");
+}
+
 // How many inputs a run has taken in, as its debug lines tell.
 int InputsTakenIn(const std::filesystem::path& debugLines) {
   std::ifstream lines(debugLines);
