@@ -26,6 +26,7 @@ LocalMatchKind KindOf(MatchRoad road) {
   switch (road) {
     case MatchRoad::PassAndPlay: return LocalMatchKind::PassAndPlay;
     case MatchRoad::AIOnly: return LocalMatchKind::Watch;
+    case MatchRoad::Online: return LocalMatchKind::Online;
     default: return LocalMatchKind::VsComputer;
   }
 }
@@ -57,8 +58,10 @@ class MenuAfterTutorial : public Component {
 }  // namespace
 
 ShellWindow::ShellWindow(DesktopHost& host, const MatchTables& tables, const std::string& serverAddress,
-                         MatchRoad road, const std::string& roadID, const std::string& analyticsKey)
-    : host_(host), tables_(tables), backend_(host.runtime(), serverAddress, analyticsKey) {
+                         MatchRoad road, const std::string& roadID, const std::string& analyticsKey,
+                         const std::string& friendPassword)
+    : host_(host), tables_(tables), backend_(host.runtime(), serverAddress, analyticsKey),
+      server_(ServerAddress::Parse(serverAddress)) {
   host_.betweenFrames = [this] {
     if (!pending_) return;
     std::function<void()> swap = std::move(pending_);
@@ -76,6 +79,10 @@ ShellWindow::ShellWindow(DesktopHost& host, const MatchTables& tables, const std
     case MatchRoad::VsComputerHard: menu_->Solo(AIPlayer::AI_HARD); break;
     case MatchRoad::PassAndPlay: menu_->PlayVsFriendLocal(); break;
     case MatchRoad::AIOnly: menu_->AIOnly(); break;
+    case MatchRoad::Online:
+      menu_->privateRoomName = friendPassword;
+      menu_->PhotonPlay();
+      break;
   }
 }
 
@@ -93,6 +100,12 @@ ShellRoads ShellWindow::Roads() {
     if (!CampaignManager::IsLevelID(levelID)) return false;
     levelID_ = levelID;
     pending_ = [this] { BuildMatch(MatchRoad::Campaign); };
+    return true;
+  };
+  roads.onlineMatch = [this](const std::string& friendPassword) {
+    if (!server_) return false;
+    friendPassword_ = friendPassword;
+    pending_ = [this] { BuildMatch(MatchRoad::Online); };
     return true;
   };
   roads.tutorial = [this](const std::string& tutorialID) {
@@ -173,7 +186,8 @@ void ShellWindow::BuildMatch(MatchRoad road) {
       [this] {
         if (menu_) menu_->HandleGameOver();
       },
-      road == MatchRoad::Campaign ? levelID_ : "");
+      road == MatchRoad::Campaign ? levelID_ : "", road == MatchRoad::Online ? server_ : std::nullopt,
+      friendPassword_);
   menu_ = &match_->match().menu();
   menu_->roads = Roads();
   menu_->isOffline = offline_;

@@ -6,6 +6,7 @@
 #include "engine/AnimationManager2.h"
 #include "engine/MatchContext.h"
 #include "engine/NetworkPlayer.h"
+#include "opponents/EmoticonManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/network/NetworkView.h"
 #include "platform/runtime/Runtime.h"
@@ -52,6 +53,7 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
   made.menu->user.userID = options.userID;
   made.menu->user.displayName = options.displayName;
   made.menu->user.completedSoloGames = options.completedSoloGames;
+  made.menu->emoticonManager = Ref<EmoticonManager>(managers->AddComponent<EmoticonManager>());
   managers->AddComponent<TutorialManager>();
   managers->AddComponent<CampaignManager>();
   managers->AddComponent<MetricsManager>();
