@@ -17,6 +17,7 @@
 #include "scene/CardTemplates.h"
 #include "scene/MatchManagers.h"
 #include "scene/MatchSprites.h"
+#include "scene/MatchmakingPanel.h"
 #include "scripted/CampaignLevel.h"
 #include "scripted/CampaignManager.h"
 #include "shell/MainMenuManager.h"
@@ -58,6 +59,7 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   menu_->photonNetworkManager = rooms_;
 
   scene_ = MatchScene::Build(runtime_);
+  if (online) MatchmakingPanel::Build(*scene_.dialogLayer, *menu_);
   GameEngine::handleGameOver = [this](GameResult result, const std::string& other) { HandleGameOver(result, other); };
   runtime_.Tick(0);  // the managers and the engine start; the engine makes its players
 

@@ -167,7 +167,7 @@ void MainMenuManager::RefreshMatchmakingStatus() {
   else if (rooms->switchingToFakeGame) matchmakingStatus = "Waiting for an opponent..." + wait;
   else if (service->IsConnectedAndReady() && !attemptingToPlay) matchmakingStatus = "";
   else if (service->IsConnectedAndReady() && service->inRoom())
-    matchmakingStatus = gameCanvasVisible() ? "" : privateGame ? "Waiting for friend..." : "Waiting for an opponent..." + wait;
+    matchmakingStatus = privateGame ? "Waiting for friend..." : "Waiting for an opponent..." + wait;
   else if (service->IsConnectedAndReady())
     matchmakingStatus = privateGame ? "Looking for friend room..." : "Looking for a match..." + wait;
   else if (attemptingToPlay) matchmakingStatus = "Connecting to server...\n\n ";
