@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -150,6 +151,25 @@ int RunScreenshot(const CommandLine& line, const Settings& settings, const Deskt
   request.watch = line.Has("--watch");
   std::string problem;
   if (campaign && !ReadLevel(line, "--campaign", request.campaignLevelID, problem)) return BadUsage(problem);
+  return desktop(request, settings);
+}
+
+// `korvath status --server ADDRESS [--operator NAME]`: the operators' status screen, the room
+// counts and, with an operator account whose password comes on the standard input, the recent
+// events.
+int RunStatus(const CommandLine& line, const Settings& settings, const DesktopRunner& desktop) {
+  std::optional<ServerAddress> server;
+  std::string unused;
+  if (std::string problem = ReadOnline(line, settings, server, unused); !problem.empty()) return BadUsage(problem);
+  if (!server) return BadUsage("status needs --server ws://HOST:PORT");
+  DesktopRequest request;
+  request.status = true;
+  request.operatorName = line.Get("--operator");
+  if (line.Has("--operator")) {
+    if (request.operatorName.empty()) return BadUsage("--operator needs NAME");
+    std::getline(std::cin, request.operatorPassword);
+    if (request.operatorPassword.empty()) return BadUsage("the operator's password comes on the standard input");
+  }
   return desktop(request, settings);
 }
 
@@ -343,6 +363,7 @@ const std::vector<Command>& Commands() {
          {"--json", "", false}}},
        RunMatch},
       {{"replay", "FILE", {{"--json", "", false}}}, RunReplay},
+      {{"status", "", {{"--operator", "NAME", false}}}, RunStatus},
       {{"tutorial", "ID", {{"--auto", "", false}}}, RunTutorial},
       {{"save", "FILE", {{"--print", "", false}, {"--copy", "IN", false}}, true, "--print [FILE] | --copy IN OUT"}, RunSave},
       {{"simulate-progression", "", {{"--out", "FILE", true}}}, RunSimulateProgression},

@@ -24,6 +24,9 @@ struct DesktopRequest {
   std::string out;              // the screenshot's PNG
   std::string campaignLevelID;  // the screenshot shows a campaign level's match; "" for none
   std::string friendPassword;   // the Online road: a friend room instead of matchmaking
+  bool status = false;            // the operators' status screen of the --server
+  std::string operatorName;       // its account for the recent events; "" for the room counts alone
+  std::string operatorPassword;   // read from the standard input, never from the command line
 };
 
 // Runs a desktop request: the desktop code itself, or the executable's loader of the module that

@@ -6,10 +6,32 @@
 #include "app/HeadlessMatch.h"
 #include "app/ShellWindow.h"
 #include "app/WindowMatch.h"
+#include "opponents/GameStatus.h"
 #include "opponents/PhotonNetworkManager.h"
 #include "platform/desktop/DesktopHost.h"
+#include "platform/network/HttpBackendService.h"
+#include "platform/network/WebSocketRoomClient.h"
+#include "scene/StatusScene.h"
 
 namespace korvath {
+namespace {
+
+// The operators' screen until the window closes; the services outlive its scene.
+int RunStatusScreen(DesktopHost& host, const DesktopRequest& request, const Settings& settings) {
+  WebSocketRoomClient rooms(host.runtime(), *ServerAddress::Parse(settings.serverAddress));
+  std::unique_ptr<HttpBackendService> backend;
+  if (!request.operatorName.empty()) backend = std::make_unique<HttpBackendService>(settings.serverAddress);
+  GameStatus* status = StatusScene::Build(host.runtime(), &rooms, backend.get());
+  status->operatorUserName = request.operatorName;
+  status->operatorPassword = request.operatorPassword;
+  status->alertClip = host.AddSound("statusAlert");
+  host.Run();
+  host.runtime().Destroy(&status->gameObject());
+  host.runtime().Tick(0);  // the screen goes before its services
+  return 0;
+}
+
+}  // namespace
 
 int DesktopCommands::Run(const DesktopRequest& request, const Settings& settings) {
   DesktopOptions options;
@@ -24,6 +46,7 @@ int DesktopCommands::Run(const DesktopRequest& request, const Settings& settings
   std::unique_ptr<DesktopHost> host = DesktopHost::Create(options, error);
   if (!host) return CommandError(error);
   PhotonNetworkManager::roomNameKey = settings.roomNameKey;
+  if (request.status) return RunStatusScreen(*host, request, settings);
   // A screenshot of a watched match or a campaign level shows the match alone; everything else opens the menus.
   std::unique_ptr<WindowMatch> watched;
   std::unique_ptr<ShellWindow> shell;

@@ -52,6 +52,7 @@ void GameStatus::Update() {
 }
 
 void GameStatus::RefreshRoomCounts() {
+  if (roomService) roomService->RefreshLobbyStats();  // for the next refresh: the answer takes a frame or more
   int rooms = roomService ? roomService->countOfRooms() : 0;
   int inRooms = roomService ? roomService->countOfPlayersInRooms() : 0;
   int online = roomService ? roomService->countOfPlayers() : 0;

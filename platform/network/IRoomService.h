@@ -59,6 +59,8 @@ class IRoomService {
   virtual int countOfPlayersInRooms() const = 0;
   virtual int countOfPlayersOnMaster() const = 0;  // connected, in no room
   virtual int countOfPlayers() const = 0;
+  // Asks the service for fresh statistics; they arrive with a later frame.
+  virtual void RefreshLobbyStats() = 0;
 
   // Rooms. Results arrive as events. A random join fills the oldest listed room that has a seat,
   // the expected size (0: any), and, in an SQL lobby, properties that meet the filter (for example

@@ -37,6 +37,7 @@ class OfflineRoomService : public IRoomService {
   int countOfPlayersInRooms() const override { return 0; }
   int countOfPlayersOnMaster() const override { return 0; }
   int countOfPlayers() const override { return 0; }
+  void RefreshLobbyStats() override {}
 
   void JoinRandomRoom(int expectedMaxPlayers, const TypedLobby& lobby, const std::string& sqlFilter) override;
   void JoinOrCreateRoom(const std::string& name, const RoomOptions& options, const TypedLobby& lobby) override;

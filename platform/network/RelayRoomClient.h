@@ -31,6 +31,7 @@ class RelayRoomClient : public RoomClient, private RoomRequests {
   void RequestAddView(const RoomView& view) override;
   void RequestRemoveViews(const std::vector<int>& viewIDs) override;
   void RequestRelay(const RemoteCall& call, RpcTarget target) override;
+  void RequestStats() override {}  // Stats() reads the relay itself
   LobbyStats Stats() const override;
 
   RoomRelay& relay_;

@@ -25,6 +25,9 @@ int RoomClient::countOfRooms() const { return offlineMode() ? 0 : requests().Sta
 int RoomClient::countOfPlayersInRooms() const { return offlineMode() ? 0 : requests().Stats().playersInRooms; }
 int RoomClient::countOfPlayersOnMaster() const { return offlineMode() ? 0 : requests().Stats().playersOnMaster; }
 int RoomClient::countOfPlayers() const { return offlineMode() ? 0 : requests().Stats().players; }
+void RoomClient::RefreshLobbyStats() {
+  if (!offlineMode() && IsConnectedAndReady()) requests().RequestStats();
+}
 
 bool RoomClient::ReadyToJoin(const char* operation) {
   if (state() != ClientState::ConnectedToMaster) {

@@ -22,6 +22,7 @@ class RoomClient : public OfflineRoomService, public RoomPeer {
   int countOfPlayersInRooms() const override;
   int countOfPlayersOnMaster() const override;
   int countOfPlayers() const override;
+  void RefreshLobbyStats() override;
 
   void JoinRandomRoom(int expectedMaxPlayers, const TypedLobby& lobby, const std::string& sqlFilter) override;
   void JoinOrCreateRoom(const std::string& name, const RoomOptions& options, const TypedLobby& lobby) override;

@@ -70,6 +70,7 @@ class RoomRequests {
   virtual void RequestAddView(const RoomView& view) = 0;
   virtual void RequestRemoveViews(const std::vector<int>& viewIDs) = 0;
   virtual void RequestRelay(const RemoteCall& call, RpcTarget target) = 0;
+  virtual void RequestStats() = 0;  // answered by the statistics event
   virtual LobbyStats Stats() const = 0;
 };
 

@@ -207,6 +207,7 @@ std::string JoinOrCreate(const std::string& name, const RoomOptions& options, co
 
 std::string Join(const std::string& name) { return Frame({{"op", "join"}, {"name", name}}); }
 std::string Leave() { return Frame({{"op", "leave"}}); }
+std::string Stats() { return Frame({{"op", "stats"}}); }
 std::string SetProperties(const RoomProperties& properties) {
   return Frame({{"op", "setProperties"}, {"properties", properties}});
 }
@@ -253,6 +254,8 @@ bool HandleRequest(const std::string& frame, RoomRelay& relay, RoomPeer* peer, s
       relay.Join(peer, Name(message, "name"));
     } else if (op == "leave") {
       relay.Leave(peer);
+    } else if (op == "stats") {
+      relay.SendStats(peer);
     } else if (op == "setProperties") {
       relay.SetProperties(peer, ReadProperties(Field(message, "properties")));
     } else if (op == "setVisible") {

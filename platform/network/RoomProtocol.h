@@ -32,6 +32,7 @@ std::string Create(const std::string& name, const RoomOptions& options, const Ty
 std::string JoinOrCreate(const std::string& name, const RoomOptions& options, const TypedLobby& lobby);
 std::string Join(const std::string& name);
 std::string Leave();
+std::string Stats();
 std::string SetProperties(const RoomProperties& properties);
 std::string SetVisible(bool visible);
 std::string AddView(const RoomView& view);

@@ -72,6 +72,9 @@ class RoomRelay {
   int countOfPlayersOnMaster() const;
   int countOfPlayers() const { return static_cast<int>(endpoints_.size()); }
 
+  // The lobby statistics as an event to peer (a connected peer's request).
+  void SendStats(RoomPeer* peer);
+
  private:
   struct Endpoint {
     Room* room = nullptr;
@@ -81,7 +84,6 @@ class RoomRelay {
   };
 
   void Send(RoomPeer* peer, std::function<void()> message);
-  void SendStats(RoomPeer* peer);
   Endpoint* Find(const RoomPeer* peer);
   Room* FindRoom(const std::string& name);
   Room* MakeRoom(std::string name, const RoomOptions& options, const TypedLobby& lobby);

@@ -206,6 +206,7 @@ void WebSocketRoomClient::RequestJoinOrCreate(const std::string& name, const Roo
 }
 void WebSocketRoomClient::RequestJoin(const std::string& name) { Send(RoomProtocol::Join(name)); }
 void WebSocketRoomClient::RequestLeave() { Send(RoomProtocol::Leave()); }
+void WebSocketRoomClient::RequestStats() { Send(RoomProtocol::Stats()); }
 void WebSocketRoomClient::RequestSetProperties(const RoomProperties& properties) {
   Send(RoomProtocol::SetProperties(properties));
 }

@@ -53,6 +53,7 @@ class WebSocketRoomClient : public RoomClient, private RoomRequests {
   void RequestAddView(const RoomView& view) override;
   void RequestRemoveViews(const std::vector<int>& viewIDs) override;
   void RequestRelay(const RemoteCall& call, RpcTarget target) override;
+  void RequestStats() override;
   LobbyStats Stats() const override { return stats_; }
   void Send(std::string frame);
 

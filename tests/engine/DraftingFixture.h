@@ -52,8 +52,11 @@ class DraftingFixture : public MatchSceneFixture {
     return cards.empty() ? Direction::NONE : pool.GetDirectionOfCard(cards.front());
   }
 
-  // One input of the side through the input road, and the frames it needs.
+  // One input of the side through the input road, and the frames it needs. It waits until input
+  // is open: only the local seat's input made while it is blocked is held and sent later, and
+  // this fixture plays both seats.
   void Send(Player* player, Direction direction) {
+    RunUntil([this] { return !engine->inputBlocked(); }, 30);
     player->GetNetworkPlayer()->SendData(NetworkPlayer::CreateRemoteCallData(RemoteCallType::TYPE_SWIPE, direction, 0),
                                          true);
     host.RunSeconds(1);
