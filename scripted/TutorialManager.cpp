@@ -163,9 +163,9 @@ void TutorialManager::PayPendingReward(std::function<void(bool paid)> onDone) {
   DialogManager* dialogs = DialogManager::instance;
   Ref<Dialog> saving = dialogs ? dialogs->ShowSavingDialog(false, false) : nullptr;
   Ref<TutorialManager> self(this);
-  auto booked = [self, saving, onDone](bool success) {
+  auto booked = [self, saving, onDone](bool success, int granted) {
     if (saving) saving->Close();
-    if (!success) {
+    if (!success || granted <= 0) {
       // Not booked: nothing is shown, and the reward stays due for a later try.
       Log::Debug("tutorial reward not booked");
       if (onDone) onDone(false);
@@ -177,15 +177,15 @@ void TutorialManager::PayPendingReward(std::function<void(bool paid)> onDone) {
       if (onDone) onDone(true);
       return;
     }
-    shown->Show("You earned " + std::to_string(REWARD_COINS) + " coins!", std::nullopt, "Okay", std::nullopt,
+    shown->Show("You earned " + std::to_string(granted) + " coins!", std::nullopt, "Okay", std::nullopt,
                 std::nullopt, false, [onDone](Dialog*) {
                   if (onDone) onDone(true);
                 });
   };
   if (GameSparksManager::instance)
-    GameSparksManager::instance->AddCoins(REWARD_COINS, "Tutorial", tutorial->id, booked);
+    GameSparksManager::instance->ClaimTutorialReward(tutorial->id, booked);
   else
-    booked(false);
+    booked(false, 0);
 }
 
 }  // namespace korvath

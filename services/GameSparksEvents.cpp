@@ -79,16 +79,11 @@ void GameSparksManager::AddCoins(int coins, const std::string& metricSC, const s
   Send(std::move(request));
 }
 
-namespace {
-
-// The coins a reward answer granted; the new balance goes into the profile.
 int ApplyGrantedCoins(User& user, const json& data) {
   if (auto total = GameSparksManager::ReadInt(data, "coins")) user.SetCoins(*total);
   if (auto saves = GameSparksManager::ReadInt(data, "serverSaveCount")) user.serverSaveCount = *saves;
   return std::max(0, GameSparksManager::ReadInt(data, "coinsGranted").value_or(0));
 }
-
-}  // namespace
 
 void GameSparksManager::ClaimTutorialReward(const std::string& tutorialID, RewardCallback onComplete) {
   const int coins = MetagameManager::coinsPerTutorial;
@@ -124,6 +119,25 @@ void GameSparksManager::ClaimGameReward(GameRewardType rewardType, const std::st
   request.apply = [=, this](const json& data) {
     int granted = ApplyGrantedCoins(*user(), data);
     Metric("AddCoins", granted, "Game", resultWord);
+    SaveLocally();
+    Refresh();
+    if (onComplete) onComplete(true, granted);
+  };
+  Send(std::move(request));
+}
+
+void GameSparksManager::ClaimQuestReward(const std::string& questID, int offlineCoins, RewardCallback onComplete) {
+  if (Offline()) {
+    return Twin([offlineCoins](LocalStorageManager& local) { return local.AddCoins(offlineCoins); },
+                [=](bool done) { if (onComplete) onComplete(done, done ? offlineCoins : 0); });
+  }
+  Request request{"ClaimQuestReward", {{"questID", questID}}, "Error Updating Player Data AddCoins..."};
+  request.retry = [=, this] { ClaimQuestReward(questID, offlineCoins, onComplete); };
+  request.goOffline = request.retry;
+  request.onComplete = [onComplete](bool success) { if (onComplete) onComplete(success, 0); };
+  request.apply = [=, this](const json& data) {
+    int granted = ApplyGrantedCoins(*user(), data);
+    Metric("AddCoins", granted, "Quest", questID);
     SaveLocally();
     Refresh();
     if (onComplete) onComplete(true, granted);

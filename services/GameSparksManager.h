@@ -85,12 +85,15 @@ class GameSparksManager : public Component, public ProfileBackend {
   void Logout();
 
   /* PROGRESS EVENTS */
+  // The developer console's coins; the server takes them from admins only.
   void AddCoins(int coins, const std::string& metricSC, const std::string& metricsSSC, Callback onComplete);
   // Rewards the server decides and books; the callback has the coins it granted. Offline the
-  // tutorial's 50 coins, or the chest's offlineCoins, are booked in the local save.
+  // tutorial's 50 coins, the chest's or the quest's offlineCoins are booked in the local save.
   void ClaimTutorialReward(const std::string& tutorialID, RewardCallback onComplete);
   void ClaimGameReward(GameRewardType rewardType, const std::string& resultWord, int offlineCoins,
                        RewardCallback onComplete);
+  // After the quest left the saved list complete (its claim).
+  void ClaimQuestReward(const std::string& questID, int offlineCoins, RewardCallback onComplete);
   void AddScience(int science, const std::string& metricSC, const std::string& metricsSSC, Callback onComplete);
   void SetTutorialCompleted(const std::string& tutorialID, Callback onComplete) override;
   void AddFlag(const std::string& flag, Callback onComplete = nullptr, bool triggerOfflineError = false) override;
@@ -118,7 +121,8 @@ class GameSparksManager : public Component, public ProfileBackend {
   /* MONTHLY LADDER */
   void GetUserStats(const std::string& monthType, Callback onComplete);
   void UpdateUserStats(int score, int wins, int losses, int abandons, int ties, Callback onComplete);
-  void ClaimMonthlyStatsReward(int science, Callback onComplete);
+  // The claim books the previous month's coins on the server; the callback has them.
+  void ClaimMonthlyStatsReward(int science, RewardCallback onComplete);
   void UpdateUserStatsOnClient(const nlohmann::json& scriptData, const std::string& monthType);
 
   /* ALLIANCES: the callbacks receive the result text ("success", the server's reason, "You are

@@ -2,6 +2,7 @@
 #include "platform/runtime/Log.h"
 #include "services/GameSparksManager.h"
 #include "services/GameSparksRequest.h"
+#include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -50,22 +51,28 @@ void GameSparksManager::UpdateUserStats(int score, int wins, int losses, int aba
   Send(std::move(request));
 }
 
-void GameSparksManager::ClaimMonthlyStatsReward(int science, Callback onComplete) {
+void GameSparksManager::ClaimMonthlyStatsReward(int science, RewardCallback onComplete) {
   if (Offline()) {
-    if (onComplete) onComplete(false);
+    if (onComplete) onComplete(false, 0);
     return;
   }
   Request request{"ClaimMonthlyStatsReward", {{"science", science}}, "Error claming monthly reward..."};
   request.retry = [=, this] { ClaimMonthlyStatsReward(science, onComplete); };
   request.goOffline = [onComplete] {
-    if (onComplete) onComplete(false);
+    if (onComplete) onComplete(false, 0);
   };
-  request.onComplete = onComplete;
+  request.onComplete = [onComplete](bool success) {
+    if (onComplete) onComplete(success, 0);
+  };
   request.apply = [this, onComplete](const json& data) {
     User& u = *user();
     u.lastMonthlyStatsRewardTime = ReadInt(data, "lastMonthlyStatsRewardTime").value_or(u.lastMonthlyStatsRewardTime);
     u.science = ReadInt(data, "science").value_or(u.science);
-    if (onComplete) onComplete(true);
+    // The rank's coins come with the claim.
+    int granted = ApplyGrantedCoins(u, data);
+    if (MetricsManager::instance) MetricsManager::instance->LogUserMetric("AddCoins", granted, "MonthlyRank", "");
+    Refresh();
+    if (onComplete) onComplete(true, granted);
   };
   Send(std::move(request));
 }

@@ -126,28 +126,50 @@ namespace {
 
 // ---- currencies and packs -----------------------------------------------------------------------
 
-// Coins from rewards. A player's grant is held to the largest single reward; admins may give any.
+// The developer console's coins: admins only. Players earn coins through the claims below, whose
+// amounts are the server's.
 json AddCoins(EventContext& context) {
-  int coins = Int(context.attributes, "coins");
-  if (!context.account.admin() && (coins <= 0 || coins > Economy::kMaxCoinsPerGrant))
-    throw BackendError(BackendError::NOT_ALLOWED, "Amount not allowed");
-  Set(context, "coins", int64_t{Get(context, "coins")} + coins);
+  Set(context, "coins", int64_t{Get(context, "coins")} + Int(context.attributes, "coins"));
   return Keys(context, {"coins"});
 }
 
-// A tutorial's first-completion reward: once per tutorial the account has completed.
+// Books coins the server decided; the answer has the keys and the coins granted.
+json Granted(EventContext& context, int coins, std::initializer_list<const char*> keys) {
+  Set(context, "coins", int64_t{Get(context, "coins")} + coins);
+  json data = Keys(context, keys);
+  data["coinsGranted"] = coins;
+  return data;
+}
+
+// A tutorial's first-completion reward: once per tutorial of the game the account has completed.
 json ClaimTutorialReward(EventContext& context) {
   std::string tutorialID = Str(context.attributes, "tutorialID");
+  const auto& known = Economy::kRewardedTutorials;
+  if (std::find(known.begin(), known.end(), tutorialID) == known.end())
+    throw BackendError(BackendError::BAD_VALUE, "Unknown tutorial");
   json& profile = context.account.profile;
   if (!Contains(profile["tutorialsCompleted"], tutorialID))
     throw BackendError(BackendError::NOT_ALLOWED, "Tutorial not completed");
   if (!profile.contains("rewardedTutorials")) profile["rewardedTutorials"] = json::array();
   if (Contains(profile["rewardedTutorials"], tutorialID)) throw BackendError(BackendError::ALREADY_DONE, "Already claimed");
   profile["rewardedTutorials"].push_back(tutorialID);
-  Set(context, "coins", int64_t{Get(context, "coins")} + Economy::kCoinsPerTutorial);
-  json data = Keys(context, {"coins"});
-  data["coinsGranted"] = Economy::kCoinsPerTutorial;
-  return data;
+  return Granted(context, Economy::kCoinsPerTutorial, {"coins"});
+}
+
+// A quest's coins: the quest must have left the quest list complete by the stored record (see
+// SetCurrentQuests); each such departure pays once, an intro quest once per account.
+json ClaimQuestReward(EventContext& context) {
+  std::string questID = Str(context.attributes, "questID");
+  const Economy::QuestReward* quest = Economy::FindQuestReward(questID);
+  if (!quest) throw BackendError(BackendError::BAD_VALUE, "Unknown quest");
+  json& profile = context.account.profile;
+  if (!profile.contains("claimableQuests")) throw BackendError(BackendError::NOT_ALLOWED, "No completed quest to claim");
+  json& claimable = profile["claimableQuests"];
+  auto it = std::find(claimable.begin(), claimable.end(), questID);
+  if (it == claimable.end()) throw BackendError(BackendError::NOT_ALLOWED, "No completed quest to claim");
+  claimable.erase(it);
+  if (quest->intro) profile["rewardedIntroQuests"].push_back(questID);
+  return Granted(context, quest->coins, {"coins"});
 }
 
 // The chest a finished match pays: the server draws it from its own table for the tier.
@@ -359,6 +381,23 @@ json SetCurrentQuests(EventContext& context) {
     stored.push_back(record);
   }
   json& profile = context.account.profile;
+  // A coin quest that leaves the list complete by the stored record was claimed: its coins
+  // become claimable once (ClaimQuestReward).
+  auto same = [](const json& a, const json& b) {
+    return a.value("questID", "") == b.value("questID", "") && a.value("rivalID", "") == b.value("rivalID", "") &&
+           a.value("cardID", "") == b.value("cardID", "");
+  };
+  for (const char* key : {"claimableQuests", "rewardedIntroQuests"})
+    if (!profile.contains(key)) profile[key] = json::array();
+  json& claimable = profile["claimableQuests"];
+  for (const auto& old : profile["currentQuests"]) {
+    const Economy::QuestReward* quest = Economy::FindQuestReward(old.value("questID", ""));
+    if (!quest || std::any_of(stored.begin(), stored.end(), [&](const json& q) { return same(old, q); })) continue;
+    if (quest->intro && (Contains(profile["rewardedIntroQuests"], quest->questID) || Contains(claimable, quest->questID)))
+      continue;
+    int progress = quest->countsTutorials ? static_cast<int>(profile["tutorialsCompleted"].size()) : old.value("progress", 0);
+    if (progress >= quest->goal && claimable.size() < 16) claimable.push_back(quest->questID);
+  }
   profile["currentQuests"] = stored;
   if (context.attributes.contains("completedIntroQuestID")) {
     std::string intro = Str(context.attributes, "completedIntroQuestID");
@@ -484,15 +523,19 @@ json GetUserStats(EventContext& context) {
   return {{"result", "unknown month type"}};
 }
 
-// Once per calendar month (year and month); the science of the claim is the panel's 0.
+// Once per calendar month (year and month): the coins of the previous month's rank on the stored
+// leaderboard, granted with the claim. The science of the claim is the panel's 0.
 json ClaimMonthlyStatsReward(EventContext& context) {
   if (Int(context.attributes, "science") != 0) throw BackendError(BackendError::NOT_ALLOWED, "Amount not allowed");
   int last = Get(context, "lastMonthlyStatsRewardTime");
-  if (last > 0 && AccountStore::MonthNumber(last) == AccountStore::MonthNumber(context.now))
+  int64_t month = AccountStore::MonthNumber(context.now);
+  if (last > 0 && AccountStore::MonthNumber(last) == month)
     throw BackendError(BackendError::ALREADY_DONE, "Already claimed this month");
+  auto previous = context.store.Month(context.account.id, month - 1);
+  int coins = previous ? Economy::MonthlyRankReward(previous->position, previous->entryCount) : 0;
   context.account.profile["lastMonthlyStatsRewardTime"] = static_cast<int>(context.now);
   context.changed = true;
-  return Keys(context, {"lastMonthlyStatsRewardTime", "science"});
+  return Granted(context, coins, {"lastMonthlyStatsRewardTime", "science", "coins"});
 }
 
 // ---- account settings and controls ---------------------------------------------------------------
@@ -582,10 +625,11 @@ json GetRecentEvents(EventContext& context) {
 
 const std::map<std::string, EventEntry>& Catalogue() {
   static const std::map<std::string, EventEntry> events = {
-      {"AddCoins", {AddCoins}},
+      {"AddCoins", {AddCoins, true}},
       {"AddScience", {AddScience, true}},
       {"ClaimTutorialReward", {ClaimTutorialReward}},
       {"ClaimGameReward", {ClaimGameReward}},
+      {"ClaimQuestReward", {ClaimQuestReward}},
       {"SetTutorialCompleted", {SetTutorialCompleted}},
       {"AddFlag", {AddFlag}},
       {"RemoveFlag", {RemoveFlag}},

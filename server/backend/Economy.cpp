@@ -82,6 +82,32 @@ int Economy::DrawGameReward(int rewardType, std::mt19937_64& rng) {
   return values[tier][chest < 14 ? 0 : chest < 18 ? 1 : 2];
 }
 
+const std::vector<std::string> Economy::kRewardedTutorials = {"basicsMerged", "war", "economy"};
+
+const Economy::QuestReward* Economy::FindQuestReward(const std::string& questID) {
+  static const std::vector<QuestReward> quests = {
+      {"iTutorials", 50, 3, true, true},       {"iWin1Normal", 100, 1, true},      {"iWin1Hard", 100, 1, true},
+      {"iViewRules", 50, 1, true},             {"iComplete2Anyone_2", 100, 2, true}, {"iComplete5AnyMode", 200, 5, true},
+      {"iComplete1Friend", 150, 1, true},      {"iComplete2Anyone", 100, 2, true}, {"iWin2Hard", 150, 2, true},
+      {"win2AsRival", 150, 3},                 {"win2WithCard", 150, 2},           {"earn200CultureVP", 100, 200},
+      {"earn60ConquestVP", 100, 60},           {"knockout20Enemies", 100, 20},     {"activate60Abilities", 100, 60},
+      {"win2Hard", 150, 2},                    {"complete2Friend", 150, 2},        {"complete8AnyMode", 200, 8},
+  };
+  auto it = std::find_if(quests.begin(), quests.end(), [&](const QuestReward& q) { return q.questID == questID; });
+  return it == quests.end() ? nullptr : &*it;
+}
+
+int Economy::MonthlyRankReward(int64_t position, int64_t entryCount) {
+  if (position <= 0 || entryCount <= 0) return 0;
+  float percentage = 100.0f - static_cast<float>(position) / static_cast<float>(entryCount) * 100.0f;
+  static const std::pair<float, int> bands[] = {{95, 1000}, {90, 900}, {80, 750}, {65, 600},
+                                                {50, 450},  {35, 300}, {20, 200}, {0, 100}};
+  if (percentage < 0 || percentage > 100) return 0;
+  for (const auto& [from, coins] : bands)
+    if (percentage >= from) return coins;
+  return 0;
+}
+
 std::optional<Economy> Economy::Load(std::string& error) {
   auto cards = TextAssets::Load("cards.csv");
   auto rivals = TextAssets::Load("rivals.csv");

@@ -24,6 +24,20 @@ struct Economy {
   static constexpr int kMaxCoinsPerGrant = 1000;    // the largest single reward (a month's top rank)
   static constexpr int kMaxCoins = 99999999;
   static constexpr int kCoinsPerTutorial = 50;      // a tutorial's first completion
+  static const std::vector<std::string> kRewardedTutorials;  // the tutorials whose first completion pays
+  // A coin-paying quest: its reward and the progress that completes it (for a tutorials quest,
+  // the number of tutorials completed). Intro quests pay once per account.
+  struct QuestReward {
+    std::string questID;
+    int coins = 0;
+    int goal = 0;
+    bool intro = false;
+    bool countsTutorials = false;
+  };
+  static const QuestReward* FindQuestReward(const std::string& questID);  // none for a quest paying no coins
+  // The coins of a month's rank: the player's share of the leaderboard below it, in bands from
+  // 1000 at the top 5% down to 100; 0 without a position.
+  static int MonthlyRankReward(int64_t position, int64_t entryCount);
   static int DrawGameReward(int rewardType, std::mt19937_64& rng);  // one chest of the tier (0 to 2)
   static const std::vector<int> kXPPerRivalLevel;   // 2, 3, 3
   static int MaxRivalXP();                          // 8

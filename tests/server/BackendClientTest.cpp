@@ -79,6 +79,54 @@ TEST_F(BackendClientTest, RegistersDownloadsTheAccountAndShowsTheServersRefusal)
   EXPECT_FALSE(gs->_logUserRegistration);
 }
 
+// What the client asks for is a reward, never an amount: the server's coins reach the profile and
+// the coin metric; a player's own amount is refused.
+TEST_F(BackendClientTest, RewardsAreBookedByTheServerAndReachTheProfile) {
+  gs->RegisterPlayer("bea", "secret1", "Bea", nullptr);
+  ASSERT_TRUE(RunUntil([&] { return scene.menu->user.loaded; }));
+  User& user = scene.menu->user;
+
+  std::vector<std::pair<bool, int>> rewards;
+  auto record = [&](bool success, int granted) { rewards.emplace_back(success, granted); };
+  std::optional<bool> completed;
+  gs->SetTutorialCompleted("war", [&](bool success) { completed = success; });
+  ASSERT_TRUE(RunUntil([&] { return completed.has_value(); }));
+  gs->ClaimTutorialReward("war", record);
+  ASSERT_TRUE(RunUntil([&] { return rewards.size() == 1; }));
+  EXPECT_EQ(rewards.back(), std::make_pair(true, 50));
+  EXPECT_EQ(user.coins(), 50);
+  EXPECT_TRUE(scene.Logged("LogUserMetric AddCoins Tutorial 50"));
+
+  User::QuestData won;
+  won.questID = "iWin1Normal";
+  won.progress = 1;
+  std::optional<bool> quests;
+  gs->SetCurrentQuests({won}, std::nullopt, std::nullopt, std::nullopt,
+                       [&](bool success) { quests = success; });
+  ASSERT_TRUE(RunUntil([&] { return quests.has_value(); }));
+  quests.reset();
+  gs->SetCurrentQuests({}, std::string("iWin1Normal"), std::nullopt, std::nullopt, [&](bool success) { quests = success; });
+  ASSERT_TRUE(RunUntil([&] { return quests.has_value(); }));
+  gs->ClaimQuestReward("iWin1Normal", 100, record);
+  ASSERT_TRUE(RunUntil([&] { return rewards.size() == 2; }));
+  EXPECT_EQ(rewards.back(), std::make_pair(true, 100));
+  EXPECT_EQ(user.coins(), 150);
+
+  // No ranked month before: the claim is spent and pays nothing.
+  gs->ClaimMonthlyStatsReward(0, record);
+  ASSERT_TRUE(RunUntil([&] { return rewards.size() == 3; }));
+  EXPECT_EQ(rewards.back(), std::make_pair(true, 0));
+  EXPECT_GT(user.lastMonthlyStatsRewardTime, 0);
+  EXPECT_EQ(user.coins(), 150);
+
+  std::vector<bool> added;
+  gs->AddCoins(1000, "Cheat", "", [&](bool success) { added.push_back(success); });
+  ASSERT_TRUE(RunUntil([&] { return DialogTitled("Error") != nullptr; }));
+  DialogTitled("Error")->HandleButton1();
+  EXPECT_EQ(added, std::vector<bool>{false});
+  EXPECT_EQ(user.coins(), 150);
+}
+
 TEST(HttpBackendServiceTest, ASilentOrMissingServerIsATimeout) {
   boost::asio::io_context io;
   boost::asio::ip::tcp::acceptor silent(io, {boost::asio::ip::make_address("127.0.0.1"), 0});

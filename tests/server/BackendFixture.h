@@ -6,6 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "server/backend/AccountStore.h"
+#include "server/backend/Database.h"
+#include "server/backend/Economy.h"
 #include "tests/server/PostgresCluster.h"
 #include "tests/server/ServerProcess.h"
 
@@ -76,6 +79,26 @@ class BackendFixture : public ::testing::TestWithParam<std::string> {
     return answer.body.value("authToken", "");
   }
   nlohmann::json Account(const std::string& token) { return Post("account", nlohmann::json::object(), token).body; }
+  int64_t AccountID(const std::string& name) {
+    return std::stoll(Post("login", {{"userName", name}, {"password", "secret1"}}).body.value("userId", "0"));
+  }
+  // Completes the first count tutorials of the game and claims their rewards: a player's honest coins.
+  void EarnTutorialRewards(const std::string& token, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      const std::string& id = server::Economy::kRewardedTutorials.at(i);
+      ASSERT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", id}}).status, 200);
+      ASSERT_EQ(Event(token, "ClaimTutorialReward", {{"tutorialID", id}}).status, 200);
+    }
+  }
+  // Writes leaderboard entries (account id, score) of a month straight into the database, as
+  // months gone by left them.
+  void BookMonth(int64_t month, const std::vector<std::pair<int64_t, int64_t>>& entries) {
+    auto connection = server::OpenDatabase(db)->Connect();
+    server::AccountStore store(*connection);
+    server::InTransaction(*connection, [&] {
+      for (const auto& [account, score] : entries) store.AddToMonth(account, month, server::MonthStats{score, 1, 0, 0, 0});
+    });
+  }
 
   std::string db;
   std::unique_ptr<ServerProcess> server;

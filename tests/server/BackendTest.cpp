@@ -1,7 +1,15 @@
+#include <ctime>
 #include <future>
 #include <set>
 #include <thread>
 
+#include "metagame/Quest.h"
+#include "metagame/QuestManager.h"
+#include "metagame/User.h"
+#include "scripted/TutorialManager.h"
+#include "server/backend/AccountStore.h"
+#include "server/backend/Economy.h"
+#include "tests/presentation/PresentationScene.h"
 #include "tests/server/BackendFixture.h"
 
 namespace korvath::test {
@@ -59,9 +67,10 @@ TEST_P(BackendTest, PricesAndGrantsAreTheServers) {
       {"BuyCardPack", {{"coins", 0}, {"cardPacks", 1}}, "Wrong price (code 7)"},
       {"BuyCardPack", {{"coins", -100}, {"cardPacks", -1}}, "Bad number of card packs (code 7)"},
       {"BuyCardPack", {{"coins", "100"}, {"cardPacks", 1}}, "Bad attribute coins (code 7)"},
-      {"AddCoins", {{"coins", 5000}}, "Amount not allowed (code 5)"},
-      {"AddCoins", {{"coins", -5}}, "Amount not allowed (code 5)"},
-      {"AddCoins", {{"coins", 4294967396LL}}, "Bad attribute coins (code 7)"},
+      {"AddCoins", {{"coins", 250}}, "Not allowed (code 5)"},
+      {"ClaimTutorialReward", {{"tutorialID", "made-up"}}, "Unknown tutorial (code 7)"},
+      {"ClaimQuestReward", {{"questID", "complete8AnyMode"}}, "No completed quest to claim (code 5)"},
+      {"ClaimQuestReward", {{"questID", "iWin2Ziana"}}, "Unknown quest (code 7)"},
       {"OpenCardPack", {{"data", {{"cardIDs", {"moat"}}}}}, "No card pack to open (code 3)"},
       {"CraftCard", {{"science", 0}, {"cardID", "moat"}}, "Wrong price (code 7)"},
       {"CraftCard", {{"science", 30}, {"cardID", "nosuchcard"}}, "Unknown card (code 7)"},
@@ -82,14 +91,14 @@ TEST_P(BackendTest, PricesAndGrantsAreTheServers) {
   EXPECT_EQ(data["scriptData"]["science"], 0);
   EXPECT_EQ(data["scriptData"]["serverSaveCount"], 0);  // nothing was written
 
-  // Within the rules: a reward, a purchase at the table's price, a pack drawn by the server.
-  EXPECT_EQ(Event(token, "AddCoins", {{"coins", 250}}).data()["coins"], 250);
-  Answer bought = Event(token, "BuyCardPack", {{"coins", 200}, {"cardPacks", 2}});
+  // Within the rules: rewards, a purchase at the table's price, a pack drawn by the server.
+  EarnTutorialRewards(token, 3);
+  Answer bought = Event(token, "BuyCardPack", {{"coins", 100}, {"cardPacks", 1}});
   EXPECT_EQ(bought.data()["coins"], 50);
-  EXPECT_EQ(bought.data()["cardPacks"], 2);
+  EXPECT_EQ(bought.data()["cardPacks"], 1);
   Answer opened = Event(token, "OpenCardPack", {{"data", {{"cardIDs", {"nosuchcard", "moat"}}, {"science", 99999}}}});
   ASSERT_EQ(opened.status, 200) << opened.body;
-  EXPECT_EQ(opened.data()["cardPacks"], 1);
+  EXPECT_EQ(opened.data()["cardPacks"], 0);
   json pack = opened.data()["pack"];
   EXPECT_EQ(pack["cardIDs"].size() + pack["recycledCardIDs"].size() + pack["rivalDatas"].size(), 3u) << pack;
   EXPECT_EQ(opened.data()["unlockedCards"], pack["cardIDs"]);
@@ -98,7 +107,7 @@ TEST_P(BackendTest, PricesAndGrantsAreTheServers) {
 
 TEST_P(BackendTest, APackBoughtTwiceInParallelWithCoinsForOneIsSoldOnce) {
   std::string token = Register("alice");
-  ASSERT_EQ(Event(token, "AddCoins", {{"coins", 100}}).status, 200);
+  EarnTutorialRewards(token, 2);
   std::vector<std::future<Answer>> buys;
   for (int i = 0; i < 8; ++i)
     buys.push_back(std::async(std::launch::async,
@@ -122,6 +131,9 @@ TEST_P(BackendTest, ClaimsAreGrantedOnce) {
   EXPECT_EQ(Event(token, "ClaimMonthlyStatsReward", {{"science", 0}}).status, 200);
   EXPECT_EQ(Event(token, "ClaimMonthlyStatsReward", {{"science", 0}}).error(), "Already claimed this month (code 4)");
 
+  // A campaign costs more than a player earns quickly: an admin buys it.
+  ASSERT_EQ(AdminCreate("root", "rootpass1"), 0);
+  token = Login("root", "rootpass1");
   ASSERT_EQ(Event(token, "AddCoins", {{"coins", 1000}}).status, 200);
   ASSERT_EQ(Event(token, "BuyCampaign", {{"coins", 1000}, {"campaignID", "north"}, {"numParts", 1}}).status, 200);
   EXPECT_EQ(Event(token, "BuyCampaign", {{"coins", 1000}, {"campaignID", "north"}, {"numParts", 1}}).error(),
@@ -153,13 +165,16 @@ TEST_P(BackendTest, ClaimsAreGrantedOnce) {
 // chest's coins come from the tier's own table whatever the client would like.
 TEST_P(BackendTest, RewardsOfMatchesAreDecidedAndBookedByTheServer) {
   std::string token = Register("carol");
-  EXPECT_EQ(Event(token, "ClaimTutorialReward", {{"tutorialID", "t1"}}).error(), "Tutorial not completed (code 5)");
-  ASSERT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", "t1"}}).status, 200);
-  Answer paid = Event(token, "ClaimTutorialReward", {{"tutorialID", "t1"}});
+  EXPECT_EQ(Event(token, "ClaimTutorialReward", {{"tutorialID", "war"}}).error(), "Tutorial not completed (code 5)");
+  ASSERT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", "war"}}).status, 200);
+  Answer paid = Event(token, "ClaimTutorialReward", {{"tutorialID", "war"}});
   ASSERT_EQ(paid.status, 200);
   EXPECT_EQ(paid.data()["coinsGranted"], 50);
   EXPECT_EQ(paid.data()["coins"], 50);
-  EXPECT_EQ(Event(token, "ClaimTutorialReward", {{"tutorialID", "t1"}}).error(), "Already claimed (code 4)");
+  EXPECT_EQ(Event(token, "ClaimTutorialReward", {{"tutorialID", "war"}}).error(), "Already claimed (code 4)");
+  // A completed tutorial the game does not have pays nothing.
+  ASSERT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", "t1"}}).status, 200);
+  EXPECT_EQ(Event(token, "ClaimTutorialReward", {{"tutorialID", "t1"}}).error(), "Unknown tutorial (code 7)");
 
   const std::vector<std::set<int>> tiers = {{10, 15, 25}, {20, 30, 50}, {40, 60, 100}};
   int coins = 50;
@@ -174,6 +189,72 @@ TEST_P(BackendTest, RewardsOfMatchesAreDecidedAndBookedByTheServer) {
     }
   }
   EXPECT_EQ(Event(token, "ClaimGameReward", {{"rewardType", 3}, {"result", "Won"}}).error(), "Bad reward type (code 7)");
+}
+
+// A quest's coins are the server's and paid when the quest leaves the list complete by the
+// stored record: once per departure, an intro quest once per account.
+TEST_P(BackendTest, QuestCoinsArePaidOnceForAQuestThatLeftTheListComplete) {
+  std::string token = Register("dora");
+  auto quests = [&](json list) { return Event(token, "SetCurrentQuests", {{"currentQuests", {{"quests", list}}}}); };
+  auto quest = [](const char* id, int progress, const char* rival = "") {
+    return json{{"questID", id}, {"progress", progress}, {"rivalID", rival}};
+  };
+  auto claim = [&](const char* id) { return Event(token, "ClaimQuestReward", {{"questID", id}}); };
+  ASSERT_EQ(quests({quest("iWin1Normal", 1), quest("win2Hard", 1), quest("win2AsRival", 3, "ziana")}).status, 200);
+  EXPECT_EQ(claim("iWin1Normal").error(), "No completed quest to claim (code 5)");  // still in the list
+
+  // Claimed: the complete intro quest leaves; the incomplete one and another rival's copy do not count.
+  ASSERT_EQ(quests({quest("win2AsRival", 3, "ziana")}).status, 200);
+  EXPECT_EQ(claim("win2Hard").error(), "No completed quest to claim (code 5)");
+  Answer paid = claim("iWin1Normal");
+  ASSERT_EQ(paid.status, 200) << paid.body;
+  EXPECT_EQ(paid.data()["coinsGranted"], 100);
+  EXPECT_EQ(paid.data()["coins"], 100);
+  EXPECT_EQ(claim("iWin1Normal").error(), "No completed quest to claim (code 5)");
+  ASSERT_EQ(quests({quest("win2AsRival", 3, "ziana"), quest("win2AsRival", 3, "other")}).status, 200);
+  ASSERT_EQ(quests({quest("win2AsRival", 3, "ziana")}).status, 200);
+  EXPECT_EQ(claim("win2AsRival").data()["coins"], 250);
+
+  // An intro quest brought back complete and left again pays nothing more; a main quest may.
+  ASSERT_EQ(quests({quest("iWin1Normal", 1), quest("win2AsRival", 3, "ziana")}).status, 200);
+  ASSERT_EQ(quests(json::array()).status, 200);
+  EXPECT_EQ(claim("iWin1Normal").error(), "No completed quest to claim (code 5)");
+  EXPECT_EQ(claim("win2AsRival").data()["coins"], 400);
+
+  // The tutorials quest counts the tutorials the server holds, whatever its progress says.
+  ASSERT_EQ(quests({quest("iTutorials", 3)}).status, 200);
+  ASSERT_EQ(quests(json::array()).status, 200);
+  EXPECT_EQ(claim("iTutorials").error(), "No completed quest to claim (code 5)");
+  for (const std::string& id : server::Economy::kRewardedTutorials)
+    ASSERT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", id}}).status, 200);
+  ASSERT_EQ(quests({quest("iTutorials", 0)}).status, 200);
+  ASSERT_EQ(quests(json::array()).status, 200);
+  EXPECT_EQ(claim("iTutorials").data()["coinsGranted"], 50);
+  EXPECT_EQ(Account(token)["currency1"], 450);
+}
+
+// The claim pays the previous month's rank on the stored leaderboard, the amount the game's rank
+// table gives for the record the server reports; nothing without a record, once per month.
+TEST_P(BackendTest, TheMonthlyClaimGrantsThePreviousMonthsRankCoins) {
+  std::string top = Register("top"), low = Register("low"), absent = Register("absent");
+  int64_t previous = server::AccountStore::MonthNumber(std::time(nullptr)) - 1;
+  std::vector<std::pair<int64_t, int64_t>> entries = {{AccountID("top"), 30}, {AccountID("low"), 0}};
+  for (int64_t i = 1; i <= 19; ++i) entries.emplace_back(-i, 10);
+  BookMonth(previous, entries);
+  for (const auto& [token, expected] : {std::pair{top, 1000}, std::pair{low, 100}, std::pair{absent, 0}}) {
+    json month = Event(token, "GetUserStats", {{"monthType", "previous"}}).data();
+    User::UserStatsData record(month["score"], month["position"], month["wins"], month["losses"], month["abandons"],
+                               month["ties"], month["leaderboardEntryCount"]);
+    int reward = User::UserRank::RankLevelToReward(record.userRank.rankLevel);
+    EXPECT_EQ(reward, expected) << month;
+    Answer claimed = Event(token, "ClaimMonthlyStatsReward", {{"science", 0}});
+    ASSERT_EQ(claimed.status, 200) << claimed.body;
+    EXPECT_EQ(claimed.data()["coinsGranted"], reward);
+    EXPECT_EQ(claimed.data()["coins"], reward);
+    EXPECT_GT(claimed.data()["lastMonthlyStatsRewardTime"], 0);
+    EXPECT_EQ(Event(token, "ClaimMonthlyStatsReward", {{"science", 0}}).error(), "Already claimed this month (code 4)");
+    EXPECT_EQ(Account(token)["currency1"], reward);
+  }
 }
 
 TEST_P(BackendTest, BooksTheLadderWithTheStartsPenaltyAndAFloorAtZero) {
@@ -313,6 +394,40 @@ TEST_P(BackendTest, OperatorsReadTheRecentAnalyticsEventsNewestFirst) {
   EXPECT_EQ(results[1]["sc"], "s'; DROP TABLE accounts;--");
   EXPECT_EQ(Event(watcher, "GetRecentEvents", {{"count", 1}}).data()["results"].size(), 1u);
   EXPECT_EQ(Event(watcher, "AddScience", {{"science", 5}}).status, 403);  // an operator is no admin
+}
+
+// The server keeps its own reward tables; they pay what the game's own tables show.
+TEST(BackendRewardTables, PayWhatTheGameShows) {
+  presentationtest::PresentationScene scene;
+  SceneObject* managers = scene.rt.CreateObject("Managers");
+  const QuestManager& questManager = *managers->AddComponent<QuestManager>();
+  int coinQuests = 0;
+  for (const Quest& quest : questManager.allQuests) {
+    const server::Economy::QuestReward* reward = server::Economy::FindQuestReward(quest.id());
+    if (quest.rewardType() != Quest::RewardType::Coins) {
+      EXPECT_EQ(reward, nullptr) << quest.id();
+      continue;
+    }
+    ++coinQuests;
+    ASSERT_NE(reward, nullptr) << quest.id();
+    EXPECT_EQ(reward->coins, quest.rewardValue()) << quest.id();
+    EXPECT_EQ(reward->goal, quest.count()) << quest.id();
+    EXPECT_EQ(reward->intro, quest.questLine() == Quest::QuestLine::Intro) << quest.id();
+    EXPECT_EQ(reward->countsTutorials, quest.questType() == Quest::QuestType::Tutorials) << quest.id();
+  }
+  EXPECT_GT(coinQuests, 0);
+
+  std::vector<std::string> ids;
+  for (const auto& tutorial : managers->AddComponent<TutorialManager>()->orderedTutorials) ids.push_back(tutorial->id);
+  EXPECT_EQ(ids, server::Economy::kRewardedTutorials);
+
+  for (int count : {1, 2, 7, 20, 21, 100, 1000})
+    for (int position = 0; position <= count + 1; ++position) {
+      User::UserStatsData record(0, position, 0, 0, 0, 0, count);
+      EXPECT_EQ(server::Economy::MonthlyRankReward(position, count),
+                User::UserRank::RankLevelToReward(record.userRank.rankLevel))
+          << position << " of " << count;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BackendTest, ::testing::Values("sqlite", "postgresql"), KindName);

@@ -269,6 +269,32 @@ TEST_F(GameSparksManagerTest, GetUserStatsTakesTheNumbersOnlyOnSuccess) {
   EXPECT_EQ(user().bestMonthStats.score, 0);
 }
 
+// The monthly claim asks for nothing but the claim; the rank's coins come back with it.
+TEST_F(GameSparksManagerTest, TheMonthlyClaimTakesTheCoinsTheServerBooked) {
+  std::vector<std::pair<bool, int>> claims;
+  auto record = [&](bool success, int granted) { claims.emplace_back(success, granted); };
+  scene.menu->isOffline = true;
+  gs->ClaimMonthlyStatsReward(0, record);
+  EXPECT_TRUE(service.sent.empty());
+  scene.menu->isOffline = false;
+  service.answers = {Scripted::Ok({{"lastMonthlyStatsRewardTime", 1000}, {"science", 7}, {"coins", 450}, {"coinsGranted", 450}}),
+                     Scripted::Error({{"error", "Already claimed this month (code 4)"}})};
+  gs->ClaimMonthlyStatsReward(0, record);
+  Answer();
+  ASSERT_EQ(service.sent.size(), 1u);
+  EXPECT_EQ(service.sent[0].attributes, json({{"science", 0}}));
+  EXPECT_EQ(user().coins(), 450);
+  EXPECT_EQ(user().science, 7);
+  EXPECT_EQ(user().lastMonthlyStatsRewardTime, 1000);
+  EXPECT_EQ(Lines("LogUserMetric AddCoins MonthlyRank 450"), 1);
+  gs->ClaimMonthlyStatsReward(0, record);
+  Answer();
+  ASSERT_TRUE(DialogTitled("Error"));
+  DialogTitled("Error")->HandleButton1();
+  EXPECT_EQ(claims, (std::vector<std::pair<bool, int>>{{false, 0}, {true, 450}, {false, 0}}));
+  EXPECT_EQ(user().coins(), 450);
+}
+
 TEST_F(GameSparksManagerTest, TheLadderBooksEachResultWithTheStartPenaltyHeldAtZero) {
   struct Case {
     const char* name;
