@@ -10,7 +10,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 #include "presentation/ConquestChests.h"
 #include "presentation/DialogManager.h"
 #include "presentation/DialogTemplates.h"
@@ -36,6 +35,7 @@
 #include "scene/StatsDialogTemplate.h"
 #include "scene/TurnCaption.h"
 #include "scene/TutorialTemplates.h"
+#include "scripted/TutorialDialog.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -134,6 +134,7 @@ void WireManagers(MatchScene& scene) {
     DialogManager::instance->dialog3Template = DialogTemplates::THREE_BUTTON;
     DialogManager::instance->gameStatsDialogTemplate = StatsDialogTemplate::NAME;
     DialogManager::instance->referenceSheetTemplate = ReferenceSheetTemplate::NAME;
+    DialogManager::instance->tutorialDialogTemplate = TutorialDialog::TEMPLATE;
     DialogManager::instance->gameDialogsParent = scene.dialogLayer;
     DialogManager::instance->topmostGameDialogsParent = scene.topmostDialogLayer;
   }
@@ -213,16 +214,7 @@ MatchScene MatchScene::Build(Runtime& runtime) {
   PauseMenu::Build(*hud, *scene.dialogLayer, engine);
   scene.topmostDialogLayer = SortedLayer(*canvasObject, "TopmostGameDialogs", 1);
   SceneObject* tooltips = SortedLayer(*canvasObject, "GameTooltipLayer", 2);
-  scene.tooltipList = SceneBuild::Child(*tooltips, "GameTooltips", {0, 340}, {400, 0});
-  scene.tooltipList->pivot = {0.5f, 1};
-  scene.tooltipList->AddComponent<VerticalLayoutGroup>()->spacing = 5;
-  // The boxes rise a little into place as they fade in.
-  scene.tooltipList->AddComponent<AlphaGroup>()->blocksRaycasts = false;
-  auto* rise = scene.tooltipList->AddComponent<FloatAnimate>();
-  rise->amount = 8;
-  rise->duration = 0.15f;
-  rise->baseAlpha = 0;
-  rise->alphaTo = 1;
+  scene.tooltipList = HighlightTemplates::BuildTooltipList(*tooltips, "GameTooltips");
 
   WireManagers(scene);
   engineObject->SetActive(true);
