@@ -1,7 +1,6 @@
 #include "scene/MatchScene.h"
 
 #include "cards/DeckManager.h"
-#include "cards/Rival.h"
 #include "engine/GameEngine.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/AlphaGroup.h"
@@ -13,13 +12,11 @@
 #include "presentation/ConquestChests.h"
 #include "presentation/DialogManager.h"
 #include "presentation/DialogTemplates.h"
-#include "presentation/FloatAnimate.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
 #include "presentation/GameButton.h"
 #include "presentation/IconInText.h"
 #include "presentation/PhaseDisplay.h"
-#include "presentation/PresentationSeams.h"
 #include "presentation/TooltipManager.h"
 #include "scene/CardTemplates.h"
 #include "scene/ConquestPanel.h"
@@ -138,15 +135,6 @@ void WireManagers(MatchScene& scene) {
     DialogManager::instance->gameDialogsParent = scene.dialogLayer;
     DialogManager::instance->topmostGameDialogsParent = scene.topmostDialogLayer;
   }
-  PresentationSeams::startFloatAnimation = [](SceneObject& object) {
-    if (FloatAnimate* rise = object.GetComponent<FloatAnimate>()) rise->Animate();
-  };
-  PresentationSeams::stopFloatAnimation = [](SceneObject& object) {
-    if (FloatAnimate* rise = object.GetComponent<FloatAnimate>()) rise->Stop();
-  };
-  PresentationSeams::showRivalCard = [](SceneObject& card, const Rival& rival) {
-    CardTemplates::ShowRival(card, Rival::RivalIDToSpriteKey(rival.rivalID), rival.rivalName);
-  };
   if (TooltipManager::instance) {
     TooltipManager::instance->tooltipTemplate = HighlightTemplates::TOOLTIP;
     TooltipManager::instance->gameTooltipList = scene.tooltipList;

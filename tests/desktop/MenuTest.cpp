@@ -190,7 +190,7 @@ TEST_F(MenuTest, AMatchVsTheComputerEndsBackOnTheMenuWithARematch) {
 TEST_F(MenuTest, PassAndPlayAndTheOnlineRoadsFromThePlayDialog) {
   Click(MenuScene::PLAY);
   Press("Online");  // offline: matchmaking needs the server
-  EXPECT_NE(TopTitle(), "");
+  EXPECT_EQ(TopTitle(), "Offline");
   TopDialog()->Close();
   Frames(2);
   Click(MenuScene::PLAY);
@@ -201,6 +201,14 @@ TEST_F(MenuTest, PassAndPlayAndTheOnlineRoadsFromThePlayDialog) {
   GameEngine& engine = shell->match()->match().engine();
   for (int location = 0; location < 2; ++location)
     EXPECT_FALSE(engine.GetPlayerByLocation(location)->GetComponent<AIPlayer>());
+}
+
+TEST_F(MenuTest, TheOfflineNoticeGoesOnline) {
+  Click(MenuScene::PLAY);
+  Press("Online");
+  ASSERT_EQ(TopTitle(), "Offline");
+  Press("Go Online");
+  EXPECT_FALSE(menu().isOffline);
 }
 
 TEST_F(MenuTest, TheConsoleStartsTheComputerAgainstItselfAndKeepsCheatsToDeveloperMode) {
