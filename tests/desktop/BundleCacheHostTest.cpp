@@ -3,9 +3,11 @@
 // cache goes with the host.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DesktopTestSupport.h"
@@ -34,7 +36,11 @@ TEST(BundleCacheHostTest, TheHostSetsUpTheCacheTheLoaderUsesAndTakesItAway) {
   auto load = [&] {
     AssetLoader::Load<TextAsset>(*loader, "file://" + bundle.string(), Sha256::Hex(text),
                                  [&](std::optional<TextAsset> asset) { loaded.push_back(asset ? asset->text : "none"); });
-    host->RunFrame(1.0 / 60);
+    const size_t before = loaded.size();
+    for (int frame = 0; frame < 2000 && loaded.size() == before; ++frame) {
+      host->RunFrame(1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   };
   load();
   std::filesystem::remove(bundle);  // the second load reads the cache folder
