@@ -15,6 +15,7 @@
 #include "engine/GameStatsDialog.h"
 #include "engine/PauseDialog.h"
 #include "opponents/AIPlayer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/files/FileStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -297,9 +298,11 @@ TEST_F(MenuTest, SwitchesTurnedInAMatchAreKeptAfterItAndAfterARestart) {
   Frames(60, 0.5);
   Key(SDLK_ESCAPE);
   SceneObject* pause = &shell->match()->match().engine().pauseDialog->gameObject();
+  EXPECT_TRUE(AudioManager::instance->musicSource->isPlaying());
   Click(pause->FindDescendant("Music"));
   Click(pause->FindDescendant("Sound"));
   EXPECT_FALSE(AudioManager::instance->musicEnabled());
+  EXPECT_FALSE(AudioManager::instance->musicSource->isPlaying());  // the switch stops the music at once
   Click(pause->FindDescendant("Quit"));
   Press("Forfeit");
   for (int frame = 0; frame < 400 && !shell->match()->match().statsDialog(); ++frame) Frames(1, 0.5);
