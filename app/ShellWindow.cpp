@@ -168,12 +168,11 @@ void ShellWindow::BuildMenus() {
       ShowOffline(offlineNotice_);
     });
   } else if (backend_.authenticated() && GameSparksManager::instance) {
-    // The account of the login made before the match.
+    // The account of the login made before the match; once it is there, the switches reach its flags.
     Ref<MainMenuManager> menu(menu_);
     GameSparksManager::instance->RefreshAccountDetails([this, menu, played](bool) {
       if (menu && played) KeepSwitches(*played);
     });
-    return;
   }
   if (played) KeepSwitches(*played);
 }

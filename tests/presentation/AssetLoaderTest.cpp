@@ -113,8 +113,8 @@ TEST_F(AssetLoaderTest, WithoutACacheTheLoadWaits) {
 class OneFileServer {
  public:
   OneFileServer(std::string path, std::string body) : path_(std::move(path)), body_(std::move(body)) {
+    Accept();  // work for the context before it runs
     thread_ = std::thread([this] { io_.run(); });
-    Accept();
   }
   ~OneFileServer() {
     io_.stop();
