@@ -40,6 +40,7 @@ int DesktopCommands::Run(const DesktopRequest& request, const Settings& settings
   if (const char* fonts = std::getenv("KORVATH_FONT_DIR")) options.fontDir = fonts;
   options.offscreen = request.screenshot;
   options.sound = !request.screenshot;
+  options.bundleCacheDir = settings.saveDir / "bundles";
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
   if (!tables) return CommandError(error + settings.DataDirNote());

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "app/Commands.h"
 #include "app/WindowMatch.h"
@@ -126,10 +127,29 @@ void ShellWindow::ClearScene() {
   malloc_trim(0);  // what the old scene held goes back to the system, not only to the heap
 }
 
+ShellWindow::Switches ShellWindow::CurrentSwitches() {
+  AudioManager* audio = AudioManager::instance;
+  return audio ? Switches{audio->musicEnabled(), audio->effectsEnabled()} : Switches{};
+}
+
+// The switches turned in a match, whose profile is not the loaded one, go into the menus' and
+// so into its flags, kept across runs.
+void ShellWindow::KeepSwitches(const Switches& switches) const {
+  AudioManager* audio = AudioManager::instance;
+  if (!audio || !menu_) return;
+  audio->InitFromUserData(switches.music, switches.effects);
+  const User& user = menu_->user;
+  if (!user.loaded) return;
+  if (user.HasFlag(User::USERFLAG_SETTING_NO_MUSIC) == switches.music) audio->SetMusicEnabled(switches.music);
+  if (user.HasFlag(User::USERFLAG_SETTING_NO_SFX) == switches.effects) audio->SetEffectsEnabled(switches.effects);
+}
+
 void ShellWindow::BuildMenus() {
+  std::optional<Switches> played;
   if (menu_) {
     offline_ = menu_->isOffline;
     lastRoad_ = menu_->lastRoad;
+    if (match_ || tutorial_) played = CurrentSwitches();
   }
   ClearScene();
   Runtime& runtime = host_.runtime();
@@ -161,8 +181,13 @@ void ShellWindow::BuildMenus() {
       ShowOffline(offlineNotice_);
     });
   } else if (backend_.authenticated() && GameSparksManager::instance) {
-    GameSparksManager::instance->RefreshAccountDetails();  // the account of the login made before the match
+    // The account of the login made before the match; once it is there, the switches reach its flags.
+    Ref<MainMenuManager> menu(menu_);
+    GameSparksManager::instance->RefreshAccountDetails([this, menu, played](bool) {
+      if (menu && played) KeepSwitches(*played);
+    });
   }
+  if (played) KeepSwitches(*played);
 }
 
 // Said once a run: on the terminal, and on the main menu of the scene that found it out.
@@ -177,8 +202,7 @@ void ShellWindow::BuildMatch(MatchRoad road) {
   offline_ = menu_->isOffline;
   lastRoad_ = road;
   // The player's switches go into the match, whose profile is not the loaded one.
-  AudioManager* audio = AudioManager::instance;
-  const bool music = !audio || audio->musicEnabled(), effects = !audio || audio->effectsEnabled();
+  const Switches switches = CurrentSwitches();
   const bool batterySaver = menu_->IsBatterySaverEnabled();
   ClearScene();
   match_ = std::make_unique<WindowMatch>(
@@ -193,13 +217,14 @@ void ShellWindow::BuildMatch(MatchRoad road) {
   menu_->isOffline = offline_;
   menu_->lastRoad = road;
   menu_->UpdateBatterySaverEnabled(batterySaver, false);
-  if (AudioManager::instance) AudioManager::instance->InitFromUserData(music, effects);
+  if (AudioManager::instance) AudioManager::instance->InitFromUserData(switches.music, switches.effects);
   backend_.Attach(host_.runtime());
 }
 
 // A tutorial: an offline match steered by its boxes, then the menus again.
 void ShellWindow::BuildTutorial(const std::string& tutorialID) {
   offline_ = menu_->isOffline;
+  const Switches switches = CurrentSwitches();
   ClearScene();
   TutorialMatch::Options options;
   options.tutorialID = tutorialID;
@@ -215,6 +240,7 @@ void ShellWindow::BuildTutorial(const std::string& tutorialID) {
   auto* after = host_.runtime().CreateObject("Tutorial")->AddComponent<MenuAfterTutorial>();
   after->match = tutorial_.get();
   after->then = [this] { pending_ = [this] { BuildMenus(); }; };
+  if (AudioManager::instance) AudioManager::instance->InitFromUserData(switches.music, switches.effects);
   backend_.Attach(host_.runtime());
   tutorial_->Start();
 }

@@ -46,6 +46,12 @@ class ShellWindow {
   void ClearScene();
   void ShowOffline(const std::string& why);
   ShellRoads Roads();
+  // The music and sound switches of the moment, carried from one scene into the next.
+  struct Switches {
+    bool music = true, effects = true;
+  };
+  static Switches CurrentSwitches();
+  void KeepSwitches(const Switches& switches) const;
 
   DesktopHost& host_;
   MatchTables tables_;

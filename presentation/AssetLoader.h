@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,9 +18,10 @@ struct TextAsset {
   std::string text;
 };
 
-// Loads one data asset from a versioned bundle (a local path or file:// address) through the
-// host's bundle cache and hands it to a callback. The bundle must have the expected SHA-256;
-// bundles hold data only. Nothing in the game calls it yet.
+// Loads one data asset from a versioned bundle (a local path, file:// or http:// address) through
+// the host's bundle cache and hands it to a callback. The bundle must have the expected SHA-256;
+// bundles hold data only. The fetch runs off the main thread while the host looks each frame.
+// Nothing in the game calls it yet.
 class AssetLoader {
  public:
   static constexpr int ASSET_VERSION = 7;  // raising it fetches every bundle again
@@ -38,8 +40,15 @@ class AssetLoader {
   }
 
  private:
-  // The cache's bundle, or none after logging why ("WWW download error:").
-  static std::optional<DataBundle> Fetch(const std::string& url, int version, const std::string& expectedSha256);
+  // One fetch on its own thread; done once its result is there.
+  struct Fetching {
+    std::atomic<bool> done = false;
+    BundleCache::Result result;
+  };
+  static std::shared_ptr<Fetching> StartFetch(const BundleCache& cache, const std::string& url, int version,
+                                              const std::string& expectedSha256);
+  // The fetched bundle, or none after logging why ("WWW download error:").
+  static std::optional<DataBundle> Taken(Fetching& fetching);
   static std::optional<TextAsset> AssetOf(const DataBundle& bundle, const TextAsset*) {
     return TextAsset{bundle.name, bundle.bytes};
   }
@@ -52,7 +61,17 @@ class AssetLoader {
       host->NextFrame([host, url, version, sha256, onLoadComplete] { Step<T>(host, url, version, sha256, onLoadComplete); });
       return;
     }
-    std::optional<DataBundle> bundle = Fetch(url, version, sha256);
+    Wait<T>(host, StartFetch(*BundleCache::Current(), url, version, sha256), std::move(onLoadComplete));
+  }
+
+  template <typename T>
+  static void Wait(Ref<Component> host, std::shared_ptr<Fetching> fetching, std::function<void(std::optional<T>)> onLoadComplete) {
+    if (!host) return;
+    if (!fetching->done) {
+      host->NextFrame([host, fetching, onLoadComplete] { Wait<T>(host, fetching, onLoadComplete); });
+      return;
+    }
+    std::optional<DataBundle> bundle = Taken(*fetching);
     if (!bundle) return;
     std::optional<T> asset = AssetOf(*bundle, static_cast<const T*>(nullptr));
     if (onLoadComplete) onLoadComplete(std::move(asset));

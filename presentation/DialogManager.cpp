@@ -15,6 +15,7 @@
 #include "presentation/IconInText.h"
 #include "presentation/PresentationSeams.h"
 #include "presentation/SpriteReferences.h"
+#include "scripted/TutorialDialog.h"
 #include "services/LogError.h"
 #include "shell/MainMenuManager.h"
 
@@ -178,6 +179,22 @@ void DialogManager::ShowGameStatsDialog(const std::string& title, const std::str
   GameStatsDialog* dialog = object->GetComponent<GameStatsDialog>();
   if (!dialog) LogError::Log("the statistics dialog template " + gameStatsDialogTemplate + " has no GameStatsDialog", true);
   dialog->Init(title, rewardMessage, buttonLabel, coinsWon, showRewardSelector, result, rewardType);
+}
+
+void DialogManager::ShowTutorialDialog() {
+  if (!_tutorialDialog) {
+    SceneObject* object = runtime().Instantiate(tutorialDialogTemplate, dialogsParent.Get(), false);
+    _tutorialDialog = object->GetComponent<TutorialDialog>();
+    if (!_tutorialDialog) LogError::Log("the tutorial dialog template " + tutorialDialogTemplate + " has no TutorialDialog", true);
+  }
+  SceneObject& object = _tutorialDialog->gameObject();
+  object.SetActive(true);
+  object.SetAsLastSibling();
+  _tutorialDialog->RefreshUI();
+}
+
+bool DialogManager::IsTutorialDialogShowing() const {
+  return _tutorialDialog && _tutorialDialog->gameObject().activeInHierarchy();
 }
 
 void DialogManager::ToggleReferenceSheet() {

@@ -13,6 +13,7 @@
 namespace korvath {
 
 class SceneObject;
+class TutorialDialog;
 
 // Opens every generic dialog as a new instance of one of two templates, in the live layer: the
 // game layer while the match is shown, else the menu layer. Dialogs are independent: no stack,
@@ -34,6 +35,8 @@ class DialogManager : public Component {
   Ref<SceneObject> GDPRDialogParent;
   std::string referenceSheetTemplate;  // the rules sheet, carrying a ReferenceSheet2
   Ref<SceneObject> _referenceSheet;     // made on first use, then only hidden and shown
+  std::string tutorialDialogTemplate;   // the tutorial menu, carrying a TutorialDialog
+  Ref<TutorialDialog> _tutorialDialog;  // made on first use in the menu layer, then only hidden and shown
   Ref<Dialog> lastSavingDialog;
 
   DialogManager();
@@ -55,6 +58,10 @@ class DialogManager : public Component {
   // A new statistics dialog in the game layer, filled by its own Init with these arguments.
   void ShowGameStatsDialog(const std::string& title, const std::string& rewardMessage, const std::string& buttonLabel,
                            int coinsWon, bool showRewardSelector, GameResult result, GameRewardType rewardType);
+
+  // Shows the tutorial menu (made on first use) and refreshes its marks.
+  void ShowTutorialDialog();
+  bool IsTutorialDialogShowing() const;
 
   // Shows the rules sheet (made on first use) in the live layer, closing the pause dialog first,
   // or hides it again.

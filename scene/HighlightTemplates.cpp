@@ -1,10 +1,13 @@
 #include "scene/HighlightTemplates.h"
 
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "presentation/Cursor.h"
+#include "presentation/FloatAnimate.h"
 #include "presentation/FocusArrow.h"
 #include "presentation/FocusRing.h"
 #include "presentation/IconInText.h"
@@ -79,6 +82,19 @@ void HighlightTemplates::Register(Runtime& runtime) {
   runtime.RegisterTemplate(FOCUS_ARROW, BuildFocusArrow);
   runtime.RegisterTemplate(TOOLTIP, BuildTooltip);
   runtime.RegisterTemplate(TRAIL, BuildTrail);
+}
+
+SceneObject* HighlightTemplates::BuildTooltipList(SceneObject& layer, const char* name) {
+  SceneObject* list = SceneBuild::Child(layer, name, {0, 340}, {400, 0});
+  list->pivot = {0.5f, 1};
+  list->AddComponent<VerticalLayoutGroup>()->spacing = 5;
+  list->AddComponent<AlphaGroup>()->blocksRaycasts = false;
+  auto* rise = list->AddComponent<FloatAnimate>();
+  rise->amount = 8;
+  rise->duration = 0.15f;
+  rise->baseAlpha = 0;
+  rise->alphaTo = 1;
+  return list;
 }
 
 }  // namespace korvath

@@ -3,6 +3,7 @@
 namespace korvath {
 
 class Runtime;
+class SceneObject;
 
 // The highlight pieces of the match, built in code: the focus ring laid over cards and stats,
 // the focus arrow, the tooltip box, the sparkle trail of flying icons and the wait spinner of the
@@ -16,6 +17,9 @@ class HighlightTemplates {
   static constexpr const char* SPINNER = "Spinner";
 
   static void Register(Runtime& runtime);
+  // The list the tooltip boxes stack in, at the top middle of a layer; its boxes rise a little
+  // into place as they fade in.
+  static SceneObject* BuildTooltipList(SceneObject& layer, const char* name);
 };
 
 }  // namespace korvath

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cards/GameData.h"
+#include "cards/Rival.h"
 #include "engine/AnimationManager2.h"
 #include "engine/MatchContext.h"
 #include "engine/NetworkPlayer.h"
@@ -14,10 +15,12 @@
 #include "presentation/AudioManager.h"
 #include "presentation/DialogManager.h"
 #include "presentation/FPSDisplay.h"
+#include "presentation/FloatAnimate.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
 #include "presentation/InputHelper.h"
 #include "presentation/ObjectPoolManager.h"
+#include "presentation/PresentationSeams.h"
 #include "presentation/SpriteReferences.h"
 #include "presentation/TooltipManager.h"
 #include "scene/CardTemplates.h"
@@ -83,6 +86,21 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
   made.audio->musicSource->SetVolume(MatchSounds::MUSIC_VOLUME);
   MatchSounds::Assign(*made.audio, options.makeSound ? options.makeSound : SilentClip);
   if (options.makeMusic) MatchSounds::AssignMusic(*made.audio, options.makeMusic);
+
+  // What the presentation asks of the other parts, in every scene.
+  PresentationSeams::startFloatAnimation = [](SceneObject& object) {
+    if (FloatAnimate* rise = object.GetComponent<FloatAnimate>()) rise->Animate();
+  };
+  PresentationSeams::stopFloatAnimation = [](SceneObject& object) {
+    if (FloatAnimate* rise = object.GetComponent<FloatAnimate>()) rise->Stop();
+  };
+  PresentationSeams::showRivalCard = [](SceneObject& card, const Rival& rival) {
+    CardTemplates::ShowRival(card, Rival::RivalIDToSpriteKey(rival.rivalID), rival.rivalName);
+  };
+  PresentationSeams::canGoOffline = [] { return MainMenuManager::CanGoOffline(); };
+  PresentationSeams::goOnline = [] {
+    if (MainMenuManager::instance) MainMenuManager::instance->GoOnline();
+  };
   return made;
 }
 

@@ -1,7 +1,6 @@
 #include "scene/MatchScene.h"
 
 #include "cards/DeckManager.h"
-#include "cards/Rival.h"
 #include "engine/GameEngine.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/AlphaGroup.h"
@@ -10,17 +9,14 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 #include "presentation/ConquestChests.h"
 #include "presentation/DialogManager.h"
 #include "presentation/DialogTemplates.h"
-#include "presentation/FloatAnimate.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
 #include "presentation/GameButton.h"
 #include "presentation/IconInText.h"
 #include "presentation/PhaseDisplay.h"
-#include "presentation/PresentationSeams.h"
 #include "presentation/TooltipManager.h"
 #include "scene/CardTemplates.h"
 #include "scene/ConquestPanel.h"
@@ -36,6 +32,7 @@
 #include "scene/StatsDialogTemplate.h"
 #include "scene/TurnCaption.h"
 #include "scene/TutorialTemplates.h"
+#include "scripted/TutorialDialog.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -134,18 +131,10 @@ void WireManagers(MatchScene& scene) {
     DialogManager::instance->dialog3Template = DialogTemplates::THREE_BUTTON;
     DialogManager::instance->gameStatsDialogTemplate = StatsDialogTemplate::NAME;
     DialogManager::instance->referenceSheetTemplate = ReferenceSheetTemplate::NAME;
+    DialogManager::instance->tutorialDialogTemplate = TutorialDialog::TEMPLATE;
     DialogManager::instance->gameDialogsParent = scene.dialogLayer;
     DialogManager::instance->topmostGameDialogsParent = scene.topmostDialogLayer;
   }
-  PresentationSeams::startFloatAnimation = [](SceneObject& object) {
-    if (FloatAnimate* rise = object.GetComponent<FloatAnimate>()) rise->Animate();
-  };
-  PresentationSeams::stopFloatAnimation = [](SceneObject& object) {
-    if (FloatAnimate* rise = object.GetComponent<FloatAnimate>()) rise->Stop();
-  };
-  PresentationSeams::showRivalCard = [](SceneObject& card, const Rival& rival) {
-    CardTemplates::ShowRival(card, Rival::RivalIDToSpriteKey(rival.rivalID), rival.rivalName);
-  };
   if (TooltipManager::instance) {
     TooltipManager::instance->tooltipTemplate = HighlightTemplates::TOOLTIP;
     TooltipManager::instance->gameTooltipList = scene.tooltipList;
@@ -213,16 +202,7 @@ MatchScene MatchScene::Build(Runtime& runtime) {
   PauseMenu::Build(*hud, *scene.dialogLayer, engine);
   scene.topmostDialogLayer = SortedLayer(*canvasObject, "TopmostGameDialogs", 1);
   SceneObject* tooltips = SortedLayer(*canvasObject, "GameTooltipLayer", 2);
-  scene.tooltipList = SceneBuild::Child(*tooltips, "GameTooltips", {0, 340}, {400, 0});
-  scene.tooltipList->pivot = {0.5f, 1};
-  scene.tooltipList->AddComponent<VerticalLayoutGroup>()->spacing = 5;
-  // The boxes rise a little into place as they fade in.
-  scene.tooltipList->AddComponent<AlphaGroup>()->blocksRaycasts = false;
-  auto* rise = scene.tooltipList->AddComponent<FloatAnimate>();
-  rise->amount = 8;
-  rise->duration = 0.15f;
-  rise->baseAlpha = 0;
-  rise->alphaTo = 1;
+  scene.tooltipList = HighlightTemplates::BuildTooltipList(*tooltips, "GameTooltips");
 
   WireManagers(scene);
   engineObject->SetActive(true);

@@ -12,11 +12,19 @@
 #include "platform/ui/Text.h"
 #include "presentation/DialogManager.h"
 #include "presentation/DialogTemplates.h"
+#include "presentation/FlyingIconManager.h"
+#include "presentation/FocusManager.h"
 #include "presentation/GameButton.h"
+#include "presentation/TooltipManager.h"
+#include "scene/CardTemplates.h"
+#include "scene/HighlightTemplates.h"
 #include "scene/MatchPalette.h"
 #include "scene/MatchSprites.h"
+#include "scene/ReferenceSheetTemplate.h"
 #include "scene/SceneBuild.h"
+#include "scene/TutorialTemplates.h"
 #include "shell/MainMenuManager.h"
+#include "scripted/TutorialDialog.h"
 #include "shell/SettingsUI.h"
 
 namespace korvath {
@@ -230,6 +238,11 @@ void BuildSplash(SceneObject& canvas, MainMenuManager& menu) {
 
 void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager& menu) {
   DialogTemplates::Register(runtime);
+  // The tutorial menu and the rules sheet open from the menus too: their coin marks and sample cards.
+  CardTemplates::Register(runtime);
+  HighlightTemplates::Register(runtime);
+  ReferenceSheetTemplate::Register(runtime);
+  TutorialTemplates::Register(runtime);
   sprites.Declare("menuCrest", SpriteRegistry::Look{.shape = SpriteShape::Shield, .letter = U'\u265B',
                                                     .color = MatchPalette::ACCENT});
   sprites.Declare("menuGem", SpriteRegistry::Look{.shape = SpriteShape::Hexagon, .color = MatchPalette::ACCENT});
@@ -258,9 +271,25 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
 
   SceneObject* dialogs = SceneBuild::Stretched(*canvasObject, "Dialogs");
   SceneObject* topmost = SceneBuild::Stretched(*canvasObject, "TopmostDialogs");
+  // Focus rings and arrows, flying icons and tooltips of the menus, above their dialogs.
+  SceneObject* focus = SceneBuild::Stretched(*canvasObject, "MenuFocus");
+  SceneObject* icons = SceneBuild::Stretched(*canvasObject, "MenuIcons");
+  SceneObject* tooltips = HighlightTemplates::BuildTooltipList(*SceneBuild::Stretched(*canvasObject, "MenuTooltipLayer"), "MenuTooltips");
+  if (FocusManager* focusing = FocusManager::instance) {
+    focusing->focusRingTemplate = HighlightTemplates::FOCUS_RING;
+    focusing->focusArrowTemplate = HighlightTemplates::FOCUS_ARROW;
+    focusing->menuFocusRingParent = focus;
+  }
+  if (FlyingIconManager::instance) FlyingIconManager::instance->menuIconParent = icons;
+  if (TooltipManager* tips = TooltipManager::instance) {
+    tips->tooltipTemplate = HighlightTemplates::TOOLTIP;
+    tips->mainMenuTooltipList = tooltips;
+  }
   if (DialogManager* manager = DialogManager::instance) {
     manager->dialogTemplate = DialogTemplates::TWO_BUTTON;
     manager->dialog3Template = DialogTemplates::THREE_BUTTON;
+    manager->referenceSheetTemplate = ReferenceSheetTemplate::NAME;
+    manager->tutorialDialogTemplate = TutorialDialog::TEMPLATE;
     manager->dialogsParent = dialogs;
     manager->topmostDialogsParent = topmost;
     manager->GDPRDialogParent = topmost;

@@ -83,7 +83,10 @@ PauseDialog* PauseMenu::Build(SceneObject& hud, SceneObject& dialogLayer, GameEn
                                      if (self) self->RefreshSwitches();
                                    }));
   menuKeys->musicLabel = AddButton(*panel, "Music", 3, SwitchLabel("Music", true), pressed([self](GameEngine&) {
-                                     if (AudioManager* audio = AudioManager::instance) audio->SetMusicEnabled(!audio->musicEnabled());
+                                     if (AudioManager* audio = AudioManager::instance) {
+                                       audio->SetMusicEnabled(!audio->musicEnabled());
+                                       audio->CheckAndStartOrStopMusic();
+                                     }
                                      if (self) self->RefreshSwitches();
                                    }));
   AddButton(*panel, "Quit", 4, "Forfeit", pressed([self](GameEngine&) {

@@ -1,10 +1,13 @@
 #include "scene/TurnCaption.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
+#include "opponents/AIPlayer.h"
 #include "platform/ui/Text.h"
+#include "shell/MainMenuManager.h"
 
 namespace korvath {
 
@@ -26,6 +29,10 @@ std::string TurnCaption::Describe(const GameEngine& engine) {
       for (int location = 0; open && location < 2; ++location)
         if (const Player* player = engine.GetPlayerByLocation(location); player && !player->IsSelectionReady())
           waiting.push_back(player);
+      // Against the computer, the computer picks once the person has: until then only the person is named.
+      if (MainMenuManager::instance && MainMenuManager::instance->isPerceivedVsAIGame() &&
+          std::any_of(waiting.begin(), waiting.end(), [](const Player* p) { return !p->GetComponent<AIPlayer>(); }))
+        std::erase_if(waiting, [](const Player* p) { return p->GetComponent<AIPlayer>() != nullptr; });
       return waiting.empty() ? "Draft" : Names(waiting) + " to pick";
     case StateEnum::STATE_COMBAT:
       for (int location = 0; open && location < 2; ++location)

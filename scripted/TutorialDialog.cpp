@@ -3,7 +3,6 @@
 #include "cards/Card.h"
 #include "cards/Stat.h"
 #include "metagame/ProfileBackend.h"
-#include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -35,30 +34,6 @@ void ShowMark(FilterButton& button, const char* sprite, Stat* coinsStat) {
 
 }  // namespace
 
-TutorialDialog* TutorialDialog::ShowTutorialDialog() {
-  DialogManager* dialogs = DialogManager::instance;
-  SceneObject* layer = dialogs ? dialogs->LiveLayer() : nullptr;
-  if (!layer) return nullptr;
-  TutorialDialog* dialog = layer->GetComponentInChildren<TutorialDialog>(true);
-  if (!dialog) {
-    SceneObject* made = layer->runtime().Instantiate(TEMPLATE, layer);
-    dialog = made ? made->GetComponent<TutorialDialog>() : nullptr;
-    if (!dialog) return nullptr;
-  }
-  dialog->gameObject().SetActive(true);
-  dialog->gameObject().SetAsLastSibling();
-  dialog->Start();
-  return dialog;
-}
-
-void TutorialDialog::Start() {
-  if (!_buttonsAdded && TutorialManager::instance) {
-    _buttonsAdded = true;
-    for (const auto& tutorial : TutorialManager::instance->orderedTutorials) AddTutorial(*tutorial);
-  }
-  RefreshUI();
-}
-
 void TutorialDialog::AddTutorial(Tutorial& tutorial) {
   SceneObject* object = runtime().Instantiate(buttonTemplate, buttonContainer.Get());
   Button* button = object ? object->GetComponentInChildren<Button>(true) : nullptr;
@@ -73,6 +48,10 @@ void TutorialDialog::AddTutorial(Tutorial& tutorial) {
 }
 
 void TutorialDialog::RefreshUI() {
+  if (!_buttonsAdded && TutorialManager::instance) {
+    _buttonsAdded = true;
+    for (const auto& tutorial : TutorialManager::instance->orderedTutorials) AddTutorial(*tutorial);
+  }
   MainMenuManager* menu = MainMenuManager::instance;
   Tutorial* next = menu ? menu->user.GetNextTutorialToComplete() : nullptr;
   for (auto& [button, tutorial] : tutorialForButton) {
@@ -106,10 +85,7 @@ void TutorialDialog::SetCheck(FilterButton& button, Stat* coinsStat) { ShowMark(
 void TutorialDialog::SetLocked(FilterButton& button, Stat* coinsStat) { ShowMark(button, "lockIcon", coinsStat); }
 
 void TutorialDialog::HandleButtonClick(Tutorial& tutorial) {
-  if (startTutorial)
-    startTutorial(tutorial);
-  else
-    Log::Debug("TutorialDialog: no road into a tutorial");
+  if (MainMenuManager::instance) MainMenuManager::instance->StartTutorial(tutorial.id);
   Close();
 }
 

@@ -18,7 +18,8 @@ class Tutorial;
 
 // The tutorial menu: one button per live tutorial in the manager's order, each marked with a
 // lock, its coin reward or a check, plus the rules sheet, the tutorial video and a close button.
-// The shell opens it with ShowTutorialDialog and wires the roads it does not own.
+// The dialog manager makes it on first use and shows and refreshes it (ShowTutorialDialog); the
+// shell wires the roads it does not own.
 class TutorialDialog : public Component {
  public:
   static constexpr const char* TEMPLATE = "TutorialDialog";
@@ -31,17 +32,13 @@ class TutorialDialog : public Component {
   Ref<SceneObject> closeButton;
   std::vector<std::pair<Ref<Button>, Tutorial*>> tutorialForButton;
 
-  /* THE SHELL'S ROADS: MainMenuManager::StartTutorial, LaunchTutorialVideo, and the pop-up chain
-     after a skipped welcome screen (CheckAndShowAllDialogs(JustSkippedWelcomeScreen)). */
-  std::function<void(Tutorial& tutorial)> startTutorial;
+  /* THE SHELL'S ROADS: MainMenuManager::LaunchTutorialVideo, and the pop-up chain after a skipped
+     welcome screen (CheckAndShowAllDialogs(JustSkippedWelcomeScreen)). */
   std::function<void()> launchTutorialVideo;
   std::function<void()> afterClose;
 
-  // Made on first use in the dialog manager's live layer, then shown again and refreshed.
-  static TutorialDialog* ShowTutorialDialog();
-
-  void Start() override;
   void AddTutorial(Tutorial& tutorial);
+  // The marks; the first refresh, at the first showing, adds the buttons.
   void RefreshUI();
   static void SetCoins(FilterButton& button, Stat* coinsStat);
   static void SetCheck(FilterButton& button, Stat* coinsStat);

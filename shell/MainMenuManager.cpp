@@ -48,6 +48,7 @@ DialogManager* Dialogs() { return DialogManager::instance; }
 
 MainMenuManager::MainMenuManager() {
   instance = this;
+  PresentationSeams::userFlags = this;  // from the start: switches turned before the first frame are kept
   DevConsole* console = DevConsole::Current();
   if (!console) return;
   // The commands reach whichever controller the scene of the moment holds.
@@ -72,7 +73,6 @@ MainMenuManager::~MainMenuManager() {
 // ---- start-up and the shell ----------------------------------------------------------------------
 
 void MainMenuManager::Start() {
-  PresentationSeams::userFlags = this;
   UpdateTargetFrameRate();
   if (settingsDialog) settingsDialog->SetActive(false);
   timeSinceLastVersionCheck = runtime().time().unscaledTime;
@@ -242,12 +242,7 @@ void MainMenuManager::EmpireView() {
 }
 
 void MainMenuManager::ShowLearnDialog() {
-  if (!Dialogs()) return;
-  Dialogs()->Show("Learn", "Play a tutorial to learn the game step by step.", "Basics", "Advanced", std::nullopt, true,
-                  [this](Dialog* closed) {
-                    if (closed->button1Pressed) StartTutorial("basics");
-                    else if (closed->button2Pressed) StartTutorial("advanced");
-                  });
+  if (Dialogs()) Dialogs()->ShowTutorialDialog();
 }
 
 void MainMenuManager::ShowComingSoon(const std::string& what) {

@@ -11,6 +11,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
+#include "scripted/TutorialDialog.h"
 #include "services/GameSparksManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -78,7 +79,8 @@ void AndroidBackButtonManager::Update() {
   if (!events || !menu || !events->GetKeyDown(Key::Escape) || menu->gameCanvasVisible()) return;
   SceneObject* selected = events->currentSelectedGameObject();
   if (selected && selected->GetComponent<InputField>()) return;  // an input field takes its own Escape
-  if (DialogManager* dialogs = DialogManager::instance)
+  if (DialogManager* dialogs = DialogManager::instance) {
+    if (dialogs->IsTutorialDialogShowing()) return dialogs->_tutorialDialog->HandleCloseButtonClick();
     for (SceneObject* layer : {dialogs->topmostDialogsParent.Get(), dialogs->dialogsParent.Get()})
       for (int i = layer ? layer->ChildCount() - 1 : -1; i >= 0; --i) {
         Dialog* open = layer->GetChild(i)->GetComponent<Dialog>();
@@ -86,6 +88,7 @@ void AndroidBackButtonManager::Update() {
         if (open->closeButton && open->closeButton->gameObject().activeInHierarchy()) open->Close();
         return;  // a dialog without a close button waits for its answer
       }
+  }
   SceneObject* main = menu->views[MainMenuManager::MAIN_MENU_VIEW].Get();
   if (!menu->settingsDialogShown() && main && !main->activeSelf()) menu->MainMenu();
   else menu->ToggleSettingsDialog();

@@ -121,6 +121,10 @@ bool DesktopHost::Start(std::string& error) {
 
   console_.SetDeveloperMode(options_.developerMode);
   DevConsole::SetCurrent(&console_);
+  if (!options_.bundleCacheDir.empty()) {
+    bundles_ = std::make_unique<BundleCache>(options_.bundleCacheDir);
+    BundleCache::SetCurrent(bundles_.get());
+  }
 
   runtime_ = std::make_unique<Runtime>(clock);
   canvas_ = std::make_unique<CanvasRenderer>(renderer_, *fonts_, sprites_);
@@ -135,6 +139,7 @@ DesktopHost::~DesktopHost() {
   overlay_.reset();
   canvas_.reset();
   if (DevConsole::Current() == &console_) DevConsole::SetCurrent(nullptr);
+  if (bundles_ && BundleCache::Current() == bundles_.get()) BundleCache::SetCurrent(nullptr);
   mixer_.reset();
   silent_.reset();
   if (fonts_) FontMetrics::Set(nullptr);

@@ -9,6 +9,7 @@
 
 #include "platform/audio/AudioClipRegistry.h"
 #include "platform/console/DevConsole.h"
+#include "platform/files/BundleCache.h"
 #include "platform/desktop/FramePacer.h"
 #include "platform/desktop/PixelCanvas.h"
 #include "platform/desktop/SdlInput.h"
@@ -38,11 +39,13 @@ struct DesktopOptions {
   std::string fontDir;            // looked at first for the DejaVu fonts
   bool developerMode = false;     // the console runs cheats
   bool sound = true;              // false: the silent device
+  std::filesystem::path bundleCacheDir;  // the versioned data bundles' cache; empty: none
 };
 
 // The game on the desktop: an SDL2 window titled "Korvath" (resizable, letterboxed to 16:9)
 // showing the runtime's canvases, SDL input fed to the event system, SDL2_mixer sound, frame
-// pacing at the runtime's target frame rate, the developer console overlay and screenshots.
+// pacing at the runtime's target frame rate, the developer console overlay, screenshots, and the
+// cache of versioned data bundles.
 // One host at a time (SDL is process-wide).
 class DesktopHost {
  public:
@@ -57,6 +60,7 @@ class DesktopHost {
   SpriteRegistry& sprites() { return sprites_; }
   AudioClipRegistry& audioClips() { return audioClips_; }
   DevConsole& console() { return console_; }
+  BundleCache* bundleCache() { return bundles_.get(); }  // none without a cache folder
   IAudioDevice& audio();                      // the current audio device
   MixerAudioDevice* mixer() { return mixer_.get(); }  // none when playing silently
   bool hasSoundDevice() const { return mixer_ != nullptr; }
@@ -109,6 +113,7 @@ class DesktopHost {
   std::unique_ptr<MixerAudioDevice> mixer_;
   std::unique_ptr<SilentAudioDevice> silent_;  // when there is no sound device
   DevConsole console_;
+  std::unique_ptr<BundleCache> bundles_;
   SpriteRegistry sprites_;
   AudioClipRegistry audioClips_;
   std::unique_ptr<Runtime> runtime_;

@@ -1,10 +1,12 @@
 #include "platform/files/BundleCache.h"
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "platform/files/FileStore.h"
 #include "platform/files/Sha256.h"
+#include "platform/network/HttpExchange.h"
 
 namespace korvath {
 
@@ -22,6 +24,23 @@ std::optional<std::string> ReadAll(const std::filesystem::path& path) {
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
+constexpr double kDownloadSeconds = 30;
+constexpr size_t kBundleLimit = 64 << 20;
+
+// "HOST", "PORT" (80 when none is given) and "/PATH" of "http://HOST[:PORT]/PATH".
+bool SplitWebAddress(const std::string& url, std::string& host, std::string& port, std::string& target) {
+  std::string rest = url.substr(std::strlen("http://"));
+  size_t slash = rest.find('/');
+  if (slash == std::string::npos || slash == 0) return false;
+  target = rest.substr(slash);
+  std::string authority = rest.substr(0, slash);
+  size_t colon = authority.rfind(':');
+  host = authority.substr(0, colon);
+  port = colon == std::string::npos ? "80" : authority.substr(colon + 1);
+  return !host.empty() && !port.empty() && port.find_first_not_of("0123456789") == std::string::npos &&
+         target.size() > 1;
+}
+
 }  // namespace
 
 BundleCache* BundleCache::Current() { return current; }
@@ -29,11 +48,19 @@ void BundleCache::SetCurrent(BundleCache* cache) { current = cache; }
 
 BundleCache::Result BundleCache::Fetch(const std::string& url, int version, const std::string& expectedSha256) const {
   Result result;
-  if (StartsWith(url, "http://") || StartsWith(url, "https://")) {
-    result.error = "downloads over http(s) are not available in this build: " + url;
+  if (StartsWith(url, "https://")) {
+    result.error = "https downloads are not available in this build (no TLS): " + url;
     return result;
   }
-  std::filesystem::path source = StartsWith(url, "file://") ? std::filesystem::path(url.substr(7)) : std::filesystem::path(url);
+  const bool web = StartsWith(url, "http://");
+  std::string host, port, target;
+  if (web && !SplitWebAddress(url, host, port, target)) {
+    result.error = "not an address http://HOST[:PORT]/PATH: " + url;
+    return result;
+  }
+  std::filesystem::path source = web                       ? std::filesystem::path(target)
+                                 : StartsWith(url, "file://") ? std::filesystem::path(url.substr(7))
+                                                           : std::filesystem::path(url);
   std::string name = source.filename().string();
   // One cache file per address and version; the address's own hash names it.
   const FileStore store(folder_);
@@ -43,8 +70,16 @@ BundleCache::Result BundleCache::Fetch(const std::string& url, int version, cons
     result.fromCache = true;
     return result;
   }
-  std::optional<std::string> bytes = ReadAll(source);
-  if (!bytes) {
+  std::optional<std::string> bytes;
+  if (web) {
+    HttpResult answer = HttpGet(host, port, target, kDownloadSeconds, kBundleLimit);
+    if (!answer.reached || answer.status != 200) {
+      result.error = "cannot download " + url + ": " +
+                     (answer.reached ? "status " + std::to_string(answer.status) : answer.failure);
+      return result;
+    }
+    bytes = std::move(answer.body);
+  } else if (bytes = ReadAll(source); !bytes) {
     result.error = "cannot read " + source.string();
     return result;
   }

@@ -13,9 +13,9 @@ struct DataBundle {
 };
 
 // Versioned bundles by address: a bundle of the same address and version is fetched once and
-// then read from the cache folder. Addresses are local paths or file:// addresses; the bytes
-// must have the SHA-256 the caller expects, or the bundle is refused and not kept. http(s)
-// addresses are refused: this build has no downloader.
+// then read from the cache folder. Addresses are local paths, file:// or http:// addresses; the
+// bytes must have the SHA-256 the caller expects, or the bundle is refused and not kept. https
+// addresses are refused: this build has no TLS. A fetch blocks: downloads run off the main thread.
 class BundleCache {
  public:
   struct Result {

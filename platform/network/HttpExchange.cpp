@@ -12,18 +12,16 @@ namespace korvath {
 namespace beast = boost::beast;
 namespace http = beast::http;
 
-HttpResult HttpPost(const std::string& host, const std::string& port, const std::string& target,
-                    const std::string& contentType, const std::string& body, const std::string& bearerToken,
+namespace {
+
+// The whole exchange (resolve, connect, write, read) on a private context, so that the time-out
+// covers all of it.
+HttpResult Exchange(const std::string& host, const std::string& port, http::request<http::string_body>& request,
                     double timeoutSeconds, size_t bodyLimit) {
-  // Asynchronous steps on a private context, so that the time-out covers the whole exchange.
   boost::asio::io_context io;
   beast::tcp_stream stream(io);
   boost::asio::ip::tcp::resolver resolver(io);
-  http::request<http::string_body> request{http::verb::post, target, 11};
   request.set(http::field::host, host);
-  request.set(http::field::content_type, contentType);
-  if (!bearerToken.empty()) request.set(http::field::authorization, "Bearer " + bearerToken);
-  request.body() = body;
   request.prepare_payload();
   beast::flat_buffer buffer;
   http::response_parser<http::string_body> parser;
@@ -50,6 +48,24 @@ HttpResult HttpPost(const std::string& host, const std::string& port, const std:
   result.status = parser.get().result_int();
   result.body = std::move(parser.get().body());
   return result;
+}
+
+}  // namespace
+
+HttpResult HttpPost(const std::string& host, const std::string& port, const std::string& target,
+                    const std::string& contentType, const std::string& body, const std::string& bearerToken,
+                    double timeoutSeconds, size_t bodyLimit) {
+  http::request<http::string_body> request{http::verb::post, target, 11};
+  request.set(http::field::content_type, contentType);
+  if (!bearerToken.empty()) request.set(http::field::authorization, "Bearer " + bearerToken);
+  request.body() = body;
+  return Exchange(host, port, request, timeoutSeconds, bodyLimit);
+}
+
+HttpResult HttpGet(const std::string& host, const std::string& port, const std::string& target, double timeoutSeconds,
+                   size_t bodyLimit) {
+  http::request<http::string_body> request{http::verb::get, target, 11};
+  return Exchange(host, port, request, timeoutSeconds, bodyLimit);
 }
 
 }  // namespace korvath

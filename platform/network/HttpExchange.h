@@ -19,4 +19,8 @@ HttpResult HttpPost(const std::string& host, const std::string& port, const std:
                     const std::string& contentType, const std::string& body, const std::string& bearerToken,
                     double timeoutSeconds, size_t bodyLimit = 8 << 20);
 
+// One GET of target at HOST:PORT, the same way.
+HttpResult HttpGet(const std::string& host, const std::string& port, const std::string& target, double timeoutSeconds,
+                   size_t bodyLimit = 8 << 20);
+
 }  // namespace korvath

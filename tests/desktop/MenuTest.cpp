@@ -1,5 +1,6 @@
 // The game's shell in the offscreen window, driven by pointer and key events as a player drives
-// it: the roads from the main menu into a match and back, the settings kept across a restart, the
+// it: the roads from the main menu into a match and back, the settings kept across a restart (also
+// those switched in a match), the tutorial menu from the learn button, the
 // back key on every screen, logging in and registering against a real server, and pictures of
 // the main menu, the login dialog and the settings.
 #include <SDL_image.h>
@@ -15,6 +16,7 @@
 #include "engine/PauseDialog.h"
 #include "opponents/AIPlayer.h"
 #include "opponents/PhotonNetworkManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/files/FileStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -23,6 +25,8 @@
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
 #include "scene/MenuScene.h"
+#include "scripted/TutorialDialog.h"
+#include "scripted/TutorialManager.h"
 #include "server/ServerProcess.h"
 #include "shell/SettingsUI.h"
 
@@ -188,7 +192,7 @@ TEST_F(MenuTest, AMatchVsTheComputerEndsBackOnTheMenuWithARematch) {
 TEST_F(MenuTest, PassAndPlayAndTheOnlineRoadsFromThePlayDialog) {
   Click(MenuScene::PLAY);
   Press("Online");  // offline: matchmaking needs the server
-  EXPECT_NE(TopTitle(), "");
+  EXPECT_EQ(TopTitle(), "Offline");
   TopDialog()->Close();
   Frames(2);
   Click(MenuScene::PLAY);
@@ -199,6 +203,14 @@ TEST_F(MenuTest, PassAndPlayAndTheOnlineRoadsFromThePlayDialog) {
   GameEngine& engine = shell->match()->match().engine();
   for (int location = 0; location < 2; ++location)
     EXPECT_FALSE(engine.GetPlayerByLocation(location)->GetComponent<AIPlayer>());
+}
+
+TEST_F(MenuTest, TheOfflineNoticeGoesOnline) {
+  Click(MenuScene::PLAY);
+  Press("Online");
+  ASSERT_EQ(TopTitle(), "Offline");
+  Press("Go Online");
+  EXPECT_FALSE(menu().isOffline);
 }
 
 TEST_F(MenuTest, TheConsoleStartsTheComputerAgainstItselfAndKeepsCheatsToDeveloperMode) {
@@ -276,6 +288,69 @@ TEST_F(MenuTest, SettingsAreKeptAfterARestart) {
   Close();
   Open();
   EXPECT_TRUE(AudioManager::instance->musicEnabled());
+}
+
+TEST_F(MenuTest, SwitchesTurnedInAMatchAreKeptAfterItAndAfterARestart) {
+  Click(MenuScene::PLAY);
+  Press("vs Computer");
+  Press("Normal");
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  Frames(60, 0.5);
+  Key(SDLK_ESCAPE);
+  SceneObject* pause = &shell->match()->match().engine().pauseDialog->gameObject();
+  EXPECT_TRUE(AudioManager::instance->musicSource->isPlaying());
+  Click(pause->FindDescendant("Music"));
+  Click(pause->FindDescendant("Sound"));
+  EXPECT_FALSE(AudioManager::instance->musicEnabled());
+  EXPECT_FALSE(AudioManager::instance->musicSource->isPlaying());  // the switch stops the music at once
+  Click(pause->FindDescendant("Quit"));
+  Press("Forfeit");
+  for (int frame = 0; frame < 400 && !shell->match()->match().statsDialog(); ++frame) Frames(1, 0.5);
+  GameStatsDialog* statistics = shell->match()->match().statsDialog();
+  ASSERT_TRUE(statistics);
+  Frames(20, 0.5);
+  Click(statistics->buttonText->gameObject().parent());
+  Frames(3);
+  ASSERT_FALSE(shell->inMatch());
+  EXPECT_FALSE(AudioManager::instance->musicEnabled());
+  EXPECT_FALSE(AudioManager::instance->effectsEnabled());
+  EXPECT_TRUE(menu().user.HasFlag("NoMusic"));
+  Close();
+  Open();
+  EXPECT_FALSE(AudioManager::instance->musicEnabled());
+  EXPECT_FALSE(AudioManager::instance->effectsEnabled());
+}
+
+TEST_F(MenuTest, TheLearnButtonOpensTheTutorialMenuWhoseButtonsStartTutorials) {
+  Click(MenuScene::LEARN);
+  DialogManager& dialogs = *DialogManager::instance;
+  ASSERT_TRUE(dialogs.IsTutorialDialogShowing());
+  TutorialDialog& tutorials = *dialogs._tutorialDialog;
+  EXPECT_EQ(tutorials.gameObject().parent(), dialogs.dialogsParent.Get());
+  ASSERT_EQ(tutorials.tutorialForButton.size(), 3u);
+  EXPECT_TRUE(tutorials.tutorialForButton[0].first->interactable());
+  EXPECT_FALSE(tutorials.tutorialForButton[1].first->interactable());
+  Shot("tutorials.png");
+  Click(tutorials.closeButton.Get());
+  EXPECT_FALSE(dialogs.IsTutorialDialogShowing());
+  EXPECT_TRUE(menu().user.HasFlag("NoShowNewUserScreen"));
+  Click(MenuScene::LEARN);
+  Key(SDLK_ESCAPE);  // closes it as its close button does
+  EXPECT_FALSE(dialogs.IsTutorialDialogShowing());
+  EXPECT_FALSE(menu().settingsDialogShown());
+  Click(MenuScene::LEARN);
+  Click(tutorials.rulesheetTutorialButton.Get());
+  EXPECT_TRUE(dialogs.IsReferenceSheetShowing());
+  EXPECT_FALSE(dialogs.IsTutorialDialogShowing());
+  Frames(5);
+  Shot("rules-from-the-menu.png");
+  dialogs.ToggleReferenceSheet();
+  Click(MenuScene::LEARN);
+  Click(&tutorials.tutorialForButton[0].first->gameObject());
+  Frames(3);
+  ASSERT_TRUE(TutorialManager::instance && TutorialManager::instance->inTutorial());
+  EXPECT_EQ(TutorialManager::instance->GetCurrentTutorial()->id, "basicsMerged");
 }
 
 TEST_F(MenuTest, EscapeGoesBackFromEveryScreen) {

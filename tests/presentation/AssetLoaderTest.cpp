@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/files/BundleCache.h"
 #include "platform/files/Sha256.h"
@@ -30,6 +38,7 @@ class AssetLoaderTest : public ::testing::Test {
   }
   ~AssetLoaderTest() override { BundleCache::SetCurrent(nullptr); }
 
+  // Frames until the load has called back or logged its error.
   std::optional<TextAsset> LoadNow(const std::string& url, const std::string& sha) {
     std::optional<TextAsset> got;
     bool called = false;
@@ -37,9 +46,17 @@ class AssetLoaderTest : public ::testing::Test {
       called = true;
       got = std::move(asset);
     });
-    scene.host.RunFrame();
+    const size_t errors = Errors();
+    for (int frame = 0; frame < 2000 && !called && Errors() == errors; ++frame) {
+      scene.host.RunFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (!called) return std::nullopt;
     return got;
+  }
+  size_t Errors() const {
+    return std::count_if(scene.logLines.begin(), scene.logLines.end(),
+                         [](const std::string& line) { return line.find("WWW download error:") != std::string::npos; });
   }
 
   PresentationScene scene;
@@ -71,7 +88,9 @@ TEST_F(AssetLoaderTest, AWrongHashAMissingFileAndHttpAreRefusedWithoutACallback)
   EXPECT_FALSE(LoadNow((folder.path() / "missing").string(), Sha256::Hex(text)));
   EXPECT_TRUE(scene.Logged("WWW download error:cannot read"));
   EXPECT_FALSE(LoadNow("https://example.invalid/tracks", Sha256::Hex(text)));
-  EXPECT_TRUE(scene.Logged("WWW download error:downloads over http(s) are not available"));
+  EXPECT_TRUE(scene.Logged("WWW download error:https downloads are not available in this build (no TLS)"));
+  EXPECT_FALSE(LoadNow("http://127.0.0.1:80", Sha256::Hex(text)));
+  EXPECT_TRUE(scene.Logged("WWW download error:not an address http://HOST[:PORT]/PATH"));
   // A refused bundle is not kept: the right file afterwards is fetched, not served from the cache.
   EXPECT_TRUE(LoadNow(bundle.string(), Sha256::Hex(text)));
 }
@@ -83,8 +102,68 @@ TEST_F(AssetLoaderTest, WithoutACacheTheLoadWaits) {
   scene.host.RunFrames(3);
   EXPECT_FALSE(called);
   BundleCache::SetCurrent(&cache);
-  scene.host.RunFrames(2);
+  for (int frame = 0; frame < 2000 && !called; ++frame) {
+    scene.host.RunFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_TRUE(called);
+}
+
+// A web server on the loopback address that answers every GET with one body, or 404 for other paths.
+class OneFileServer {
+ public:
+  OneFileServer(std::string path, std::string body) : path_(std::move(path)), body_(std::move(body)) {
+    Accept();  // work for the context before it runs
+    thread_ = std::thread([this] { io_.run(); });
+  }
+  ~OneFileServer() {
+    io_.stop();
+    thread_.join();
+  }
+  std::string Address() const { return "http://127.0.0.1:" + std::to_string(acceptor_.local_endpoint().port()); }
+  int requests() const { return requests_; }
+
+ private:
+  void Accept() {
+    acceptor_.async_accept([this](boost::beast::error_code ec, boost::asio::ip::tcp::socket socket) {
+      if (ec) return;
+      auto stream = std::make_shared<boost::beast::tcp_stream>(std::move(socket));
+      auto buffer = std::make_shared<boost::beast::flat_buffer>();
+      auto request = std::make_shared<boost::beast::http::request<boost::beast::http::string_body>>();
+      boost::beast::http::async_read(*stream, *buffer, *request, [this, stream, buffer, request](boost::beast::error_code ec, size_t) {
+        if (ec) return;
+        ++requests_;
+        namespace http = boost::beast::http;
+        bool found = request->target() == path_;
+        auto response = std::make_shared<http::response<http::string_body>>(found ? http::status::ok : http::status::not_found, 11);
+        response->body() = found ? body_ : "";
+        response->prepare_payload();
+        http::async_write(*stream, *response, [stream, response](boost::beast::error_code, size_t) {});
+      });
+      Accept();
+    });
+  }
+
+  std::string path_, body_;
+  boost::asio::io_context io_;
+  boost::asio::ip::tcp::acceptor acceptor_{io_, {boost::asio::ip::make_address("127.0.0.1"), 0}};
+  std::atomic<int> requests_ = 0;
+  std::thread thread_;
+};
+
+TEST_F(AssetLoaderTest, AWebBundleIsDownloadedOffTheMainThreadCheckedAndThenServedFromTheCache) {
+  OneFileServer server("/bundles/tracks.txt", text);
+  std::string url = server.Address() + "/bundles/tracks.txt";
+  std::optional<TextAsset> asset = LoadNow(url, Sha256::Hex(text));
+  ASSERT_TRUE(asset);
+  EXPECT_EQ(asset->text, text);
+  EXPECT_EQ(asset->name, "tracks.txt");
+  EXPECT_TRUE(LoadNow(url, Sha256::Hex(text)));
+  EXPECT_EQ(server.requests(), 1);  // the second came from the cache
+  EXPECT_FALSE(LoadNow(server.Address() + "/bundles/other.txt", Sha256::Hex(text)));
+  EXPECT_TRUE(scene.Logged("status 404"));
+  EXPECT_FALSE(LoadNow(url, Sha256::Hex("something else")));  // a body without the expected hash is refused
+  EXPECT_TRUE(scene.Logged("WWW download error:the bundle"));
 }
 
 }  // namespace

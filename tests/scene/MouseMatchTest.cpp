@@ -8,6 +8,7 @@
 #include "engine/DrawPool.h"
 #include "engine/GameStatsDialog.h"
 #include "engine/PauseDialog.h"
+#include "opponents/AIPlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "presentation/DialogManager.h"
@@ -96,6 +97,20 @@ TEST_F(MouseMatchTest, AWholePassAndPlayMatchIsPlayedToItsEndWithTheMouseAlone) 
   EXPECT_FALSE(match->statsDialog());
   EXPECT_TRUE(LinesWith("<color=red>").empty()) << LinesWith("<color=red>").front();
   EXPECT_TRUE(LinesWith("sprite reference").empty()) << LinesWith("sprite reference").front();
+}
+
+TEST_F(MouseMatchTest, AgainstTheComputerThePersonAloneIsNamedUntilThePick) {
+  Make(LocalMatchKind::VsComputer, 5);
+  engine().GetPlayerByLocation(1)->AddAI(AIPlayer::AI_NORMAL, std::nullopt);
+  match->Start();
+  auto drafting = [this] { return engine().state == StateEnum::STATE_PLACING && !engine().inputBlocked(); };
+  for (int frame = 0; frame < 400 && !drafting(); ++frame) Step();
+  ASSERT_TRUE(drafting());
+  Step();
+  Text* caption = host.runtime().Find("TurnCaption")->GetComponent<Text>();
+  // The computer picks only after the person, so it is not named while it waits for that.
+  EXPECT_FALSE(engine().GetPlayerByLocation(1)->IsSelectionReady());
+  EXPECT_EQ(caption->text, engine().GetPlayerByLocation(0)->playerName() + " to pick");
 }
 
 TEST_F(MouseMatchTest, TheMenuButtonPausesAndTheQuitButtonForfeits) {

@@ -10,8 +10,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "presentation/DialogManager.h"
 #include "presentation/FilterButton.h"
 #include "scripted/TutorialDialog.h"
+#include "shell/MainMenuManager.h"
 
 using namespace korvath;
 using namespace korvath::tutorialtest;
@@ -41,6 +43,11 @@ std::vector<Mark> Marks(TutorialDialog& dialog) {
   return marks;
 }
 
+TutorialDialog* ShowTutorialDialog() {
+  DialogManager::instance->ShowTutorialDialog();
+  return DialogManager::instance->_tutorialDialog.Get();
+}
+
 }  // namespace
 
 TEST(TutorialDialogTest, MarksForANewUserAfterBasicsAndAfterAll) {
@@ -58,29 +65,35 @@ TEST(TutorialDialogTest, MarksForANewUserAfterBasicsAndAfterAll) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.completed.size());
     scene.user().tutorialsCompleted = c.completed;
-    TutorialDialog* dialog = TutorialDialog::ShowTutorialDialog();
+    TutorialDialog* dialog = ShowTutorialDialog();
     ASSERT_TRUE(dialog);
+    EXPECT_TRUE(DialogManager::instance->IsTutorialDialogShowing());
     scene.RunFrames(1);  // coin widgets taken away go at the frame's end
     EXPECT_EQ(Marks(*dialog), c.marks);
     dialog->Close();
+    EXPECT_FALSE(DialogManager::instance->IsTutorialDialogShowing());
   }
-  EXPECT_EQ(TutorialDialog::ShowTutorialDialog()->tutorialForButton.size(), 3u);  // the buttons are made once
+  EXPECT_EQ(ShowTutorialDialog()->tutorialForButton.size(), 3u);  // the buttons are made once
 }
 
 TEST(TutorialDialogTest, AButtonStartsItsTutorialAndCloseAddsTheFlagOnce) {
   SaveFolder save;
   TutorialScene scene;
-  TutorialDialog* dialog = TutorialDialog::ShowTutorialDialog();
+  EXPECT_FALSE(DialogManager::instance->IsTutorialDialogShowing());  // never made yet
+  TutorialDialog* dialog = ShowTutorialDialog();
   ASSERT_TRUE(dialog);
   std::vector<std::string> started;
-  dialog->startTutorial = [&](Tutorial& tutorial) { started.push_back(tutorial.id); };
+  MainMenuManager::instance->roads.tutorial = [&](const std::string& id) {
+    started.push_back(id);
+    return true;
+  };
   int afterClose = 0;
   dialog->afterClose = [&] { ++afterClose; };
   dialog->tutorialForButton[0].first->onClick.Invoke();
   EXPECT_EQ(started, std::vector<std::string>{"basicsMerged"});
   EXPECT_FALSE(dialog->gameObject().activeSelf());
   for (int i = 0; i < 2; ++i) {
-    TutorialDialog::ShowTutorialDialog()->HandleCloseButtonClick();
+    ShowTutorialDialog()->HandleCloseButtonClick();
     EXPECT_FALSE(dialog->gameObject().activeSelf());
   }
   EXPECT_EQ(std::count(scene.user().flags.begin(), scene.user().flags.end(), "NoShowNewUserScreen"), 1);
