@@ -1,5 +1,6 @@
 #include "app/HeadlessMatch.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr double kFrameSeconds = 60;  // longer than any animation, pause or status message
 constexpr double kOnlineFrameSeconds = 1;  // far less than a turn's time
+constexpr double kAnimatingFrameSeconds = 0.1;
 
 bool ReadFile(const std::filesystem::path& path, std::string& text) {
   std::ifstream file(path, std::ios::binary);
@@ -165,11 +167,17 @@ double HeadlessMatch::FrameSeconds() {
   lastFrame_ = now;
   // Animations run on a fast clock, but the turn timer runs in real time: the other device's
   // input takes real time to come, and no turn may time out while an input is on its way. A
-  // frame that starts a turn's timer advances it by at most kOnlineFrameSeconds.
+  // frame that starts a turn's timer advances it by at most kOnlineFrameSeconds; one that plays
+  // out animations while it runs, by kAnimatingFrameSeconds, what a person watching them loses.
+  // The timer runs only while this device's own move is to come; input held back for an input's
+  // animations then waits for nothing from the network.
   GameEngine& engine = match_->engine();
   bool searching = !engine.replayLog.Holds(RemoteCallType::TYPE_START_GAME);
   bool timerRunning = engine._timeSequence && engine._timeSequence->IsPlaying();
-  return searching || timerRunning || !match_->menu().connected() ? real : kOnlineFrameSeconds;
+  bool animating = engine.inputShouldBeQueued() && !engine.catchingUpToServer && !engine.replayLog.awaitingCatchUp;
+  if (searching || !match_->menu().connected()) return real;
+  if (timerRunning) return animating ? std::max(real, kAnimatingFrameSeconds) : real;
+  return kOnlineFrameSeconds;
 }
 
 void HeadlessMatch::Linger() {

@@ -35,7 +35,8 @@ struct MatchTables {
 // the game's own automatic choices, an online match found by matchmaking on a room server with
 // this device's seat played so, or a recorded match played again. Every frame of a match advances
 // the clock by a minute, so every animation and pause ends within the frame it runs out in; online
-// the clock runs in real time while the room is being found and while a seat is disconnected.
+// the clock runs in real time while the room is being found, while a seat is disconnected and
+// while this device's turn timer runs with nothing of its own to play out.
 // One match per object; matches run one after another, never side by side.
 class HeadlessMatch {
  public:

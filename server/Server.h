@@ -20,7 +20,7 @@ class Server {
   void Stop();
 
  private:
-  boost::asio::io_context io_;
+  boost::asio::io_context io_{1};  // run by one thread
   boost::asio::signal_set signals_;
   std::shared_ptr<Listener> listener_;
 };

@@ -174,9 +174,9 @@ RoomView ReadView(const json& object) {
   return view;
 }
 
-json Parse(const std::string& frame) {
+json Parse(std::string_view frame) {
   if (frame.size() > MAX_FRAME_BYTES) throw Refused("frame too large");
-  json message = json::parse(frame, nullptr, false);
+  json message = json::parse(frame.begin(), frame.end(), nullptr, false);
   if (message.is_discarded() || !message.is_object()) throw Refused("not a JSON object");
   return message;
 }
@@ -230,7 +230,7 @@ std::string Relay(const RemoteCall& call, RpcTarget target) {
   return Frame({{"op", "rpc"}, {"view", call.viewID}, {"method", call.method}, {"target", TargetName(target)}, {"args", args}});
 }
 
-bool HandleRequest(const std::string& frame, RoomRelay& relay, RoomPeer* peer, std::string& error) {
+bool HandleRequest(std::string_view frame, RoomRelay& relay, RoomPeer* peer, std::string& error) {
   try {
     json message = Parse(frame);
     std::string op = Name(message, "op");

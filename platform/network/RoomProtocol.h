@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/network/RoomPeer.h"
@@ -41,7 +42,7 @@ std::string Relay(const RemoteCall& call, RpcTarget target);
 
 // Reads one request of peer and hands it to the relay. False, with why, for a malformed frame, a
 // value out of bounds, or a request that speaks for another actor; nothing is changed then.
-bool HandleRequest(const std::string& frame, RoomRelay& relay, RoomPeer* peer, std::string& error);
+bool HandleRequest(std::string_view frame, RoomRelay& relay, RoomPeer* peer, std::string& error);
 
 // The server's side of a connection: every message for the peer becomes a frame for the sink.
 class EventWriter : public RoomPeer {

@@ -257,12 +257,13 @@ void RoomRelay::Relay(RoomPeer* peer, RemoteCall call, RpcTarget target) {
   if (!endpoint || !endpoint->room) return;
   Room& room = *endpoint->room;
   call.senderActor = endpoint->actor;
+  auto shared = std::make_shared<const RemoteCall>(std::move(call));  // one copy for all recipients
   for (int actor : room.actors) {
     bool wanted = target == RpcTarget::AllViaServer || (target == RpcTarget::Others && actor != endpoint->actor) ||
                   (target == RpcTarget::MasterClient && actor == room.masterActor);
     if (!wanted) continue;
     RoomPeer* recipient = room.peers[actor];
-    Send(recipient, [recipient, call] { recipient->OnRelayCall(call); });
+    Send(recipient, [recipient, shared] { recipient->OnRelayCall(*shared); });
   }
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/network/RoomPeer.h"
@@ -94,7 +95,7 @@ class RoomRelay {
 
   std::vector<std::unique_ptr<Room>> rooms_;  // in creation order: random joins fill the oldest
   std::map<std::string, Room*> byName_;
-  std::map<const RoomPeer*, Endpoint> endpoints_;  // the connected peers
+  std::unordered_map<const RoomPeer*, Endpoint> endpoints_;  // the connected peers
   int roomsNamed_ = 0;
 };
 

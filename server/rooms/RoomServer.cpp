@@ -1,10 +1,12 @@
 #include "server/rooms/RoomServer.h"
 
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <string_view>
 
 #include "platform/network/RoomProtocol.h"
 
@@ -20,19 +22,47 @@ namespace {
 class RoomSession : public std::enable_shared_from_this<RoomSession> {
  public:
   RoomSession(tcp::socket socket, RoomRelay& relay)
-      : ws_(std::move(socket)), relay_(relay), writer_([this](std::string frame) { Queue(std::move(frame)); }) {}
+      : ws_(std::move(socket)),
+        watch_(ws_.get_executor()),
+        relay_(relay),
+        writer_([this](std::string frame) { Queue(std::move(frame)); }) {}
 
   void Start(HttpRequest request) {
     websocket::stream_base::timeout timeouts{};
     timeouts.handshake_timeout = std::chrono::seconds(10);
-    timeouts.idle_timeout = std::chrono::seconds(20);  // pinged at half of it: a silent peer is gone
-    timeouts.keep_alive_pings = true;
+    timeouts.idle_timeout = websocket::stream_base::none();  // watched below
+    timeouts.keep_alive_pings = false;
     ws_.set_option(timeouts);
     ws_.read_message_max(RoomProtocol::MAX_FRAME_BYTES);
+    // A pong or any other control frame counts as hearing from the peer.
+    ws_.control_callback([this](websocket::frame_type, beast::string_view) { heard_ = true; });
     ws_.async_accept(request, [self = shared_from_this()](beast::error_code ec) {
       if (ec) return;
       self->open_ = true;
+      self->Watch();
       self->Read();
+    });
+  }
+
+ private:
+  // Beast's own idle timeout re-arms a timer on every read; one coarse timer per peer does the
+  // same job: a peer silent for 10 seconds is pinged, one silent for 20 seconds is gone.
+  static constexpr auto kWatchEvery = std::chrono::seconds(5);
+  static constexpr int kPingAfter = 2;  // silent watches: 10 s
+  static constexpr int kDropAfter = 4;  // 20 s
+
+  void Watch() {
+    watch_.expires_after(kWatchEvery);
+    watch_.async_wait([self = shared_from_this()](beast::error_code ec) {
+      if (ec || !self->open_) return;
+      self->silentWatches_ = self->heard_ ? 0 : self->silentWatches_ + 1;
+      self->heard_ = false;
+      if (self->silentWatches_ >= kDropAfter) return self->Close();
+      if (self->silentWatches_ == kPingAfter)
+        self->ws_.async_ping({}, [self](beast::error_code ec) {
+          if (ec) self->Close();
+        });
+      self->Watch();
     });
   }
 
@@ -43,10 +73,13 @@ class RoomSession : public std::enable_shared_from_this<RoomSession> {
 
   void OnRead(beast::error_code ec) {
     if (ec) return Close();
-    std::string frame = beast::buffers_to_string(buffer_.data());
-    buffer_.consume(buffer_.size());
+    heard_ = true;
+    auto data = buffer_.cdata();
+    std::string_view frame(static_cast<const char*>(data.data()), data.size());
     std::string error;
-    if (!RoomProtocol::HandleRequest(frame, relay_, &writer_, error)) writer_.Error("refused: " + error);
+    bool handled = RoomProtocol::HandleRequest(frame, relay_, &writer_, error);
+    buffer_.consume(buffer_.size());
+    if (!handled) writer_.Error("refused: " + error);
     if (open_) Read();
   }
 
@@ -71,16 +104,20 @@ class RoomSession : public std::enable_shared_from_this<RoomSession> {
     if (!open_) return;
     open_ = false;
     relay_.Disconnect(&writer_);
+    watch_.cancel();
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).close(ignored);
   }
 
   websocket::stream<tcp::socket> ws_;
+  boost::asio::steady_timer watch_;
   RoomRelay& relay_;
   RoomProtocol::EventWriter writer_;
   beast::flat_buffer buffer_;
   std::deque<std::string> queue_;
   bool open_ = false;
+  bool heard_ = false;
+  int silentWatches_ = 0;
 };
 
 }  // namespace
