@@ -28,9 +28,10 @@ class AfterStatistics : public Component {
 
 WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind,
                          std::optional<int32_t> seed, const SeatKinds& seats, std::function<void()> afterStatistics,
-                         const std::string& campaignLevelID) {
+                         const std::string& campaignLevelID, const std::array<std::string, 2>& rivalIDs) {
   LocalMatch::Options options;
   options.campaignLevelID = campaignLevelID;
+  options.rivalIDs = rivalIDs;
   options.kind = kind;
   options.cardsTable = tables.cards;
   options.rivalsTable = tables.rivals;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,7 +23,7 @@ class WindowMatch {
   // With a campaign level id (see LocalMatch::Options) the level's computer plays the seat below.
   WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind, std::optional<int32_t> seed,
               const SeatKinds& seats = {SeatKind::Random, SeatKind::Random}, std::function<void()> afterStatistics = {},
-              const std::string& campaignLevelID = "");
+              const std::string& campaignLevelID = "", const std::array<std::string, 2>& rivalIDs = {});
   ~WindowMatch();
   WindowMatch(const WindowMatch&) = delete;
   WindowMatch& operator=(const WindowMatch&) = delete;

@@ -16,6 +16,7 @@
 #include "presentation/PresentationSeams.h"
 #include "presentation/SpriteReferences.h"
 #include "services/LogError.h"
+#include "shell/LoadoutDialog.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -178,6 +179,22 @@ void DialogManager::ShowGameStatsDialog(const std::string& title, const std::str
   GameStatsDialog* dialog = object->GetComponent<GameStatsDialog>();
   if (!dialog) LogError::Log("the statistics dialog template " + gameStatsDialogTemplate + " has no GameStatsDialog", true);
   dialog->Init(title, rewardMessage, buttonLabel, coinsWon, showRewardSelector, result, rewardType);
+}
+
+void DialogManager::ShowLoadoutDialog(std::function<void()> onComplete, bool selectTwoRivals) {
+  if (!_loadoutDialog) {
+    SceneObject* object = runtime().Instantiate(loadoutDialogTemplate, dialogsParent.Get());
+    _loadoutDialog = object ? object->GetComponent<LoadoutDialog>() : nullptr;
+    if (!_loadoutDialog) {
+      LogError::Log("DialogManager: the loadout dialog template has no LoadoutDialog", false);
+      return;
+    }
+  }
+  LoadoutDialog& loadout = *_loadoutDialog;
+  loadout.gameObject().SetActive(true);
+  loadout.gameObject().SetAsLastSibling();
+  loadout.onComplete = std::move(onComplete);
+  loadout.Load(selectTwoRivals);
 }
 
 void DialogManager::ToggleReferenceSheet() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 
 namespace korvath {
 
+class LoadoutDialog;
 class SceneObject;
 
 // Opens every generic dialog as a new instance of one of two templates, in the live layer: the
@@ -35,6 +37,8 @@ class DialogManager : public Component {
   std::string referenceSheetTemplate;  // the rules sheet, carrying a ReferenceSheet2
   Ref<SceneObject> _referenceSheet;     // made on first use, then only hidden and shown
   Ref<Dialog> lastSavingDialog;
+  std::string loadoutDialogTemplate;  // carries a LoadoutDialog
+  Ref<LoadoutDialog> _loadoutDialog;  // made on first use, then only hidden and shown
 
   DialogManager();
   ~DialogManager() override;
@@ -55,6 +59,11 @@ class DialogManager : public Component {
   // A new statistics dialog in the game layer, filled by its own Init with these arguments.
   void ShowGameStatsDialog(const std::string& title, const std::string& rewardMessage, const std::string& buttonLabel,
                            int coinsWon, bool showRewardSelector, GameResult result, GameRewardType rewardType);
+
+  // The one loadout dialog, shown again (or made) in the menu layer and loaded for one or two
+  // rivals; onComplete runs only when the player confirms.
+  void ShowLoadoutDialog(std::function<void()> onComplete, bool selectTwoRivals);
+  LoadoutDialog* GetLoadoutDialog() const { return _loadoutDialog.Get(); }  // its last state, also while hidden
 
   // Shows the rules sheet (made on first use) in the live layer, closing the pause dialog first,
   // or hides it again.

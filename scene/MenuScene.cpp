@@ -13,6 +13,7 @@
 #include "presentation/DialogManager.h"
 #include "presentation/DialogTemplates.h"
 #include "presentation/GameButton.h"
+#include "scene/CollectionViews.h"
 #include "scene/MatchPalette.h"
 #include "scene/MatchSprites.h"
 #include "scene/SceneBuild.h"
@@ -241,13 +242,17 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
   menu.phoneCanvas = canvas;
   canvasObject->AddComponent<AndroidBackButtonManager>();
   BuildBackdrop(*canvasObject);
+  CollectionViews::Prepare(runtime, sprites, menu, *canvasObject);
 
   const char* titles[] = {"Cards", "Rivals", nullptr, "Card Packs", "Shop", "Campaigns", "Empire"};
   for (int i = 0; i < 7; ++i) {
     if (i == MainMenuManager::MAIN_MENU_VIEW) {
       SceneObject* main = SceneBuild::Stretched(*canvasObject, "MainMenuView");
       BuildMainView(*main, menu);
+      CollectionViews::BuildPackBadge(*main, menu);
       menu.views[i] = main;
+    } else if (SceneObject* built = CollectionViews::BuildView(i, *canvasObject, menu)) {
+      menu.views[i] = built;
     } else {
       menu.views[i] = BuildPlaceholderView(*canvasObject, titles[i], menu);
     }
