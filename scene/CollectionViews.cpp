@@ -120,7 +120,7 @@ GameScrollbar* AddScrollbar(SceneObject& parent, Vec2 position, float height, Sc
 // ---- templates -----------------------------------------------------------------------------------
 
 void BuildPhaseIcon(SceneObject& root) {
-  root.SetSize({26, 26});
+  root.SetSize({30, 30});
   Image* image = root.AddComponent<Image>();
   auto* icon = root.AddComponent<CardPhaseIndicator>();
   icon->image = image;
@@ -133,12 +133,11 @@ void BuildTypeTab(SceneObject& root) {
   Image* face = root.AddComponent<Image>();
   face->color = kTab;
   face->raycastTarget = true;
-  Image* tint = SceneBuild::AddImage(root, "Tint", {0, 0}, size - Vec2{4, 4}, Color::White());
-  tint->color.a = 0.12f;
+  Image* tint = SceneBuild::AddImage(root, "Face", {0, 0}, size - Vec2{4, 4}, Color::White());
   auto* tab = root.AddComponent<FilterButton>();
   tab->buttonImage = tint;
-  tab->icon = SceneBuild::AddImage(root, "Icon", {-42, 0}, {34, 34}, Color::White());
-  tab->text = AddLabel(root, "Name", {16, 0}, {88, 40}, "", 17, MatchPalette::LIGHT_TEXT);
+  tab->icon = SceneBuild::AddImage(root, "Icon", {-40, 0}, {40, 40}, Color::White());
+  tab->text = AddLabel(root, "Name", {18, 0}, {84, 40}, "", 17, MatchPalette::INK);
   tab->text->bold = true;
   tab->text->bestFit = true;
   tab->text->minFontSize = 11;
@@ -160,8 +159,8 @@ void BuildRivalButton(SceneObject& root) {
   auto* tab = root.AddComponent<FilterButton>();
   tab->selectedHighlightImage = SceneBuild::AddImage(root, "Selected", {0, 0}, size, MatchPalette::ACCENT);
   SceneBuild::AddImage(root, "Inner", {0, 0}, size - Vec2{6, 6}, kTab);
-  tab->bgImage = SceneBuild::AddImage(root, "Frame", {-84, 0}, {54, 54}, Color::White());
-  tab->icon = SceneBuild::AddImage(root, "Portrait", {-84, 0}, {46, 46}, Color::White());
+  tab->bgImage = SceneBuild::AddImage(root, "Frame", {-84, 0}, {50, 50}, Color::White());
+  tab->icon = SceneBuild::AddImage(root, "Portrait", {-84, 0}, {40, 40}, Color::White());
   tab->icon->gameObject().AddComponent<RivalFace>();
   tab->icon->raycastTarget = true;
   tab->text = AddLabel(root, "Name", {30, 0}, {150, 44}, "", 20, MatchPalette::LIGHT_TEXT, Alignment::MiddleLeft);
@@ -178,7 +177,7 @@ void BuildLockedSlot(SceneObject& root) {
   root.SetSize(kCard);
   root.AddComponent<Image>()->color = kLocked;
   SceneBuild::AddOutline(root, "Frame", {0, 0}, kCard, MatchPalette::PANEL_LINE, 2);
-  SceneBuild::AddImage(root, "Lock", {0, 22}, {54, 54}, Color::White(), "lockIcon");
+  SceneBuild::AddImage(root, "Lock", {0, 22}, {50, 50}, Color::White(), "lockIcon");
   AddLabel(root, "Caption", {0, -28}, {100, 24}, "Locked", 16, MatchPalette::DIM_TEXT)->bold = true;
   Text* progress = AddLabel(root, "Description", {0, -54}, {100, 26}, "0/2", 20, MatchPalette::LIGHT_TEXT);
   progress->bold = true;
@@ -442,7 +441,7 @@ void CollectionViews::BuildPackBadge(SceneObject& mainView, MainMenuManager& men
   Button* button = AddButton(mainView, "CardPacks", {-560, -196}, {150, 64}, kPackPurple, "", 20,
                              MatchPalette::LIGHT_TEXT, Call(&menu, &MainMenuManager::OpenCardPackView));
   SceneObject& badge = button->gameObject();
-  SceneBuild::AddImage(badge, "Icon", {-46, 0}, {44, 44}, Color::White(), "cardPack");
+  SceneBuild::AddImage(badge, "Icon", {-46, 0}, {40, 40}, Color::White(), "cardPack");
   AddLabel(badge, "Caption", {22, 0}, {90, 40}, "Packs", 20, MatchPalette::LIGHT_TEXT)->bold = true;
   Image* count = SceneBuild::AddImage(badge, "Count", {70, 28}, {34, 34}, MatchPalette::ATTACK);
   auto* pack = badge.AddComponent<CardPack>();
