@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cards/Card.h"
 #include "cards/CardSeams.h"
 #include "cards/GameData.h"
+#include "cards/Rival.h"
 #include "cards/Stat.h"
 #include "engine/GameEngine.h"
 #include "metagame/MetagameManager.h"
@@ -240,7 +242,6 @@ void BuildLoadoutDialog(SceneObject& root) {
   dialog->descriptionText->bestFit = true;
   dialog->descriptionText->minFontSize = 14;
   dialog->descriptionText->maxFontSize = 20;
-  AddLabel(*panel, "CardsCaption", {150, 160}, {700, 28}, "Guaranteed cards", 18, MatchPalette::DIM_TEXT)->bold = true;
   const float slotsWidth = 3 * kCard.x + 2 * kCardGap;
   const Vec2 slotsAt{150, 60};
   SceneObject* locked = SceneBuild::Child(*panel, "LockedSlots", slotsAt, {slotsWidth, kCard.y});
@@ -263,17 +264,22 @@ void BuildLoadoutDialog(SceneObject& root) {
   Button* edit = AddButton(*panel, "Edit", {150 + slotsWidth / 2 + 60, 60}, {76, 76}, kSecondary, "\u270E", 34,
                            MatchPalette::LIGHT_TEXT, Call(dialog, &LoadoutDialog::HandleEditButton));
   dialog->editButton = &edit->gameObject();
+  // The caption of the pins goes with the way to change them: both stand only for one rival.
+  const Vec2 editAt = edit->gameObject().localPosition();
+  AddLabel(edit->gameObject(), "CardsCaption", Vec2{150, 160} - editAt, {700, 28}, "Guaranteed cards", 18,
+           MatchPalette::DIM_TEXT)
+      ->bold = true;
 
   // The collection's counts by type.
   dialog->statsDescriptionText =
-      AddLabel(*panel, "CountsCaption", {150, -52}, {700, 28}, "Cards in your collection", 18, MatchPalette::DIM_TEXT);
+      AddLabel(*panel, "CountsCaption", {150, -70}, {700, 28}, "Cards in your collection", 18, MatchPalette::DIM_TEXT);
   dialog->statsDescriptionText->bold = true;
-  SceneObject* icons = SceneBuild::Child(*panel, "TypeIcons", {150, -100}, {9 * 70.0f, 56});
+  SceneObject* icons = SceneBuild::Child(*panel, "TypeIcons", {150, -116}, {9 * 70.0f, 56});
   auto* iconRow = icons->AddComponent<HorizontalLayoutGroup>();
   iconRow->spacing = 16;
   iconRow->childAlignment = Alignment::MiddleCenter;
   dialog->statsParent = icons;
-  SceneObject* counts = SceneBuild::Child(*panel, "TypeCounts", {150, -146}, {9 * 70.0f, 28});
+  SceneObject* counts = SceneBuild::Child(*panel, "TypeCounts", {150, -162}, {9 * 70.0f, 28});
   auto* countRow = counts->AddComponent<HorizontalLayoutGroup>();
   countRow->spacing = 16;
   countRow->childAlignment = Alignment::MiddleCenter;
@@ -363,7 +369,7 @@ SceneObject* BuildPackView(SceneObject& canvas, MainMenuManager& menu) {
   AddLabel(*view, "ScienceCaption", {520, 200}, {160, 26}, "Science", 18, MatchPalette::DIM_TEXT);
   // Where the three items land.
   for (int i = 0; i < OpenCardPackView::ITEMS_PER_PACK; ++i)
-    packs->targetLocationObjects.emplace_back(SceneBuild::Child(*view, "Place" + std::to_string(i), {(i - 1) * 220.0f, 0}, kCard));
+    packs->targetLocationObjects.emplace_back(SceneBuild::Child(*view, "Place" + std::to_string(i), {(i - 1) * 270.0f, -10}, kCard));
   view->SetActive(false);
   return view;
 }
@@ -388,9 +394,19 @@ void CollectionViews::Prepare(Runtime& runtime, SpriteRegistry& sprites, MainMen
   runtime.RegisterTemplate(PACK_BURST, BuildPackBurst);
   runtime.RegisterTemplate(LOADOUT_DIALOG, BuildLoadoutDialog);
 
+  // Every rival's portrait, in table order: the table is read from its text, as the data loads later.
   std::vector<std::string> rivalIDs;
-  if (GameData* data = GameData::instance)
-    for (const Rival& rival : data->rivals) rivalIDs.push_back(rival.rivalID);
+  if (GameData* data = GameData::instance) {
+    std::istringstream table(data->rivalsData);
+    std::string line;
+    std::getline(table, line);  // the header
+    while (std::getline(table, line)) {
+      std::vector<std::string> cells = GameEngine::ParseLine(line, true);
+      if (cells.size() <= Rival::idIndex || cells[Rival::idIndex].empty()) continue;
+      if (std::find(rivalIDs.begin(), rivalIDs.end(), cells[Rival::idIndex]) == rivalIDs.end())
+        rivalIDs.push_back(cells[Rival::idIndex]);
+    }
+  }
   MatchSprites::Declare(sprites, rivalIDs);
   const std::pair<const char*, Color> rarities[] = {{"Starter", Color(0.42f, 0.36f, 0.3f)},
                                                     {"Common", Color(0.55f, 0.57f, 0.6f)},

@@ -36,6 +36,7 @@ constexpr float kDealOvershoot = 1.3f;
 constexpr float kPunchSeconds = 0.5f;
 constexpr float kExplodeDelay = 0.1f;
 constexpr float kFloatHeight = 10;
+constexpr Vec2 kItemScale{1.4f, 1.4f};  // the pack's items show larger than the collection's cards
 
 User* Profile() { return MainMenuManager::instance ? &MainMenuManager::instance->user : nullptr; }
 
@@ -271,7 +272,7 @@ void OpenCardPackView::AddCardToView(const std::string& cardID) {
   Card* card = data->CreateCard(cardID);
   card->gameObject().SetParent(&gameObject(), false);
   card->gameObject().SetLocalPosition({0, 0});
-  card->gameObject().localScale = {1, 1};
+  card->gameObject().localScale = kItemScale;
   card->gameObject().SetActive(true);
   openCardPackViewCards.emplace_back(&card->gameObject());
   card->RefreshUI(nullptr);
@@ -281,6 +282,7 @@ RivalCard* OpenCardPackView::AddRivalCardToView(const std::string& rivalID) {
   MetagameManager* metagame = MetagameManager::instance;
   if (!metagame) return nullptr;
   SceneObject* object = metagame->CreateRivalCard(rivalID, &gameObject());
+  object->localScale = kItemScale;
   openCardPackViewCards.emplace_back(object);
   RivalCard* card = object->GetComponent<RivalCard>();
   card->tooltipOverride = RIVAL_CARD_TOOLTIP;
@@ -403,7 +405,10 @@ void OpenCardPackView::ReleaseCards() {
     for (const Ref<SceneObject>& item : *list) {
       if (!item) continue;
       if (CardEffects* effects = item->GetComponent<CardEffects>()) effects->StopFloating();
-      if (Card* card = item->GetComponent<Card>()) card->Release();
+      if (Card* card = item->GetComponent<Card>()) {
+        item->localScale = {1, 1};
+        card->Release();
+      }
       else runtime().Destroy(item.Get());
     }
     list->clear();
