@@ -243,10 +243,13 @@ void OpenCardPackView::LoadWithCardPackData(const User::CardPackData& pack) {
   std::vector<Ref<SceneObject>> items = openCardPackViewCards;
   std::vector<Ref<SceneObject>> places = targetLocationObjects;
   Ref<OpenCardPackView> self(this);
+  // An item given back meanwhile (the player left) is no longer the view's child and stays still.
+  Ref<SceneObject> here(&gameObject());
+  auto stillHere = [here](const Ref<SceneObject>& item) { return item && here && item->parent() == here.Get(); };
   AnimationManager2::AddAction(
-      [items, places](PendingAction2* node) {
+      [items, places, stillHere](PendingAction2* node) {
         for (size_t i = 0; i < items.size() && i < places.size(); ++i) {
-          if (!items[i] || !places[i]) continue;
+          if (!stillHere(items[i]) || !places[i]) continue;
           TweenPtr move = Tweens::Move(items[i].Get(), places[i]->position(), kDealSeconds);
           move->SetDelay(kDealDelay).SetEase(EaseType::InBack, kDealOvershoot);
           AnimationManager2::AddTween(move, node);
@@ -259,9 +262,9 @@ void OpenCardPackView::LoadWithCardPackData(const User::CardPackData& pack) {
       },
       root);
   AnimationManager2::AddAction(
-      [items](PendingAction2*) {
+      [items, stillHere](PendingAction2*) {
         for (const Ref<SceneObject>& item : items)
-          if (item) Tweens::PunchPosition(item.Get(), {0, 1}, kPunchSeconds, 10, 1);
+          if (stillHere(item)) Tweens::PunchPosition(item.Get(), {0, 1}, kPunchSeconds, 10, 1);
       },
       root);
 }
@@ -382,16 +385,16 @@ void OpenCardPackView::OnDoneButtonClicked() {
   else Load();
 }
 
-void OpenCardPackView::HandleClose() {
-  if (User* user = Profile(); user && totalScienceStat) totalScienceStat->Set(nullptr, user->science);
-  OnDoneButtonClicked();
-  Show(doneButton, false);
-  if (MainMenuManager::instance) MainMenuManager::instance->MainMenu();
-}
-
 void OpenCardPackView::OnBackButtonClicked() {
   ReleaseCards();
   CloseCardPackView();
+}
+
+// Every way out of the view (back, done, the back key) gives the items back and stops the bobbing.
+void OpenCardPackView::OnDisable() {
+  ReleaseCards();
+  if (cardPackTween) cardPackTween->Kill();
+  cardPackTween.reset();
 }
 
 void OpenCardPackView::CloseCardPackView() {
@@ -405,6 +408,7 @@ void OpenCardPackView::ReleaseCards() {
     for (const Ref<SceneObject>& item : *list) {
       if (!item) continue;
       if (CardEffects* effects = item->GetComponent<CardEffects>()) effects->StopFloating();
+      Tweens::KillTweensOf(item.Get());
       if (Card* card = item->GetComponent<Card>()) {
         item->localScale = {1, 1};
         card->Release();

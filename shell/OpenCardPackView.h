@@ -27,6 +27,7 @@ class OpenCardPackView : public Component, public IRivalCardClickHandler {
   static constexpr const char* RIVAL_CARD_TOOLTIP = "Collect rival cards to unlock rival slots";
 
   OpenCardPackView();
+  void OnDisable() override;
 
   /* STATE */
   User::CardPackData currentCardPackData;
@@ -63,7 +64,6 @@ class OpenCardPackView : public Component, public IRivalCardClickHandler {
   void DoneCard(SceneObject& item);
   void AnimateScienceStat(CardEffects& cardEffects);
   void OnDoneButtonClicked();
-  void HandleClose();
   void OnBackButtonClicked();
   void CloseCardPackView();
   void ReleaseCards();

@@ -143,6 +143,21 @@ TEST_F(OpenCardPackViewTest, WithoutAPackTheViewOffersTheStore) {
   EXPECT_FALSE(ViewShown());
 }
 
+TEST_F(OpenCardPackViewTest, LeavingDuringTheRevealGivesTheItemsBack) {
+  user().cardPacks = 2;
+  Click("CardPacks");
+  Click(view().openCardPackButton.Get());
+  Frames(5);  // mid-deal
+  menu().MainMenu();  // as the back key leaves
+  EXPECT_FALSE(ViewShown());
+  EXPECT_TRUE(Items().empty());
+  Frames(30);
+  Click("CardPacks");
+  EXPECT_TRUE(Items().empty());
+  EXPECT_TRUE(view().openCardPackButton->activeSelf());
+  EXPECT_EQ(view().cardPackText->text, "1");
+}
+
 TEST_F(OpenCardPackViewTest, NothingLeftToUnlockKeepsThePack) {
   user().SetUnlockedCardsWithoutSavingLocally(GameData::instance->GetUnlockableCards());
   for (const Rival& rival : GameData::instance->rivals) user().GetRivalData(rival.rivalID).xp = MetagameManager::maxRivalXP();
