@@ -439,6 +439,10 @@ void CollectionViews::Prepare(Runtime& runtime, SpriteRegistry& sprites, MainMen
     const User::RivalData* rival = owner->user.FindRivalData(owner->user.rivalID());
     return rival && std::find(rival->pinnedCards.begin(), rival->pinnedCards.end(), cardID) != rival->pinnedCards.end();
   };
+  CardSeams::refreshCardsView = [owner] {
+    SceneObject* view = owner ? owner->views[0].Get() : nullptr;
+    if (CardsView* cards = view ? view->GetComponent<CardsView>() : nullptr) cards->RefreshUI();
+  };
   CardSeams::viewCardClicked = [](CardView view, Card& card) {
     if (view != CardView::OPEN_CARD_PACK) return;
     if (OpenCardPackView* packs = card.gameObject().GetComponentInParent<OpenCardPackView>()) packs->HandleCardClick(card);

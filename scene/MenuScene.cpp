@@ -35,7 +35,7 @@ constexpr float kViewRowY = -292;
 constexpr float kTopBarY = 330;
 
 // The rivals whose portraits stand on the menu's cards.
-const std::vector<std::string> kMenuRivals = {"ziana", "nairi", "kubra", "halvar"};
+const std::vector<std::string> kMenuRivals = {"ziana", "nairi", "kubra", "lorenzo"};
 
 Text* Label(SceneObject& parent, Vec2 size, const std::string& text, int fontSize, Color color) {
   Text* label = SceneBuild::AddText(parent, "Label", {0, 0}, size, fontSize, Alignment::MiddleCenter);

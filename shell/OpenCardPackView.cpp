@@ -447,8 +447,11 @@ void OpenCardPackView::CheatRivalPack() {
   }
   Ref<OpenCardPackView> self(this);
   if (GameSparksManager::instance)
-    GameSparksManager::instance->OpenCardPack(pack, [self](bool, const User::CardPackData& opened) {
-      if (self) self->LoadWithCardPackData(opened);
+    GameSparksManager::instance->OpenCardPack(pack, [self](bool success, const User::CardPackData& opened) {
+      if (!self) return;
+      // Only a booked pack is shown as gained.
+      if (success) self->LoadWithCardPackData(opened);
+      else self->Load();
     });
 }
 
