@@ -1,6 +1,7 @@
 #include "scene/CollectionViews.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -89,6 +90,26 @@ std::function<void()> Call(C* target, void (C::*call)()) {
   };
 }
 
+// Grows a scroll view's content downwards to hold its laid-out children, so that the view scrolls
+// over all of them.
+class FitContentHeight : public Component {
+ public:
+  float minHeight = 0;
+  float bottomPadding = 14;
+  void LateUpdate() override {
+    SceneObject& content = gameObject();
+    const Rect own = content.rect();
+    const float top = own.y + own.height;
+    float lowest = top;
+    for (int i = 0; i < content.ChildCount(); ++i) {
+      SceneObject* child = content.GetChild(i);
+      if (child->activeSelf()) lowest = std::min(lowest, child->localPosition().y + child->rect().y);
+    }
+    const float height = std::max(minHeight, top - lowest + bottomPadding);
+    if (std::abs(height - own.height) > 0.5f) content.SetSize({own.width, height});
+  }
+};
+
 // A scroll view: a clipping viewport with its content anchored at the top.
 ScrollRect* AddScrollView(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, bool vertical) {
   SceneObject* view = SceneBuild::Child(parent, name, position, size);
@@ -102,6 +123,7 @@ ScrollRect* AddScrollView(SceneObject& parent, const std::string& name, Vec2 pos
   content->anchorMin = content->anchorMax = {0.5f, 1};
   content->pivot = {0.5f, 1};
   content->anchoredPosition = {0, 0};
+  content->AddComponent<FitContentHeight>()->minHeight = size.y;
   scroll->content = content;
   return scroll;
 }

@@ -10,8 +10,11 @@
 #include "cards/Stat.h"
 #include "platform/ui/CanvasDrawList.h"
 #include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Slider.h"
 #include "presentation/CardEffects.h"
 #include "presentation/FilterButton.h"
+#include "presentation/GameScrollbar.h"
 #include "shell/CardsView.h"
 
 namespace korvath {
@@ -121,6 +124,36 @@ TEST_F(CardsViewTest, PictureOfTheCollection) {
     EXPECT_TRUE(isDrawn(card->titleText.Get())) << card->cardID;
     EXPECT_TRUE(isDrawn(card->bgImage.Get())) << card->cardID;
   }
+}
+
+TEST_F(CardsViewTest, TheWheelScrollsTheGridDownToItsLastRow) {
+  Click("Cards");
+  Frames(3);
+  ScrollRect* grid = view().allCardsGrid->gameObject().parent()->GetComponent<ScrollRect>();
+  ASSERT_TRUE(grid);
+  Vec2 corners[4];
+  grid->gameObject().GetWorldCorners(corners);
+  const float viewBottom = corners[0].y;
+  Card* last = Grid().back();
+  last->gameObject().GetWorldCorners(corners);
+  ASSERT_LT(corners[0].y, viewBottom);  // below the view at first
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 640;
+  move.motion.y = 400;
+  SDL_PushEvent(&move);
+  for (int i = 0; i < 40; ++i) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;
+    wheel.wheel.preciseY = -1;
+    SDL_PushEvent(&wheel);
+    Frames(1);
+  }
+  Frames(3);
+  last->gameObject().GetWorldCorners(corners);
+  EXPECT_GE(corners[0].y, viewBottom - 1);
+  EXPECT_LT(view().scrollbar->GetComponent<Slider>()->value(), 0.5f);  // the slider follows
 }
 
 TEST_F(CardsViewTest, ThePrintSheetListsTheStarterCardsOfEveryType) {
