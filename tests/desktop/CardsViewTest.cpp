@@ -8,7 +8,6 @@
 #include "cards/CardSeams.h"
 #include "cards/GameData.h"
 #include "cards/Stat.h"
-#include "platform/ui/CanvasDrawList.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
@@ -107,22 +106,16 @@ TEST_F(CardsViewTest, PictureOfTheCollection) {
   Click("Cards");
   Frames(10);
   Shot("cards.png");
-  CanvasDrawList drawn;
-  drawn.Build(host->runtime());
-  auto isDrawn = [&](const Graphic* graphic) {
-    return std::any_of(drawn.items().begin(), drawn.items().end(),
-                       [graphic](const DrawItem& item) { return item.graphic == graphic; });
-  };
   // Every tab shows its type's icon and name; the first row of cards shows names and frames.
   for (const std::string& type : Card::ORDERED_TYPES) {
     FilterButton* tab = Tab(type)->GetComponent<FilterButton>();
-    EXPECT_TRUE(isDrawn(tab->icon.Get())) << type;
-    EXPECT_TRUE(isDrawn(tab->text.Get())) << type;
+    EXPECT_TRUE(Drawn(tab->icon.Get())) << type;
+    EXPECT_TRUE(Drawn(tab->text.Get())) << type;
   }
   for (size_t i = 0; i < 4; ++i) {
     Card* card = Grid()[i];
-    EXPECT_TRUE(isDrawn(card->titleText.Get())) << card->cardID;
-    EXPECT_TRUE(isDrawn(card->bgImage.Get())) << card->cardID;
+    EXPECT_TRUE(Drawn(card->titleText.Get())) << card->cardID;
+    EXPECT_TRUE(Drawn(card->bgImage.Get())) << card->cardID;
   }
 }
 

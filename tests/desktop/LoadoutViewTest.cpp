@@ -12,7 +12,6 @@
 #include "engine/GameEngine.h"
 #include "metagame/LocalStorageManager.h"
 #include "metagame/RivalCard.h"
-#include "platform/ui/CanvasDrawList.h"
 #include "presentation/FilterButton.h"
 #include "scene/MenuScene.h"
 #include "shell/LoadoutDialog.h"
@@ -111,6 +110,14 @@ TEST_F(LoadoutViewTest, TheFullFormShowsEveryRivalTheSlotsToEarnAndRefusesALocke
   EXPECT_EQ(LockedPanels(), std::vector<std::string>{"1/3"});
   Frames(5);
   Shot("loadout_full.png");
+  for (const char* id : {"ziana", "nairi", "kubra"}) {
+    FilterButton* button = Button(id)->GetComponent<FilterButton>();
+    EXPECT_TRUE(Drawn(button->icon.Get())) << id;  // the portrait, not a letter
+    EXPECT_TRUE(Drawn(button->text.Get())) << id;
+  }
+  for (const Ref<Card>& card : loadout()->pinnedCards) EXPECT_TRUE(Drawn(card->titleText.Get())) << card->cardID;
+  EXPECT_TRUE(Drawn(Named(*loadout()->lockedSlots[2], "Description")->GetComponent<Text>()));
+  for (const Ref<Text>& count : loadout()->labels) EXPECT_TRUE(Drawn(count.Get()));
 
   Click(Button("kubra"));  // no slot: three panels, and play refuses it
   EXPECT_TRUE(Pinned().empty());

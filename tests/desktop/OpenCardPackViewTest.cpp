@@ -13,7 +13,6 @@
 #include "cards/Stat.h"
 #include "metagame/MetagameManager.h"
 #include "metagame/RivalCard.h"
-#include "platform/ui/CanvasDrawList.h"
 #include "platform/ui/InputField.h"
 #include "presentation/CardEffects.h"
 #include "presentation/GlowBadge.h"
@@ -120,6 +119,11 @@ TEST_F(OpenCardPackViewTest, APackOpenedOfflineShowsWhatTheSaveBookedTurnedOverO
     if (pack == 2) {
       Frames(30);
       Shot("pack_turned.png");
+      for (SceneObject* item : Items()) {
+        Card* card = item->GetComponent<Card>();
+        const Text* name = card ? card->titleText.Get() : item->GetComponent<RivalCard>()->titleText.Get();
+        EXPECT_TRUE(Drawn(name)) << item->name();
+      }
     }
     Click(view().doneButton.Get());
     if (pack == 2) {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "platform/files/FileStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasDrawList.h"
 #include "platform/ui/Text.h"
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
@@ -89,6 +91,14 @@ class ShellDriver : public ::testing::Test {
       if (SceneObject* deeper = Named(*child, name)) return deeper;
     }
     return nullptr;
+  }
+
+  // Whether the graphic is drawn on the screen of this frame (shown, not clipped away).
+  bool Drawn(const Graphic* graphic) {
+    CanvasDrawList drawn;
+    drawn.Build(host->runtime());
+    return std::any_of(drawn.items().begin(), drawn.items().end(),
+                       [graphic](const DrawItem& item) { return item.graphic == graphic; });
   }
 
   // The open dialog on top of the menus, if any.
