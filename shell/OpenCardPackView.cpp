@@ -171,6 +171,7 @@ void OpenCardPackView::OpenCardPack() {
 }
 
 void OpenCardPackView::Booked(bool success, const User::CardPackData& opened) {
+  if (!gameObject().activeInHierarchy()) return;  // left meanwhile: the profile has the pack
   if (!success) {
     Load();  // nothing was spent
     return;
@@ -210,6 +211,7 @@ void OpenCardPackView::LoadWithCardPackData(const User::CardPackData& pack) {
     // Copies beyond the rival's full experience came as science: each carries its gain.
     for (int i = 0; i < rival.excessXP; ++i) {
       RivalCard* card = AddRivalCardToView(rival.rivalID);
+      if (!card) continue;
       AddOrUpdateDictionary(notifiedRivalXP, rival.rivalID, 0);
       const int gain = data ? ScienceGain(data->GetRarityOfRivalID(rival.rivalID)) : 0;
       if (CardEffects* effects = card->GetComponent<CardEffects>()) {
