@@ -14,10 +14,12 @@
 #include "platform/runtime/Log.h"
 #include "platform/ui/Text.h"
 #include "presentation/AudioManager.h"
+#include "presentation/DialogManager.h"
 #include "scene/MatchManagers.h"
 #include "scene/MenuScene.h"
 #include "scene/TutorialMatch.h"
 #include "scripted/CampaignManager.h"
+#include "shell/LoadoutDialog.h"
 
 namespace korvath {
 namespace {
@@ -204,13 +206,17 @@ void ShellWindow::BuildMatch(MatchRoad road) {
   // The player's switches go into the match, whose profile is not the loaded one.
   const Switches switches = CurrentSwitches();
   const bool batterySaver = menu_->IsBatterySaverEnabled();
+  // The loadout's rivals: the player's, and in pass and play the second seat's.
+  std::array<std::string, 2> rivalIDs{menu_->user.rivalID(), ""};
+  LoadoutDialog* loadout = DialogManager::instance ? DialogManager::instance->GetLoadoutDialog() : nullptr;
+  if (road == MatchRoad::PassAndPlay && loadout) rivalIDs[1] = loadout->currentRivalID2;
   ClearScene();
   match_ = std::make_unique<WindowMatch>(
       host_, tables_, KindOf(road), std::nullopt, SeatsOf(road),
       [this] {
         if (menu_) menu_->HandleGameOver();
       },
-      road == MatchRoad::Campaign ? levelID_ : "", road == MatchRoad::Online ? server_ : std::nullopt,
+      road == MatchRoad::Campaign ? levelID_ : "", rivalIDs, road == MatchRoad::Online ? server_ : std::nullopt,
       friendPassword_);
   menu_ = &match_->match().menu();
   menu_->roads = Roads();

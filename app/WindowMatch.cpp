@@ -30,10 +30,11 @@ class AfterStatistics : public Component {
 
 WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind,
                          std::optional<int32_t> seed, const SeatKinds& seats, std::function<void()> afterStatistics,
-                         const std::string& campaignLevelID, std::optional<ServerAddress> server,
-                         const std::string& friendPassword) {
+                         const std::string& campaignLevelID, const std::array<std::string, 2>& rivalIDs,
+                         std::optional<ServerAddress> server, const std::string& friendPassword) {
   LocalMatch::Options options;
   options.campaignLevelID = campaignLevelID;
+  options.rivalIDs = rivalIDs;
   options.kind = kind;
   options.cardsTable = tables.cards;
   options.rivalsTable = tables.rivals;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,8 +24,8 @@ class WindowMatch {
   // Online (kind Online) the match is found on server, or in the friend room of friendPassword.
   WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind, std::optional<int32_t> seed,
               const SeatKinds& seats = {SeatKind::Random, SeatKind::Random}, std::function<void()> afterStatistics = {},
-              const std::string& campaignLevelID = "", std::optional<ServerAddress> server = std::nullopt,
-              const std::string& friendPassword = "");
+              const std::string& campaignLevelID = "", const std::array<std::string, 2>& rivalIDs = {},
+              std::optional<ServerAddress> server = std::nullopt, const std::string& friendPassword = "");
   ~WindowMatch();
   WindowMatch(const WindowMatch&) = delete;
   WindowMatch& operator=(const WindowMatch&) = delete;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "cards/GameData.h"
+#include "metagame/MetagameManager.h"
 #include "metagame/ProfileBackend.h"
 #include "platform/console/DevConsole.h"
 #include "platform/files/FileStore.h"
@@ -326,15 +328,35 @@ bool LocalStorageManager::BuyCardPack(int coins, int cardPacks) {
   return true;
 }
 
-bool LocalStorageManager::OpenCardPack(const User::CardPackData& cardPackData) {
+bool LocalStorageManager::OpenCardPack(User::CardPackData& cardPackData) {
   User* user = Profile();
   if (!user || user->cardPacks <= 0) return false;
   --user->cardPacks;
-  for (const User::RivalData& copy : cardPackData.rivalDatas) user->GetRivalData(copy.rivalID).xp = copy.xp;
+  GameData* data = GameData::instance;
+  auto gainOf = [](RarityEnum rarity) {
+    size_t index = static_cast<size_t>(rarity);
+    return index < MetagameManager::scienceGainPerRarity.size() ? MetagameManager::scienceGainPerRarity[index] : 0;
+  };
+  // A rival holds at most its full experience; every copy beyond it, and every recycled card,
+  // turns into science.
+  int science = 0;
+  for (User::RivalData& copy : cardPackData.rivalDatas) {
+    const int beyond = std::max(0, copy.xp - MetagameManager::maxRivalXP());
+    copy.xp -= beyond;
+    copy.addedXP = std::max(0, copy.addedXP - beyond);
+    copy.excessXP += beyond;
+    user->GetRivalData(copy.rivalID).xp = copy.xp;
+    if (data) science += copy.excessXP * gainOf(data->GetRarityOfRivalID(copy.rivalID));
+  }
   std::vector<std::string> cards = user->unlockedCards();
   for (const std::string& id : cardPackData.cardIDs)
     if (!Contains(cards, id)) cards.push_back(id);
+  if (data)
+    for (const std::string& id : cardPackData.recycledCardIDs)
+      if (data->IsValidCardID(id)) science += gainOf(data->GetCardRarity(id));
   user->SetUnlockedCardsWithoutSavingLocally(std::move(cards));
+  user->science += science;
+  cardPackData.science = user->science;
   user->hasLocalSave = true;
   SaveUser(*user);
   return true;

@@ -55,7 +55,9 @@ class LocalStorageManager : public Component {
   bool ClaimCampaignReward(const std::string& campaignID, int levelClaimed);
   bool CraftCard(int science, const std::string& cardID);
   bool BuyCardPack(int coins, int cardPacks);
-  bool OpenCardPack(const User::CardPackData& cardPackData);
+  // Books the drawn pack and writes back what it booked: rival copies beyond full experience become
+  // excessXP, and they and the recycled cards add their science.
+  bool OpenCardPack(User::CardPackData& cardPackData);
   bool SetCurrentQuests(const std::vector<User::QuestData>& questDatas,
                         const std::optional<std::string>& completedIntroQuestID, std::optional<int> lastQuestTime,
                         std::optional<int> lastQuestDismissTime);

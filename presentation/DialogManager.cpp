@@ -17,6 +17,7 @@
 #include "presentation/SpriteReferences.h"
 #include "scripted/TutorialDialog.h"
 #include "services/LogError.h"
+#include "shell/LoadoutDialog.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -195,6 +196,22 @@ void DialogManager::ShowTutorialDialog() {
 
 bool DialogManager::IsTutorialDialogShowing() const {
   return _tutorialDialog && _tutorialDialog->gameObject().activeInHierarchy();
+}
+
+void DialogManager::ShowLoadoutDialog(std::function<void()> onComplete, bool selectTwoRivals) {
+  if (!_loadoutDialog) {
+    SceneObject* object = runtime().Instantiate(loadoutDialogTemplate, dialogsParent.Get());
+    _loadoutDialog = object ? object->GetComponent<LoadoutDialog>() : nullptr;
+    if (!_loadoutDialog) {
+      LogError::Log("DialogManager: the loadout dialog template has no LoadoutDialog", false);
+      return;
+    }
+  }
+  LoadoutDialog& loadout = *_loadoutDialog;
+  loadout.gameObject().SetActive(true);
+  loadout.gameObject().SetAsLastSibling();
+  loadout.onComplete = std::move(onComplete);
+  loadout.Load(selectTwoRivals);
 }
 
 void DialogManager::ToggleReferenceSheet() {

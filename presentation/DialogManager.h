@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 
 namespace korvath {
 
+class LoadoutDialog;
 class SceneObject;
 class TutorialDialog;
 
@@ -38,6 +40,8 @@ class DialogManager : public Component {
   std::string tutorialDialogTemplate;   // the tutorial menu, carrying a TutorialDialog
   Ref<TutorialDialog> _tutorialDialog;  // made on first use in the menu layer, then only hidden and shown
   Ref<Dialog> lastSavingDialog;
+  std::string loadoutDialogTemplate;  // carries a LoadoutDialog
+  Ref<LoadoutDialog> _loadoutDialog;  // made on first use, then only hidden and shown
 
   DialogManager();
   ~DialogManager() override;
@@ -62,6 +66,10 @@ class DialogManager : public Component {
   // Shows the tutorial menu (made on first use) and refreshes its marks.
   void ShowTutorialDialog();
   bool IsTutorialDialogShowing() const;
+  // The one loadout dialog, shown again (or made) in the menu layer and loaded for one or two
+  // rivals; onComplete runs only when the player confirms.
+  void ShowLoadoutDialog(std::function<void()> onComplete, bool selectTwoRivals);
+  LoadoutDialog* GetLoadoutDialog() const { return _loadoutDialog.Get(); }  // its last state, also while hidden
 
   // Shows the rules sheet (made on first use) in the live layer, closing the pause dialog first,
   // or hides it again.

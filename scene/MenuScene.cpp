@@ -17,6 +17,7 @@
 #include "presentation/GameButton.h"
 #include "presentation/TooltipManager.h"
 #include "scene/CardTemplates.h"
+#include "scene/CollectionViews.h"
 #include "scene/HighlightTemplates.h"
 #include "scene/MatchPalette.h"
 #include "scene/MatchSprites.h"
@@ -42,7 +43,7 @@ constexpr float kViewRowY = -292;
 constexpr float kTopBarY = 330;
 
 // The rivals whose portraits stand on the menu's cards.
-const std::vector<std::string> kMenuRivals = {"ziana", "nairi", "kubra", "halvar"};
+const std::vector<std::string> kMenuRivals = {"ziana", "nairi", "kubra", "lorenzo"};
 
 Text* Label(SceneObject& parent, Vec2 size, const std::string& text, int fontSize, Color color) {
   Text* label = SceneBuild::AddText(parent, "Label", {0, 0}, size, fontSize, Alignment::MiddleCenter);
@@ -254,13 +255,17 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
   menu.phoneCanvas = canvas;
   canvasObject->AddComponent<AndroidBackButtonManager>();
   BuildBackdrop(*canvasObject);
+  CollectionViews::Prepare(runtime, sprites, menu);
 
   const char* titles[] = {"Cards", "Rivals", nullptr, "Card Packs", "Shop", "Campaigns", "Empire"};
   for (int i = 0; i < 7; ++i) {
     if (i == MainMenuManager::MAIN_MENU_VIEW) {
       SceneObject* main = SceneBuild::Stretched(*canvasObject, "MainMenuView");
       BuildMainView(*main, menu);
+      CollectionViews::BuildPackBadge(*main, menu);
       menu.views[i] = main;
+    } else if (SceneObject* built = CollectionViews::BuildView(i, *canvasObject, menu)) {
+      menu.views[i] = built;
     } else {
       menu.views[i] = BuildPlaceholderView(*canvasObject, titles[i], menu);
     }

@@ -336,7 +336,7 @@ void GameSparksManager::SetRivalData(const std::string& rivalID, const User::Riv
   request.apply = [=, this](const json& data) {
     User& u = *user();
     u.science = ReadInt(data, "science").value_or(u.science);
-    if (!doNotUpdateClientRivalDataOnReturn) UpdateUserUnlockedRivals(data.value("unlockedRivals", json::array()));
+    if (!doNotUpdateClientRivalDataOnReturn) UpdateUserUnlockedRivals(data.value("unlockedRivals", json::array()), true);
     SaveLocally();
     Refresh();
     Done(onComplete, true);
@@ -345,37 +345,56 @@ void GameSparksManager::SetRivalData(const std::string& rivalID, const User::Riv
 }
 
 // The server draws the pack: the answer's "pack" names what it held, and the metrics follow it.
-void GameSparksManager::OpenCardPack(const User::CardPackData& cardPackData, Callback onComplete) {
-  if (Offline()) return Twin([&](LocalStorageManager& local) { return local.OpenCardPack(cardPackData); }, onComplete, false);
-  Request request{"OpenCardPack", {{"data", ToJson(cardPackData)}}, "Error opening card pack..."};
+void GameSparksManager::OpenCardPack(const User::CardPackData& cardPackData, PackCallback onComplete) {
+  if (Offline()) {
+    User::CardPackData booked = cardPackData;
+    return Twin([&](LocalStorageManager& local) { return local.OpenCardPack(booked); },
+                [&](bool done) {
+                  if (onComplete) onComplete(done, booked);
+                },
+                false);
+  }
+  Request request{"OpenCardPack", json::object(), "Error opening card pack..."};
   request.retry = [=, this] { OpenCardPack(cardPackData, onComplete); };
   request.goOffline = request.retry;
-  request.onComplete = onComplete;
+  request.onComplete = [=](bool success) {
+    if (onComplete) onComplete(success, cardPackData);
+  };
   request.apply = [=, this](const json& data) {
     User& u = *user();
     u.cardPacks = ReadInt(data, "cardPacks").value_or(u.cardPacks);
     u.packsSinceEpic = ReadInt(data, "packsSinceEpic").value_or(u.packsSinceEpic);
     u.science = ReadInt(data, "science").value_or(u.science);
     u.SetUnlockedCardsWithoutSavingLocally(ReadStrings(data, "unlockedCards"));
-    UpdateUserUnlockedRivals(data.value("unlockedRivals", json::array()));
+    UpdateUserUnlockedRivals(data.value("unlockedRivals", json::array()), true);
     if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
     SaveLocally();
     Metric("OpenCardPack", 1);
     const json pack = data.value("pack", json::object());
+    User::CardPackData opened;
+    opened.cardIDs = ReadStrings(pack, "cardIDs");
+    opened.recycledCardIDs = ReadStrings(pack, "recycledCardIDs");
+    opened.hasEpic = ReadBool(pack, "hasEpic").value_or(false);
+    opened.science = u.science;
     int unlocked = static_cast<int>(u.unlockedCards().size());
-    for (const auto& cardID : ReadStrings(pack, "cardIDs")) Metric("GetCardFromPack", unlocked, cardID);
-    std::vector<std::string> recycled = ReadStrings(pack, "recycledCardIDs");
+    for (const auto& cardID : opened.cardIDs) Metric("GetCardFromPack", unlocked, cardID);
     const json gains = pack.value("recycledScience", json::array());
-    for (size_t i = 0; i < recycled.size(); ++i)
-      Metric("AddScience", i < gains.size() && gains[i].is_number_integer() ? gains[i].get<int>() : 0, "Pack", recycled[i]);
+    for (size_t i = 0; i < opened.recycledCardIDs.size(); ++i)
+      Metric("AddScience", i < gains.size() && gains[i].is_number_integer() ? gains[i].get<int>() : 0, "Pack",
+             opened.recycledCardIDs[i]);
     for (const auto& rival : pack.value("rivalDatas", json::array())) {
       std::string rivalID = ReadString(rival, "rivalID");
-      for (int i = 0; i < ReadInt(rival, "addedXP").value_or(0); ++i) Metric("GetRivalCardFromPack", 1, rivalID);
-      for (int i = 0; i < ReadInt(rival, "excessXP").value_or(0); ++i)
-        Metric("AddScience", ReadInt(rival, "scienceGain").value_or(0), "Pack", rivalID);
+      if (rivalID.empty()) continue;
+      User::RivalData record(rivalID);
+      record.addedXP = std::max(0, ReadInt(rival, "addedXP").value_or(0));
+      record.excessXP = std::max(0, ReadInt(rival, "excessXP").value_or(0));
+      if (const User::RivalData* now = u.FindRivalData(rivalID)) record.xp = now->xp;
+      for (int i = 0; i < record.addedXP; ++i) Metric("GetRivalCardFromPack", 1, rivalID);
+      for (int i = 0; i < record.excessXP; ++i) Metric("AddScience", ReadInt(rival, "scienceGain").value_or(0), "Pack", rivalID);
+      opened.rivalDatas.push_back(std::move(record));
     }
     Refresh();
-    Done(onComplete, true);
+    if (onComplete) onComplete(true, opened);
   };
   Send(std::move(request));
 }
@@ -533,7 +552,7 @@ void GameSparksManager::ResetUserCheat() {
 
 // ---- list rebuilds --------------------------------------------------------------------------------
 
-void GameSparksManager::UpdateUserUnlockedRivals(const json& list) {
+void GameSparksManager::UpdateUserUnlockedRivals(const json& list, bool keepUnsavedPins) {
   std::vector<User::RivalData> rivals;
   for (const auto& item : list.is_array() ? list : json::array()) {
     std::string rivalID = ReadString(item, "rivalID");
@@ -541,6 +560,11 @@ void GameSparksManager::UpdateUserUnlockedRivals(const json& list) {
     User::RivalData rival(rivalID);
     rival.xp = ReadInt(item, "xp").value_or(0);
     rival.pinnedCards = ReadStrings(item, "pinnedCards");
+    const User::RivalData* here = keepUnsavedPins ? user()->FindRivalData(rivalID) : nullptr;
+    if (here && here->dirty) {
+      rival.pinnedCards = here->pinnedCards;
+      rival.dirty = true;
+    }
     rivals.push_back(std::move(rival));
   }
   user()->unlockedRivals = std::move(rivals);

@@ -28,6 +28,8 @@ class GameSparksManager : public Component, public ProfileBackend {
   using LoginCallback = std::function<void(bool success, bool refused)>;
   using Action = std::function<void()>;
   using RewardCallback = std::function<void(bool success, int coinsGranted)>;
+  // The pack as booked: the server's draw online, the local save's booking of the drawn pack offline.
+  using PackCallback = std::function<void(bool success, const User::CardPackData& opened)>;
 
   // The list wrappers sent as JSON attributes.
   struct CardIDsList {
@@ -106,7 +108,9 @@ class GameSparksManager : public Component, public ProfileBackend {
   void ClaimCampaignReward(const std::string& campaignID, int levelClaimed, Callback onComplete);
   void SetRivalData(const std::string& rivalID, const User::RivalData& rivalData, int scienceCost, Callback onComplete,
                     bool doNotUpdateClientRivalDataOnReturn = false, bool doNotNotifyOnFailure = false) override;
-  void OpenCardPack(const User::CardPackData& cardPackData, Callback onComplete);
+  // Online the server draws the pack and the request carries only the intent; offline the pack
+  // drawn on the device is booked in the local save.
+  void OpenCardPack(const User::CardPackData& cardPackData, PackCallback onComplete);
   void SetCurrentQuests(const std::vector<User::QuestData>& questDatas, const std::optional<std::string>& completedIntroQuestID,
                         std::optional<int> lastQuestTime, std::optional<int> lastQuestDismissTime, Callback onComplete) override;
   void OfflineMergeCompletedGames(int completedSoloGames, Callback onComplete) override;
@@ -138,7 +142,8 @@ class GameSparksManager : public Component, public ProfileBackend {
   void UpdateAllianceData(const nlohmann::json& scriptData);
 
   /* LIST REBUILDS (also the account download's) */
-  void UpdateUserUnlockedRivals(const nlohmann::json& list);
+  // keepUnsavedPins: a record whose pins changed here and are not booked yet keeps its pins and mark.
+  void UpdateUserUnlockedRivals(const nlohmann::json& list, bool keepUnsavedPins = false);
   void UpdateUserCurrentQuests(const nlohmann::json& list);
   // The reply's "ownedCampaigns" list, when it has one, replaces the profile's.
   void UpdateUserOwnedCampaigns(const nlohmann::json& data, bool saveLocally);

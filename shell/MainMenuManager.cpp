@@ -23,6 +23,9 @@
 #include "scripted/TutorialManager.h"
 #include "services/GameSparksManager.h"
 #include "services/MetricsManager.h"
+#include "shell/CardPack.h"
+#include "shell/CardsView.h"
+#include "shell/OpenCardPackView.h"
 #include "shell/SettingsUI.h"
 
 namespace korvath {
@@ -154,6 +157,7 @@ void MainMenuManager::RefreshUI() {
 
   if (userNameText) userNameText->text = (user.displayName.empty() ? std::string("Login!") : user.displayName) + (user.admin ? "*" : "");
   if (coinsText) coinsText->text = std::to_string(user.coins());
+  if (cardPackBadge) cardPackBadge->RefreshUI(user.coins() > 99);
   if (AudioManager::instance) AudioManager::instance->StartMusic();
 }
 
@@ -231,9 +235,16 @@ void MainMenuManager::GoOnline() {
 // ---- views -----------------------------------------------------------------------------------------
 
 void MainMenuManager::OpenView(int index) { SwitchActiveView(views[index].Get()); }
-void MainMenuManager::CardsView() { OpenView(0); }
+void MainMenuManager::CardsView() {
+  OpenView(0);
+  if (class CardsView* view = views[0] ? views[0]->GetComponent<class CardsView>() : nullptr) view->Load();
+  TutorialManager::Fire(TutorialTrigger::COLLECTION_TAB_CLICKED);
+}
 void MainMenuManager::RivalsView() { OpenView(1); }
-void MainMenuManager::OpenCardPackView() { OpenView(3); }
+void MainMenuManager::OpenCardPackView() {
+  OpenView(3);
+  if (class OpenCardPackView* view = views[3] ? views[3]->GetComponent<class OpenCardPackView>() : nullptr) view->Load();
+}
 void MainMenuManager::ShopView() { OpenView(4); }
 void MainMenuManager::CampaignsView() { OpenView(5); }
 void MainMenuManager::EmpireView() {
@@ -289,7 +300,7 @@ void MainMenuManager::HandlePlayDialogSubmit(Dialog* dialog) {
   } else if (dialog->button1Pressed) {
     ShowPlayOnlineDialog();
   } else if (dialog->button2Pressed) {
-    PlayVsFriendLocal();
+    Dialogs()->ShowLoadoutDialog([this] { PlayVsFriendLocal(); }, true);
   } else if (dialog->button3Pressed) {
     ShowSoloDialog();
   }
@@ -301,8 +312,9 @@ void MainMenuManager::ShowSoloDialog() {
 }
 
 void MainMenuManager::HandleSoloDialogSubmit(Dialog* dialog) {
-  if (dialog->button1Pressed) Solo(AIPlayer::AI_NORMAL);
-  else if (dialog->button2Pressed) Solo(AIPlayer::AI_HARD);
+  if (!dialog->button1Pressed && !dialog->button2Pressed) return;
+  const float difficulty = dialog->button1Pressed ? AIPlayer::AI_NORMAL : AIPlayer::AI_HARD;
+  Dialogs()->ShowLoadoutDialog([this, difficulty] { Solo(difficulty); }, false);
 }
 
 void MainMenuManager::ShowPlayOnlineDialog() {

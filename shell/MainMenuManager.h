@@ -15,6 +15,7 @@
 namespace korvath {
 
 class Canvas;
+class CardPack;
 class Dialog;
 class EmoticonManager;
 class NetworkPlayer;
@@ -78,6 +79,7 @@ class MainMenuManager : public Component, public IUserFlags {
   Ref<Text> coinsText;
   Ref<Text> reconnectText;
   Ref<Text> noticeText;  // the one line saying why the game plays offline
+  Ref<CardPack> cardPackBadge;  // the main menu's pack badge
   ShellRoads roads;
 
   /* KIND OF MATCH */

@@ -168,6 +168,7 @@ TEST_F(MenuTest, AMatchVsTheComputerEndsBackOnTheMenuWithARematch) {
   Press("vs Computer");
   EXPECT_EQ(TopTitle(), "Difficulty");
   Press("Normal");
+  Click("PlayLoadout");  // the loadout, as it stands
   Frames(3);
   ASSERT_TRUE(shell->inMatch());
   GameEngine& engine = shell->match()->match().engine();
@@ -197,6 +198,7 @@ TEST_F(MenuTest, PassAndPlayAndTheOnlineRoadsFromThePlayDialog) {
   Frames(2);
   Click(MenuScene::PLAY);
   Press("Pass & Play");
+  Click("PlayLoadout");  // the loadout, as it stands
   Frames(3);
   ASSERT_TRUE(shell->inMatch());
   EXPECT_TRUE(menu().isLocalFriendGame);
@@ -233,6 +235,7 @@ TEST_F(MenuTest, ALossInTheDisguisedGameCountsAttemptsUntilTheUploadsComeBack) {
   Click(MenuScene::PLAY);
   Press("vs Computer");
   Press("Hard");
+  Click("PlayLoadout");  // the loadout, as it stands
   Frames(3);
   ASSERT_TRUE(shell->inMatch());
   GameEngine& engine = shell->match()->match().engine();
@@ -276,6 +279,7 @@ TEST_F(MenuTest, SettingsAreKeptAfterARestart) {
   EXPECT_EQ(host->runtime().targetFrameRate(), 30);
   Click(MenuScene::PLAY);  // and in a match too
   Press("Pass & Play");
+  Click("PlayLoadout");  // the loadout, as it stands
   Frames(3);
   ASSERT_TRUE(shell->inMatch());
   EXPECT_FALSE(AudioManager::instance->musicEnabled());
@@ -375,6 +379,7 @@ TEST_F(MenuTest, EscapeGoesBackFromEveryScreen) {
   Click(MenuScene::PLAY);
   Press("vs Computer");
   Press("Hard");
+  Click("PlayLoadout");  // the loadout, as it stands
   Frames(3);
   ASSERT_TRUE(shell->inMatch());
   Frames(60, 0.5);  // the match starts and shows its menu button

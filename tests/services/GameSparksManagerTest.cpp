@@ -338,9 +338,25 @@ TEST_F(GameSparksManagerTest, OpeningAPackTakesTheServersDrawAndLogsItInOrder) {
        {"unlockedRivals", {{{"rivalID", "ziana"}, {"xp", 8}}}},
        {"pack", {{"cardIDs", {"moat", "dragoons"}}, {"recycledCardIDs", {"oldrare"}}, {"recycledScience", {25}},
                  {"rivalDatas", {{{"rivalID", "ziana"}, {"addedXP", 2}, {"excessXP", 1}, {"scienceGain", 25}}}}}}}));
-  gs->OpenCardPack(User::CardPackData{}, Record());
+  User::CardPackData drawnHere;
+  drawnHere.cardIDs = {"archers"};
+  User::CardPackData opened;
+  gs->OpenCardPack(drawnHere, [&](bool success, const User::CardPackData& pack) {
+    results.push_back(success);
+    opened = pack;
+  });
+  // Only the intent goes out: the server draws.
+  ASSERT_EQ(service.sent.size(), 1u);
+  EXPECT_EQ(service.sent[0].attributes, json::object());
   Answer();
   EXPECT_EQ(results, std::vector<bool>{true});
+  EXPECT_EQ(opened.cardIDs, (std::vector<std::string>{"moat", "dragoons"}));
+  EXPECT_EQ(opened.recycledCardIDs, std::vector<std::string>{"oldrare"});
+  ASSERT_EQ(opened.rivalDatas.size(), 1u);
+  EXPECT_EQ(opened.rivalDatas[0].addedXP, 2);
+  EXPECT_EQ(opened.rivalDatas[0].excessXP, 1);
+  EXPECT_EQ(opened.rivalDatas[0].xp, 8);
+  EXPECT_EQ(opened.science, 40);
   EXPECT_EQ(user().science, 40);
   ASSERT_TRUE(user().FindRivalData("ziana"));
   EXPECT_EQ(user().FindRivalData("ziana")->xp, 8);
