@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "metagame/MetagameManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sprites/SpriteRegistry.h"
 #include "platform/ui/Button.h"
@@ -13,8 +14,11 @@
 #include "presentation/DialogManager.h"
 #include "presentation/DialogTemplates.h"
 #include "presentation/GameButton.h"
+#include "scene/CampaignsScene.h"
+#include "scene/CardTemplates.h"
 #include "scene/MatchPalette.h"
 #include "scene/MatchSprites.h"
+#include "scene/RivalsScene.h"
 #include "scene/SceneBuild.h"
 #include "shell/MainMenuManager.h"
 #include "shell/SettingsUI.h"
@@ -230,6 +234,8 @@ void BuildSplash(SceneObject& canvas, MainMenuManager& menu) {
 
 void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager& menu) {
   DialogTemplates::Register(runtime);
+  CardTemplates::Register(runtime);  // the views' cards
+  if (!MetagameManager::instance) menu.gameObject().AddComponent<MetagameManager>();
   sprites.Declare("menuCrest", SpriteRegistry::Look{.shape = SpriteShape::Shield, .letter = U'\u265B',
                                                     .color = MatchPalette::ACCENT});
   sprites.Declare("menuGem", SpriteRegistry::Look{.shape = SpriteShape::Hexagon, .color = MatchPalette::ACCENT});
@@ -248,6 +254,12 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
       SceneObject* main = SceneBuild::Stretched(*canvasObject, "MainMenuView");
       BuildMainView(*main, menu);
       menu.views[i] = main;
+    } else if (i == 1 || i == 5) {
+      SceneObject* view = SceneBuild::Stretched(*canvasObject, std::string(titles[i]) + "View");
+      if (i == 1) RivalsScene::Build(runtime, sprites, *view, menu);
+      else CampaignsScene::Build(runtime, *view, menu);
+      view->SetActive(false);
+      menu.views[i] = view;
     } else {
       menu.views[i] = BuildPlaceholderView(*canvasObject, titles[i], menu);
     }

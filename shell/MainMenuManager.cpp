@@ -22,6 +22,8 @@
 #include "scripted/TutorialManager.h"
 #include "services/GameSparksManager.h"
 #include "services/MetricsManager.h"
+#include "shell/CampaignsView.h"
+#include "shell/RivalsView.h"
 #include "shell/SettingsUI.h"
 
 namespace korvath {
@@ -213,10 +215,16 @@ void MainMenuManager::GoOnline() {
 
 void MainMenuManager::OpenView(int index) { SwitchActiveView(views[index].Get()); }
 void MainMenuManager::CardsView() { OpenView(0); }
-void MainMenuManager::RivalsView() { OpenView(1); }
+void MainMenuManager::RivalsView() {
+  OpenView(1);
+  if (auto* view = views[1] ? views[1]->GetComponent<korvath::RivalsView>() : nullptr) view->Load();
+}
 void MainMenuManager::OpenCardPackView() { OpenView(3); }
 void MainMenuManager::ShopView() { OpenView(4); }
-void MainMenuManager::CampaignsView() { OpenView(5); }
+void MainMenuManager::CampaignsView() {
+  OpenView(5);
+  if (auto* view = views[5] ? views[5]->GetComponent<korvath::CampaignsView>() : nullptr) view->Load();
+}
 void MainMenuManager::EmpireView() {
   if (!(views[6] && views[6]->activeSelf())) Metric("ViewEmpire", 1);
   OpenView(6);

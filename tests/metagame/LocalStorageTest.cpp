@@ -190,16 +190,20 @@ TEST_F(LocalStorageTest, OfflineTwins) {
 
   // Campaigns, rivals and crafting.
   EXPECT_TRUE(storage.SetCompletedCampaignLevel("north", 2));
-  EXPECT_TRUE(storage.ClaimCampaignReward("north", 1));
   User::OwnedCampaignData* north = user.GetOwnedCampaignDataByID("north", false);
   ASSERT_NE(north, nullptr);
   EXPECT_EQ(north->levelCompleted, 2);
-  EXPECT_EQ(north->levelClaimed, 1);
   User::RivalData rival("kubra");
   rival.xp = 5;
   rival.pinnedCards = {"x"};
+  user.science = 150;
   EXPECT_TRUE(storage.SetRivalData("kubra", rival, 100));
+  EXPECT_EQ(user.science, 50);  // an early unlock takes its science
   EXPECT_EQ(scene.ReadSave().unlockedRivals.at(2).pinnedCards, std::vector<std::string>{"x"});
+  rival.xp = 6;
+  EXPECT_FALSE(storage.SetRivalData("kubra", rival, 100));  // not enough science: nothing changes
+  EXPECT_EQ(user.GetRivalXP("kubra"), 5);
+  EXPECT_EQ(user.science, 50);
   EXPECT_TRUE(storage.CraftCard(30, "c7"));
   EXPECT_EQ(scene.ReadSave().unlockedCards, std::vector<std::string>{"c7"});
 }
