@@ -7,6 +7,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Text.h"
 #include "presentation/DialogManager.h"
 #include "presentation/FilterButton.h"
@@ -95,6 +96,10 @@ void CampaignsView::LoadCampaign() {
     card.cardName = data.GetCardName(level.rewardID);
     card.type = data.GetCardType(level.rewardID);
     card.rarity = data.GetCardRarity(level.rewardID);
+    // Its numbers too, so that no stat of the card it was made as stays on it.
+    card.attack = data.GetCardStat(level.rewardID, StatType::ATTACK);
+    card.culture = data.GetCardStat(level.rewardID, StatType::CULTURE);
+    card.durability = data.GetCardStat(level.rewardID, StatType::DURABILITY);
     if (card.specialText)
       if (auto* icons = card.specialText->GetComponent<IconInText>()) icons->Reset();
     bool done = level.HasAlreadyBeaten(record) && !level.IsClaimable(record);
@@ -162,6 +167,9 @@ Continuation CampaignsView::RefreshSlotGlowPositionAfterDelay(Card& target) {
   Ref<Image> glow(slotGlow.Get());
   return EndOfFrame([card, glow] {
     if (!card || !glow) return;
+    // The cards' row may not have been laid out yet on the view's first frame.
+    if (SceneObject* row = card->gameObject().parent())
+      if (auto* layout = row->GetComponent<LayoutGroup>()) layout->ApplyLayout();
     SceneObject& marker = glow->gameObject();
     Vec2 at = marker.position();
     marker.SetPosition({card->gameObject().position().x, at.y});
