@@ -4,6 +4,7 @@
 #include "ShellViewFixture.h"
 #include "app/WindowMatch.h"
 #include "cards/Card.h"
+#include "cards/Stat.h"
 #include "engine/GameEngine.h"
 #include "presentation/StaticTooltipShower.h"
 #include "scripted/Campaign.h"
