@@ -73,9 +73,7 @@ void RivalsView::SendDirtyRivals() {
 
 void RivalsView::Load() {
   UnselectPinnedCard();
-  User& user = Profile();
-  currentRivalID = user.rivalID();  // the table's first rival when none is stored
-  user.SetRivalID(currentRivalID);
+  currentRivalID = Profile().rivalID();  // the table's first rival, stored, when none is
 
   if (filterButtonsParent && filterButtonsParent->ChildCount() == 0 && GameData::instance) {
     Ref<RivalsView> self(this);
@@ -250,12 +248,6 @@ void RivalsView::RefreshUI() {
   const Rival* rival = FindRival(currentRivalID);
   if (descriptionText) descriptionText->text = rival ? rival->rivalName + ", " + rival->description : "";
   if (storyText) storyText->text = rival ? rival->story : "";
-}
-
-void RivalsView::ReleaseCards() {
-  ReleaseAll(currentTypeCards);
-  ReleaseAll(pinnedCards);
-  cardToReplace.Reset();
 }
 
 void RivalsView::ReleaseAll(std::vector<Ref<Card>>& cards) {

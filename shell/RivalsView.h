@@ -63,7 +63,6 @@ class RivalsView : public Component {
   void UnselectPinnedCard();
   void AddCardToGrid(SceneObject& grid, Card& card);
   void RefreshUI();
-  void ReleaseCards();
   // Scrolls the list so that the item stands in view (at the end of the frame).
   Continuation CenterToItem(ScrollRect& scrollView, SceneObject& item, int numColumns);
 
