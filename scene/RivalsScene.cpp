@@ -117,9 +117,9 @@ void BuildLockedSlot(SceneObject& root) {
 
 // The unlock dialog's picture: the rival card's place and the count beside it.
 void BuildLockedRivalCardHolder(SceneObject& root) {
-  root.SetSize({260, 230});
-  SceneBuild::Child(root, "Card", {-40, 30}, kCard);
-  Text* count = SceneBuild::AddText(root, "Count", {70, 30}, {90, 50}, 34, Alignment::MiddleLeft);
+  root.SetSize({260, 330});
+  SceneBuild::Child(root, "Card", {-40, 75}, kCard);
+  Text* count = SceneBuild::AddText(root, "Count", {70, 75}, {90, 50}, 34, Alignment::MiddleLeft);
   count->bold = true;
   count->color = MatchPalette::LIGHT_TEXT;
 }

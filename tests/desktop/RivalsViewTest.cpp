@@ -7,6 +7,7 @@
 #include "cards/Card.h"
 #include "cards/GameData.h"
 #include "cards/SlotDefinition.h"
+#include "metagame/RivalCard.h"
 #include "presentation/CardEffects.h"
 #include "presentation/FilterButton.h"
 #include "shell/LockedRivalSlot.h"
@@ -123,6 +124,17 @@ TEST_F(RivalsViewTest, ASlotUnlockedEarlyOfflineTakesItsScienceAndFillsTheSlot) 
   Click(UnlockControl(1));
   EXPECT_EQ(TopTitle(), "Unlock New Card Slot");
   EXPECT_EQ(TopText(), "You need 2 cards to unlock the next slot");
+  Frames(30);
+  Shot("rivals_unlock_dialog.png");
+  Dialog* offer = TopDialog();
+  ASSERT_EQ(offer->cardParent->ChildCount(), 1);
+  Text* count = offer->cardParent->GetChild(0)->GetChild(1)->GetComponent<Text>();
+  EXPECT_EQ(count->text, "x 2");
+  EXPECT_TRUE(Drawn(count));
+  RivalCard* pictured = offer->cardParent->GetComponentInChildren<RivalCard>();
+  ASSERT_TRUE(pictured);
+  EXPECT_EQ(pictured->titleText->text, "Ziana");
+  EXPECT_TRUE(Drawn(pictured->titleText.Get()));
   Press("Buy");
   Frames(3);
   EXPECT_EQ(TopTitle(), "New Card Slot Unlocked!");
