@@ -89,8 +89,8 @@ bool Card::HasParentObject() const {
 }
 
 void Card::RefreshUI(PendingAction2* invoker) {
-  GameEngine* engine = GameEngine::instance;
-  if (!engine || destroyed || !HasParentObject()) return;
+  GameEngine* engine = GameEngine::instance;  // none in the menus' own scene
+  if (destroyed || !HasParentObject()) return;
   DestroyCosts();
   const CardView shownIn = view();
   DrawPool* pool = drawPool();
@@ -185,7 +185,7 @@ void Card::RefreshUI(PendingAction2* invoker) {
     SetActive(cardImage, true);
     SetActive(bgImage, true);
     SetActive(typeStat, true);
-    const bool ownSide = engine->IsLocalPlayerOrLocalFriend(player);
+    const bool ownSide = engine && engine->IsLocalPlayerOrLocalFriend(player);
     if (durStat) {
       durStat->Set(invoker, std::max(0, GetCurrentDurability() - (ownSide ? pendingDamage : 0)));
       durStat->gameObject().SetActive(durability != 0 || GetCurrentDurability() != 0);
@@ -212,7 +212,7 @@ void Card::RefreshUI(PendingAction2* invoker) {
       costStat->gameObject().SetActive(GameCanvasVisible() && pool && !placed() && !hideCost);
       costStat->Set(invoker, shownCost());
       costStat->ColorDefault();
-      if (GameCanvasVisible() && player && engine->extraAttackerCost > 0 && GetCurrentAttack() > 0)
+      if (GameCanvasVisible() && player && engine && engine->extraAttackerCost > 0 && GetCurrentAttack() > 0)
         costStat->ColorExtraCost();
     }
     if (typeStat) typeStat->SetIconSprite(SpriteReferences::GetSpriteKeyForType(type));
@@ -222,7 +222,7 @@ void Card::RefreshUI(PendingAction2* invoker) {
   // Cost icons.
   if (SceneObject* grid = currentCostsGrid.Get(); grid && !undraftable && !backShown) {
     if (!vertical && TutorialFlag(Tutorial::TutorialFlag::HIDE_ECONOMY)) grid->SetActive(false);
-    Player* other = player ? engine->GetOtherPlayer(player) : nullptr;
+    Player* other = player && engine ? engine->GetOtherPlayer(player) : nullptr;
     for (const std::string& resource : resourceCosts()) {
       if (resource.empty()) continue;
       const std::string* frame = &kResourceFrame;

@@ -294,9 +294,10 @@ void Stat::OnPointerExit(const PointerEventData&) {
 }
 
 void Stat::Start() {
+  // An icon set before the stat's first frame (a card drawn as soon as it is made) stays.
   if (!autoInitSpriteKey.empty())
-    SetupStat(autoInitHasValue ? std::optional<int>(amount()) : std::nullopt, autoInitSpriteKey, std::nullopt,
-              autoInitFrameSpriteKey, autoInitSize);
+    SetupStat(autoInitHasValue ? std::optional<int>(amount()) : std::nullopt,
+              spriteKey.empty() ? autoInitSpriteKey : spriteKey, std::nullopt, autoInitFrameSpriteKey, autoInitSize);
   RefreshUI();
 }
 

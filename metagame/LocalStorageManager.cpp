@@ -12,6 +12,7 @@
 #include "platform/runtime/Log.h"
 #include "presentation/AudioManager.h"
 #include "presentation/DialogManager.h"
+#include "scripted/CampaignManager.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -272,9 +273,12 @@ bool LocalStorageManager::RemoveFlag(const std::string& flag) {
   return true;
 }
 
-bool LocalStorageManager::SetRivalData(const std::string& rivalID, const User::RivalData& rivalData, int) {
+// A record that costs science (a slot unlocked early) is taken only when the science is there,
+// and takes it, as the server does.
+bool LocalStorageManager::SetRivalData(const std::string& rivalID, const User::RivalData& rivalData, int scienceCost) {
   User* user = Profile();
-  if (!user) return false;
+  if (!user || user->science < scienceCost) return false;
+  user->science -= std::max(0, scienceCost);
   User::RivalData& own = user->GetRivalData(rivalID);
   own.xp = rivalData.xp;
   own.pinnedCards = rivalData.pinnedCards;
@@ -299,10 +303,26 @@ bool LocalStorageManager::SetCompletedCampaignLevel(const std::string& campaignI
   return true;
 }
 
+// The claim and its reward in one step, as the server books them: once, for a beaten level; rival
+// copies go up to the rival's maximum experience (the science for the rest is the server's).
 bool LocalStorageManager::ClaimCampaignReward(const std::string& campaignID, int levelClaimed) {
   User* user = Profile();
-  if (!user) return false;
-  user->GetOwnedCampaignDataByID(campaignID, true)->levelClaimed = levelClaimed;
+  const CampaignLevel* level = CampaignManager::instance ? CampaignManager::instance->GetCampaignLevelByID(
+                                                               campaignID + "_" + std::to_string(levelClaimed))
+                                                         : nullptr;
+  User::OwnedCampaignData* owned = user ? user->GetOwnedCampaignDataByID(campaignID, false) : nullptr;
+  if (!level || !owned || levelClaimed <= owned->levelClaimed || levelClaimed > owned->levelCompleted) return false;
+  owned->levelClaimed = levelClaimed;
+  if (level->rewardType == CampaignLevel::RewardType::Card) {
+    if (!Contains(user->unlockedCards(), level->rewardID)) {
+      std::vector<std::string> cards = user->unlockedCards();
+      cards.push_back(level->rewardID);
+      user->SetUnlockedCardsWithoutSavingLocally(std::move(cards));
+    }
+  } else {
+    User::RivalData& rival = user->GetRivalData(level->rewardID);
+    rival.xp = std::max(rival.xp, std::min(MetagameManager::maxRivalXP(), rival.xp + level->rewardValue));
+  }
   SaveUser(*user);
   return true;
 }

@@ -2,7 +2,6 @@
 
 #include "cards/GameData.h"
 #include "cards/Rival.h"
-#include "engine/GameEngine.h"
 #include "metagame/MetagameManager.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneObject.h"
@@ -22,7 +21,7 @@ void RivalCard::Start() {
 }
 
 void RivalCard::RefreshUI(PendingAction2*) {
-  if (!GameEngine::instance || !gameObject().parent() || rivalID.empty()) return;
+  if (!gameObject().parent() || rivalID.empty()) return;
   const Rival* rival = GameData::instance ? GameData::instance->GetRivalByID(rivalID) : nullptr;
   if (!rival) return;
   std::string frameKey = "rivalCardBorder";

@@ -442,7 +442,6 @@ void CollectionViews::Prepare(Runtime& runtime, SpriteRegistry& sprites, MainMen
   SceneObject* engine = runtime.CreateObject("MenuEngine");
   engine->SetActive(false);
   engine->AddComponent<GameEngine>();
-  menu.gameObject().AddComponent<MetagameManager>();
   PresentationSeams::phaseIndicatorTemplate = PHASE_ICON;
   if (DialogManager::instance) DialogManager::instance->loadoutDialogTemplate = LOADOUT_DIALOG;
 

@@ -96,6 +96,9 @@ const Keyed kFrames[] = {
     {"rivalCardBorderCommon", Hollow(Color(0.62f, 0.64f, 0.66f))},
     {"rivalCardBorderRare", Hollow(Color(0.3f, 0.5f, 0.85f))},
     {"rivalCardBorderEpic", Hollow(Color(0.6f, 0.3f, 0.8f))},
+    // The full-size rival cards' frames (the level-up and unlock dialogs).
+    {"rivalCardFrameRare", Hollow(Color(0.3f, 0.5f, 0.85f))},
+    {"rivalCardFrameEpic", Hollow(Color(0.6f, 0.3f, 0.8f))},
     {"focusRing", Hollow(Color::White())},
     {"spinner", {Shape::Coin, U'\u21BB', MatchPalette::ACCENT, true}},  // a turning arrow
     {"focusRingThin", Hollow(Color::White())},
@@ -117,6 +120,16 @@ constexpr Color Pale(Color color) { return Color::Lerp(color, MatchPalette::PARC
 
 }  // namespace
 
+namespace {
+
+void DeclarePortrait(SpriteRegistry& registry, const std::string& rivalID, size_t place) {
+  registry.Declare(rivalID, SpriteRegistry::Look{.shape = SpriteShape::Portrait,
+                                                 .color = kPortraits[place % std::size(kPortraits)],
+                                                 .variant = static_cast<int>(place)});
+}
+
+}  // namespace
+
 void MatchSprites::Declare(SpriteRegistry& registry, const std::vector<std::string>& rivalIDs) {
   auto declare = [&registry](const auto& table) {
     for (const Keyed& icon : table) registry.Declare(icon.key, icon.look);
@@ -132,9 +145,12 @@ void MatchSprites::Declare(SpriteRegistry& registry, const std::vector<std::stri
   }
   std::vector<std::string> portraits = rivalIDs;
   portraits.push_back("rosemonde");  // a player without a rival
-  for (size_t i = 0; i < portraits.size(); ++i)
-    registry.Declare(portraits[i], Look{.shape = Shape::Portrait, .color = kPortraits[i % std::size(kPortraits)],
-                                        .variant = static_cast<int>(i)});
+  for (size_t i = 0; i < portraits.size(); ++i) DeclarePortrait(registry, portraits[i], i);
+}
+
+void MatchSprites::DeclareMissingPortraits(SpriteRegistry& registry, const std::vector<std::string>& rivalIDs) {
+  for (size_t i = 0; i < rivalIDs.size(); ++i)
+    if (!registry.Knows(rivalIDs[i])) DeclarePortrait(registry, rivalIDs[i], i);
 }
 
 }  // namespace korvath

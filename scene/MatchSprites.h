@@ -14,6 +14,9 @@ class SpriteRegistry;
 class MatchSprites {
  public:
   static void Declare(SpriteRegistry& registry, const std::vector<std::string>& rivalIDs);
+  // The portraits of these rivals that the registry does not know yet, each with the look of its
+  // place in the list; the known ones keep theirs.
+  static void DeclareMissingPortraits(SpriteRegistry& registry, const std::vector<std::string>& rivalIDs);
 };
 
 }  // namespace korvath

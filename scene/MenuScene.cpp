@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "metagame/MetagameManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sprites/SpriteRegistry.h"
 #include "platform/ui/Button.h"
@@ -16,12 +17,14 @@
 #include "presentation/FocusManager.h"
 #include "presentation/GameButton.h"
 #include "presentation/TooltipManager.h"
+#include "scene/CampaignsScene.h"
 #include "scene/CardTemplates.h"
 #include "scene/CollectionViews.h"
 #include "scene/HighlightTemplates.h"
 #include "scene/MatchPalette.h"
 #include "scene/MatchSprites.h"
 #include "scene/ReferenceSheetTemplate.h"
+#include "scene/RivalsScene.h"
 #include "scene/SceneBuild.h"
 #include "scene/TutorialTemplates.h"
 #include "shell/MainMenuManager.h"
@@ -244,6 +247,7 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
   HighlightTemplates::Register(runtime);
   ReferenceSheetTemplate::Register(runtime);
   TutorialTemplates::Register(runtime);
+  if (!MetagameManager::instance) menu.gameObject().AddComponent<MetagameManager>();
   sprites.Declare("menuCrest", SpriteRegistry::Look{.shape = SpriteShape::Shield, .letter = U'\u265B',
                                                     .color = MatchPalette::ACCENT});
   sprites.Declare("menuGem", SpriteRegistry::Look{.shape = SpriteShape::Hexagon, .color = MatchPalette::ACCENT});
@@ -264,6 +268,12 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
       BuildMainView(*main, menu);
       CollectionViews::BuildPackBadge(*main, menu);
       menu.views[i] = main;
+    } else if (i == 1 || i == 5) {
+      SceneObject* view = SceneBuild::Stretched(*canvasObject, std::string(titles[i]) + "View");
+      if (i == 1) RivalsScene::Build(runtime, sprites, *view, menu);
+      else CampaignsScene::Build(runtime, *view, menu);
+      view->SetActive(false);
+      menu.views[i] = view;
     } else if (SceneObject* built = CollectionViews::BuildView(i, *canvasObject, menu)) {
       menu.views[i] = built;
     } else {

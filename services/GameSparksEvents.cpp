@@ -305,7 +305,12 @@ void GameSparksManager::ClaimCampaignReward(const std::string& campaignID, int l
   request.retry = [=, this] { ClaimCampaignReward(campaignID, levelClaimed, onComplete); };
   request.goOffline = request.retry;
   request.onComplete = onComplete;
+  // The server books the level's reward with the claim: the answer carries what it granted.
   request.apply = [=, this](const json& data) {
+    User& u = *user();
+    u.science = ReadInt(data, "science").value_or(u.science);
+    if (data.contains("unlockedCards")) u.SetUnlockedCardsWithoutSavingLocally(ReadStrings(data, "unlockedCards"));
+    if (data.contains("unlockedRivals")) UpdateUserUnlockedRivals(data["unlockedRivals"]);
     UpdateUserOwnedCampaigns(data, true);
     Refresh();
     Done(onComplete, true);

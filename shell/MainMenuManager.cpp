@@ -26,6 +26,8 @@
 #include "shell/CardPack.h"
 #include "shell/CardsView.h"
 #include "shell/OpenCardPackView.h"
+#include "shell/CampaignsView.h"
+#include "shell/RivalsView.h"
 #include "shell/SettingsUI.h"
 
 namespace korvath {
@@ -240,13 +242,19 @@ void MainMenuManager::CardsView() {
   if (class CardsView* view = views[0] ? views[0]->GetComponent<class CardsView>() : nullptr) view->Load();
   TutorialManager::Fire(TutorialTrigger::COLLECTION_TAB_CLICKED);
 }
-void MainMenuManager::RivalsView() { OpenView(1); }
+void MainMenuManager::RivalsView() {
+  OpenView(1);
+  if (auto* view = views[1] ? views[1]->GetComponent<korvath::RivalsView>() : nullptr) view->Load();
+}
 void MainMenuManager::OpenCardPackView() {
   OpenView(3);
   if (class OpenCardPackView* view = views[3] ? views[3]->GetComponent<class OpenCardPackView>() : nullptr) view->Load();
 }
 void MainMenuManager::ShopView() { OpenView(4); }
-void MainMenuManager::CampaignsView() { OpenView(5); }
+void MainMenuManager::CampaignsView() {
+  OpenView(5);
+  if (auto* view = views[5] ? views[5]->GetComponent<korvath::CampaignsView>() : nullptr) view->Load();
+}
 void MainMenuManager::EmpireView() {
   if (!(views[6] && views[6]->activeSelf())) Metric("ViewEmpire", 1);
   OpenView(6);

@@ -326,14 +326,39 @@ json SetCompletedCampaignLevel(EventContext& context) {
   return Keys(context, {"ownedCampaigns"});
 }
 
+// The claim and its reward in one step: the level's card (science when it is owned already), or
+// its rival copies up to the rival's maximum experience, the copies beyond it turned into science
+// as a pack turns them.
 json ClaimCampaignReward(EventContext& context) {
   json& campaign = OwnedCampaign(context);
   int level = Int(context.attributes, "levelClaimed");
+  auto reward = Economy::CampaignLevelReward(Str(context.attributes, "campaignID"), level);
+  if (!reward) throw BackendError(BackendError::BAD_VALUE, "Unknown campaign level");
   if (level <= campaign["levelClaimed"].get<int>()) throw BackendError(BackendError::ALREADY_DONE, "Already claimed");
   if (level > campaign["levelCompleted"].get<int>()) throw BackendError(BackendError::NOT_ALLOWED, "Level not completed");
   campaign["levelClaimed"] = level;
+  json& profile = context.account.profile;
+  int64_t science = Get(context, "science");
+  if (reward->rivalCopies == 0) {
+    if (Owns(context, reward->rewardID))
+      science += Economy::ScienceGainPerRarity(context.economy.cardRarity.at(reward->rewardID));
+    else
+      profile["unlockedCards"].push_back(reward->rewardID);
+  } else {
+    json* rival = Rival(context, reward->rewardID);
+    if (!rival) {
+      profile["unlockedRivals"].push_back({{"rivalID", reward->rewardID}, {"xp", 0}, {"pinnedCards", json::array()}});
+      rival = &profile["unlockedRivals"].back();
+    }
+    int xp = (*rival)["xp"].get<int>();
+    int added = std::clamp(Economy::MaxRivalXP() - xp, 0, reward->rivalCopies);
+    (*rival)["xp"] = xp + added;
+    science += int64_t{reward->rivalCopies - added} *
+               Economy::ScienceGainPerRarity(context.economy.RivalRarity(reward->rewardID));
+  }
+  Set(context, "science", science);
   context.changed = true;
-  return Keys(context, {"ownedCampaigns"});
+  return Keys(context, {"ownedCampaigns", "science", "unlockedCards", "unlockedRivals"});
 }
 
 // ---- rivals and quests --------------------------------------------------------------------------

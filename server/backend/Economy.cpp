@@ -74,6 +74,19 @@ int Economy::ScienceGainPerRarity(int rarity) {
   return rarity >= 1 && rarity <= 5 ? gains[rarity] : 0;
 }
 
+std::optional<Economy::CampaignReward> Economy::CampaignLevelReward(const std::string& campaignID, int level) {
+  // Each part's Normal level pays two copies of a rival card, its Hard level the part's card.
+  static const std::map<std::string, std::vector<CampaignReward>> rewards = {
+      {"newtricks",
+       {{"lorenzo", 2}, {"princeinhiding"}, {"xiong", 2}, {"collapsiblebridge"}, {"soraya", 2}, {"dansemacabre"}}},
+      {"conflictoffaith",
+       {{"ziana", 2}, {"martyr"}, {"theophilos", 2}, {"openborders"}, {"nairi", 2}, {"sacredrelic"}}},
+  };
+  auto campaign = rewards.find(campaignID);
+  if (campaign == rewards.end() || level < 0 || level >= static_cast<int>(campaign->second.size())) return std::nullopt;
+  return campaign->second[static_cast<size_t>(level)];
+}
+
 // A match's chest: of 20 chests, 14 hold the tier's first value, 4 the second and 2 the third.
 int Economy::DrawGameReward(int rewardType, std::mt19937_64& rng) {
   static const int values[3][3] = {{10, 15, 25}, {20, 30, 50}, {40, 60, 100}};

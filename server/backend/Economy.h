@@ -18,7 +18,7 @@ struct Economy {
   static constexpr int kMaxPacksWithoutEpic = 49;   // then an epic card is forced
   static constexpr int kMaxCardPacks = 100;         // unopened packs an account may hold
   static constexpr int kMaxPacksPerPurchase = 10;
-  static constexpr int kCampaignPartPrice = 1000;
+  static constexpr int kCampaignPartPrice = 0;      // the campaigns come free with this edition
   static constexpr int kPartsPerCampaign = 3;
   static constexpr int kLevelsPerCampaignPart = 2;
   static constexpr int kMaxCoinsPerGrant = 1000;    // the largest single reward (a month's top rank)
@@ -45,6 +45,14 @@ struct Economy {
   static float ChancePerRarity(int rarity);
   static int ScienceCostPerRarity(int rarity);
   static int ScienceGainPerRarity(int rarity);
+
+  // What beating a campaign level pays once it is claimed: the card, or copies of a rival card.
+  struct CampaignReward {
+    std::string rewardID;
+    int rivalCopies = 0;  // 0: rewardID is a card
+  };
+  // None for a level that no campaign has.
+  static std::optional<CampaignReward> CampaignLevelReward(const std::string& campaignID, int level);
 
   std::map<std::string, int> cardRarity;            // every card id
   std::vector<std::string> packCards;               // cards packs can give, table order

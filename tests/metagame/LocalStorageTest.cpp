@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "scripted/CampaignManager.h"
 #include "tests/metagame/ProfileScene.h"
 
 using namespace korvath;
@@ -190,18 +191,41 @@ TEST_F(LocalStorageTest, OfflineTwins) {
 
   // Campaigns, rivals and crafting.
   EXPECT_TRUE(storage.SetCompletedCampaignLevel("north", 2));
-  EXPECT_TRUE(storage.ClaimCampaignReward("north", 1));
   User::OwnedCampaignData* north = user.GetOwnedCampaignDataByID("north", false);
   ASSERT_NE(north, nullptr);
   EXPECT_EQ(north->levelCompleted, 2);
-  EXPECT_EQ(north->levelClaimed, 1);
   User::RivalData rival("kubra");
   rival.xp = 5;
   rival.pinnedCards = {"x"};
+  user.science = 150;
   EXPECT_TRUE(storage.SetRivalData("kubra", rival, 100));
+  EXPECT_EQ(user.science, 50);  // an early unlock takes its science
   EXPECT_EQ(scene.ReadSave().unlockedRivals.at(2).pinnedCards, std::vector<std::string>{"x"});
+  rival.xp = 6;
+  EXPECT_FALSE(storage.SetRivalData("kubra", rival, 100));  // not enough science: nothing changes
+  EXPECT_EQ(user.GetRivalXP("kubra"), 5);
+  EXPECT_EQ(user.science, 50);
   EXPECT_TRUE(storage.CraftCard(30, "c7"));
   EXPECT_EQ(scene.ReadSave().unlockedCards, std::vector<std::string>{"c7"});
+}
+
+// Offline a campaign claim books its reward with it: once, for a beaten level, and rival copies
+// only up to the rival's maximum.
+TEST_F(LocalStorageTest, ACampaignClaimOfflineGrantsItsRewardOnce) {
+  scene.rt.CreateObject("Campaigns")->AddComponent<CampaignManager>();
+  LocalUserData d;
+  d.ownedCampaigns = {{"newtricks", 3, 0, -1}};
+  d.unlockedRivals = {User::RivalData("lorenzo")};
+  d.unlockedRivals[0].xp = 7;
+  LoadedWithMarker(d);
+  EXPECT_FALSE(storage.ClaimCampaignReward("newtricks", 1));  // not beaten yet
+  EXPECT_FALSE(Rewritten());
+  EXPECT_TRUE(storage.ClaimCampaignReward("newtricks", 0));
+  EXPECT_EQ(user.GetRivalXP("lorenzo"), 8);
+  EXPECT_FALSE(storage.ClaimCampaignReward("newtricks", 0));
+  EXPECT_EQ(user.GetRivalXP("lorenzo"), 8);
+  LocalUserData saved = scene.ReadSave();
+  EXPECT_EQ(saved.ownedCampaigns.at(0).levelClaimed, 0);
 }
 
 TEST_F(LocalStorageTest, PrintSavedCoinsReadsTheFile) {

@@ -145,6 +145,8 @@ class RewardWidget : public Component, public IClaimableReward {
   void Reset() override { shown.clear(); }
   void ShowCoinReward(int coins) override { shown = std::to_string(coins) + " coins"; }
   void ShowRivalCardReward(const std::string& rivalID, int count) override { shown = std::to_string(count) + " " + rivalID; }
+  void ShowCardReward(const std::string& cardID) override { shown = cardID; }
+  void PlayCelebrationEffects() override {}
   void GrantCurrentReward(Ref<Dialog> saving, const std::string&, const std::string&, const std::string&,
                           const std::string&, const std::string&, const std::string&, std::function<void()> then) override {
     ++granted;

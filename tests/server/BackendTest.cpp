@@ -131,22 +131,20 @@ TEST_P(BackendTest, ClaimsAreGrantedOnce) {
   EXPECT_EQ(Event(token, "ClaimMonthlyStatsReward", {{"science", 0}}).status, 200);
   EXPECT_EQ(Event(token, "ClaimMonthlyStatsReward", {{"science", 0}}).error(), "Already claimed this month (code 4)");
 
-  // A campaign costs more than a player earns quickly: an admin buys it.
-  ASSERT_EQ(AdminCreate("root", "rootpass1"), 0);
-  token = Login("root", "rootpass1");
-  ASSERT_EQ(Event(token, "AddCoins", {{"coins", 1000}}).status, 200);
-  ASSERT_EQ(Event(token, "BuyCampaign", {{"coins", 1000}, {"campaignID", "north"}, {"numParts", 1}}).status, 200);
-  EXPECT_EQ(Event(token, "BuyCampaign", {{"coins", 1000}, {"campaignID", "north"}, {"numParts", 1}}).error(),
+  EXPECT_EQ(Event(token, "BuyCampaign", {{"coins", 1000}, {"campaignID", "newtricks"}, {"numParts", 1}}).error(),
+            "Wrong price (code 7)");  // the campaigns are free
+  ASSERT_EQ(Event(token, "BuyCampaign", {{"coins", 0}, {"campaignID", "newtricks"}, {"numParts", 1}}).status, 200);
+  EXPECT_EQ(Event(token, "BuyCampaign", {{"coins", 0}, {"campaignID", "newtricks"}, {"numParts", 1}}).error(),
             "Campaign part already owned (code 4)");
-  EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "north"}, {"levelClaimed", 0}}).error(),
+  EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "newtricks"}, {"levelClaimed", 0}}).error(),
             "Level not completed (code 5)");
-  EXPECT_EQ(Event(token, "SetCompletedCampaignLevel", {{"campaignID", "north"}, {"levelCompleted", 1}}).error(),
+  EXPECT_EQ(Event(token, "SetCompletedCampaignLevel", {{"campaignID", "newtricks"}, {"levelCompleted", 1}}).error(),
             "Level not playable (code 7)");
-  ASSERT_EQ(Event(token, "SetCompletedCampaignLevel", {{"campaignID", "north"}, {"levelCompleted", 0}}).status, 200);
-  EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "north"}, {"levelClaimed", 0}}).status, 200);
-  EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "north"}, {"levelClaimed", 0}}).error(),
+  ASSERT_EQ(Event(token, "SetCompletedCampaignLevel", {{"campaignID", "newtricks"}, {"levelCompleted", 0}}).status, 200);
+  EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "newtricks"}, {"levelClaimed", 0}}).status, 200);
+  EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "newtricks"}, {"levelClaimed", 0}}).error(),
             "Already claimed (code 4)");
-  EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "south"}, {"levelClaimed", 0}}).error(),
+  EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "conflictoffaith"}, {"levelClaimed", 0}}).error(),
             "Campaign not owned (code 5)");
 
   // A merge resent under its id (its answer was lost) adds nothing more; a new merge adds again.
@@ -332,6 +330,31 @@ TEST_P(BackendTest, ChangingThePasswordNeedsTheCurrentOneAndEndsOtherSessions) {
   EXPECT_FALSE(Login("alice", "newpass1").empty());
   EXPECT_EQ(Account(token)["displayName"], "alice");                       // this device stays signed in
   EXPECT_EQ(Post("account", json::object(), other).error(), "Not signed in (code 2)");  // the others do not
+}
+
+// A claim books the level's reward with it: the Normal level's rival copies (beyond the rival's
+// maximum as science, as a pack gives it), the Hard level's card.
+TEST_P(BackendTest, ACampaignClaimPaysItsLevelsReward) {
+  ASSERT_EQ(AdminCreate("root", "rootpass1"), 0);
+  std::string token = Login("root", "rootpass1");
+  ASSERT_EQ(Event(token, "AddScience", {{"science", 700}}).status, 200);
+  json lorenzo = {{"rivalID", "lorenzo"}, {"xp", 7}, {"pinnedCards", json::array()}};
+  ASSERT_EQ(Event(token, "SetRivalData", {{"rivalID", "lorenzo"}, {"data", lorenzo}, {"scienceCost", 700}}).status, 200);
+  ASSERT_EQ(Event(token, "BuyCampaign", {{"coins", 0}, {"campaignID", "newtricks"}, {"numParts", 3}}).status, 200);
+  ASSERT_EQ(Event(token, "SetCompletedCampaignLevel", {{"campaignID", "newtricks"}, {"levelCompleted", 0}}).status, 200);
+  Answer normal = Event(token, "ClaimCampaignReward", {{"campaignID", "newtricks"}, {"levelClaimed", 0}});
+  ASSERT_EQ(normal.status, 200) << normal.body;
+  EXPECT_EQ(normal.data()["science"], 25);  // one copy past the maximum of a rare rival
+  for (const json& rival : normal.data()["unlockedRivals"])
+    if (rival["rivalID"] == "lorenzo") EXPECT_EQ(rival["xp"], 8);
+  EXPECT_EQ(normal.data()["ownedCampaigns"][0]["levelClaimed"], 0);
+  ASSERT_EQ(Event(token, "SetCompletedCampaignLevel", {{"campaignID", "newtricks"}, {"levelCompleted", 1}}).status, 200);
+  Answer hard = Event(token, "ClaimCampaignReward", {{"campaignID", "newtricks"}, {"levelClaimed", 1}});
+  ASSERT_EQ(hard.status, 200) << hard.body;
+  EXPECT_EQ(hard.data()["unlockedCards"], json::array({"princeinhiding"}));
+  EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "newtricks"}, {"levelClaimed", 1}}).error(),
+            "Already claimed (code 4)");
+  EXPECT_EQ(Account(token)["scriptData"]["unlockedCards"], json::array({"princeinhiding"}));  // granted once
 }
 
 TEST_P(BackendTest, AdminsMadeFromTheTerminalMayCheat) {

@@ -1,0 +1,91 @@
+#include "scene/ShellViewParts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/runtime/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "presentation/GameButton.h"
+#include "scene/MatchPalette.h"
+#include "scene/SceneBuild.h"
+#include "shell/MainMenuManager.h"
+
+namespace korvath {
+namespace {
+
+constexpr Color kRim{0.05f, 0.06f, 0.08f, 1};
+constexpr float kBottomBarY = -292;
+
+}  // namespace
+
+void GridContentFitter::LateUpdate() {
+  GridLayoutGroup* grid = GetComponent<GridLayoutGroup>();
+  if (!grid) return;
+  int count = 0;
+  for (int i = 0; i < gameObject().ChildCount(); ++i)
+    if (gameObject().GetChild(i)->activeSelf()) ++count;
+  float width = gameObject().rect().width;
+  int columns = std::max(1, static_cast<int>(std::floor((width + grid->spacing.x + 1e-3f) / (grid->cellSize.x + grid->spacing.x))));
+  int rows = (count + columns - 1) / columns;
+  float height = rows * grid->cellSize.y + std::max(0, rows - 1) * grid->spacing.y;
+  if (gameObject().rect().height != height) gameObject().SetSize({width, height});
+}
+
+Button* ShellViewParts::AddButton(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, Color color,
+                                  const std::string& label, int fontSize, Color textColor,
+                                  std::function<void()> action) {
+  Image* image = SceneBuild::AddImage(parent, name, position, size, color);
+  SceneBuild::AddImage(image->gameObject(), "Rim", {0, 3 - size.y / 2}, {size.x, 6}, Color::Lerp(color, kRim, 0.5f));
+  image->raycastTarget = true;
+  image->gameObject().AddComponent<GameButton>();
+  Button* button = image->gameObject().AddComponent<Button>();
+  if (action) button->onClick.AddListener(std::move(action));
+  Text* text = SceneBuild::AddText(image->gameObject(), "Label", {0, 0}, size, fontSize, Alignment::MiddleCenter);
+  text->text = label;
+  text->bold = true;
+  text->color = textColor;
+  return button;
+}
+
+Button* ShellViewParts::AddBackButton(SceneObject& view, MainMenuManager& menu) {
+  Ref<MainMenuManager> target(&menu);
+  return AddButton(view, "Back", {-540, kBottomBarY}, {170, 54}, MatchPalette::BUTTON, "Back", 24, MatchPalette::INK,
+                   [target] {
+                     if (target) target->MainMenu();
+                   });
+}
+
+SceneObject* ShellViewParts::AddScrollGrid(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size,
+                                           Vec2 cellSize, Vec2 spacing, ScrollRect** scroll) {
+  SceneObject* view = SceneBuild::Child(parent, name, position, size);
+  Image* back = view->AddComponent<Image>();
+  back->color = Color(0, 0, 0, 0.18f);
+  back->raycastTarget = true;  // the wheel and drags anywhere in the view
+  auto* scrollRect = view->AddComponent<ScrollRect>();
+  scrollRect->horizontal = false;
+  SceneObject* content = SceneBuild::Child(*view, "Content", {0, size.y / 2}, {size.x, size.y});
+  content->pivot = {0.5f, 1};
+  auto* grid = content->AddComponent<GridLayoutGroup>();
+  grid->cellSize = cellSize;
+  grid->spacing = spacing;
+  grid->childAlignment = Alignment::UpperCenter;
+  content->AddComponent<GridContentFitter>();
+  scrollRect->content = content;
+  if (scroll) *scroll = scrollRect;
+  return content;
+}
+
+Text* ShellViewParts::AddLabel(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, int fontSize,
+                               Color color, bool bold) {
+  Text* text = SceneBuild::AddText(parent, name, position, size, fontSize, Alignment::MiddleCenter);
+  text->color = color;
+  text->bold = bold;
+  text->raycastTarget = false;
+  return text;
+}
+
+}  // namespace korvath

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Geometry.h"
+#include "platform/ui/Color.h"
+
+namespace korvath {
+
+class Button;
+class GridLayoutGroup;
+class MainMenuManager;
+class SceneObject;
+class ScrollRect;
+class Text;
+
+// Keeps a scroll view's content as tall as the rows of its grid, so that every row can be
+// scrolled into view.
+class GridContentFitter : public Component {
+ public:
+  void LateUpdate() override;
+};
+
+// The pieces the menu views' builders share.
+class ShellViewParts {
+ public:
+  // A pressable panel with a label and a darker rim below.
+  static Button* AddButton(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, Color color,
+                           const std::string& label, int fontSize, Color textColor, std::function<void()> action);
+  // The way back to the main menu, on the bar at the bottom of the screen.
+  static Button* AddBackButton(SceneObject& view, MainMenuManager& menu);
+  // A vertical scroll view at position with a grid of cells in its content; returns the content.
+  static SceneObject* AddScrollGrid(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size,
+                                    Vec2 cellSize, Vec2 spacing, ScrollRect** scroll = nullptr);
+  static Text* AddLabel(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, int fontSize,
+                        Color color, bool bold);
+};
+
+}  // namespace korvath
