@@ -10,10 +10,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "metagame/AllianceManager.h"
 #include "presentation/DialogManager.h"
 #include "presentation/DialogTemplates.h"
 #include "presentation/GameButton.h"
 #include "scene/MatchPalette.h"
+#include "scene/EmpireScene.h"
 #include "scene/MatchSprites.h"
 #include "scene/SceneBuild.h"
 #include "shell/MainMenuManager.h"
@@ -242,9 +244,11 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
   canvasObject->AddComponent<AndroidBackButtonManager>();
   BuildBackdrop(*canvasObject);
 
-  const char* titles[] = {"Cards", "Rivals", nullptr, "Card Packs", "Shop", "Campaigns", "Empire"};
+  const char* titles[] = {"Cards", "Rivals", nullptr, "Card Packs", "Shop", "Campaigns", nullptr};
   for (int i = 0; i < 7; ++i) {
-    if (i == MainMenuManager::MAIN_MENU_VIEW) {
+    if (i == MainMenuManager::EMPIRE_VIEW) {
+      menu.views[i] = EmpireScene::Build(runtime, sprites, *canvasObject, menu);
+    } else if (i == MainMenuManager::MAIN_MENU_VIEW) {
       SceneObject* main = SceneBuild::Stretched(*canvasObject, "MainMenuView");
       BuildMainView(*main, menu);
       menu.views[i] = main;
@@ -265,6 +269,7 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
     manager->topmostDialogsParent = topmost;
     manager->GDPRDialogParent = topmost;
   }
+  if (AllianceManager* alliances = AllianceManager::instance) alliances->dialogParent = dialogs;
 }
 
 }  // namespace korvath

@@ -22,6 +22,7 @@
 #include "scripted/TutorialManager.h"
 #include "services/GameSparksManager.h"
 #include "services/MetricsManager.h"
+#include "shell/EmpireView.h"
 #include "shell/SettingsUI.h"
 
 namespace korvath {
@@ -218,8 +219,10 @@ void MainMenuManager::OpenCardPackView() { OpenView(3); }
 void MainMenuManager::ShopView() { OpenView(4); }
 void MainMenuManager::CampaignsView() { OpenView(5); }
 void MainMenuManager::EmpireView() {
-  if (!(views[6] && views[6]->activeSelf())) Metric("ViewEmpire", 1);
-  OpenView(6);
+  if (!(views[EMPIRE_VIEW] && views[EMPIRE_VIEW]->activeSelf())) Metric("ViewEmpire", 1);
+  OpenView(EMPIRE_VIEW);
+  SceneObject* view = views[EMPIRE_VIEW].Get();
+  if (auto* empire = view ? view->GetComponent<class EmpireView>() : nullptr) empire->Load();
 }
 
 void MainMenuManager::ShowLearnDialog() {

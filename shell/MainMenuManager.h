@@ -64,6 +64,7 @@ class MainMenuManager : public Component, public IUserFlags {
   // campaigns, Empire.
   std::array<Ref<SceneObject>, 7> views;
   static constexpr int MAIN_MENU_VIEW = 2;
+  static constexpr int EMPIRE_VIEW = 6;
   Ref<SceneObject> gameView;
   Ref<SceneObject> settingsDialog;
   Ref<SettingsUI> settingsUI;

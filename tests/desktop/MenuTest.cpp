@@ -21,6 +21,8 @@
 #include "presentation/AudioManager.h"
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
+#include "scene/AllianceTemplates.h"
+#include "scene/EmpireScene.h"
 #include "scene/MenuScene.h"
 #include "server/ServerProcess.h"
 #include "shell/SettingsUI.h"
@@ -323,6 +325,31 @@ TEST_F(MenuTest, PicturesOfTheMainMenuAndTheSettings) {
   EXPECT_EQ(menu().settingsUI->statusText->text, "3.21 Offline (--/--)");
 }
 
+TEST_F(MenuTest, TheEmpireViewOfflineShowsTheLadderPanelAndGoesBackOnline) {
+  Click("Empire");
+  SceneObject* empire = menu().views[MainMenuManager::EMPIRE_VIEW].Get();
+  ASSERT_TRUE(empire->activeInHierarchy());
+  SceneObject* ladder = empire->FindDescendant(EmpireScene::STATS_OFFLINE);
+  ASSERT_TRUE(ladder);
+  EXPECT_TRUE(ladder->activeInHierarchy());
+  SceneObject* goOnline = empire->FindDescendant("GoOnline");
+  ASSERT_TRUE(goOnline);
+  Frames(5);
+  Shot("empire-offline.png");
+  SurfacePtr shot = host->Capture();
+  int gold = 0;  // the ladder's star above the panel's title
+  for (int y = 460; y < 540; ++y)  // rows counted from the bottom
+    for (int x = 270; x < 350; ++x) {
+      test::Rgb p = test::PixelAt(shot.get(), x, y);
+      if (p.r > 180 && p.g > 140 && p.b < 110) ++gold;
+    }
+  EXPECT_GT(gold, 1500);
+
+  Click(goOnline);
+  EXPECT_TRUE(MainViewShown());
+  EXPECT_FALSE(menu().isOffline);
+}
+
 // ---- against a real server --------------------------------------------------------------------------
 
 class MenuServerTest : public MenuTest {
@@ -390,6 +417,32 @@ TEST_F(MenuServerTest, RegisterThenLogInAgainAfterARestart) {
   EXPECT_TRUE(menu().user.loaded);
   Frames(3);
   EXPECT_EQ(menu().userNameText->text, "ada");
+}
+
+TEST_F(MenuServerTest, TheEmpireViewOnlineHostsTheAlliancePanel) {
+  WaitFor([this] { return TopTitle() == "Log In?"; });
+  Press("Register/Login");
+  Press("Register");
+  Fill({"ada@example.com", "ada", "lovelace1"});
+  Press("Submit");
+  WaitFor([this] { return menu().user.loaded; });
+  ASSERT_TRUE(menu().user.loaded);
+  Frames(3);
+  Click("Empire");
+  SceneObject* empire = menu().views[MainMenuManager::EMPIRE_VIEW].Get();
+  ASSERT_TRUE(empire->activeInHierarchy());
+  EXPECT_EQ(empire->FindDescendant(EmpireScene::STATS_OFFLINE), nullptr);
+  EXPECT_EQ(empire->FindDescendant(AllianceTemplates::COMING_SOON), nullptr);
+  SceneObject* alliance = empire->FindDescendant(AllianceTemplates::VIEW);
+  ASSERT_TRUE(alliance);
+  EXPECT_TRUE(alliance->activeInHierarchy());
+  SceneObject* join = alliance->FindDescendant("Join");
+  WaitFor([join] { return join->activeInHierarchy(); });  // the server's answer: no alliance yet
+  EXPECT_TRUE(join->activeInHierarchy());
+  Frames(5);
+  Shot("empire-online.png");
+  Click(empire->FindDescendant(MenuScene::BACK));
+  EXPECT_TRUE(MainViewShown());
 }
 
 TEST_F(MenuServerTest, AServerThatIsGoneMeansOfflineSaidOnce) {
