@@ -40,6 +40,7 @@ class ShellWindow {
   void BuildMatch(MatchRoad road);
   void BuildTutorial(const std::string& tutorialID);
   void ClearScene();
+  void KeepQuestsSeen();  // the quests the player saw, before the scene goes
   void ShowOffline(const std::string& why);
   ShellRoads Roads();
 
@@ -55,6 +56,7 @@ class ShellWindow {
   std::string offlineNotice_;      // why the game plays offline, shown once
   MatchRoad lastRoad_ = MatchRoad::None;
   std::string levelID_;  // the campaign level of the Campaign road (also for its rematch)
+  std::string lastSeenQuests_;  // the quests the player last saw, kept across the scenes
 };
 
 }  // namespace korvath

@@ -11,14 +11,23 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "metagame/AllianceManager.h"
+#include "metagame/MetagameManager.h"
+#include "metagame/QuestManager.h"
 #include "presentation/DialogManager.h"
 #include "presentation/DialogTemplates.h"
+#include "presentation/FocusManager.h"
 #include "presentation/GameButton.h"
 #include "scene/MatchPalette.h"
+#include "scene/CardTemplates.h"
 #include "scene/EmpireScene.h"
+#include "scene/HighlightTemplates.h"
+#include "scene/MarketingTemplates.h"
+#include "scene/MetagameTemplates.h"
+#include "scene/ShopScene.h"
 #include "scene/MatchSprites.h"
 #include "scene/SceneBuild.h"
 #include "shell/MainMenuManager.h"
+#include "services/UserStatsManager.h"
 #include "shell/SettingsUI.h"
 
 namespace korvath {
@@ -116,8 +125,9 @@ void BuildMainView(SceneObject& view, MainMenuManager& menu) {
   Button* rematch = AddButton(view, MenuScene::REMATCH, {0, -62}, {kMainButton.x, 52}, kSecondaryButton,
                               MenuScene::REMATCH, 24, MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::Rematch));
   menu.rematchButton = &rematch->gameObject();
-  AddButton(view, MenuScene::LEARN, {0, -130}, {kMainButton.x, 52}, kSecondaryButton, MenuScene::LEARN, 24,
-            MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::ShowLearnDialog));
+  Button* learn = AddButton(view, MenuScene::LEARN, {0, -130}, {kMainButton.x, 52}, kSecondaryButton, MenuScene::LEARN,
+                            24, MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::ShowLearnDialog));
+  menu.learnButton = &learn->gameObject();
 
   Text* notice = SceneBuild::AddText(view, "Notice", {0, -200}, {900, 28}, 18, Alignment::MiddleCenter);
   notice->color = MatchPalette::DIM_TEXT;
@@ -125,7 +135,7 @@ void BuildMainView(SceneObject& view, MainMenuManager& menu) {
 
   const std::pair<const char*, void (MainMenuManager::*)()> row[] = {
       {"Cards", &MainMenuManager::CardsView},   {"Rivals", &MainMenuManager::RivalsView},
-      {"Campaigns", &MainMenuManager::CampaignsView}, {"Shop", &MainMenuManager::ShopView},
+      {"Campaigns", &MainMenuManager::CampaignsView}, {"Shop", &MainMenuManager::OpenShopView},
       {"Empire", &MainMenuManager::EmpireView},
   };
   for (int i = 0; i < 5; ++i)
@@ -232,6 +242,15 @@ void BuildSplash(SceneObject& canvas, MainMenuManager& menu) {
 
 void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager& menu) {
   DialogTemplates::Register(runtime);
+  CardTemplates::Register(runtime);
+  HighlightTemplates::Register(runtime);
+  MetagameTemplates::Register(runtime);
+  MarketingTemplates::Register(runtime, sprites, menu);
+  // The metagame's managers the views use, beside the menu controller.
+  SceneObject& managers = menu.gameObject();
+  if (!MetagameManager::instance) managers.AddComponent<MetagameManager>()->rivalCardTemplate = CardTemplates::RIVAL_CARD;
+  if (!QuestManager::instance) managers.AddComponent<QuestManager>();
+  if (!UserStatsManager::instance) managers.AddComponent<UserStatsManager>();
   sprites.Declare("menuCrest", SpriteRegistry::Look{.shape = SpriteShape::Shield, .letter = U'\u265B',
                                                     .color = MatchPalette::ACCENT});
   sprites.Declare("menuGem", SpriteRegistry::Look{.shape = SpriteShape::Hexagon, .color = MatchPalette::ACCENT});
@@ -244,10 +263,12 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
   canvasObject->AddComponent<AndroidBackButtonManager>();
   BuildBackdrop(*canvasObject);
 
-  const char* titles[] = {"Cards", "Rivals", nullptr, "Card Packs", "Shop", "Campaigns", nullptr};
+  const char* titles[] = {"Cards", "Rivals", nullptr, "Card Packs", nullptr, "Campaigns", nullptr};
   for (int i = 0; i < 7; ++i) {
     if (i == MainMenuManager::EMPIRE_VIEW) {
       menu.views[i] = EmpireScene::Build(runtime, sprites, *canvasObject, menu);
+    } else if (i == MainMenuManager::SHOP_VIEW) {
+      menu.views[i] = ShopScene::Build(runtime, sprites, *canvasObject, menu);
     } else if (i == MainMenuManager::MAIN_MENU_VIEW) {
       SceneObject* main = SceneBuild::Stretched(*canvasObject, "MainMenuView");
       BuildMainView(*main, menu);
@@ -270,6 +291,10 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
     manager->GDPRDialogParent = topmost;
   }
   if (AllianceManager* alliances = AllianceManager::instance) alliances->dialogParent = dialogs;
+  if (FocusManager* focus = FocusManager::instance) {
+    focus->focusArrowTemplate = HighlightTemplates::FOCUS_ARROW;
+    focus->menuFocusRingParent = SceneBuild::Stretched(*canvasObject, "FocusArrows");
+  }
 }
 
 }  // namespace korvath

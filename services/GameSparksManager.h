@@ -118,7 +118,8 @@ class GameSparksManager : public Component, public ProfileBackend {
   /* MONTHLY LADDER */
   void GetUserStats(const std::string& monthType, Callback onComplete);
   void UpdateUserStats(int score, int wins, int losses, int abandons, int ties, Callback onComplete);
-  void ClaimMonthlyStatsReward(int science, Callback onComplete);
+  // The claim of the previous month's reward: the server books it and pays the month's place.
+  void ClaimMonthlyStatsReward(int science, RewardCallback onComplete);
   void UpdateUserStatsOnClient(const nlohmann::json& scriptData, const std::string& monthType);
 
   /* ALLIANCES: the callbacks receive the result text ("success", the server's reason, "You are

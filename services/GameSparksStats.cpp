@@ -1,5 +1,8 @@
 // The three events of the monthly ladder and the month records they fill.
+#include <algorithm>
+
 #include "platform/runtime/Log.h"
+#include "services/MetricsManager.h"
 #include "services/GameSparksManager.h"
 #include "services/GameSparksRequest.h"
 #include "shell/MainMenuManager.h"
@@ -7,6 +10,14 @@
 namespace korvath {
 
 using nlohmann::json;
+
+namespace {
+
+void Metric(const std::string& category, int value, const std::string& sc) {
+  if (MetricsManager::instance) MetricsManager::instance->LogUserMetric(category, value, sc, "");
+}
+
+}  // namespace
 
 // The read is silent; its callback says whether the answer came, and only a "result" of
 // "success" carries numbers to take.
@@ -50,22 +61,30 @@ void GameSparksManager::UpdateUserStats(int score, int wins, int losses, int aba
   Send(std::move(request));
 }
 
-void GameSparksManager::ClaimMonthlyStatsReward(int science, Callback onComplete) {
+void GameSparksManager::ClaimMonthlyStatsReward(int science, RewardCallback onComplete) {
   if (Offline()) {
-    if (onComplete) onComplete(false);
+    if (onComplete) onComplete(false, 0);
     return;
   }
   Request request{"ClaimMonthlyStatsReward", {{"science", science}}, "Error claming monthly reward..."};
   request.retry = [=, this] { ClaimMonthlyStatsReward(science, onComplete); };
   request.goOffline = [onComplete] {
-    if (onComplete) onComplete(false);
+    if (onComplete) onComplete(false, 0);
   };
-  request.onComplete = onComplete;
+  request.onComplete = [onComplete](bool success) {
+    if (onComplete) onComplete(success, 0);
+  };
   request.apply = [this, onComplete](const json& data) {
     User& u = *user();
     u.lastMonthlyStatsRewardTime = ReadInt(data, "lastMonthlyStatsRewardTime").value_or(u.lastMonthlyStatsRewardTime);
     u.science = ReadInt(data, "science").value_or(u.science);
-    if (onComplete) onComplete(true);
+    if (auto total = ReadInt(data, "coins")) u.SetCoins(*total);
+    if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
+    const int granted = std::max(0, ReadInt(data, "coinsGranted").value_or(0));
+    if (granted > 0) Metric("AddCoins", granted, "MonthlyRank");
+    SaveLocally();
+    Refresh();
+    if (onComplete) onComplete(true, granted);
   };
   Send(std::move(request));
 }

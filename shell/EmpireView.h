@@ -7,14 +7,23 @@
 
 namespace korvath {
 
+class QuestsView;
 class SceneObject;
+class StatsView;
+class Text;
 
-// The Empire view: the monthly statistics (a panel saying they need the server while offline)
-// and the alliance panel, which the alliance manager builds under its own parent.
+// The Empire view: the quests, the monthly statistics (a panel saying they need the server
+// while offline) and the alliance panel, which the alliance manager builds under its own parent.
 class EmpireView : public Component {
  public:
+  std::string questsViewTemplate;
+  Ref<SceneObject> questsViewParent;
+  Ref<Text> coinStat;
+  std::string statsViewTemplate;
   std::string statsViewOfflineTemplate;
   Ref<SceneObject> statsViewParent;
+  Ref<QuestsView> questsView;        // made on first use
+  Ref<StatsView> statsView;          // made on first use
   Ref<SceneObject> statsViewOffline;  // made on first use
 
   // Refreshes the view's parts; the menu calls it each time it switches to the view.

@@ -73,6 +73,9 @@ MainMenuManager::~MainMenuManager() {
 
 void MainMenuManager::Start() {
   PresentationSeams::userFlags = this;
+  PresentationSeams::openPage = [](const std::string& url) {
+    if (instance) instance->OpenPage(url);
+  };
   UpdateTargetFrameRate();
   if (settingsDialog) settingsDialog->SetActive(false);
   timeSinceLastVersionCheck = runtime().time().unscaledTime;
@@ -99,6 +102,7 @@ void MainMenuManager::Init() {
 void MainMenuManager::MainMenu() {
   SwitchActiveView(views[MAIN_MENU_VIEW].Get());
   RefreshUI();
+  if (user.loaded) CheckAndShowAllDialogs(ShowDialogAfterAction::JustLoadedMainMenu);
   const double now = runtime().time().unscaledTime;
   if (user.loaded && now - timeSinceLastVersionCheck > kSecondsBetweenVersionChecks && GameSparksManager::instance) {
     timeSinceLastVersionCheck = now;

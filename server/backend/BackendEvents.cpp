@@ -484,15 +484,22 @@ json GetUserStats(EventContext& context) {
   return {{"result", "unknown month type"}};
 }
 
-// Once per calendar month (year and month); the science of the claim is the panel's 0.
+// Once per calendar month (year and month): the claim pays the previous month's place in the
+// same step; the science of the claim is the panel's 0.
 json ClaimMonthlyStatsReward(EventContext& context) {
   if (Int(context.attributes, "science") != 0) throw BackendError(BackendError::NOT_ALLOWED, "Amount not allowed");
   int last = Get(context, "lastMonthlyStatsRewardTime");
   if (last > 0 && AccountStore::MonthNumber(last) == AccountStore::MonthNumber(context.now))
     throw BackendError(BackendError::ALREADY_DONE, "Already claimed this month");
+  const int64_t previous = AccountStore::MonthNumber(context.now) - 1;
+  MonthStats stats = context.store.Month(context.account.id, previous).value_or(MonthStats{});
+  const int coins = Economy::MonthlyRankReward(stats.position, stats.entryCount);
   context.account.profile["lastMonthlyStatsRewardTime"] = static_cast<int>(context.now);
+  Set(context, "coins", int64_t{Get(context, "coins")} + coins);
   context.changed = true;
-  return Keys(context, {"lastMonthlyStatsRewardTime", "science"});
+  json data = Keys(context, {"lastMonthlyStatsRewardTime", "science", "coins"});
+  data["coinsGranted"] = coins;
+  return data;
 }
 
 // ---- account settings and controls ---------------------------------------------------------------

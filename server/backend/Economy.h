@@ -31,6 +31,8 @@ struct Economy {
   static float ChancePerRarity(int rarity);
   static int ScienceCostPerRarity(int rarity);
   static int ScienceGainPerRarity(int rarity);
+  // The coins a month's ladder place pays: by the share of players below it, 0 without a place.
+  static int MonthlyRankReward(int64_t position, int64_t entryCount);
 
   std::map<std::string, int> cardRarity;            // every card id
   std::vector<std::string> packCards;               // cards packs can give, table order
