@@ -61,7 +61,7 @@ Button* StatsButton(SceneObject& parent, const char* name, Vec2 at, const char* 
 
 // One month's column: its heading, the rank's name and details and the four counts.
 void MonthColumn(SceneObject& root, StatsView& view, float x, const char* heading, bool best) {
-  SceneObject* column = SceneBuild::Child(root, best ? "BestMonth" : "ThisMonth", {x, -20}, {250, 150});
+  SceneObject* column = SceneBuild::Child(root, best ? "BestMonth" : "ThisMonth", {x, -24}, {250, 150});
   Line(*column, "Heading", {0, 64}, {250, 24}, 17, MatchPalette::DIM_TEXT, heading);
   Text* rank = Line(*column, "Rank", {0, 40}, {250, 30}, 23, MatchPalette::ACCENT, "\u2013");
   rank->bold = true;
@@ -96,8 +96,8 @@ void MonthColumn(SceneObject& root, StatsView& view, float x, const char* headin
 void BuildStatsView(SceneObject& root) {
   Panel(root);
   auto* view = root.AddComponent<StatsView>();
-  Line(root, "Title", {-120, 100}, {280, 36}, 26, MatchPalette::ACCENT, "Monthly Ladder")->bold = true;
-  Text* info = SceneBuild::AddText(root, "Info", {0, 68}, {540, 24}, 16, Alignment::MiddleCenter);
+  Line(root, "Title", {-120, 102}, {280, 34}, 26, MatchPalette::ACCENT, "Monthly Ladder")->bold = true;
+  Text* info = SceneBuild::AddText(root, "Info", {0, 72}, {540, 24}, 15, Alignment::MiddleCenter);
   info->color = MatchPalette::LIGHT_TEXT;
   info->gameObject().AddComponent<IconInText>();
   view->infoText = info;
@@ -106,7 +106,7 @@ void BuildStatsView(SceneObject& root) {
   MonthColumn(*grid, *view, -135, "This Month", false);
   MonthColumn(*grid, *view, 135, "Best Month", true);
   SceneBuild::AddImage(*grid, "Divider", {0, -10}, {2, 120}, MatchPalette::PANEL_LINE);
-  view->viewLeadersButton = StatsButton(root, "Leaders", {190, 100}, "Leaders", MatchPalette::PANEL_LIGHT, MatchPalette::INK);
+  view->viewLeadersButton = StatsButton(root, "Leaders", {190, 102}, "Leaders", MatchPalette::PANEL_LIGHT, MatchPalette::INK);
   Button* claim = StatsButton(root, "ClaimReward", {0, -100}, "Claim Reward", MatchPalette::BUTTON, MatchPalette::INK);
   Ref<StatsView> self(view);
   claim->onClick.AddListener([self] {

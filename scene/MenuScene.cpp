@@ -23,6 +23,7 @@
 #include "scene/HighlightTemplates.h"
 #include "scene/MarketingTemplates.h"
 #include "scene/MetagameTemplates.h"
+#include "scene/ReferenceSheetTemplate.h"
 #include "scene/ShopScene.h"
 #include "scene/MatchSprites.h"
 #include "scene/SceneBuild.h"
@@ -245,6 +246,7 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
   CardTemplates::Register(runtime);
   HighlightTemplates::Register(runtime);
   MetagameTemplates::Register(runtime);
+  ReferenceSheetTemplate::Register(runtime);
   MarketingTemplates::Register(runtime, sprites, menu);
   // The metagame's managers the views use, beside the menu controller.
   SceneObject& managers = menu.gameObject();
@@ -289,6 +291,7 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
     manager->dialogsParent = dialogs;
     manager->topmostDialogsParent = topmost;
     manager->GDPRDialogParent = topmost;
+    manager->referenceSheetTemplate = ReferenceSheetTemplate::NAME;
   }
   if (AllianceManager* alliances = AllianceManager::instance) alliances->dialogParent = dialogs;
   if (FocusManager* focus = FocusManager::instance) {

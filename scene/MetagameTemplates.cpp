@@ -83,8 +83,8 @@ void BuildQuestCard(SceneObject& root) {
   card->noQuestAvailableText = AddLine(root, "NoQuest", 0, 60, 20);
   card->noQuestAvailableText->text = "New quest coming soon";
   // The reward, small between the texts and the buttons.
-  SceneObject* reward = SceneBuild::Child(root, "Reward", {0, -78}, {120, 70});
-  reward->localScale = {0.65f, 0.65f};
+  SceneObject* reward = SceneBuild::Child(root, "Reward", {0, -76}, {120, 70});
+  reward->localScale = {0.8f, 0.8f};
   auto* claimable = reward->AddComponent<ClaimableRewardUI>();
   claimable->rewardParent = reward;
   claimable->rivalCardTemplate = CardTemplates::RIVAL_CARD;

@@ -76,6 +76,9 @@ void MainMenuManager::Start() {
   PresentationSeams::openPage = [](const std::string& url) {
     if (instance) instance->OpenPage(url);
   };
+  PresentationSeams::rulesSheetClosed = [] {
+    if (instance) instance->CheckAndShowAllDialogs(ShowDialogAfterAction::JustExitedRulesheet);
+  };
   UpdateTargetFrameRate();
   if (settingsDialog) settingsDialog->SetActive(false);
   timeSinceLastVersionCheck = runtime().time().unscaledTime;

@@ -73,6 +73,19 @@ TEST_F(PopupChainTest, ANewPlayerIsWelcomedThenTippedThenShownTheQuestsAndTheNew
   EXPECT_EQ(Showing(), "");
 }
 
+TEST_F(PopupChainTest, TheWelcomesRulebookOpensTheRulesAndClosingThemGoesOnWithTheChain) {
+  Close();
+  for (const auto& entry : std::filesystem::directory_iterator(saves.path())) std::filesystem::remove_all(entry.path());
+  Open("", false);
+  ASSERT_EQ(TopTitle(), "Welcome to Korvath!");
+  Press("Rulebook");
+  EXPECT_TRUE(DialogManager::instance->IsReferenceSheetShowing());
+  EXPECT_EQ(TopDialog(), nullptr);
+  DialogManager::instance->ToggleReferenceSheet();  // closed: the welcome comes back, nothing was skipped
+  EXPECT_EQ(TopTitle(), "Welcome to Korvath!");
+  EXPECT_FALSE(menu().user.HasFlag(User::USERFLAG_NO_SHOW_NEW_USER_SCREEN));
+}
+
 TEST_F(PopupChainTest, AReturningPlayerSeesOnePromotionForThirtyGamesAndTheRatingPromptOnALaterPass) {
   Returning(30, 0);
   EXPECT_EQ(TopTitle(), "Korvath on Steam");  // over the quests dialog

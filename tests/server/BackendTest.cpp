@@ -1,7 +1,12 @@
+#include <ctime>
 #include <future>
+#include <map>
 #include <set>
 #include <thread>
 
+#include "server/backend/AccountStore.h"
+#include "server/backend/Economy.h"
+#include "server/backend/SqliteDatabase.h"
 #include "tests/server/BackendFixture.h"
 
 namespace korvath::test {
@@ -151,6 +156,36 @@ TEST_P(BackendTest, ClaimsAreGrantedOnce) {
 
 // Match rewards are the server's: a tutorial pays its 50 coins once after it was completed, a
 // chest's coins come from the tier's own table whatever the client would like.
+// The monthly claim pays the previous month's place in the same step: by the share of players
+// below, nothing without a place.
+TEST_P(BackendTest, TheMonthlyClaimPaysThePreviousMonthsPlace) {
+  if (GetParam() != "sqlite") GTEST_SKIP() << "the previous month is written into the SQLite file";
+  std::string top = Register("alice"), low = Register("bob"), none = Register("carol");
+  {
+    server::SqliteDatabase file(db);
+    auto connection = file.Connect();
+    server::AccountStore store(*connection);
+    const int64_t previous = server::AccountStore::MonthNumber(std::time(nullptr)) - 1;
+    store.AddToMonth(store.FindLogin("alice")->first, previous, server::MonthStats{10, 5, 0, 0, 0});
+    store.AddToMonth(store.FindLogin("bob")->first, previous, server::MonthStats{2, 1, 4, 0, 0});
+  }
+  struct Case {
+    std::string token;
+    int coins;  // first of two: better than half the players; last of two; no place
+  };
+  for (const Case& c : {Case{top, 450}, Case{low, 100}, Case{none, 0}}) {
+    Answer claim = Event(c.token, "ClaimMonthlyStatsReward", {{"science", 0}});
+    ASSERT_EQ(claim.status, 200) << claim.body;
+    EXPECT_EQ(claim.data()["coinsGranted"], c.coins);
+    EXPECT_EQ(claim.data()["coins"], c.coins);
+    EXPECT_EQ(Account(c.token)["currency1"], c.coins);
+  }
+  const std::map<int64_t, int> byPlace{{1, 1000}, {3, 900}, {6, 750}, {10, 600}, {16, 450},
+                                       {22, 300}, {30, 200}, {40, 100}, {41, 0},  {0, 0}};
+  for (const auto& [position, coins] : byPlace)
+    EXPECT_EQ(server::Economy::MonthlyRankReward(position, 40), coins) << position;
+}
+
 TEST_P(BackendTest, RewardsOfMatchesAreDecidedAndBookedByTheServer) {
   std::string token = Register("carol");
   EXPECT_EQ(Event(token, "ClaimTutorialReward", {{"tutorialID", "t1"}}).error(), "Tutorial not completed (code 5)");
