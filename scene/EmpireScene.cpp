@@ -61,20 +61,20 @@ Button* StatsButton(SceneObject& parent, const char* name, Vec2 at, const char* 
 
 // One month's column: its heading, the rank's name and details and the four counts.
 void MonthColumn(SceneObject& root, StatsView& view, float x, const char* heading, bool best) {
-  SceneObject* column = SceneBuild::Child(root, best ? "BestMonth" : "ThisMonth", {x, -24}, {250, 150});
-  Line(*column, "Heading", {0, 64}, {250, 24}, 17, MatchPalette::DIM_TEXT, heading);
-  Text* rank = Line(*column, "Rank", {0, 40}, {250, 30}, 23, MatchPalette::ACCENT, "\u2013");
+  SceneObject* column = SceneBuild::Child(root, best ? "BestMonth" : "ThisMonth", {x, -32}, {250, 150});
+  Line(*column, "Heading", {0, 62}, {250, 22}, 16, MatchPalette::DIM_TEXT, heading);
+  Text* rank = Line(*column, "Rank", {0, 40}, {250, 26}, 22, MatchPalette::ACCENT, "\u2013");
   rank->bold = true;
-  Text* details = Line(*column, "Details", {0, 16}, {250, 22}, 15, MatchPalette::LIGHT_TEXT, "");
+  Text* details = Line(*column, "Details", {0, 18}, {250, 20}, 14, MatchPalette::LIGHT_TEXT, "");
   details->bestFit = true;
-  details->maxFontSize = 15;
+  details->maxFontSize = 14;
   const char* names[] = {"Wins", "Losses", "Abandons", "Ties"};
   Text* counts[4];
   for (int i = 0; i < 4; ++i) {
     float cx = (i - 1.5f) * 62;
-    counts[i] = Line(*column, names[i], {cx, -14}, {60, 30}, 24, MatchPalette::LIGHT_TEXT, "0");
+    counts[i] = Line(*column, names[i], {cx, -8}, {60, 28}, 22, MatchPalette::LIGHT_TEXT, "0");
     counts[i]->bold = true;
-    Line(*column, (std::string(names[i]) + "Label").c_str(), {cx, -38}, {62, 20}, 13, MatchPalette::DIM_TEXT, names[i]);
+    Line(*column, (std::string(names[i]) + "Label").c_str(), {cx, -30}, {62, 18}, 13, MatchPalette::DIM_TEXT, names[i]);
   }
   if (best) {
     view.bestMonthRank = rank;
@@ -97,7 +97,7 @@ void BuildStatsView(SceneObject& root) {
   Panel(root);
   auto* view = root.AddComponent<StatsView>();
   Line(root, "Title", {-120, 102}, {280, 34}, 26, MatchPalette::ACCENT, "Monthly Ladder")->bold = true;
-  Text* info = SceneBuild::AddText(root, "Info", {0, 72}, {540, 24}, 15, Alignment::MiddleCenter);
+  Text* info = SceneBuild::AddText(root, "Info", {0, 66}, {520, 38}, 15, Alignment::MiddleCenter);
   info->color = MatchPalette::LIGHT_TEXT;
   info->gameObject().AddComponent<IconInText>();
   view->infoText = info;
@@ -105,7 +105,7 @@ void BuildStatsView(SceneObject& root) {
   view->userStatsGrid = grid;
   MonthColumn(*grid, *view, -135, "This Month", false);
   MonthColumn(*grid, *view, 135, "Best Month", true);
-  SceneBuild::AddImage(*grid, "Divider", {0, -10}, {2, 120}, MatchPalette::PANEL_LINE);
+  SceneBuild::AddImage(*grid, "Divider", {0, -16}, {2, 108}, MatchPalette::PANEL_LINE);
   view->viewLeadersButton = StatsButton(root, "Leaders", {190, 102}, "Leaders", MatchPalette::PANEL_LIGHT, MatchPalette::INK);
   Button* claim = StatsButton(root, "ClaimReward", {0, -100}, "Claim Reward", MatchPalette::BUTTON, MatchPalette::INK);
   Ref<StatsView> self(view);

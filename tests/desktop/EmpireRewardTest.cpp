@@ -168,6 +168,22 @@ TEST_F(EmpireServerTest, ThePreviousMonthIsClaimedOnceAndPaysWhatTheServerGrants
   EXPECT_EQ(stats.thisMonthRankDetails->text, "Play at least 1 multiplayer game to Rank");
   Frames(5);
   Shot("empire-ladder.png");
+  {
+    // The coin of the explanation is drawn as an icon, in the line.
+    SurfacePtr shot = host->Capture();
+    Component* coin = stats.infoText->GetComponent<IconInText>()->embeddedIcons.at(0).Get();
+    ASSERT_TRUE(coin);
+    Vec2 corners[4];
+    coin->gameObject().GetWorldCorners(corners);
+    Vec2 at = Canvas::WorldToScreen(host->runtime(), (corners[0] + corners[2]) / 2);
+    int gold = 0;
+    for (int y = static_cast<int>(at.y) - 12; y < static_cast<int>(at.y) + 12; ++y)
+      for (int x = static_cast<int>(at.x) - 12; x < static_cast<int>(at.x) + 12; ++x) {
+        test::Rgb p = test::PixelAt(shot.get(), x, y);
+        gold += p.r > 190 && p.g > 150 && p.b < 120;
+      }
+    EXPECT_GT(gold, 200);
+  }
   const int coins = menu().user.coins();
   Click(&stats.claimRewardButton->gameObject());
   WaitFor([this] { return TopTitle() == "No reward"; });

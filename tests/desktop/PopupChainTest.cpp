@@ -32,6 +32,17 @@ class PopupChainTest : public test::ShellTest {
   }
   std::vector<std::string> opened;
   void Note() { opened.push_back(Showing()); }
+  // Pixels of the screen inside the object's rect that pass the test.
+  int PixelsIn(SceneObject* object, const std::function<bool(test::Rgb)>& pass) {
+    SurfacePtr shot = host->Capture();
+    Vec2 corners[4];
+    object->GetWorldCorners(corners);
+    Vec2 low = Canvas::WorldToScreen(host->runtime(), corners[0]), high = Canvas::WorldToScreen(host->runtime(), corners[2]);
+    int count = 0;
+    for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y)
+      for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) count += pass(test::PixelAt(shot.get(), x, y));
+    return count;
+  }
   std::vector<std::string> pages;
   void CatchPages() {
     pages.clear();
@@ -96,6 +107,9 @@ TEST_F(PopupChainTest, AReturningPlayerSeesOnePromotionForThirtyGamesAndTheRatin
   EXPECT_FALSE(menu().user.HasFlag(User::USERFLAG_NO_SHOW_RATINGS_DIALOG_1));  // due, but a promotion is open
   Frames(5);
   Shot("steam-promotion.png");
+  SceneObject* crest = menu()._premiumMarketingDialog->cardParent->FindDescendant("Crest");
+  ASSERT_TRUE(crest);  // the game's crest, drawn in gold in the picture
+  EXPECT_GT(PixelsIn(crest, [](test::Rgb p) { return p.r > 190 && p.g > 150 && p.b < 120; }), 2500);
   Press("No, thank you");
   EXPECT_EQ(menu()._premiumMarketingDialog.Get(), nullptr);
   OpenQuestsDialog()->Close();
@@ -165,6 +179,9 @@ TEST_F(PopupChainTest, TheZimbrelBadgeDancesOpensItsDialogAndItsLinkEndsThePromo
   EXPECT_TRUE(promo->dialogParent->activeSelf());
   Frames(3);
   Shot("zimbrel-promotion.png");
+  SceneObject* icon = promo->dialogParent->FindDescendant("Icon");  // the green badge with its star
+  EXPECT_GT(PixelsIn(icon, [](test::Rgb p) { return p.g > 110 && p.g > p.r + 50 && p.b < p.g; }), 3000);
+  EXPECT_GT(PixelsIn(icon, [](test::Rgb p) { return p.r > 220 && p.g > 220 && p.b > 220; }), 300);
   CatchPages();
   Click(&promo->urlButton->gameObject());
   EXPECT_EQ(pages, std::vector<std::string>{menu().webAddresses.zimbrelStore});
