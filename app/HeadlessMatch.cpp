@@ -39,6 +39,7 @@ std::optional<MatchTables> MatchTables::Read(const std::filesystem::path& dir, s
       error = "cannot read " + (dir / name).string();
       return std::nullopt;
     }
+  ReadFile(dir / "wordlist.txt", tables.wordList);
   // Refused before any match starts, in the window as well as without one.
   std::vector<std::string> problems = GameData::TableProblems(tables.cards, tables.rivals);
   if (!problems.empty()) {

@@ -25,6 +25,7 @@ struct MatchTables {
   std::string cards;
   std::string rivals;
   std::string botNames;
+  std::string wordList;  // the word filter's list: wordlist.txt, empty when the folder has none
 
   // From cards.csv, rivals.csv and botnames.txt in dir; none, and why, when one cannot be read or
   // the card or rival table would not load cleanly.

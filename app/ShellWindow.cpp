@@ -1,5 +1,6 @@
 #include "app/ShellWindow.h"
 
+#include <SDL.h>
 #include <malloc.h>
 
 #include <cstdio>
@@ -8,8 +9,10 @@
 #include "app/Commands.h"
 #include "app/WindowMatch.h"
 #include "metagame/LocalStorageManager.h"
+#include "metagame/QuestManager.h"
 #include "opponents/AIPlayer.h"
 #include "services/GameSparksManager.h"
+#include "services/WordFilter.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/runtime/Log.h"
 #include "platform/ui/Text.h"
@@ -99,6 +102,10 @@ ShellRoads ShellWindow::Roads() {
   roads.startMatch = [this](MatchRoad road) { pending_ = [this, road] { BuildMatch(road); }; };
   roads.returnToMenu = [this] { pending_ = [this] { BuildMenus(); }; };
   roads.quit = [this] { host_.runtime().Quit(); };
+  // A window without a display opens no pages.
+  roads.openPage = [this](const std::string& url) {
+    if (!host_.offscreen()) SDL_OpenURL(url.c_str());
+  };
   roads.campaignLevel = [this](const std::string& levelID) {
     if (!CampaignManager::IsLevelID(levelID)) return false;
     levelID_ = levelID;
@@ -152,6 +159,7 @@ void ShellWindow::BuildMenus() {
     offline_ = menu_->isOffline;
     lastRoad_ = menu_->lastRoad;
     if (match_ || tutorial_) played = CurrentSwitches();
+    KeepQuestsSeen();
   }
   ClearScene();
   Runtime& runtime = host_.runtime();
@@ -168,8 +176,10 @@ void ShellWindow::BuildMenus() {
   menu_->roads = Roads();
   menu_->lastRoad = lastRoad_;
   managers.menu->gameObject().AddComponent<LocalStorageManager>();
+  managers.menu->gameObject().AddComponent<WordFilter>(tables_.wordList);
   backend_.Attach(runtime);
   MenuScene::Build(runtime, host_.sprites(), *menu_);
+  if (QuestManager::instance) QuestManager::instance->lastSeenQuestsStateKey = lastSeenQuests_;
   if (offline_) {
     menu_->GoOffline();
     ShowOffline(offlineNotice_);
@@ -200,8 +210,13 @@ void ShellWindow::ShowOffline(const std::string& why) {
   offlineNotice_.clear();
 }
 
+void ShellWindow::KeepQuestsSeen() {
+  if (QuestManager::instance) lastSeenQuests_ = QuestManager::instance->lastSeenQuestsStateKey;
+}
+
 void ShellWindow::BuildMatch(MatchRoad road) {
   offline_ = menu_->isOffline;
+  KeepQuestsSeen();
   lastRoad_ = road;
   // The player's switches go into the match, whose profile is not the loaded one.
   const Switches switches = CurrentSwitches();
@@ -231,6 +246,7 @@ void ShellWindow::BuildMatch(MatchRoad road) {
 void ShellWindow::BuildTutorial(const std::string& tutorialID) {
   offline_ = menu_->isOffline;
   const Switches switches = CurrentSwitches();
+  KeepQuestsSeen();
   ClearScene();
   TutorialMatch::Options options;
   options.tutorialID = tutorialID;

@@ -156,13 +156,12 @@ void AllianceManager::UpdateAllianceData(const json* newAllianceData) {
   if (newAllianceData) allianceData = ReadAllianceData(*newAllianceData).value_or(AllianceData{});
   if (!allianceView) return;
   AllianceView& view = *allianceView;
-  if (newAllianceData) {
+  // The server answers a player outside any alliance with an empty alliance id.
+  if (!allianceData->allianceId.empty()) {
     AllianceView::Show(view.collectRewardAllianceButton, IsRewardAvailable());
-    if (!allianceData->allianceId.empty()) {
-      AllianceView::Show(view.leaveAllianceButton, true);
-      AllianceView::Show(view.allianceHeaders, true);
-      AllianceView::Show(view.joinAllianceButton, false);
-    }
+    AllianceView::Show(view.leaveAllianceButton, true);
+    AllianceView::Show(view.allianceHeaders, true);
+    AllianceView::Show(view.joinAllianceButton, false);
     AllianceView::Show(view.noAllianceText, false);
   } else {
     AllianceView::Show(view.joinAllianceButton, true);

@@ -52,6 +52,12 @@ void ApplyAudioAndBattery(const User& user) {
   if (MainMenuManager::instance) MainMenuManager::instance->UpdateBatterySaverEnabled(user.HasFlag(User::USERFLAG_SETTING_SAVE_BATTERY), false);
 }
 
+// An account that just loaded into the shell's profile lets the menus show their pop-ups.
+void RunPopUpChain(User& user) {
+  MainMenuManager* menu = MainMenuManager::instance;
+  if (menu && &menu->user == &user) menu->CheckAndShowAllDialogs(MainMenuManager::ShowDialogAfterAction::JustLoadedAccount);
+}
+
 int ClampToInt(int64_t value) {
   return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
@@ -229,8 +235,8 @@ void LocalStorageManager::LoadIntoUser(User& user) {
   user.serverSaveCount = data.serverSaveCount;
   user.loaded = true;
   user.hasLocalSave = data.hasLocalSave;
-  // With the shell: MainMenuManager::RefreshUI() and CheckAndShowAllDialogs(JustLoadedAccount).
   ApplyAudioAndBattery(user);
+  RunPopUpChain(user);
 }
 
 /* OFFLINE TWINS */
@@ -501,7 +507,7 @@ void LocalStorageManager::FinishMerge(User& user, bool pushed) {
   doingMerge = false;
   ApplyAudioAndBattery(user);
   // With the quests: QuestManager::CheckAndRefillQuests(none, none, none, false).
-  // With the shell: MainMenuManager::CheckAndShowAllDialogs(JustLoadedAccount).
+  RunPopUpChain(user);
   if (!mergedAccountFile_.empty()) Store().Remove(mergedAccountFile_);
   if (pushed) {
     user.hasLocalSave = false;

@@ -10,6 +10,7 @@
 #include "engine/MatchContext.h"
 #include "metagame/GameRewardType.h"
 #include "platform/runtime/Component.h"
+#include "shell/ShopItem.h"
 
 namespace korvath {
 
@@ -98,6 +99,11 @@ class MetagameManager : public Component {
   // The level-up dialog when xpAfterAdd is exactly a level's threshold; the dialog or none.
   Dialog* ShowRivalLevelUpIfNecessary(const std::string& rivalID, int xpAfterAdd);
   SceneObject* CreateRivalCard(const std::string& rivalID, SceneObject* parent);
+
+  /* THE COIN SHOP */
+  static std::vector<ShopItem> GetCardPackShopItems();  // one card pack for its coins
+  // Checks the price against the profile's coins and hands the payload the coins to spend.
+  void StartShopItemPurchase(const ShopItem& item);
 
  private:
   void ShowTutorialReward();

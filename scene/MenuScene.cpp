@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "metagame/AllianceManager.h"
 #include "metagame/MetagameManager.h"
+#include "metagame/QuestManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sprites/SpriteRegistry.h"
 #include "platform/ui/Button.h"
@@ -20,15 +22,20 @@
 #include "scene/CampaignsScene.h"
 #include "scene/CardTemplates.h"
 #include "scene/CollectionViews.h"
+#include "scene/EmpireScene.h"
 #include "scene/HighlightTemplates.h"
+#include "scene/MarketingTemplates.h"
 #include "scene/MatchPalette.h"
 #include "scene/MatchSprites.h"
+#include "scene/MetagameTemplates.h"
 #include "scene/ReferenceSheetTemplate.h"
 #include "scene/RivalsScene.h"
 #include "scene/SceneBuild.h"
+#include "scene/ShopScene.h"
 #include "scene/TutorialTemplates.h"
-#include "shell/MainMenuManager.h"
 #include "scripted/TutorialDialog.h"
+#include "services/UserStatsManager.h"
+#include "shell/MainMenuManager.h"
 #include "shell/SettingsUI.h"
 
 namespace korvath {
@@ -126,8 +133,9 @@ void BuildMainView(SceneObject& view, MainMenuManager& menu) {
   Button* rematch = AddButton(view, MenuScene::REMATCH, {0, -62}, {kMainButton.x, 52}, kSecondaryButton,
                               MenuScene::REMATCH, 24, MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::Rematch));
   menu.rematchButton = &rematch->gameObject();
-  AddButton(view, MenuScene::LEARN, {0, -130}, {kMainButton.x, 52}, kSecondaryButton, MenuScene::LEARN, 24,
-            MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::ShowLearnDialog));
+  Button* learn = AddButton(view, MenuScene::LEARN, {0, -130}, {kMainButton.x, 52}, kSecondaryButton, MenuScene::LEARN,
+                            24, MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::ShowLearnDialog));
+  menu.learnButton = &learn->gameObject();
 
   Text* notice = SceneBuild::AddText(view, "Notice", {0, -200}, {900, 28}, 18, Alignment::MiddleCenter);
   notice->color = MatchPalette::DIM_TEXT;
@@ -135,7 +143,7 @@ void BuildMainView(SceneObject& view, MainMenuManager& menu) {
 
   const std::pair<const char*, void (MainMenuManager::*)()> row[] = {
       {"Cards", &MainMenuManager::CardsView},   {"Rivals", &MainMenuManager::RivalsView},
-      {"Campaigns", &MainMenuManager::CampaignsView}, {"Shop", &MainMenuManager::ShopView},
+      {"Campaigns", &MainMenuManager::CampaignsView}, {"Shop", &MainMenuManager::OpenShopView},
       {"Empire", &MainMenuManager::EmpireView},
   };
   for (int i = 0; i < 5; ++i)
@@ -245,9 +253,15 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
   // The tutorial menu and the rules sheet open from the menus too: their coin marks and sample cards.
   CardTemplates::Register(runtime);
   HighlightTemplates::Register(runtime);
+  MetagameTemplates::Register(runtime);
   ReferenceSheetTemplate::Register(runtime);
   TutorialTemplates::Register(runtime);
-  if (!MetagameManager::instance) menu.gameObject().AddComponent<MetagameManager>();
+  MarketingTemplates::Register(runtime, sprites, menu);
+  // The metagame's managers the views use, beside the menu controller.
+  SceneObject& managers = menu.gameObject();
+  if (!MetagameManager::instance) managers.AddComponent<MetagameManager>()->rivalCardTemplate = CardTemplates::RIVAL_CARD;
+  if (!QuestManager::instance) managers.AddComponent<QuestManager>();
+  if (!UserStatsManager::instance) managers.AddComponent<UserStatsManager>();
   sprites.Declare("menuCrest", SpriteRegistry::Look{.shape = SpriteShape::Shield, .letter = U'\u265B',
                                                     .color = MatchPalette::ACCENT});
   sprites.Declare("menuGem", SpriteRegistry::Look{.shape = SpriteShape::Hexagon, .color = MatchPalette::ACCENT});
@@ -261,9 +275,13 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
   BuildBackdrop(*canvasObject);
   CollectionViews::Prepare(runtime, sprites, menu);
 
-  const char* titles[] = {"Cards", "Rivals", nullptr, "Card Packs", "Shop", "Campaigns", "Empire"};
+  const char* titles[] = {"Cards", "Rivals", nullptr, "Card Packs", nullptr, "Campaigns", nullptr};
   for (int i = 0; i < 7; ++i) {
-    if (i == MainMenuManager::MAIN_MENU_VIEW) {
+    if (i == MainMenuManager::EMPIRE_VIEW) {
+      menu.views[i] = EmpireScene::Build(runtime, sprites, *canvasObject, menu);
+    } else if (i == MainMenuManager::SHOP_VIEW) {
+      menu.views[i] = ShopScene::Build(runtime, sprites, *canvasObject, menu);
+    } else if (i == MainMenuManager::MAIN_MENU_VIEW) {
       SceneObject* main = SceneBuild::Stretched(*canvasObject, "MainMenuView");
       BuildMainView(*main, menu);
       CollectionViews::BuildPackBadge(*main, menu);
@@ -309,6 +327,7 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
     manager->topmostDialogsParent = topmost;
     manager->GDPRDialogParent = topmost;
   }
+  if (AllianceManager* alliances = AllianceManager::instance) alliances->dialogParent = dialogs;
 }
 
 }  // namespace korvath

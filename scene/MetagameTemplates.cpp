@@ -11,8 +11,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/Text.h"
+#include "scene/CardTemplates.h"
 #include "scene/MatchPalette.h"
 #include "scene/SceneBuild.h"
+#include "shell/ClaimableRewardUI.h"
 
 namespace korvath {
 namespace {
@@ -80,6 +82,13 @@ void BuildQuestCard(SceneObject& root) {
   card->gameTypeText = AddLine(root, "GameType", -35, 30, 16);
   card->noQuestAvailableText = AddLine(root, "NoQuest", 0, 60, 20);
   card->noQuestAvailableText->text = "New quest coming soon";
+  // The reward, small between the texts and the buttons.
+  SceneObject* reward = SceneBuild::Child(root, "Reward", {0, -76}, {120, 70});
+  reward->localScale = {0.8f, 0.8f};
+  auto* claimable = reward->AddComponent<ClaimableRewardUI>();
+  claimable->rewardParent = reward;
+  claimable->rivalCardTemplate = CardTemplates::RIVAL_CARD;
+  claimable->celebrationTemplate = MetagameTemplates::COIN_SHOWER;
   card->claimButton = AddButton(root, "Claim", {-70, -130}, "Claim");
   card->dismissButton = AddButton(root, "Dismiss", {70, -130}, "Dismiss");
 }

@@ -1,4 +1,6 @@
 // The three events of the monthly ladder and the month records they fill.
+#include <algorithm>
+
 #include "platform/runtime/Log.h"
 #include "services/GameSparksManager.h"
 #include "services/GameSparksRequest.h"
@@ -8,6 +10,14 @@
 namespace korvath {
 
 using nlohmann::json;
+
+namespace {
+
+void Metric(const std::string& category, int value, const std::string& sc) {
+  if (MetricsManager::instance) MetricsManager::instance->LogUserMetric(category, value, sc, "");
+}
+
+}  // namespace
 
 // The read is silent; its callback says whether the answer came, and only a "result" of
 // "success" carries numbers to take.

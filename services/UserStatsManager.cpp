@@ -4,7 +4,9 @@
 
 #include "engine/GameEngine.h"
 #include "services/GameSparksManager.h"
+#include "platform/runtime/SceneObject.h"
 #include "shell/MainMenuManager.h"
+#include "shell/StatsView.h"
 
 namespace korvath {
 
@@ -25,11 +27,16 @@ std::optional<UserStatsManager::Booking> UserStatsManager::EndBooking(GameResult
   return std::nullopt;
 }
 
-// The statistics panel refreshes from the profile once the Empire view exists.
+// Each reply redraws the Empire view's statistics panel, when it has one.
 void UserStatsManager::GetUserStats(const std::vector<std::string>& monthTypes) {
   GameSparksManager* backend = GameSparksManager::instance;
   if (!backend) return;
-  for (const std::string& monthType : monthTypes) backend->GetUserStats(monthType, [](bool) {});
+  for (const std::string& monthType : monthTypes)
+    backend->GetUserStats(monthType, [](bool) {
+      MainMenuManager* menu = MainMenuManager::instance;
+      SceneObject* empire = menu ? menu->views[MainMenuManager::EMPIRE_VIEW].Get() : nullptr;
+      if (StatsView* panel = empire ? empire->GetComponentInChildren<StatsView>(true) : nullptr) panel->RefreshUI();
+    });
 }
 
 void UserStatsManager::UpdateUserStats(int score, int win, int loss, int abandon, int tie) {

@@ -28,6 +28,7 @@
 #include "shell/OpenCardPackView.h"
 #include "shell/CampaignsView.h"
 #include "shell/RivalsView.h"
+#include "shell/EmpireView.h"
 #include "shell/SettingsUI.h"
 
 namespace korvath {
@@ -78,6 +79,12 @@ MainMenuManager::~MainMenuManager() {
 // ---- start-up and the shell ----------------------------------------------------------------------
 
 void MainMenuManager::Start() {
+  PresentationSeams::openPage = [](const std::string& url) {
+    if (instance) instance->OpenPage(url);
+  };
+  PresentationSeams::rulesSheetClosed = [] {
+    if (instance) instance->CheckAndShowAllDialogs(ShowDialogAfterAction::JustExitedRulesheet);
+  };
   UpdateTargetFrameRate();
   if (settingsDialog) settingsDialog->SetActive(false);
   timeSinceLastVersionCheck = runtime().time().unscaledTime;
@@ -104,6 +111,7 @@ void MainMenuManager::Init() {
 void MainMenuManager::MainMenu() {
   SwitchActiveView(views[MAIN_MENU_VIEW].Get());
   RefreshUI();
+  if (user.loaded) CheckAndShowAllDialogs(ShowDialogAfterAction::JustLoadedMainMenu);
   const double now = runtime().time().unscaledTime;
   if (user.loaded && now - timeSinceLastVersionCheck > kSecondsBetweenVersionChecks && GameSparksManager::instance) {
     timeSinceLastVersionCheck = now;
@@ -256,8 +264,10 @@ void MainMenuManager::CampaignsView() {
   if (auto* view = views[5] ? views[5]->GetComponent<korvath::CampaignsView>() : nullptr) view->Load();
 }
 void MainMenuManager::EmpireView() {
-  if (!(views[6] && views[6]->activeSelf())) Metric("ViewEmpire", 1);
-  OpenView(6);
+  if (!(views[EMPIRE_VIEW] && views[EMPIRE_VIEW]->activeSelf())) Metric("ViewEmpire", 1);
+  OpenView(EMPIRE_VIEW);
+  SceneObject* view = views[EMPIRE_VIEW].Get();
+  if (auto* empire = view ? view->GetComponent<class EmpireView>() : nullptr) empire->Load();
 }
 
 void MainMenuManager::ShowLearnDialog() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/DateTime.h"
@@ -11,6 +12,7 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
 #include "presentation/IUserFlags.h"
+#include "shell/WebAddresses.h"
 
 namespace korvath {
 
@@ -22,6 +24,7 @@ class NetworkPlayer;
 class PhotonNetworkManager;
 class SceneObject;
 class SettingsUI;
+class Button;
 class Text;
 
 // A kind of match the shell starts: what a rematch repeats. Campaign levels and tutorials go
@@ -39,6 +42,7 @@ struct ShellRoads {
   // An online match on the game server, in the friend room of a password ("": matchmaking);
   // false: no server to play on.
   std::function<bool(const std::string& friendPassword)> onlineMatch;
+  std::function<void(const std::string& url)> openPage;  // the system's browser or store app
 };
 
 // The menu controller: start-up, the shell refresh, the views, the roads into a match, the end
@@ -68,6 +72,9 @@ class MainMenuManager : public Component, public IUserFlags {
   // campaigns, Empire.
   std::array<Ref<SceneObject>, 7> views;
   static constexpr int MAIN_MENU_VIEW = 2;
+  static constexpr int SHOP_VIEW = 4;
+  static constexpr int CAMPAIGNS_VIEW = 5;
+  static constexpr int EMPIRE_VIEW = 6;
   Ref<SceneObject> gameView;
   Ref<SceneObject> settingsDialog;
   Ref<SettingsUI> settingsUI;
@@ -81,6 +88,7 @@ class MainMenuManager : public Component, public IUserFlags {
   Ref<Text> noticeText;  // the one line saying why the game plays offline
   Ref<CardPack> cardPackBadge;  // the main menu's pack badge
   ShellRoads roads;
+  WebAddresses webAddresses;
 
   /* KIND OF MATCH */
   bool isOfflineGame = false;
@@ -142,6 +150,42 @@ class MainMenuManager : public Component, public IUserFlags {
   void EmpireView();
   void ShowLearnDialog();
   void ShowComingSoon(const std::string& what);
+  void OpenShopView();  // the shop's tabs and tiles
+  Dialog* AskAndBuyCardPack(bool firstTime);
+
+  /* POP-UP CHAIN AND MARKETING */
+  // The reason for a pass of the pop-up chain.
+  enum class ShowDialogAfterAction {
+    JustSkippedWelcomeScreen = 0,
+    JustClosedANewUserDialog = 1,
+    JustCompletedATutorialAndThereAreMore = 2,
+    JustLoadedMainMenu = 3,
+    JustCompletedAGame = 4,
+    JustExitedRulesheet = 5,
+    JustLoadedAccount = 6,
+    JustCompletedCampaignGame = 7,
+  };
+  Ref<SceneObject> learnButton;
+  std::string steamMarketingImage;   // templates of the promotions' pictures (MarketingDialogImage)
+  std::string mobileMarketingImage;
+  Ref<Dialog> _newUserDialog;          // the open welcome dialog, learn tip or first buy-a-pack offer
+  Ref<Dialog> _premiumMarketingDialog;  // the open marketing or rating dialog
+  void CheckAndShowAllDialogs(ShowDialogAfterAction afterAction);
+  void CheckAndShowQuestsDialog(std::function<void()> onComplete);
+  void HandleIntroDialogSubmit(Dialog* dialog);
+  void LaunchTutorialVideo();
+  void CheckAndShowGDPRDialog(bool preRegister);
+  void CheckAndShowSteamStoreDialog(int first, int second, int third);
+  void CheckAndShowMobileStoreDialog(int first, int second, int third);
+  void CheckAndShowRatingsDialog(int first, int second);
+  void ShowRatingsDialog();
+  void ShowMarketingDialog(bool mobile);
+  // The button opens url when the pointer goes down on it, after logging the metric.
+  void AddMarketingLinkToButton(Button* buttonToModify, const std::string& url,
+                                const std::optional<std::string>& eventCategory,
+                                const std::optional<std::string>& eventSubcategory, std::function<void()> onClick);
+  void OpenPage(const std::string& url);
+  void OpenLinkJSPlugin(const std::string& url);
 
   /* BATTERY SAVER AND SETTINGS */
   bool IsBatterySaverEnabled() const { return _batterySaverEnabled; }

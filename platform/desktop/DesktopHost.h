@@ -52,6 +52,7 @@ class DesktopHost {
   // Starts SDL and everything above; none, with a one-line reason, when that cannot be done
   // (for a window: no display).
   static std::unique_ptr<DesktopHost> Create(const DesktopOptions& options, std::string& error);
+  bool offscreen() const { return options_.offscreen; }
   ~DesktopHost();
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;

@@ -32,7 +32,7 @@ Result RunKorvath(const std::string& args, const std::string& prefix = "") {
 
 }  // namespace
 
-TEST(CommandLineTest, ScreenshotWritesTheMainMenu) {
+TEST(CommandLineTest, ScreenshotWritesTheMainMenuWithANewPlayersWelcome) {
   UseHeadlessDrivers();
   TempDir dir;
   std::filesystem::path out = dir.path() / "menu.png";
@@ -44,14 +44,21 @@ TEST(CommandLineTest, ScreenshotWritesTheMainMenu) {
   ASSERT_EQ(shot->h, 720);
   SurfacePtr argb(SDL_ConvertSurfaceFormat(shot.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   Rgb corner = PixelAt(argb.get(), 5, 5);
-  int title = 0;  // the gold title in the upper middle, on the dark background
+  int title = 0;  // the gold title in the upper middle, shaded behind a new player's welcome
   for (int y = 480; y < 560; ++y)
     for (int x = 400; x < 880; ++x) {
       Rgb p = PixelAt(argb.get(), x, y);
-      if (p.r > 200 && p.g > 180) ++title;
+      if (p.r > 70 && p.r < 140 && p.g > 55 && p.b < 50) ++title;
+    }
+  int welcome = 0;  // the welcome's white title over it
+  for (int y = 455; y < 485; ++y)
+    for (int x = 460; x < 820; ++x) {
+      Rgb p = PixelAt(argb.get(), x, y);
+      if (p.r > 220 && p.g > 220 && p.b > 220) ++welcome;
     }
   EXPECT_LT(corner.r + corner.g + corner.b, 150);
   EXPECT_GT(title, 2000);
+  EXPECT_GT(welcome, 400);
 }
 
 TEST(CommandLineTest, BadArgumentsPrintUsage) {

@@ -6,7 +6,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "DesktopTestSupport.h"
+#include "ShellTestSupport.h"
 #include "app/AutoSeats.h"
 #include "app/ShellWindow.h"
 #include "app/WindowMatch.h"
@@ -24,6 +24,8 @@
 #include "presentation/AudioManager.h"
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
+#include "scene/AllianceTemplates.h"
+#include "scene/EmpireScene.h"
 #include "scene/MenuScene.h"
 #include "scripted/TutorialDialog.h"
 #include "scripted/TutorialManager.h"
@@ -33,104 +35,8 @@
 namespace korvath {
 namespace {
 
-void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-
-class MenuTest : public ::testing::Test {
+class MenuTest : public test::ShellTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-    ASSERT_TRUE(tables) << error;
-    FileStore::SetPersistentFolder(saves.path());
-    Open();
-  }
-  void TearDown() override { Close(); }
-
-  void Open(const std::string& server = "") {
-    DesktopOptions options;
-    options.sound = false;
-    host = test::MakeHost(options);
-    ASSERT_TRUE(host);
-    shell = std::make_unique<ShellWindow>(*host, *tables, server);
-    Frames(3);
-  }
-  void Close() {
-    shell.reset();
-    host.reset();
-  }
-  void Frames(int count = 1, double dt = 1.0 / 30) {
-    for (int i = 0; i < count; ++i) host->RunFrame(dt);
-  }
-  MainMenuManager& menu() { return shell->menu(); }
-
-  // A press and release at the middle of the object, as the mouse makes them.
-  void Click(SceneObject* object) {
-    ASSERT_TRUE(object);
-    ASSERT_TRUE(object->activeInHierarchy()) << object->name();
-    Vec2 corners[4];
-    object->GetWorldCorners(corners);
-    Vec2 at = Canvas::WorldToScreen(host->runtime(), (corners[0] + corners[2]) / 2);
-    int x = static_cast<int>(at.x);
-    int y = static_cast<int>(720 - at.y);
-    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-      } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-      }
-      Push(e);
-    }
-    Frames(2);
-  }
-  void Click(const std::string& name) { Click(host->runtime().Find(name)); }
-  void Key(SDL_Keycode key) {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.key.keysym.sym = key;
-      Push(e);
-      Frames(1);
-    }
-    Frames(1);
-  }
-  // The open dialog on top of the menus or the match, if any.
-  Dialog* TopDialog() {
-    DialogManager* dialogs = DialogManager::instance;
-    if (!dialogs) return nullptr;
-    for (SceneObject* layer : {dialogs->topmostDialogsParent.Get(), dialogs->dialogsParent.Get(),
-                               dialogs->topmostGameDialogsParent.Get(), dialogs->gameDialogsParent.Get()}) {
-      if (!layer) continue;
-      for (int i = layer->ChildCount() - 1; i >= 0; --i) {
-        SceneObject* child = layer->GetChild(i);
-        Dialog* dialog = child->GetComponent<Dialog>();
-        if (dialog && dialog->IsAlive() && child->activeInHierarchy()) return dialog;
-      }
-    }
-    return nullptr;
-  }
-  std::string TopTitle() {
-    Dialog* dialog = TopDialog();
-    return dialog && dialog->titleText ? dialog->titleText->text : "";
-  }
-  // Presses the open dialog's button with this label.
-  void Press(const std::string& label) {
-    Dialog* dialog = TopDialog();
-    ASSERT_TRUE(dialog) << "no dialog for " << label;
-    for (const Ref<Button>* button : {&dialog->button1, &dialog->button2, &dialog->button3})
-      if (*button && (*button)->gameObject().activeInHierarchy())
-        if (Text* text = (*button)->gameObject().GetComponentInChildren<Text>(); text && text->text == label)
-          return Click(&(*button)->gameObject());
-    FAIL() << "no button " << label << " in " << TopTitle();
-  }
-  bool MainViewShown() {
-    SceneObject* view = menu().views[MainMenuManager::MAIN_MENU_VIEW].Get();
-    return view && view->activeInHierarchy();
-  }
   // Plays the person's seat with the automatic choices until the statistics dialog shows.
   void PlayToTheEnd() {
     host->runtime().CreateObject("Person")->AddComponent<AutoSeats>();
@@ -139,18 +45,6 @@ class MenuTest : public ::testing::Test {
     ASSERT_TRUE(shell->match() && shell->match()->match().statsDialog());
     Frames(20, 0.5);  // the dialog's entrance
   }
-  void Shot(const std::string& name) {
-    std::string error;
-    std::filesystem::path file = std::filesystem::path(PICTURES) / name;
-    std::filesystem::create_directories(file.parent_path());
-    ASSERT_TRUE(host->SaveScreenshot(file, error)) << error;
-  }
-  static constexpr const char* PICTURES = "menu-pictures";
-
-  test::TempDir saves;
-  std::optional<MatchTables> tables;
-  std::unique_ptr<DesktopHost> host;
-  std::unique_ptr<ShellWindow> shell;
 };
 
 TEST_F(MenuTest, WithoutAServerTheMenusOpenOfflineOnTheSave) {
@@ -404,6 +298,31 @@ TEST_F(MenuTest, PicturesOfTheMainMenuAndTheSettings) {
   EXPECT_EQ(menu().settingsUI->statusText->text, "3.21 Offline (--/--)");
 }
 
+TEST_F(MenuTest, TheEmpireViewOfflineShowsTheLadderPanelAndGoesBackOnline) {
+  Click("Empire");
+  SceneObject* empire = menu().views[MainMenuManager::EMPIRE_VIEW].Get();
+  ASSERT_TRUE(empire->activeInHierarchy());
+  SceneObject* ladder = empire->FindDescendant(EmpireScene::STATS_OFFLINE);
+  ASSERT_TRUE(ladder);
+  EXPECT_TRUE(ladder->activeInHierarchy());
+  SceneObject* goOnline = empire->FindDescendant("GoOnline");
+  ASSERT_TRUE(goOnline);
+  Frames(5);
+  Shot("empire-offline.png");
+  SurfacePtr shot = host->Capture();
+  int gold = 0;  // the ladder's star above the panel's title
+  for (int y = 520; y < 600; ++y)  // rows counted from the bottom
+    for (int x = 270; x < 350; ++x) {
+      test::Rgb p = test::PixelAt(shot.get(), x, y);
+      if (p.r > 180 && p.g > 140 && p.b < 110) ++gold;
+    }
+  EXPECT_GT(gold, 800);
+
+  Click(goOnline);
+  EXPECT_TRUE(MainViewShown());
+  EXPECT_FALSE(menu().isOffline);
+}
+
 // ---- against a real server --------------------------------------------------------------------------
 
 class MenuServerTest : public MenuTest {
@@ -419,18 +338,6 @@ class MenuServerTest : public MenuTest {
   void TearDown() override {
     Close();
     server.reset();
-  }
-  void WaitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 400 && !done(); ++i) {
-      Frames(1);
-      SDL_Delay(5);
-    }
-  }
-  void Fill(const std::vector<std::string>& texts) {
-    Dialog* dialog = TopDialog();
-    ASSERT_TRUE(dialog);
-    const Ref<InputField>* fields[] = {&dialog->input1, &dialog->input2, &dialog->input3};
-    for (size_t i = 0; i < texts.size(); ++i) (*fields[i])->SetText(texts[i]);
   }
   std::unique_ptr<test::ServerProcess> server;
 };
@@ -482,6 +389,7 @@ TEST_F(MenuServerTest, TheOnlineRoadsSearchOnTheServerAndAShortFriendPasswordIsR
   WaitFor([this] { return menu().user.loaded; });
   ASSERT_TRUE(menu().user.loaded);
   Frames(3);
+  DismissPopUps();  // a new account's welcome
 
   Click(MenuScene::PLAY);
   Press("Online");
@@ -511,6 +419,33 @@ TEST_F(MenuServerTest, TheOnlineRoadsSearchOnTheServerAndAShortFriendPasswordIsR
   Frames(3);
   EXPECT_FALSE(shell->inMatch());
   EXPECT_FALSE(menu().attemptingToPlay);
+}
+
+TEST_F(MenuServerTest, TheEmpireViewOnlineHostsTheAlliancePanel) {
+  WaitFor([this] { return TopTitle() == "Log In?"; });
+  Press("Register/Login");
+  Press("Register");
+  Fill({"ada@example.com", "ada", "lovelace1"});
+  Press("Submit");
+  WaitFor([this] { return menu().user.loaded; });
+  ASSERT_TRUE(menu().user.loaded);
+  Frames(3);
+  DismissPopUps();  // a new account's welcome
+  Click("Empire");
+  SceneObject* empire = menu().views[MainMenuManager::EMPIRE_VIEW].Get();
+  ASSERT_TRUE(empire->activeInHierarchy());
+  EXPECT_EQ(empire->FindDescendant(EmpireScene::STATS_OFFLINE), nullptr);
+  EXPECT_EQ(empire->FindDescendant(AllianceTemplates::COMING_SOON), nullptr);
+  SceneObject* alliance = empire->FindDescendant(AllianceTemplates::VIEW);
+  ASSERT_TRUE(alliance);
+  EXPECT_TRUE(alliance->activeInHierarchy());
+  SceneObject* join = alliance->FindDescendant("Join");
+  WaitFor([join] { return join->activeInHierarchy(); });  // the server's answer: no alliance yet
+  EXPECT_TRUE(join->activeInHierarchy());
+  Frames(5);
+  Shot("empire-online.png");
+  Click(empire->FindDescendant(MenuScene::BACK));
+  EXPECT_TRUE(MainViewShown());
 }
 
 TEST_F(MenuServerTest, AServerThatIsGoneMeansOfflineSaidOnce) {

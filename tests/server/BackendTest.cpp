@@ -1,5 +1,6 @@
 #include <ctime>
 #include <future>
+#include <map>
 #include <set>
 #include <thread>
 

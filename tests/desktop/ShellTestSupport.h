@@ -1,0 +1,187 @@
+#pragma once
+
+// The game's shell in the offscreen window for tests that drive it as a player does: pointer and
+// key events, the open dialog's buttons, pictures of the screen.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DesktopTestSupport.h"
+#include "app/ShellWindow.h"
+#include "metagame/QuestsDialog.h"
+#include "platform/files/FileStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "presentation/Dialog.h"
+#include "presentation/DialogManager.h"
+
+namespace korvath::test {
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
+    ASSERT_TRUE(tables) << error;
+    FileStore::SetPersistentFolder(saves.path());
+    Open();
+  }
+  void TearDown() override { Close(); }
+
+  // The menus; with settle, the pop-ups a start shows are put away first.
+  void Open(const std::string& server = "", bool settle = true) {
+    DesktopOptions options;
+    options.sound = false;
+    host = MakeHost(options);
+    ASSERT_TRUE(host);
+    shell = std::make_unique<ShellWindow>(*host, *tables, server);
+    Frames(3);
+    if (settle) DismissPopUps();
+  }
+  void Close() {
+    shell.reset();
+    host.reset();
+  }
+  void Frames(int count = 1, double dt = 1.0 / 30) {
+    for (int i = 0; i < count; ++i) host->RunFrame(dt);
+  }
+  MainMenuManager& menu() { return shell->menu(); }
+
+  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+  // A press and release at the middle of the object, as the mouse makes them.
+  void Click(SceneObject* object) {
+    ASSERT_TRUE(object);
+    ASSERT_TRUE(object->activeInHierarchy()) << object->name();
+    Vec2 corners[4];
+    object->GetWorldCorners(corners);
+    Vec2 at = Canvas::WorldToScreen(host->runtime(), (corners[0] + corners[2]) / 2);
+    int x = static_cast<int>(at.x);
+    int y = static_cast<int>(720 - at.y);
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+      } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+      }
+      Push(e);
+    }
+    Frames(2);
+  }
+  void Click(const std::string& name) { Click(host->runtime().Find(name)); }
+  void Key(SDL_Keycode key) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.keysym.sym = key;
+      Push(e);
+      Frames(1);
+    }
+    Frames(1);
+  }
+  // The open dialog on top of the menus or the match, if any.
+  Dialog* TopDialog() {
+    DialogManager* dialogs = DialogManager::instance;
+    if (!dialogs) return nullptr;
+    for (SceneObject* layer : {dialogs->topmostDialogsParent.Get(), dialogs->dialogsParent.Get(),
+                               dialogs->topmostGameDialogsParent.Get(), dialogs->gameDialogsParent.Get()}) {
+      if (!layer) continue;
+      for (int i = layer->ChildCount() - 1; i >= 0; --i) {
+        SceneObject* child = layer->GetChild(i);
+        Dialog* dialog = child->GetComponent<Dialog>();
+        if (dialog && dialog->IsAlive() && child->activeInHierarchy()) return dialog;
+      }
+    }
+    return nullptr;
+  }
+  std::string TopTitle() {
+    Dialog* dialog = TopDialog();
+    return dialog && dialog->titleText && dialog->titleText->gameObject().activeSelf() ? dialog->titleText->text : "";
+  }
+  std::string TopText() {
+    Dialog* dialog = TopDialog();
+    return dialog && dialog->contentText ? dialog->contentText->text : "";
+  }
+  // The open dialog's button with this label, if it shows one.
+  Button* ButtonOf(const std::string& label) {
+    Dialog* dialog = TopDialog();
+    if (!dialog) return nullptr;
+    for (const Ref<Button>* button : {&dialog->button1, &dialog->button2, &dialog->button3})
+      if (*button && (*button)->gameObject().activeInHierarchy())
+        if (Text* text = (*button)->gameObject().GetComponentInChildren<Text>(); text && text->text == label)
+          return button->Get();
+    return nullptr;
+  }
+  // Presses the open dialog's button with this label.
+  void Press(const std::string& label) {
+    Button* button = ButtonOf(label);
+    ASSERT_TRUE(button) << "no button " << label << " in " << TopTitle();
+    Click(&button->gameObject());
+  }
+  QuestsDialog* OpenQuestsDialog() {
+    QuestsDialog* quests = QuestsDialog::Get();
+    return quests && quests->gameObject().activeInHierarchy() ? quests : nullptr;
+  }
+  // Puts away what the pop-up chain opened, the way a player does: the welcome dialog closed,
+  // the tip and the news acknowledged, the privacy policy accepted, the quests seen.
+  void DismissPopUps() {
+    for (int step = 0; step < 12; ++step) {
+      const std::string title = TopTitle();
+      if (title == "Awesome Privacy Policy") {
+        Press("Accept");
+      } else if (TopDialog() && (title.empty() || title == "New Game Mode!")) {
+        Press("Okay");
+      } else if (title == "Welcome to Korvath!" || title == "Buy Card Pack" || title == "Korvath on Steam" ||
+                 title == "Feedback") {
+        TopDialog()->Close();
+      } else if (QuestsDialog* quests = OpenQuestsDialog()) {
+        quests->Close();
+      } else {
+        return;
+      }
+      Frames(3);
+    }
+  }
+  bool MainViewShown() {
+    SceneObject* view = menu().views[MainMenuManager::MAIN_MENU_VIEW].Get();
+    return view && view->activeInHierarchy();
+  }
+  void WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 400 && !done(); ++i) {
+      Frames(1);
+      SDL_Delay(5);
+    }
+  }
+  void Fill(const std::vector<std::string>& texts) {
+    Dialog* dialog = TopDialog();
+    ASSERT_TRUE(dialog);
+    const Ref<InputField>* fields[] = {&dialog->input1, &dialog->input2, &dialog->input3};
+    for (size_t i = 0; i < texts.size(); ++i) (*fields[i])->SetText(texts[i]);
+  }
+  void Shot(const std::string& name) {
+    std::string error;
+    std::filesystem::path file = std::filesystem::path(pictures) / name;
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(host->SaveScreenshot(file, error)) << error;
+  }
+
+  std::string pictures = "menu-pictures";
+  TempDir saves;
+  std::optional<MatchTables> tables;
+  std::unique_ptr<DesktopHost> host;
+  std::unique_ptr<ShellWindow> shell;
+};
+
+}  // namespace korvath::test
