@@ -6,7 +6,6 @@
 
 #include "app/Commands.h"
 #include "app/WindowMatch.h"
-#include "metagame/LocalStorageManager.h"
 #include "opponents/AIPlayer.h"
 #include "services/GameSparksManager.h"
 #include "platform/desktop/DesktopHost.h"
@@ -125,6 +124,7 @@ void ShellWindow::BuildMenus() {
   options.rivalsTable = tables_.rivals;
   options.botNamesTable = tables_.botNames;
   options.seats = MatchSeats::OneDevice;
+  options.metagame = true;  // the shell owns the profile, its quests and its save
   options.makeSound = [this](const std::string& key) { return host_.AddSound(key); };
   options.makeMusic = [this](const std::string& key) { return host_.AddSound(key, true); };
   MatchManagers managers = MatchManagers::Build(runtime, host_.sprites(), options);
@@ -132,7 +132,6 @@ void ShellWindow::BuildMenus() {
   menu_->isOfflineGame = false;
   menu_->roads = Roads();
   menu_->lastRoad = lastRoad_;
-  managers.menu->gameObject().AddComponent<LocalStorageManager>();
   backend_.Attach(runtime);
   MenuScene::Build(runtime, host_.sprites(), *menu_);
   if (offline_) {
@@ -163,17 +162,21 @@ void ShellWindow::ShowOffline(const std::string& why) {
 void ShellWindow::BuildMatch(MatchRoad road) {
   offline_ = menu_->isOffline;
   lastRoad_ = road;
-  // The player's switches go into the match, whose profile is not the loaded one.
+  // The player's switches go into the match.
   AudioManager* audio = AudioManager::instance;
   const bool music = !audio || audio->musicEnabled(), effects = !audio || audio->effectsEnabled();
   const bool batterySaver = menu_->IsBatterySaverEnabled();
+  // The player's matches book into the profile, which the match takes along; the computer
+  // playing itself books nothing.
+  std::optional<User> profile;
+  if (road != MatchRoad::AIOnly) profile = menu_->user;
   ClearScene();
   match_ = std::make_unique<WindowMatch>(
       host_, tables_, KindOf(road), std::nullopt, SeatsOf(road),
       [this] {
         if (menu_) menu_->HandleGameOver();
       },
-      road == MatchRoad::Campaign ? levelID_ : "");
+      road == MatchRoad::Campaign ? levelID_ : "", profile ? &*profile : nullptr);
   menu_ = &match_->match().menu();
   menu_->roads = Roads();
   menu_->isOffline = offline_;

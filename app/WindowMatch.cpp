@@ -28,8 +28,9 @@ class AfterStatistics : public Component {
 
 WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind,
                          std::optional<int32_t> seed, const SeatKinds& seats, std::function<void()> afterStatistics,
-                         const std::string& campaignLevelID) {
+                         const std::string& campaignLevelID, const User* profile) {
   LocalMatch::Options options;
+  options.profile = profile;
   options.campaignLevelID = campaignLevelID;
   options.kind = kind;
   options.cardsTable = tables.cards;
@@ -42,9 +43,11 @@ WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatc
   AutoSeats::AddComputerPlayers(match_->engine(), seats);
   SceneObject* driver = host.runtime().CreateObject("Seats");
   if (kind == LocalMatchKind::Watch) driver->AddComponent<AutoSeats>();
-  auto* after = driver->AddComponent<AfterStatistics>();
-  after->match = match_.get();
-  after->then = std::move(afterStatistics);
+  if (!profile) {
+    auto* after = driver->AddComponent<AfterStatistics>();
+    after->match = match_.get();
+    after->then = std::move(afterStatistics);
+  }
   match_->Start();
 }
 

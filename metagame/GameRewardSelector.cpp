@@ -13,6 +13,7 @@
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
 #include "services/GameSparksManager.h"
+#include "services/MetricsManager.h"
 
 namespace korvath {
 
@@ -78,7 +79,8 @@ void GameRewardSelector::HandleSelectChest(GameRewardChest& selectedChest) {
     self->Reveal(*pick, coinsGranted);
   };
   if (!GameSparksManager::instance) return booked(false, 0);
-  GameSparksManager::instance->ClaimGameReward(rewardType, word, selectedChest.coins, booked);
+  int gameType = MetricsManager::instance ? MetricsManager::instance->GetGameType() : -1;
+  GameSparksManager::instance->ClaimGameReward(gameType, word, selectedChest.coins, booked);
 }
 
 // Shows what the server booked on the picked chest: it takes the value from a chest that was

@@ -6,6 +6,8 @@
 #include "engine/PauseDialog.h"
 #include "metagame/Chest.h"
 #include "metagame/GameRewardSelector.h"
+#include "metagame/QuestManager.h"
+#include "metagame/QuestsDialog.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -180,6 +182,19 @@ void DialogManager::ShowGameStatsDialog(const std::string& title, const std::str
   dialog->Init(title, rewardMessage, buttonLabel, coinsWon, showRewardSelector, result, rewardType);
 }
 
+void DialogManager::ShowQuestsDialog(std::function<void()> onComplete) {
+  if (!_questsDialog) {
+    SceneObject* made = runtime().Instantiate(questsDialogTemplate, LiveLayer(), false);
+    _questsDialog = made->GetComponent<QuestsDialog>();
+    if (!_questsDialog) LogError::Log("the quests dialog template " + questsDialogTemplate + " has no QuestsDialog", true);
+  }
+  _questsDialog->gameObject().SetParent(LiveLayer(), false);
+  _questsDialog->gameObject().SetAsLastSibling();
+  _questsDialog->gameObject().SetActive(true);
+  if (onComplete) _questsDialog->onComplete = std::move(onComplete);
+  _questsDialog->Load();
+}
+
 void DialogManager::ToggleReferenceSheet() {
   GameEngine* engine = GameEngine::instance;
   if (engine && engine->pauseDialog && engine->pauseDialog->gameObject().activeSelf()) engine->TogglePauseDialog();
@@ -194,7 +209,8 @@ void DialogManager::ToggleReferenceSheet() {
   if (visible) {
     _referenceSheet->SetParent(LiveLayer(), false);
     _referenceSheet->SetAsLastSibling();
-    if (PresentationSeams::questProgress) PresentationSeams::questProgress("ViewRules", 1);
+    if (QuestManager::instance)
+      QuestManager::instance->UpdateQuestProgress(Quest::QuestType::ViewRules, std::nullopt, "", std::nullopt, 1, false);
   } else if (!GameShown() && PresentationSeams::rulesSheetClosed) {
     PresentationSeams::rulesSheetClosed();
   }

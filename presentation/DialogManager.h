@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 
 namespace korvath {
 
+class QuestsDialog;
 class SceneObject;
 
 // Opens every generic dialog as a new instance of one of two templates, in the live layer: the
@@ -33,6 +35,7 @@ class DialogManager : public Component {
   Ref<SceneObject> topmostGameDialogsParent;
   Ref<SceneObject> GDPRDialogParent;
   std::string referenceSheetTemplate;  // the rules sheet, carrying a ReferenceSheet2
+  std::string questsDialogTemplate = "QuestsDialog";  // carries a QuestsDialog
   Ref<SceneObject> _referenceSheet;     // made on first use, then only hidden and shown
   Ref<Dialog> lastSavingDialog;
 
@@ -56,6 +59,11 @@ class DialogManager : public Component {
   void ShowGameStatsDialog(const std::string& title, const std::string& rewardMessage, const std::string& buttonLabel,
                            int coinsWon, bool showRewardSelector, GameResult result, GameRewardType rewardType);
 
+  // Activates the quests dialog (made on first use) in the live layer, keeps onComplete when one
+  // is given and loads it.
+  void ShowQuestsDialog(std::function<void()> onComplete);
+  QuestsDialog* GetQuestsDialog() const { return _questsDialog.Get(); }  // none before it was made
+
   // Shows the rules sheet (made on first use) in the live layer, closing the pause dialog first,
   // or hides it again.
   void ToggleReferenceSheet();
@@ -70,6 +78,8 @@ class DialogManager : public Component {
   static void SetInput(const Ref<InputField>& input, const Label& placeholder);
   static void SetText(const Ref<Text>& text, const Label& value);
   static void ConvertIcons(Dialog& dialog);
+
+  Ref<QuestsDialog> _questsDialog;
 };
 
 }  // namespace korvath

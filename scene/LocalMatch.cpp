@@ -40,6 +40,8 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   managerOptions.completedSoloGames = kSeasonedPlayerGames;
   managerOptions.makeSound = options_.makeSound;
   managerOptions.makeMusic = options_.makeMusic;
+  managerOptions.metagame = options_.profile != nullptr;
+  managerOptions.profile = options_.profile;
   MatchManagers managers = MatchManagers::Build(runtime_, sprites, managerOptions);
   context_ = managers.context;
   events_ = managers.events;
@@ -47,7 +49,9 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   GameData* data = managers.data;
 
   scene_ = MatchScene::Build(runtime_);
-  GameEngine::handleGameOver = [this](GameResult result, const std::string& other) { HandleGameOver(result, other); };
+  // With a profile the engine hands the end to the metagame.
+  if (!options_.profile)
+    GameEngine::handleGameOver = [this](GameResult result, const std::string& other) { HandleGameOver(result, other); };
   runtime_.Tick(0);  // the managers and the engine start; the engine makes its players
 
   std::vector<std::string> rivalIDs;
@@ -60,6 +64,7 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
     engine().GetPlayerByLocation(1)->AddAI(level->aiDifficulty, std::nullopt);
   }
   // The seats' rivals as the shell's loadout hands them to the match set-up.
+  if (options_.profile && options_.rivalIDs[0].empty()) options_.rivalIDs[0] = menu_->user.rivalID();
   const std::array<std::string, 2> seated = SeatRivals(options_, rivalIDs);
   menu_->user.SetRivalID(seated[0]);
   menu_->secondSeatRivalID = seated[1];
@@ -90,6 +95,11 @@ void LocalMatch::Start() {
   room_->JoinRandomRoom(2, {}, "");
   room_->Instantiate(MatchManagers::NETWORK_PLAYER_TEMPLATE, {}, 0);
   room_->Instantiate(MatchManagers::NETWORK_PLAYER_TEMPLATE, {}, 0);
+}
+
+GameStatsDialog* LocalMatch::statsDialog() const {
+  SceneObject* layer = DialogManager::instance ? DialogManager::instance->gameDialogsParent.Get() : nullptr;
+  return layer ? layer->GetComponentInChildren<GameStatsDialog>() : nullptr;
 }
 
 std::array<std::string, 2> LocalMatch::SeatRivals(const Options& options, const std::vector<std::string>& tableIDs) {
@@ -135,9 +145,7 @@ void LocalMatch::ShowResults(GameResult result, const std::string& otherPlayerNa
   Player* opponent = engine().GetRemotePlayer();
   std::string title = GameOverTitle(result, engine().GetLocalPlayer()->playerName(), otherPlayerName,
                                     opponent && opponent->leftGame);
-  DialogManager& dialogs = *DialogManager::instance;
-  dialogs.ShowGameStatsDialog(title, "", "Okay", 0, false, result, GameRewardType::LOW);
-  statsDialog_ = dialogs.gameDialogsParent->GetComponentInChildren<GameStatsDialog>();
+  DialogManager::instance->ShowGameStatsDialog(title, "", "Okay", 0, false, result, GameRewardType::LOW);
   engine().LogEndOfRound();  // a one-device match has no reward to wait for
 }
 

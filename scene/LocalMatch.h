@@ -22,6 +22,7 @@ class MatchContext;
 class OfflineRoomService;
 class Runtime;
 class SpriteRegistry;
+class User;
 
 // How the two seats of a one-device match are played.
 enum class LocalMatchKind {
@@ -32,8 +33,8 @@ enum class LocalMatchKind {
 
 // A whole one-device match on a runtime, as the shell's offline roads set it up: the scene's
 // managers, the match screen and its event system, the local room with both network players,
-// and the end of the match, which shows the statistics dialog. One per runtime: its context (see
-// engine/MatchContext.h) is the runtime's.
+// and the end of the match: the metagame's with a profile, else the statistics dialog alone.
+// One per runtime: its context (see engine/MatchContext.h) is the runtime's.
 class LocalMatch {
  public:
   struct Options {
@@ -55,6 +56,11 @@ class LocalMatch {
     std::function<AudioClipPtr(const std::string& key)> makeSound;
     // The clip of a music track; without it the match plays no music.
     std::function<AudioClipPtr(const std::string& key)> makeMusic;
+    // The shell's profile, copied into the match: the profile's managers book the match into it
+    // and the metagame takes the end (statistics, reward, quests, the way back to the menus). Its
+    // rival plays the seat on top unless rivalIDs names one. None: the match books nothing and
+    // its end only shows the statistics dialog.
+    const User* profile = nullptr;
   };
 
   // Builds everything and runs one zero-length frame, so that the engine has made its players.
@@ -76,9 +82,11 @@ class LocalMatch {
   MainMenuManager& menu() const { return *menu_; }
   EventSystem& events() const { return *events_; }
   // The statistics dialog once the match has ended and until it is closed.
-  GameStatsDialog* statsDialog() const { return statsDialog_.Get(); }
+  GameStatsDialog* statsDialog() const;
+  // Without a profile: the match has ended and its result, for the player on top. With one the
+  // metagame takes the end and these stay unset.
   bool ended() const { return result_.has_value(); }
-  std::optional<GameResult> result() const { return result_; }  // for the player on top
+  std::optional<GameResult> result() const { return result_; }
 
   // The rivals seated by options: ids for the seats on top and below, given or out of the table's.
   static std::array<std::string, 2> SeatRivals(const Options& options, const std::vector<std::string>& tableIDs);
@@ -97,7 +105,6 @@ class LocalMatch {
   MainMenuManager* menu_ = nullptr;
   EventSystem* events_ = nullptr;
   std::unique_ptr<OfflineRoomService> room_;
-  Ref<GameStatsDialog> statsDialog_;
   std::optional<GameResult> result_;
 };
 

@@ -15,6 +15,7 @@
 #include "presentation/GameButton.h"
 #include "scene/MatchPalette.h"
 #include "scene/MatchSprites.h"
+#include "scene/MetagameTemplates.h"
 #include "scene/SceneBuild.h"
 #include "shell/MainMenuManager.h"
 #include "shell/SettingsUI.h"
@@ -230,6 +231,7 @@ void BuildSplash(SceneObject& canvas, MainMenuManager& menu) {
 
 void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager& menu) {
   DialogTemplates::Register(runtime);
+  MetagameTemplates::Register(runtime);  // the quests dialog
   sprites.Declare("menuCrest", SpriteRegistry::Look{.shape = SpriteShape::Shield, .letter = U'\u265B',
                                                     .color = MatchPalette::ACCENT});
   sprites.Declare("menuGem", SpriteRegistry::Look{.shape = SpriteShape::Hexagon, .color = MatchPalette::ACCENT});

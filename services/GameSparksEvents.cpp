@@ -110,15 +110,15 @@ void GameSparksManager::ClaimTutorialReward(const std::string& tutorialID, Rewar
   Send(std::move(request));
 }
 
-void GameSparksManager::ClaimGameReward(GameRewardType rewardType, const std::string& resultWord, int offlineCoins,
+void GameSparksManager::ClaimGameReward(int gameType, const std::string& resultWord, int offlineCoins,
                                         RewardCallback onComplete) {
   if (Offline()) {
     return Twin([offlineCoins](LocalStorageManager& local) { return local.AddCoins(offlineCoins); },
                 [=](bool done) { if (onComplete) onComplete(done, done ? offlineCoins : 0); });
   }
-  Request request{"ClaimGameReward", {{"rewardType", static_cast<int>(rewardType)}, {"result", resultWord}},
+  Request request{"ClaimGameReward", {{"gameType", gameType}, {"result", resultWord}},
                   "Error Updating Player Data AddCoins..."};
-  request.retry = [=, this] { ClaimGameReward(rewardType, resultWord, offlineCoins, onComplete); };
+  request.retry = [=, this] { ClaimGameReward(gameType, resultWord, offlineCoins, onComplete); };
   request.goOffline = request.retry;
   request.onComplete = [onComplete](bool success) { if (onComplete) onComplete(success, 0); };
   request.apply = [=, this](const json& data) {

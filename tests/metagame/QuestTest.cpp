@@ -188,7 +188,7 @@ TEST_F(QuestCardTest, ShowsProgressOnceAndEmptySlots) {
   view->Load();
   EXPECT_EQ(Card(0)->progressText->text, "2/5");
   EXPECT_EQ(Card(0)->progressText->color, QuestCard::kProgressColor);
-  EXPECT_EQ(QuestsView::lastSeenQuestsStateKey(), "iComplete5AnyMode,2,");
+  EXPECT_EQ(QuestsView::lastSeenQuestsStateKey, "iComplete5AnyMode,2,");
   Card(0)->HandleClaimButton();
   EXPECT_TRUE(std::find(scene.logLines.begin(), scene.logLines.end(), "Cannot claim yet") != scene.logLines.end());
 }
