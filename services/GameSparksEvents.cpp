@@ -6,7 +6,10 @@
 
 #include "metagame/LocalStorageManager.h"
 #include "metagame/MetagameManager.h"
+#include "metagame/QuestsDialog.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/SceneObject.h"
+#include "presentation/DialogManager.h"
 #include "services/GameSparksManager.h"
 #include "services/GameSparksRequest.h"
 #include "services/MetricsManager.h"
@@ -532,7 +535,7 @@ void GameSparksManager::UpdateUserUnlockedRivals(const json& list) {
   user()->unlockedRivals = std::move(rivals);
 }
 
-// The quests dialog reloads itself from the profile once it exists.
+// An open quests dialog shows the server's list.
 void GameSparksManager::UpdateUserCurrentQuests(const json& list) {
   std::vector<User::QuestData> quests;
   for (const auto& item : list.is_array() ? list : json::array()) {
@@ -546,6 +549,8 @@ void GameSparksManager::UpdateUserCurrentQuests(const json& list) {
     quests.push_back(std::move(quest));
   }
   user()->currentQuests = std::move(quests);
+  QuestsDialog* dialog = DialogManager::instance ? DialogManager::instance->GetQuestsDialog() : nullptr;
+  if (dialog && dialog->gameObject().activeInHierarchy()) dialog->Load();
 }
 
 void GameSparksManager::UpdateUserOwnedCampaigns(const json& data, bool saveLocally) {
