@@ -64,6 +64,7 @@ std::string GameRewardSelector::ResultWord(GameResult gameResult, bool opponentL
 void GameRewardSelector::HandleSelectChest(GameRewardChest& selectedChest) {
   if (picked_ || !selectedChest.active) return;
   picked_ = true;
+  ShowOkay(false);  // while the pick is booked
   Player* remote = GameEngine::instance ? GameEngine::instance->GetRemotePlayer() : nullptr;
   std::string word = ResultWord(result, remote && remote->leftGame);
   Ref<Dialog> saving = DialogManager::instance ? DialogManager::instance->ShowSavingDialog(false, false) : nullptr;
@@ -73,7 +74,10 @@ void GameRewardSelector::HandleSelectChest(GameRewardChest& selectedChest) {
     if (Dialog* dialog = saving.Get()) dialog->Close();
     if (!self) return;
     if (!success || coinsGranted <= 0 || !pick) {
-      self->picked_ = false;  // not booked: the reward stays to be picked
+      // Not booked: the reward stays to be picked, and a booking the server keeps refusing
+      // does not hold the player in the dialog.
+      self->picked_ = false;
+      self->ShowOkay(true);
       return;
     }
     self->Reveal(*pick, coinsGranted);

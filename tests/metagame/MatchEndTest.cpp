@@ -195,7 +195,7 @@ TEST_F(ChestTest, AFailedBookingKeepsTheRewardToPick) {
   for (Dialog* error : scene.DialogsTitled("Error")) error->HandleButton1();
   scene.Frames();
   EXPECT_NE(ChooseDialog()->contentText->text.rfind("You got", 0), 0u);
-  EXPECT_FALSE(ChooseDialog()->button1->gameObject().activeSelf());
+  EXPECT_TRUE(ChooseDialog()->button1->gameObject().activeSelf());  // a way out, without the reward
   EXPECT_EQ(scene.user().coins(), 0);
   scene.service.answers.push_back(test::ScriptedBackendService::Ok({{"coins", 15}, {"coinsGranted", 15}}));
   selector->chests[3]->HandleClickSelection();

@@ -100,12 +100,13 @@ TEST_F(MatchMetagameTest, AWholeMatchEndsInABookedChestAndTheQuestsBeforeTheMenu
   ASSERT_TRUE(selector);
   EXPECT_FALSE(choose->button1->gameObject().activeSelf());
 
-  // A refused booking shows nothing and leaves the chests to pick.
+  // A refused booking shows nothing and leaves the chests to pick, or the dialog to leave.
   service.answers.push_back(test::ScriptedBackendService::Error({{"error", "refused"}}));
   selector->chests[4]->HandleClickSelection();
   Frames();
   CloseErrors();
-  EXPECT_FALSE(choose->button1->gameObject().activeSelf());
+  EXPECT_TRUE(choose->button1->gameObject().activeSelf());
+  EXPECT_NE(choose->contentText->text.rfind("You got", 0), 0u);
   EXPECT_EQ(match->menu().user.coins(), 0);
   EXPECT_TRUE(selector->chests[4]->active);
 
