@@ -133,5 +133,17 @@ TEST_F(MatchMetagameTest, AWholeMatchEndsInABookedChestAndTheQuestsBeforeTheMenu
   EXPECT_EQ(returnedToMenu, 1);
 }
 
+// Opening the rules sheet in the match counts for the quest that asks for it, and saves.
+TEST_F(MatchMetagameTest, TheRulesSheetCountsForItsQuest) {
+  User::QuestData rules;
+  rules.questID = "iViewRules";
+  match->menu().user.currentQuests.push_back(rules);
+  DialogManager::instance->ToggleReferenceSheet();
+  Frames(1);
+  EXPECT_EQ(match->menu().user.currentQuests.at(1).progress, 1);
+  EXPECT_EQ(match->menu().user.currentQuests.at(0).progress, 0);  // another kind of quest
+  ASSERT_EQ(Sent("SetCurrentQuests").size(), 1u);
+}
+
 }  // namespace
 }  // namespace korvath::scenetest
