@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "metagame/ProfileBackend.h"
+#include "metagame/QuestManager.h"
 #include "platform/console/DevConsole.h"
 #include "platform/files/FileStore.h"
 #include "platform/runtime/Log.h"
@@ -458,7 +459,7 @@ void LocalStorageManager::FinishMerge(User& user, bool pushed) {
   localUserDataForMerge.reset();
   doingMerge = false;
   ApplyAudioAndBattery(user);
-  // With the quests: QuestManager::CheckAndRefillQuests(none, none, none, false).
+  if (QuestManager::instance) QuestManager::instance->CheckAndRefillQuests();
   // With the shell: MainMenuManager::CheckAndShowAllDialogs(JustLoadedAccount).
   if (!mergedAccountFile_.empty()) Store().Remove(mergedAccountFile_);
   if (pushed) {
