@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <sstream>
 #include <string>
 
 #include "app/BackendConnection.h"
@@ -13,6 +15,7 @@
 #include "metagame/LocalStorageManager.h"
 #include "metagame/LocalUserData.h"
 #include "metagame/MetagameSimulator.h"
+#include "opponents/PhotonNetworkManager.h"
 #include "platform/files/FileStore.h"
 #include "platform/ui/RichText.h"
 #include "platform/host/HeadlessHost.h"
@@ -56,8 +59,30 @@ bool ReadLevel(const CommandLine& line, const std::string& option, std::string& 
   return false;
 }
 
+// --server ADDRESS [--friend PASSWORD]: the server of an online match. Returns a problem, or ""
+// with the address (none without --server) and the password filled in; the password itself is
+// never repeated back.
+std::string ReadOnline(const CommandLine& line, const Settings& settings, std::optional<ServerAddress>& server,
+                       std::string& password) {
+  if (line.Has("--friend") && settings.serverAddress.empty()) return "--friend goes with --server";
+  if (settings.serverAddress.empty()) return "";
+  server = ServerAddress::Parse(settings.serverAddress);
+  if (!server) return "--server needs an address ws://HOST:PORT";
+  password = line.Get("--friend");
+  if (line.Has("--friend") && !PhotonNetworkManager::AcceptsPassword(password))
+    return "the friend password needs at least " + std::to_string(PhotonNetworkManager::MIN_PASSWORD_CHARS) +
+           " characters";
+  return "";
+}
+
+// A user id of this run, so that two devices of one machine meet as two players.
+std::string RunUserID() {
+  std::random_device device;
+  return "player-" + std::to_string(device()) + std::to_string(device() % 100000);
+}
+
 // The road into a match the line asks for: --pass-and-play, --watch (two Hard computer players),
-// --vs-computer [--difficulty normal|hard], --campaign ID or --tutorial ID; None for the menus.
+// --vs-computer [--difficulty normal|hard], --campaign ID, --tutorial ID or --online; None for the menus.
 MatchRoad Road(const CommandLine& line) {
   if (line.Has("--pass-and-play")) return MatchRoad::PassAndPlay;
   if (line.Has("--watch")) return MatchRoad::AIOnly;
@@ -65,24 +90,30 @@ MatchRoad Road(const CommandLine& line) {
     return line.Get("--difficulty", "normal") == "hard" ? MatchRoad::VsComputerHard : MatchRoad::VsComputerNormal;
   if (line.Has("--campaign")) return MatchRoad::Campaign;
   if (line.Has("--tutorial")) return MatchRoad::Tutorial;
+  if (line.Has("--online")) return MatchRoad::Online;
   return MatchRoad::None;
 }
 
-// `korvath`: the game window on its main menu, or with a road's shortcut on that road;
-// `korvath --headless --frames N`: the scene without one.
+// `korvath`: the game window on its main menu, or with a road's shortcut on that road (--online:
+// matchmaking on the --server, or the friend room of --friend); `korvath --headless --frames N`:
+// the scene without one.
 int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunner& desktop) {
   int frames = 0;
   if (!ReadFrames(line, 0, frames)) return BadUsage("--frames needs a count");
   int roads = line.Has("--pass-and-play") + line.Has("--watch") + line.Has("--vs-computer") + line.Has("--campaign") +
-              line.Has("--tutorial");
-  if (roads > 1) return BadUsage("one of --pass-and-play, --watch, --vs-computer, --campaign and --tutorial");
+              line.Has("--tutorial") + line.Has("--online");
+  if (roads > 1)
+    return BadUsage("one of --pass-and-play, --watch, --vs-computer, --campaign, --tutorial and --online");
   if (roads && line.Has("--headless")) return BadUsage("a match is played in the window, not with --headless");
   if (line.Has("--difficulty") && !line.Has("--vs-computer")) return BadUsage("--difficulty goes with --vs-computer");
   std::string difficulty = line.Get("--difficulty", "normal");
   if (difficulty != "normal" && difficulty != "hard") return BadUsage("--difficulty is normal or hard");
-  std::string host, port;
-  if (!settings.serverAddress.empty() && !HttpBackendService::ParseAddress(settings.serverAddress, host, port))
-    return BadUsage("--server needs an address http://HOST:PORT");
+  DesktopRequest request;
+  std::optional<ServerAddress> server;
+  if (std::string problem = ReadOnline(line, settings, server, request.friendPassword); !problem.empty())
+    return BadUsage(problem);
+  if (line.Has("--friend") && !line.Has("--online")) return BadUsage("--friend goes with --online");
+  if (line.Has("--online") && !server) return BadUsage("--online goes with --server");
   if (line.Has("--headless")) {
     HeadlessHost headless;
     BackendConnection backend(headless.runtime(), settings.serverAddress, settings.analyticsKey);
@@ -90,7 +121,6 @@ int RunGame(const CommandLine& line, const Settings& settings, const DesktopRunn
     return 0;
   }
   if (line.Has("--frames")) return BadUsage("--frames goes with --headless");
-  DesktopRequest request;
   request.road = Road(line);
   std::string problem;
   if (line.Has("--campaign")) {
@@ -138,6 +168,8 @@ int Report(const CommandLine& line, const HeadlessMatch& match, bool ended) {
 // [--json]`: one whole match, each seat played by the game's own random choices or by the computer
 // player; a rival not given is drawn from the seed. `korvath match --level LEVEL_ID [--seed S]
 // [--seat0 K] [--replay-out FILE] [--json]`: a campaign level, seat 1 played by the level's computer.
+// With `--server ADDRESS [--friend PASSWORD]` the match is found on the room server and this
+// device's seat (--seat0) is played so; the seed is the room master's.
 int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRunner&) {
   bool level = line.Has("--level");
   std::string levelID, problem;
@@ -145,8 +177,12 @@ int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRun
   for (const char* option : {"--seat1", "--rival0", "--rival1"})
     if (level && line.Has(option))
       return BadUsage(std::string(option) + " goes without --level: the level seats its own computer and rival");
-  if (!level && !line.Has("--seed")) return BadUsage("match needs --seed S or --level LEVEL_ID");
-  std::optional<int32_t> seed;  // a level without one is dealt a fresh seed
+  std::optional<ServerAddress> server;
+  std::string password;
+  if (std::string online = ReadOnline(line, settings, server, password); !online.empty()) return BadUsage(online);
+  if (level && server) return BadUsage("--level is played offline, not with --server");
+  if (!level && !server && !line.Has("--seed")) return BadUsage("match needs --seed S or --level LEVEL_ID");
+  std::optional<int32_t> seed;  // a level or an online match without one is dealt a fresh seed
   if (line.Has("--seed")) {
     int32_t given = 0;
     if (!ReadSeed(line, given)) return BadUsage(kSeedNeeded);
@@ -160,12 +196,16 @@ int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRun
     if (!kind) return BadUsage(option + " is random, normal or hard");
     seats[seat] = *kind;
   }
+  if (server && (line.Has("--seat1") || line.Has("--rival0") || line.Has("--rival1")))
+    return BadUsage("online, --seat0 is this device's seat; the other seat and the rivals are the room's");
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
   if (!tables) return CommandError(error + settings.DataDirNote());
+  PhotonNetworkManager::roomNameKey = settings.roomNameKey;
   HeadlessMatch match(*tables);
-  bool ended = level ? match.PlayLevel(levelID, seed, seats[0])
-                     : match.Play(*seed, seats, {line.Get("--rival0"), line.Get("--rival1")});
+  bool ended = level    ? match.PlayLevel(levelID, seed, seats[0])
+               : server ? match.PlayOnline(*server, seed, password, RunUserID(), seats[0])
+                        : match.Play(*seed, seats, {line.Get("--rival0"), line.Get("--rival1")});
   if (match.rivalRefused()) return BadUsage(match.error());
   if (ended && line.Has("--replay-out")) {
     // Replaced atomically: a run killed mid-write leaves the old record or the new one.
@@ -278,7 +318,9 @@ const std::vector<Command>& Commands() {
          {"--vs-computer", "", false},
          {"--difficulty", "normal|hard", false},
          {"--campaign", "LEVEL_ID", false},
-         {"--tutorial", "basicsMerged|war|economy", false}}},
+         {"--tutorial", "basicsMerged|war|economy", false},
+         {"--online", "", false},
+         {"--friend", "PASSWORD", false}}},
        RunGame},
       {{"screenshot",
         "",
@@ -297,6 +339,7 @@ const std::vector<Command>& Commands() {
          {"--replay-out", "FILE", false},
          {"--rival0", "ID", false},
          {"--rival1", "ID", false},
+         {"--friend", "PASSWORD", false},
          {"--json", "", false}}},
        RunMatch},
       {{"replay", "FILE", {{"--json", "", false}}}, RunReplay},
@@ -332,7 +375,7 @@ int RunCommandLine(const std::vector<std::string>& args, const DesktopRunner& de
 
 std::string Usage() {
   return CommandLine::Usage(CommandSpecs(), "korvath") +
-         "common flags: --data-dir DIR  --save-dir DIR  --server http://HOST:PORT  --dev\n";
+         "common flags: --data-dir DIR  --save-dir DIR  --server ws://HOST:PORT  --dev\n";
 }
 
 // A terminal shows the log's markup as it stands, so it goes.

@@ -23,6 +23,7 @@ struct DesktopRequest {
   int frames = 1;               // frames run before the screenshot is taken
   std::string out;              // the screenshot's PNG
   std::string campaignLevelID;  // the screenshot shows a campaign level's match; "" for none
+  std::string friendPassword;   // the Online road: a friend room instead of matchmaking
 };
 
 // Runs a desktop request: the desktop code itself, or the executable's loader of the module that

@@ -6,6 +6,7 @@
 #include "app/HeadlessMatch.h"
 #include "app/ShellWindow.h"
 #include "app/WindowMatch.h"
+#include "opponents/PhotonNetworkManager.h"
 #include "platform/desktop/DesktopHost.h"
 
 namespace korvath {
@@ -22,6 +23,7 @@ int DesktopCommands::Run(const DesktopRequest& request, const Settings& settings
   if (!tables) return CommandError(error + settings.DataDirNote());
   std::unique_ptr<DesktopHost> host = DesktopHost::Create(options, error);
   if (!host) return CommandError(error);
+  PhotonNetworkManager::roomNameKey = settings.roomNameKey;
   // A screenshot of a watched match or a campaign level shows the match alone; everything else opens the menus.
   std::unique_ptr<WindowMatch> watched;
   std::unique_ptr<ShellWindow> shell;
@@ -31,7 +33,7 @@ int DesktopCommands::Run(const DesktopRequest& request, const Settings& settings
                                             request.campaignLevelID);
   else
     shell = std::make_unique<ShellWindow>(*host, *tables, request.screenshot ? "" : settings.serverAddress,
-                                          request.road, request.roadID, settings.analyticsKey);
+                                          request.road, request.roadID, settings.analyticsKey, request.friendPassword);
   if (!request.screenshot) {
     host->Run();
     return 0;

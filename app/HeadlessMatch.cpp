@@ -6,7 +6,9 @@
 #include "app/AutoSeats.h"
 #include "cards/GameData.h"
 #include "engine/GameEngine.h"
+#include "opponents/PhotonNetworkManager.h"
 #include "platform/runtime/Log.h"
+#include "platform/tween/Sequence.h"
 #include "scene/LocalMatch.h"
 #include "shell/MainMenuManager.h"
 
@@ -14,6 +16,7 @@ namespace korvath {
 namespace {
 
 constexpr double kFrameSeconds = 60;  // longer than any animation, pause or status message
+constexpr double kOnlineFrameSeconds = 1;  // far less than a turn's time
 
 bool ReadFile(const std::filesystem::path& path, std::string& text) {
   std::ifstream file(path, std::ios::binary);
@@ -59,22 +62,21 @@ HeadlessMatch::~HeadlessMatch() {
   IAudioDevice::SetCurrent(nullptr);
 }
 
-void HeadlessMatch::Open(std::optional<int32_t> seed, const std::array<std::string, 2>& rivalIDs, bool rivalsFromSeed,
-                         const std::string& levelID) {
-  LocalMatch::Options options;
-  options.campaignLevelID = levelID;
-  options.rivalIDs = rivalIDs;
-  options.rivalsFromSeed = rivalsFromSeed;
-  options.kind = LocalMatchKind::Watch;
+void HeadlessMatch::Open(LocalMatch::Options options) {
   options.cardsTable = tables_.cards;
   options.rivalsTable = tables_.rivals;
   options.botNamesTable = tables_.botNames;
-  options.seed = seed;
   match_ = std::make_unique<LocalMatch>(host_.runtime(), sprites_, std::move(options));
+  online_ = dynamic_cast<WebSocketRoomClient*>(&match_->roomService());
 }
 
 bool HeadlessMatch::Play(int32_t seed, const SeatKinds& seats, const std::array<std::string, 2>& rivalIDs) {
-  Open(seed, rivalIDs, true);
+  LocalMatch::Options options;
+  options.kind = LocalMatchKind::Watch;
+  options.seed = seed;
+  options.rivalIDs = rivalIDs;
+  options.rivalsFromSeed = true;
+  Open(std::move(options));
   for (const std::string& id : rivalIDs)
     if (!id.empty() && !GameData::instance->GetRivalByID(id)) {
       rivalRefused_ = true;
@@ -87,7 +89,12 @@ bool HeadlessMatch::Play(int32_t seed, const SeatKinds& seats, const std::array<
 }
 
 bool HeadlessMatch::PlayLevel(const std::string& levelID, std::optional<int32_t> seed, SeatKind seat0) {
-  Open(seed, {}, true, levelID);
+  LocalMatch::Options options;
+  options.kind = LocalMatchKind::Watch;
+  options.seed = seed;
+  options.rivalsFromSeed = true;
+  options.campaignLevelID = levelID;
+  Open(std::move(options));
   if (!match_->engine().campaignLevel) {
     levelRefused_ = true;
     error_ = "unknown campaign level " + levelID;
@@ -98,8 +105,28 @@ bool HeadlessMatch::PlayLevel(const std::string& levelID, std::optional<int32_t>
   return Run();
 }
 
+bool HeadlessMatch::PlayOnline(const ServerAddress& server, std::optional<int32_t> seed,
+                               const std::string& friendPassword, const std::string& userID, SeatKind seat) {
+  LocalMatch::Options options;
+  options.kind = LocalMatchKind::Online;
+  options.seed = seed;
+  options.server = server;
+  options.friendPassword = friendPassword;
+  options.userID = userID;
+  Open(std::move(options));
+  AutoSeats::AddComputerPlayers(match_->engine(), {seat, SeatKind::Random});  // this device's seat is on top
+  match_->menu().gameObject().AddComponent<AutoSeats>();
+  bool ended = Run();
+  if (ended) Linger();
+  match_->rooms().LeaveGame();
+  return ended;
+}
+
 bool HeadlessMatch::Replay(const std::string& recordJson) {
-  Open(std::nullopt, {}, false);  // the tables are loaded, so the record's cards can be checked
+  // The tables are loaded, so the record's cards can be checked.
+  LocalMatch::Options options;
+  options.kind = LocalMatchKind::Watch;
+  Open(std::move(options));
   recordRefused_ = !ReplayLog::LogForSerializing::FromJson(recordJson, error_);
   if (recordRefused_) return false;
   match_->context().storedRecord = recordJson;
@@ -111,7 +138,9 @@ bool HeadlessMatch::Run() {
   GameEngine& engine = match_->engine();
   MainMenuManager& menu = match_->menu();
   match_->Start();
-  for (frames_ = 0; frames_ < MAX_FRAMES && error_.empty(); ++frames_) {
+  started_ = lastFrame_ = std::chrono::steady_clock::now();
+  int maxFrames = online_ ? MAX_FRAMES * 50 : MAX_FRAMES;
+  for (frames_ = 0; frames_ < maxFrames && error_.empty(); ++frames_) {
     if (match_->ended()) return true;
     bool recordPlayed = menu.fromReplay && engine.state != StateEnum::STATE_PREGAME &&
                         engine.replayLog.pendingLog.empty() && !engine.inputBlocked();
@@ -119,11 +148,40 @@ bool HeadlessMatch::Run() {
       error_ = "the record ends before the match does";
       return false;
     }
-    host_.clock().Advance(kFrameSeconds);
-    host_.runtime().Tick(kFrameSeconds);
+    double step = FrameSeconds();
+    if (online_ && std::chrono::duration<double>(lastFrame_ - started_).count() > MAX_ONLINE_SECONDS) break;
+    host_.clock().Advance(step);
+    host_.runtime().Tick(step);
   }
   if (error_.empty()) error_ = "the match stalled after " + std::to_string(frames_) + " frames";
   return false;
+}
+
+double HeadlessMatch::FrameSeconds() {
+  if (!online_) return kFrameSeconds;
+  online_->WaitForMessage(1);  // the other device's inputs come over the network
+  auto now = std::chrono::steady_clock::now();
+  double real = std::chrono::duration<double>(now - lastFrame_).count();
+  lastFrame_ = now;
+  // Animations run on a fast clock, but the turn timer runs in real time: the other device's
+  // input takes real time to come, and no turn may time out while an input is on its way. A
+  // frame that starts a turn's timer advances it by at most kOnlineFrameSeconds.
+  GameEngine& engine = match_->engine();
+  bool searching = !engine.replayLog.Holds(RemoteCallType::TYPE_START_GAME);
+  bool timerRunning = engine._timeSequence && engine._timeSequence->IsPlaying();
+  return searching || timerRunning || !match_->menu().connected() ? real : kOnlineFrameSeconds;
+}
+
+void HeadlessMatch::Linger() {
+  // The other device may still be catching up from the master's log.
+  if (!online_ || !online_->isMasterClient()) return;
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(LINGER_SECONDS);
+  while (online_->inRoom() && online_->roomPlayerCount() > 1 && std::chrono::steady_clock::now() < until) {
+    online_->WaitForMessage(10);
+    double step = FrameSeconds();
+    host_.clock().Advance(step);
+    host_.runtime().Tick(step);
+  }
 }
 
 MatchSummary HeadlessMatch::Summary() const { return MatchSummary::Of(match_->engine(), match_->result()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/sprites/SpriteRegistry.h"
+#include "scene/LocalMatch.h"
 
 namespace korvath {
 
@@ -29,13 +31,17 @@ struct MatchTables {
   static std::optional<MatchTables> Read(const std::filesystem::path& dir, std::string& error);
 };
 
-// One whole one-device match without a window: a new match from a seed with both seats played
-// by the game's own automatic choices, or a recorded match played again. Every frame advances
-// the clock by a minute, so every animation and pause ends within the frame it runs out in.
+// One whole match without a window: a new one-device match from a seed with both seats played by
+// the game's own automatic choices, an online match found by matchmaking on a room server with
+// this device's seat played so, or a recorded match played again. Every frame of a match advances
+// the clock by a minute, so every animation and pause ends within the frame it runs out in; online
+// the clock runs in real time while the room is being found and while a seat is disconnected.
 // One match per object; matches run one after another, never side by side.
 class HeadlessMatch {
  public:
   static constexpr int MAX_FRAMES = 20000;  // a match takes some 550; one that needs this many has stalled
+  static constexpr double MAX_ONLINE_SECONDS = 300;  // an online match, its search included
+  static constexpr double LINGER_SECONDS = 5;        // the master waits this long for the other to leave
 
   explicit HeadlessMatch(const MatchTables& tables);
   ~HeadlessMatch();
@@ -53,6 +59,11 @@ class HeadlessMatch {
   // player. A level id that no campaign holds is refused (levelRefused()) and plays nothing.
   bool PlayLevel(const std::string& levelID, std::optional<int32_t> seed, SeatKind seat0 = SeatKind::Random);
   bool levelRefused() const { return levelRefused_; }
+  // Finds a room on the server (a friend room for a password), plays this device's seat (of the
+  // seat kind) to the end and leaves. The seed is drawn by the room's master: this one if it
+  // becomes the master.
+  bool PlayOnline(const ServerAddress& server, std::optional<int32_t> seed, const std::string& friendPassword,
+                  const std::string& userID, SeatKind seat = SeatKind::Random);
   // Plays the record again, as the shell's replay road does: nothing but its inputs are applied.
   // A record refused as malformed (recordRefused()) plays nothing.
   bool Replay(const std::string& recordJson);
@@ -65,9 +76,11 @@ class HeadlessMatch {
   LocalMatch& match() const { return *match_; }
 
  private:
-  void Open(std::optional<int32_t> seed, const std::array<std::string, 2>& rivalIDs, bool rivalsFromSeed,
-            const std::string& levelID = "");
+  // Builds the match; the tables are this match's own.
+  void Open(LocalMatch::Options options);
   bool Run();
+  double FrameSeconds();  // the clock's step for the next frame
+  void Linger();
 
   const MatchTables& tables_;
   HeadlessHost host_;
@@ -80,6 +93,8 @@ class HeadlessMatch {
   bool levelRefused_ = false;
   int frames_ = 0;
   int logCallback_ = 0;
+  WebSocketRoomClient* online_ = nullptr;
+  std::chrono::steady_clock::time_point started_, lastFrame_;
 };
 
 }  // namespace korvath

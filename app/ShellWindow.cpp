@@ -25,6 +25,7 @@ LocalMatchKind KindOf(MatchRoad road) {
   switch (road) {
     case MatchRoad::PassAndPlay: return LocalMatchKind::PassAndPlay;
     case MatchRoad::AIOnly: return LocalMatchKind::Watch;
+    case MatchRoad::Online: return LocalMatchKind::Online;
     default: return LocalMatchKind::VsComputer;
   }
 }
@@ -56,8 +57,10 @@ class MenuAfterTutorial : public Component {
 }  // namespace
 
 ShellWindow::ShellWindow(DesktopHost& host, const MatchTables& tables, const std::string& serverAddress,
-                         MatchRoad road, const std::string& roadID, const std::string& analyticsKey)
-    : host_(host), tables_(tables), backend_(host.runtime(), serverAddress, analyticsKey) {
+                         MatchRoad road, const std::string& roadID, const std::string& analyticsKey,
+                         const std::string& friendPassword)
+    : host_(host), tables_(tables), backend_(host.runtime(), serverAddress, analyticsKey),
+      server_(ServerAddress::Parse(serverAddress)) {
   host_.betweenFrames = [this] {
     if (!pending_) return;
     std::function<void()> swap = std::move(pending_);
@@ -75,6 +78,10 @@ ShellWindow::ShellWindow(DesktopHost& host, const MatchTables& tables, const std
     case MatchRoad::VsComputerHard: menu_->Solo(AIPlayer::AI_HARD); break;
     case MatchRoad::PassAndPlay: menu_->PlayVsFriendLocal(); break;
     case MatchRoad::AIOnly: menu_->AIOnly(); break;
+    case MatchRoad::Online:
+      menu_->privateRoomName = friendPassword;
+      menu_->PhotonPlay();
+      break;
   }
 }
 
@@ -92,6 +99,12 @@ ShellRoads ShellWindow::Roads() {
     if (!CampaignManager::IsLevelID(levelID)) return false;
     levelID_ = levelID;
     pending_ = [this] { BuildMatch(MatchRoad::Campaign); };
+    return true;
+  };
+  roads.onlineMatch = [this](const std::string& friendPassword) {
+    if (!server_) return false;
+    friendPassword_ = friendPassword;
+    pending_ = [this] { BuildMatch(MatchRoad::Online); };
     return true;
   };
   roads.tutorial = [this](const std::string& tutorialID) {
@@ -166,17 +179,19 @@ void ShellWindow::BuildMatch(MatchRoad road) {
   AudioManager* audio = AudioManager::instance;
   const bool music = !audio || audio->musicEnabled(), effects = !audio || audio->effectsEnabled();
   const bool batterySaver = menu_->IsBatterySaverEnabled();
-  // The player's matches book into the profile, which the match takes along; the computer
-  // playing itself books nothing.
+  // The player's matches book into the profile, which the match takes along; online only with a
+  // signed-in account, whose id then names the player in the room. The computer playing itself
+  // books nothing.
   std::optional<User> profile;
-  if (road != MatchRoad::AIOnly) profile = menu_->user;
+  if (road != MatchRoad::AIOnly && (road != MatchRoad::Online || backend_.authenticated())) profile = menu_->user;
   ClearScene();
   match_ = std::make_unique<WindowMatch>(
       host_, tables_, KindOf(road), std::nullopt, SeatsOf(road),
       [this] {
         if (menu_) menu_->HandleGameOver();
       },
-      road == MatchRoad::Campaign ? levelID_ : "", profile ? &*profile : nullptr);
+      road == MatchRoad::Campaign ? levelID_ : "", road == MatchRoad::Online ? server_ : std::nullopt,
+      friendPassword_, profile ? &*profile : nullptr);
   menu_ = &match_->match().menu();
   menu_->roads = Roads();
   menu_->isOffline = offline_;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/BackendConnection.h"
 #include "app/HeadlessMatch.h"
+#include "platform/network/ServerAddress.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -22,8 +24,10 @@ class WindowMatch;
 class ShellWindow {
  public:
   // road: a match to open at once (the command line's shortcuts); None: the main menu.
+  // friendPassword: the Online road's friend room ("" for matchmaking).
   ShellWindow(DesktopHost& host, const MatchTables& tables, const std::string& serverAddress,
-              MatchRoad road = MatchRoad::None, const std::string& roadID = "", const std::string& analyticsKey = "");
+              MatchRoad road = MatchRoad::None, const std::string& roadID = "", const std::string& analyticsKey = "",
+              const std::string& friendPassword = "");
   ~ShellWindow();
   ShellWindow(const ShellWindow&) = delete;
   ShellWindow& operator=(const ShellWindow&) = delete;
@@ -32,7 +36,7 @@ class ShellWindow {
   MainMenuManager& menu() const { return *menu_; }
   WindowMatch* match() const { return match_.get(); }
   bool inMatch() const { return match_ != nullptr; }
-  static constexpr const char* NO_SERVER = "Playing offline: no game server is set (--server http://HOST:PORT).";
+  static constexpr const char* NO_SERVER = "Playing offline: no game server is set (--server ws://HOST:PORT).";
   static constexpr const char* NO_REACH = "Playing offline: the game server cannot be reached.";
 
  private:
@@ -55,6 +59,8 @@ class ShellWindow {
   std::string offlineNotice_;      // why the game plays offline, shown once
   MatchRoad lastRoad_ = MatchRoad::None;
   std::string levelID_;  // the campaign level of the Campaign road (also for its rematch)
+  std::optional<ServerAddress> server_;  // the rooms' server, the backend's
+  std::string friendPassword_;           // the Online road's friend room; "" for matchmaking
 };
 
 }  // namespace korvath

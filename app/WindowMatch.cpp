@@ -1,5 +1,7 @@
 #include "app/WindowMatch.h"
 
+#include <random>
+
 #include "app/AutoSeats.h"
 #include "app/HeadlessMatch.h"
 #include "engine/GameStatsDialog.h"
@@ -28,7 +30,8 @@ class AfterStatistics : public Component {
 
 WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind,
                          std::optional<int32_t> seed, const SeatKinds& seats, std::function<void()> afterStatistics,
-                         const std::string& campaignLevelID, const User* profile) {
+                         const std::string& campaignLevelID, std::optional<ServerAddress> server,
+                         const std::string& friendPassword, const User* profile) {
   LocalMatch::Options options;
   options.profile = profile;
   options.campaignLevelID = campaignLevelID;
@@ -37,6 +40,9 @@ WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatc
   options.rivalsTable = tables.rivals;
   options.botNamesTable = tables.botNames;
   options.seed = seed;
+  options.server = std::move(server);
+  options.friendPassword = friendPassword;
+  if (kind == LocalMatchKind::Online) options.userID = "player-" + std::to_string(std::random_device()());
   options.makeSound = [&host](const std::string& key) { return host.AddSound(key); };
   options.makeMusic = [&host](const std::string& key) { return host.AddSound(key, true); };
   match_ = std::make_unique<LocalMatch>(host.runtime(), host.sprites(), std::move(options));

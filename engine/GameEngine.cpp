@@ -9,6 +9,7 @@
 #include "engine/NetworkPlayer.h"
 #include "engine/PauseDialog.h"
 #include "metagame/MetagameManager.h"
+#include "opponents/EmoticonManager.h"
 #include "platform/console/DevConsole.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
@@ -132,7 +133,7 @@ void GameEngine::StartGame() {
   if (turnsText) turnsText->gameObject().SetActive(true);
 
   stats = GameStats();
-  // With the emotes: EmoticonManager::InitializeEmoticonManager().
+  if (EmoticonManager::instance) EmoticonManager::instance->InitializeEmoticonManager();
   Show(tutorialAudioButtons, TutorialFlagSet(Tutorial::TutorialFlag::AUDIO_BUTTONS));
   if (ObjectPoolManager::instance) ObjectPoolManager::instance->Fill(PoolType::CARD, InTutorial() ? 16 : 40);
   Button* quit = pauseDialog ? pauseDialog->quitButton.Get() : nullptr;
@@ -269,7 +270,7 @@ void GameEngine::AcceptInput() {
 
 bool GameEngine::inputBlocked() const {
   bool connected = !MainMenuManager::instance || MainMenuManager::instance->connected();
-  return catchingUpToServer || _inputSuspended || !connected;
+  return catchingUpToServer || replayLog.awaitingCatchUp || _inputSuspended || !connected;
 }
 
 void GameEngine::SetSpeed(float speedMultiplier, bool persist) {
@@ -314,6 +315,16 @@ void GameEngine::RefreshUI() {
   if (turnsText) turnsText->text = RoundCaption();
   UpdateNetworkStatusMessage();
   for (Player* player : orderedPlayers()) player->RefreshUI();
+}
+
+void GameEngine::CheckConnectivity() {
+  MainMenuManager* menu = MainMenuManager::instance;
+  if (!menu) return;
+  for (Player* player : orderedPlayers())
+    if (!player->GetNetworkPlayer()) {
+      menu->OnNetworkPlayerDestroyed(nullptr);
+      return;
+    }
 }
 
 }  // namespace korvath

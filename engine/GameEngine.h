@@ -144,6 +144,8 @@ class GameEngine : public Component {
   void SetSpeed(float speedMultiplier, bool persist);
   void ToggleSpeed();
   void RefreshUI();
+  // Hands a seat that has lost its network player to the shell's disconnection handling.
+  void CheckConnectivity();
   std::string RoundCaption() const;  // "Round 2/4", or "Final Round"
   void HandleTouchByButton() { touchedOnCanvas = true; }
   // The round's description as a status message under invoker (when it has one), and its short

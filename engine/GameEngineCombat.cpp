@@ -380,7 +380,7 @@ void GameEngine::StartCombat(PendingAction2* invoker) {
 }
 
 void GameEngine::HandlePlayerCombatDone() {
-  // With the shell's disconnection handling: CheckConnectivity().
+  CheckConnectivity();
   if (state != StateEnum::STATE_COMBAT) return;
   SuspendInput();
   if (Player* local = GetPlayerByLocation(0); local && local->DoneWithCombat()) {

@@ -31,10 +31,14 @@ void GameEngine::AskComputerToDraft() {
   Player* second = netPlayer1();
   AIPlayer* firstAI = first ? first->GetComponent<AIPlayer>() : nullptr;
   AIPlayer* secondAI = second ? second->GetComponent<AIPlayer>() : nullptr;
+  Player* local = GetLocalPlayer();
+  AIPlayer* localAI = local ? local->GetComponent<AIPlayer>() : nullptr;
   if (menu->aiOnlyGame() && firstAI)
     firstAI->SelectGoodCard(true, false);
   else if (menu->isFakeMPGame && secondAI)
     secondAI->SelectGoodCard(true, true);
+  else if (!menu->isOfflineGame && localAI)  // online a computer plays this device's seat
+    localAI->SelectGoodCard(true, false);
 }
 
 bool GameEngine::IsDraftingTurn() const { return cityFull || turnsTaken % 2 == 0; }
@@ -49,7 +53,7 @@ void GameEngine::ClearPendingInputs() {
 }
 
 void GameEngine::HandlePlayerSelection() {
-  // With the shell: CheckConnectivity(), which hands a missing network player to the disconnection handling.
+  CheckConnectivity();
   MainMenuManager* menu = MainMenuManager::instance;
   Player* local = GetLocalPlayer();
   if (local && local->IsSelectionReady()) {

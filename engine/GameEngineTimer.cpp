@@ -111,7 +111,7 @@ void GameEngine::StopTimer(bool waitingForOtherPlayer) {
 }
 
 void GameEngine::OnRanOutOfTime() {
-  // With the shell's disconnection handling: CheckConnectivity().
+  CheckConnectivity();
   _outOfTime = true;
   SetText(timeText, "0");
   if (timeSliderBackground) timeSliderBackground->color = kTimerWarningColor;

@@ -23,6 +23,7 @@ class Card;
 class DeckManager;
 class DialogManager;
 class DrawPool;
+class EmoticonManager;
 class FilterButton;
 class FlyingIconManager;
 class FocusManager;
@@ -106,6 +107,7 @@ class MatchContext final : public RuntimeContext {
   CampaignManager* campaignManager = nullptr;
   DeckManager* deckManager = nullptr;
   DialogManager* dialogManager = nullptr;
+  EmoticonManager* emoticonManager = nullptr;
   FlyingIconManager* flyingIconManager = nullptr;
   FocusManager* focusManager = nullptr;
   GameData* gameData = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/ReplayLog.h"
 #include "metagame/MetagameManager.h"
 #include "opponents/AIPlayer.h"
+#include "opponents/EmoticonManager.h"
 #include "platform/network/IRoomService.h"
 #include "platform/network/NetworkView.h"
 #include "platform/runtime/Log.h"
@@ -69,6 +70,13 @@ NetworkPlayer::NetworkPlayer() {
   OnRemoteCall<bool>("RpcServerReceiveInfoAboutRemoteClient", [this](const RemoteCall& call, bool running) {
     if (IsFromOwner(call)) RpcServerReceiveInfoAboutRemoteClient(running);
     else Refuse(call, "not from the device of this network player");
+  });
+  OnRemoteCall<std::string>("RpcReceiveEmote", [this](const RemoteCall& call, std::string emote) {
+    if (!IsFromOwner(call)) return (void)Refuse(call, "not from the device of this network player");
+    std::optional<std::string> clean = EmoticonManager::CleanEmote(emote);
+    if (!clean) return (void)Refuse(call, "not an emote");
+    Player* player = GetPlayer();
+    if (player && EmoticonManager::instance) EmoticonManager::instance->HandleEmoteRPC(*clean, player);
   });
   OnRemoteCall<>("RpcClientReceiveSelfHeartbeat", [this](const RemoteCall& call) {
     if (IsFromOwner(call)) RpcClientReceiveSelfHeartbeat();
@@ -238,12 +246,53 @@ void NetworkPlayer::DoSendData(RemoteCallData data, int replayID, int countOnSen
 
 void NetworkPlayer::RpcClientReceiveData(short t, short d, int iv, int replayID, int countOnSender) {
   Log::Debug("RPCClientReceiveData() " + std::to_string(photonID()));
-  _currentSendData.reset();
+  RemoteCallData data = CreateRemoteCallData(static_cast<RemoteCallType>(t), static_cast<Direction>(d), iv);
+  ReplayLog& replayLog = Engine().replayLog;
   // The master's log is the one that counts: no other device can be ahead of it, so a larger
   // count from the other device would only make the master wait for entries that never come.
-  if (isServer()) countOnSender = std::min(countOnSender, Engine().replayLog.Count());
-  ReceiveData(CreateRemoteCallData(static_cast<RemoteCallType>(t), static_cast<Direction>(d), iv), replayID,
-              countOnSender);
+  if (isServer()) countOnSender = std::min(countOnSender, replayLog.Count());
+  // The other device takes entries in the master's numbering: a resent one by its replay id and,
+  // while it catches up (and sends nothing itself), the master's new inputs by the count they
+  // were sent at. So an entry resent for two requests, or resent after it came from the server
+  // too, is held once, and a new input that overtakes the resent ones waits for them.
+  int id = replayID;
+  bool mastersNewInput = replayLog.awaitingCatchUp && !isLocalPlayer() && data.t != RemoteCallType::TYPE_LEFT_GAME;
+  if (!isServer() && id == -1 && mastersNewInput) id = countOnSender;
+  Player* player = GetPlayer();
+  if (!isServer() && id != -1 && player) {
+    if (id < replayLog.HeldCount()) {
+      Log::Debug("already holding entry " + std::to_string(id));
+      if (replayLog.awaitingCatchUp) LocalCatchUp();  // the answer to an older request
+      return;
+    }
+    if (id > replayLog.HeldCount()) {
+      Log::Debug("entry " + std::to_string(id) + " waits for the entries before it");
+      if (replayLog.aheadOfPlace.size() < ReplayLog::MAX_QUEUED_INPUTS)
+        replayLog.aheadOfPlace[id] = ReplayLog::LogEntry{id, player->netID(), data};
+      return;
+    }
+  }
+  _currentSendData.reset();
+  ReceiveData(data, id, countOnSender);
+  DeliverEntriesInPlace();
+}
+
+void NetworkPlayer::DeliverEntriesInPlace() {
+  ReplayLog& replayLog = Engine().replayLog;
+  for (auto next = replayLog.aheadOfPlace.begin();
+       next != replayLog.aheadOfPlace.end() && next->first <= replayLog.HeldCount(); next = replayLog.aheadOfPlace.begin()) {
+    ReplayLog::LogEntry entry = next->second;
+    replayLog.aheadOfPlace.erase(next);
+    Player* player = entry.id == replayLog.HeldCount() ? Engine().GetPlayerByPlayerNetID(entry.pnid) : nullptr;
+    IInputPlayer* side = Side(player);
+    if (NetworkPlayer* networkPlayer = side ? side->GetNetworkPlayer() : nullptr)
+      networkPlayer->ReceiveData(entry.d, entry.id, entry.id);
+  }
+  if (replayLog.awaitingCatchUp) LocalCatchUp();
+}
+
+void NetworkPlayer::LocalCatchUp() {
+  if (NetworkPlayer* local = LocalNetworkPlayer()) local->TryCatchUpWithServer();
 }
 
 void NetworkPlayer::ReceiveData(RemoteCallData data, int replayID, int countOnServer) {
@@ -252,9 +301,9 @@ void NetworkPlayer::ReceiveData(RemoteCallData data, int replayID, int countOnSe
   if (isLocalPlayerOrLocalFriend()) _pendingSendData.reset();
   GameEngine& engine = Engine();
   ReplayLog& replayLog = engine.replayLog;
-  if (replayLog.Count() < replayID)
+  if (replayLog.HeldCount() < replayID)
     LogError::Log("replayID out of order got " + std::to_string(replayID) + " expected " +
-                      std::to_string(replayLog.Count()),
+                      std::to_string(replayLog.HeldCount()),
                   true);
   int countBefore = replayLog.Count();
   AnimationManager2::CATCHING_UP = int64_t{countOnServer} - replayLog.Count() > 1;
@@ -311,8 +360,16 @@ void NetworkPlayer::CheckAndSendPendingData() {
 
 void NetworkPlayer::TryCatchUpWithServer() {
   if (!isLocalPlayer()) LogError::Log("Only local player should call TryCatchUpWithServer", true);
-  if (NetworkView* v = view())
-    v->RPC("RpcServerReceiveAndCheckClientLogCount", RpcTarget::MasterClient, {int32_t{Engine().replayLog.Count()}});
+  ReplayLog& replayLog = Engine().replayLog;
+  int held = replayLog.HeldCount();
+  // The master answers every request, with one entry or the notice of being in sync: a second
+  // request from the same count would only bring the same entry twice.
+  if (replayLog.awaitingCatchUp && replayLog.catchUpAskedAt == held) return;
+  if (!isServer()) {
+    replayLog.awaitingCatchUp = true;
+    replayLog.catchUpAskedAt = held;
+  }
+  if (NetworkView* v = view()) v->RPC("RpcServerReceiveAndCheckClientLogCount", RpcTarget::MasterClient, {int32_t{held}});
 }
 
 void NetworkPlayer::RpcServerReceiveAndCheckClientLogCount(int clientLogCount) {
@@ -329,6 +386,12 @@ void NetworkPlayer::RpcServerReceiveAndCheckClientLogCount(int clientLogCount) {
 }
 
 void NetworkPlayer::RpcClientReceiveNoticeOfBeingInSync() {
+  if (isLocalPlayer() && !isServer()) {  // the answer to this device's own request
+    ReplayLog& replayLog = Engine().replayLog;
+    replayLog.awaitingCatchUp = false;
+    replayLog.catchUpAskedAt = -1;
+    DeliverEntriesInPlace();
+  }
   // On the local network player of the device that is not the master and on the other network
   // player of the master, so a request of the device that is not the master reaches both.
   if (isLocalPlayer() != isServer() && MainMenuManager::instance) MainMenuManager::instance->OnPlayersReconnected();
@@ -336,8 +399,14 @@ void NetworkPlayer::RpcClientReceiveNoticeOfBeingInSync() {
 
 void NetworkPlayer::RpcServerReceiveInfoAboutRemoteClient(bool remoteDeviceRunningGame) {
   if (!isServer()) return;
-  // With the shell: MainMenuManager::SetRemotePlayerInfo(remoteDeviceRunningGame) stores it.
+  if (MainMenuManager::instance) MainMenuManager::instance->SetRemotePlayerInfo(remoteDeviceRunningGame);
   Log::Debug("received remote player info running game " + Bool(remoteDeviceRunningGame));
+}
+
+// ---- Emotes ----
+
+void NetworkPlayer::EmitEmote(const std::string& emote) {
+  if (NetworkView* v = view()) v->RPC("RpcReceiveEmote", RpcTarget::AllViaServer, {emote});
 }
 
 // ---- Heartbeat ----

@@ -56,6 +56,9 @@ class NetworkPlayer : public Component, public RemoteCallReceiver {
   void CheckAndSendPendingData();
   void ClearPendingData() { _pendingSendData.reset(); }
 
+  // Emotes: "RpcReceiveEmote" on this device's own network player, to every device.
+  void EmitEmote(const std::string& emote);
+
   // Catching up with the master's log.
   void TryCatchUpWithServer();
   void RpcServerReceiveAndCheckClientLogCount(int clientLogCount);
@@ -95,6 +98,9 @@ class NetworkPlayer : public Component, public RemoteCallReceiver {
   bool IsFromMaster(const RemoteCall& call) const;
   bool Refuse(const RemoteCall& call, const std::string& why) const;  // logs; false
   bool AcceptsInput(const RemoteCall& call, short t, short d, int iv, int replayID) const;
+  // Entries that waited for the ones before them, once those are held; then the next request.
+  static void DeliverEntriesInPlace();
+  static void LocalCatchUp();  // this device's catch-up request from its held count
   ReadyMessage LocalReadyMessage() const;
   // Each player's cards, pinned rival cards, rival and name, and the turn time, by kind of match.
   static void SetUpPlayers(Player& local, Player& other, bool offline);

@@ -292,7 +292,8 @@ void ReplayLog::ReplayFromServerToClient(int index) {
     Log::Debug("Can't replay, networkPlayer is null");
     return;
   }
-  networkPlayer->DoSendData(entry.d, entry.id, Count(), true);
+  // Numbered by its place in this log: entries queued together share the id they arrived with.
+  networkPlayer->DoSendData(entry.d, index, Count(), true);
 }
 
 bool ReplayLog::Holds(RemoteCallType type) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,12 +64,21 @@ class ReplayLog {
   std::vector<LogEntry> log;
   std::deque<LogEntry> pendingLog;  // taken from the front, one per acceptance of input
 
+  // Catching up with the master's log on the device that is not the master: from its request
+  // until the master's notice of being in sync, entries come in the master's numbering, and
+  // those that arrive ahead of their place wait here (bounded like the queue).
+  bool awaitingCatchUp = false;
+  int catchUpAskedAt = -1;  // the held count of the request on its way
+  std::map<int, LogEntry> aheadOfPlace;
+
   void RecordData(RemoteCallData data, int playerNetID, int replayID, bool pending);
   int Count() const { return static_cast<int>(log.size()); }  // also the replay id of the next entry
+  // Entries applied or queued: the replay id of the next entry to arrive.
+  int HeldCount() const { return Count() + static_cast<int>(pendingLog.size()); }
 
   // Delivers the first queued input; false when the queue is empty.
   bool CatchUp();
-  // On the master: resends log[index] to the other devices, with the master's count.
+  // On the master: resends log[index] to the other devices as entry index, with the master's count.
   void ReplayFromServerToClient(int index);
 
   // Whether this kind of input has been recorded, applied or queued.

@@ -160,9 +160,14 @@ void AIPlayer::PlaySacrifices(const std::shared_ptr<SacrificeSearch>& search) {
   if (!search->MatchGoesOn()) return;
   Player& player = *search->player;
   while (!search->bestSacrificeOrder.empty() && !player.DoneWithCombat()) {
+    NetworkPlayer* networkPlayer = player.GetNetworkPlayer();
+    // Online one input is on its way at a time: the next sacrifice waits until it has come back.
+    if (networkPlayer && networkPlayer->_currentSendData) {
+      NextFrame([this, search] { PlaySacrifices(search); });
+      return;
+    }
     Ref<Card> card = search->bestSacrificeOrder.front();
     search->bestSacrificeOrder.erase(search->bestSacrificeOrder.begin());
-    NetworkPlayer* networkPlayer = player.GetNetworkPlayer();
     if (networkPlayer && card && player.district)
       networkPlayer->SendData(NetworkPlayer::CreateRemoteCallData(
                                   RemoteCallType::TYPE_SWIPE, player.district->GetDirectionForCombatCard(card.Get()), 0),

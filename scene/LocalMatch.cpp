@@ -6,6 +6,7 @@
 #include "engine/GameStatsDialog.h"
 #include "engine/SubtractiveRandom.h"
 #include "metagame/GameRewardType.h"
+#include "opponents/PhotonNetworkManager.h"
 #include "platform/network/OfflineRoomService.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Runtime.h"
@@ -16,6 +17,7 @@
 #include "scene/CardTemplates.h"
 #include "scene/MatchManagers.h"
 #include "scene/MatchSprites.h"
+#include "scene/MatchmakingPanel.h"
 #include "scripted/CampaignLevel.h"
 #include "scripted/CampaignManager.h"
 #include "shell/MainMenuManager.h"
@@ -34,8 +36,10 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   managerOptions.rivalsTable = options_.rivalsTable;
   managerOptions.botNamesTable = options_.botNamesTable;
   managerOptions.seed = options_.seed;
-  managerOptions.seats = options_.kind == LocalMatchKind::PassAndPlay ? MatchSeats::PassAndPlay : MatchSeats::OneDevice;
-  managerOptions.userID = "player";
+  managerOptions.seats = options_.kind == LocalMatchKind::PassAndPlay ? MatchSeats::PassAndPlay
+                         : options_.kind == LocalMatchKind::Online    ? MatchSeats::Online
+                                                                      : MatchSeats::OneDevice;
+  managerOptions.userID = options_.userID;
   managerOptions.displayName = "Player 1";
   managerOptions.completedSoloGames = kSeasonedPlayerGames;
   managerOptions.makeSound = options_.makeSound;
@@ -46,9 +50,19 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   context_ = managers.context;
   events_ = managers.events;
   menu_ = managers.menu;
+  bool online = options_.kind == LocalMatchKind::Online;
+  // Waits the full time before a disguised game; a profile keeps its own count.
+  if (!options_.profile) menu_->user.completedMPGames = kSeasonedPlayerGames;
   GameData* data = managers.data;
+  if (online && options_.server) room_ = std::make_unique<WebSocketRoomClient>(runtime_, *options_.server);
+  else room_ = std::make_unique<OfflineRoomService>(runtime_);
+  rooms_ = Ref<PhotonNetworkManager>(menu_->gameObject().AddComponent<PhotonNetworkManager>());
+  rooms_->service = room_.get();
+  rooms_->shell = Ref<MainMenuManager>(menu_);
+  menu_->photonNetworkManager = rooms_;
 
   scene_ = MatchScene::Build(runtime_);
+  if (online) MatchmakingPanel::Build(*scene_.dialogLayer, *menu_);
   // With a profile the engine hands the end to the metagame.
   if (!options_.profile)
     GameEngine::handleGameOver = [this](GameResult result, const std::string& other) { HandleGameOver(result, other); };
@@ -80,7 +94,13 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   }
 }
 
-LocalMatch::~LocalMatch() { context_->handleGameOver = nullptr; }
+LocalMatch::~LocalMatch() {
+  context_->handleGameOver = nullptr;
+  if (rooms_) {
+    rooms_->service->RemoveCallbackTarget(rooms_.Get());
+    rooms_->service = nullptr;  // the room service goes with the match
+  }
+}
 
 void LocalMatch::Start() {
   if (AudioManager::instance) AudioManager::instance->CheckAndStartOrStopMusic();  // on unless switched off
@@ -90,11 +110,17 @@ void LocalMatch::Start() {
     GameRandom::SetSeed(*options_.seed, false);
     Random::InitState(static_cast<uint32_t>(*options_.seed));
   }
-  room_ = std::make_unique<OfflineRoomService>(runtime_);
-  room_->SetOfflineMode(true);
-  room_->JoinRandomRoom(2, {}, "");
-  room_->Instantiate(MatchManagers::NETWORK_PLAYER_TEMPLATE, {}, 0);
-  room_->Instantiate(MatchManagers::NETWORK_PLAYER_TEMPLATE, {}, 0);
+  if (options_.kind != LocalMatchKind::Online) {
+    // The room manager joins the local room with both network players; offline that is done at
+    // once. The shell's offline set-up (a running tutorial stopped) happened before this scene.
+    menu_->attemptingToPlay = true;
+    rooms_->ConnectOffline();
+    room_->Pump();
+    return;
+  }
+  rooms_->privateRoomName = options_.friendPassword;
+  menu_->attemptingToPlay = true;
+  rooms_->MPPlay();
 }
 
 GameStatsDialog* LocalMatch::statsDialog() const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/GameResult.h"
+#include "platform/network/WebSocketRoomClient.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/runtime/Ref.h"
 #include "scene/MatchScene.h"
@@ -20,21 +21,24 @@ class GameStatsDialog;
 class MainMenuManager;
 class MatchContext;
 class OfflineRoomService;
+class PhotonNetworkManager;
 class Runtime;
 class SpriteRegistry;
 class User;
 
-// How the two seats of a one-device match are played.
+// How the two seats of a match are played.
 enum class LocalMatchKind {
   PassAndPlay,  // two people take turns on this device
   Watch,        // both seats driven by automatic choices or computer players that someone else attaches
   VsComputer,   // the person at the local seat plays a computer player that someone else attaches
+  Online,       // the top seat is this device's, the other is played on another device
 };
 
-// A whole one-device match on a runtime, as the shell's offline roads set it up: the scene's
-// managers, the match screen and its event system, the local room with both network players,
-// and the end of the match: the metagame's with a profile, else the statistics dialog alone.
-// One per runtime: its context (see engine/MatchContext.h) is the runtime's.
+// A whole match on a runtime, as the shell's roads set it up: the scene's managers, the match
+// screen and its event system, the room manager, which joins a local room with both network
+// players (or, online, finds a room on the room server and makes this device's one), and the
+// end of the match: the metagame's with a profile, else the statistics dialog alone. One per
+// runtime: its context (see engine/MatchContext.h) is the runtime's.
 class LocalMatch {
  public:
   struct Options {
@@ -42,7 +46,7 @@ class LocalMatch {
     std::string cardsTable;
     std::string rivalsTable;
     std::string botNamesTable;
-    std::optional<int32_t> seed;  // none: drawn as every match seed is
+    std::optional<int32_t> seed;  // none: drawn as every match seed is (online: by the room's master)
     // The rivals of the seats on top and below, by id; an empty one is the table's first or
     // second rival, or with rivalsFromSeed one drawn from the seed (outside the replayable
     // generator), so that matches over many seeds seat every rival.
@@ -52,6 +56,10 @@ class LocalMatch {
     // the shell's campaign road sets it up; the level's rival replaces that seat's. An id that no
     // campaign holds plays no level (engine().campaignLevel stays none).
     std::string campaignLevelID;
+    // Online: the room server, the friend password ("" for matchmaking) and this user's id.
+    std::optional<ServerAddress> server;
+    std::string friendPassword;
+    std::string userID = "player";
     // The clip of a sound key; without it every clip is a silent stand-in that lasts no time.
     std::function<AudioClipPtr(const std::string& key)> makeSound;
     // The clip of a music track; without it the match plays no music.
@@ -71,8 +79,8 @@ class LocalMatch {
   LocalMatch(const LocalMatch&) = delete;
   LocalMatch& operator=(const LocalMatch&) = delete;
 
-  // Opens the local room with its two network players: the set-up, the seed and the start run
-  // in the next frames.
+  // Starts the room manager's road: the local room with its two network players, or online the
+  // search. The set-up, the seed and the start run in the next frames.
   void Start();
 
   Runtime& runtime() const { return runtime_; }
@@ -80,6 +88,8 @@ class LocalMatch {
   GameEngine& engine() const { return *scene_.engine; }
   const MatchScene& scene() const { return scene_; }
   MainMenuManager& menu() const { return *menu_; }
+  PhotonNetworkManager& rooms() const { return *rooms_; }
+  OfflineRoomService& roomService() const { return *room_; }
   EventSystem& events() const { return *events_; }
   // The statistics dialog once the match has ended and until it is closed.
   GameStatsDialog* statsDialog() const;
@@ -103,6 +113,7 @@ class LocalMatch {
   MatchContext* context_ = nullptr;  // the runtime's
   MatchScene scene_;
   MainMenuManager* menu_ = nullptr;
+  Ref<PhotonNetworkManager> rooms_;
   EventSystem* events_ = nullptr;
   std::unique_ptr<OfflineRoomService> room_;
   std::optional<GameResult> result_;

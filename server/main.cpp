@@ -6,6 +6,7 @@
 
 #include "server/Server.h"
 #include "server/backend/BackendMain.h"
+#include "server/rooms/RoomServer.h"
 
 // korvath-server: rooms, the backend and the analytics sink on one port.
 int main(int argc, char** argv) {
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
       reply(MakeResponse(request, http::status::ok, "ok\n"));
     else
       reply(MakeResponse(request, http::status::not_found, "not found\n"));
+  };
+  RoomServer rooms;
+  routes.webSocket = [&rooms](boost::asio::ip::tcp::socket socket, HttpRequest request) {
+    rooms.Accept(std::move(socket), std::move(request));
   };
   try {
     backend = StartBackend(*options);

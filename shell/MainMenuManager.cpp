@@ -10,6 +10,7 @@
 #include "metagame/QuestsView.h"
 #include "opponents/AIPlayer.h"
 #include "platform/console/DevConsole.h"
+#include "platform/network/IRoomService.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
@@ -118,6 +119,7 @@ bool MainMenuManager::BackendAuthenticated() const {
 }
 
 void MainMenuManager::RefreshUI() {
+  RefreshMatchmakingStatus();
   if (!views[MAIN_MENU_VIEW]) return;  // no menus in this scene
   if (offlineButton) offlineButton->SetActive(false);
   if (changeUserButton) changeUserButton->SetActive(true);
@@ -155,6 +157,23 @@ void MainMenuManager::RefreshUI() {
   if (userNameText) userNameText->text = (user.displayName.empty() ? std::string("Login!") : user.displayName) + (user.admin ? "*" : "");
   if (coinsText) coinsText->text = std::to_string(user.coins());
   if (AudioManager::instance) AudioManager::instance->StartMusic();
+}
+
+// The search's line, from the room manager's state.
+void MainMenuManager::RefreshMatchmakingStatus() {
+  PhotonNetworkManager* rooms = photonNetworkManager.Get();
+  IRoomService* service = rooms ? rooms->service : nullptr;
+  std::string wait = "\n\nAverage wait time: " + std::to_string(rooms ? rooms->avgWaitTimeGuess : 0) + " seconds";
+  bool privateGame = rooms && !rooms->privateRoomName.empty();
+  if (!service || isOfflineGame) matchmakingStatus = "";
+  else if (rooms->switchingToFakeGame) matchmakingStatus = "Waiting for an opponent..." + wait;
+  else if (service->IsConnectedAndReady() && !attemptingToPlay) matchmakingStatus = "";
+  else if (service->IsConnectedAndReady() && service->inRoom())
+    matchmakingStatus = privateGame ? "Waiting for friend..." : "Waiting for an opponent..." + wait;
+  else if (service->IsConnectedAndReady())
+    matchmakingStatus = privateGame ? "Looking for friend room..." : "Looking for a match..." + wait;
+  else if (attemptingToPlay) matchmakingStatus = "Connecting to server...\n\n ";
+  else matchmakingStatus = "";
 }
 
 void MainMenuManager::ToggleSplashScreen(bool active) {
@@ -308,7 +327,7 @@ void MainMenuManager::HandlePlayOnlineDialogSubmit(Dialog* dialog) {
 }
 
 void MainMenuManager::PlayVsAnyone() {
-  if (photonNetworkManager) photonNetworkManager->privateRoomName = "";
+  privateRoomName.clear();
   PhotonPlay();
 }
 
@@ -321,15 +340,32 @@ void MainMenuManager::PlayVsFriendOnline() {
 
 void MainMenuManager::HandlePlayVsFriendSubmit(Dialog* dialog) {
   if (!dialog->button2Pressed || !dialog->input1) return;
-  if (photonNetworkManager) photonNetworkManager->privateRoomName = dialog->input1->text();
+  if (!PhotonNetworkManager::AcceptsPassword(dialog->input1->text())) {
+    Dialogs()->Show("Private Game",
+                    "The password needs at least " + std::to_string(PhotonNetworkManager::MIN_PASSWORD_CHARS) +
+                        " characters.",
+                    "Okay", std::nullopt, std::nullopt, false, nullptr);
+    return;
+  }
+  privateRoomName = dialog->input1->text();
   PhotonPlay();
 }
 
-// The room client and matchmaking come with the room manager; until then the road says so.
+// Online: the match scene's room manager searches; the shell's menus hand the search to a match
+// scene of its own, which needs a game server.
 void MainMenuManager::PhotonPlay() {
   if (TutorialManager::instance) TutorialManager::instance->StopTutorial();
   if (attemptingToPlay) return;
-  ShowComingSoon("Online matches are coming soon. Play vs Computer or Pass & Play meanwhile.");
+  if (PhotonNetworkManager* rooms = photonNetworkManager.Get()) {
+    attemptingToPlay = true;
+    rooms->privateRoomName = privateRoomName;
+    rooms->MPPlay();
+  } else if (roads.onlineMatch && roads.onlineMatch(privateRoomName)) {
+    attemptingToPlay = true;
+    lastRoad = MatchRoad::Online;
+  } else {
+    ShowComingSoon("Online matches need a game server: start the game with --server ws://HOST:PORT.");
+  }
   RefreshUI();
 }
 
@@ -337,6 +373,16 @@ void MainMenuManager::SetupForOfflineGame() {
   attemptingToPlay = true;
   isOfflineGame = true;
   if (TutorialManager::instance) TutorialManager::instance->StopTutorial();
+  if (photonNetworkManager) photonNetworkManager->ConnectOffline();
+}
+
+void MainMenuManager::FakeMP() {
+  SetupForOfflineGame();
+  isFakeMPGame = true;
+  if (GameEngine::instance)
+    if (Player* second = GameEngine::instance->GetPlayerByLocation(1))
+      second->AddAI(newUserAdjustor.GetFakeMPDifficulty(), std::nullopt);
+  RefreshUI();
 }
 
 void MainMenuManager::StartRoad(MatchRoad road) {
@@ -372,7 +418,8 @@ void MainMenuManager::StartTutorial(const std::string& tutorialID) {
 void MainMenuManager::AIOnly() { StartRoad(MatchRoad::AIOnly); }
 
 void MainMenuManager::Rematch() {
-  if (lastRoad != MatchRoad::None) StartRoad(lastRoad);
+  if (lastRoad == MatchRoad::Online) PhotonPlay();
+  else if (lastRoad != MatchRoad::None) StartRoad(lastRoad);
 }
 
 void MainMenuManager::OnGameStarted() {
@@ -381,6 +428,7 @@ void MainMenuManager::OnGameStarted() {
   if (views[MAIN_MENU_VIEW]) views[MAIN_MENU_VIEW]->SetActive(false);
   TogglePhoneScreenAsMainCanvas(true);
   remotePlayerDisconnected = localPlayerDisconnected = false;
+  if (photonNetworkManager) photonNetworkManager->OnGameStarted();
   RefreshUI();
 }
 

@@ -16,6 +16,7 @@ namespace korvath {
 
 class Canvas;
 class Dialog;
+class EmoticonManager;
 class NetworkPlayer;
 class PhotonNetworkManager;
 class SceneObject;
@@ -24,7 +25,7 @@ class Text;
 
 // A kind of match the shell starts: what a rematch repeats. Campaign levels and tutorials go
 // through their own entry points.
-enum class MatchRoad { None, VsComputerNormal, VsComputerHard, PassAndPlay, AIOnly, Campaign, Tutorial };
+enum class MatchRoad { None, VsComputerNormal, VsComputerHard, PassAndPlay, AIOnly, Campaign, Tutorial, Online };
 
 // The roads the shell hands to the rest of the game: set by the scene that hosts the menus.
 struct ShellRoads {
@@ -34,8 +35,9 @@ struct ShellRoads {
   // Campaign levels and tutorials, by id, once their matches exist; false: not yet.
   std::function<bool(const std::string& levelID)> campaignLevel;
   std::function<bool(const std::string& tutorialID)> tutorial;
-  std::function<bool()> roomServiceConnected;  // the room client's connection, for the status line
-  std::function<void()> rejoinRoom;            // the room client's rejoin of the match's room
+  // An online match on the game server, in the friend room of a password ("": matchmaking);
+  // false: no server to play on.
+  std::function<bool(const std::string& friendPassword)> onlineMatch;
 };
 
 // The menu controller: start-up, the shell refresh, the views, the roads into a match, the end
@@ -56,7 +58,8 @@ class MainMenuManager : public Component, public IUserFlags {
   NewUserAdjustor newUserAdjustor{user};
 
   /* SCENE REFERENCES */
-  Ref<PhotonNetworkManager> photonNetworkManager;
+  Ref<PhotonNetworkManager> photonNetworkManager;  // the match scene's room manager
+  Ref<EmoticonManager> emoticonManager;
   Ref<Canvas> gameCanvas;                   // the match layer
   Ref<Canvas> phoneCanvas;                  // the menu layer
   std::string spinnerTemplate = "Spinner";  // the wait spinner of the network status dialog
@@ -83,11 +86,14 @@ class MainMenuManager : public Component, public IUserFlags {
   bool isFakeMPGame = false;
   bool fromReplay = false;
   bool attemptingToPlay = false;
+  std::string privateRoomName;  // the online road's friend password while no room manager holds it
+  std::string matchmakingStatus;  // what the search shows; "" while there is none
   MatchRoad lastRoad = MatchRoad::None;  // the road of the last match, for its rematch
   // The rival the shell's match road chose for the second seat: the loadout's second rival in
   // pass and play, and the computer's named rival (as a campaign level's) otherwise; "" for none.
   std::string secondSeatRivalID;
   DateTime startNewGameSearchTime{};
+
 
   bool isPerceivedNetworkedGame() const { return !isOfflineGame || isFakeMPGame; }
   bool isPerceivedNonNetworkedGame() const { return isOfflineGame && !isFakeMPGame; }
@@ -108,6 +114,7 @@ class MainMenuManager : public Component, public IUserFlags {
   int reconnectSecondsLeft = RECONNECT_SECONDS_TOTAL;  // counted down by the reconnection wait
   int totalReconnectAttemptsThisGame = 0;
   bool remoteDeviceRunningGame = false;
+  void SetRemotePlayerInfo(bool runningGame) { remoteDeviceRunningGame = runningGame; }
   bool connected() const { return !localPlayerDisconnected && !remotePlayerDisconnected; }
   bool shownGDPRDialogThisSession = false;
   double timeSinceLastVersionCheck = 0;  // scene seconds at the last client version check
@@ -153,6 +160,8 @@ class MainMenuManager : public Component, public IUserFlags {
   void HandlePlayVsFriendSubmit(Dialog* dialog);
   void PhotonPlay();
   void SetupForOfflineGame();
+  // The disguised computer game: an offline match whose second seat is the computer.
+  void FakeMP();
   void Solo(float difficulty);
   void PlayVsFriendLocal();
   void CampaignGame(const std::string& levelID);
@@ -191,6 +200,7 @@ class MainMenuManager : public Component, public IUserFlags {
 
  private:
   void StartRoad(MatchRoad road);
+  void RefreshMatchmakingStatus();
   void OpenView(int index);
   bool BackendAvailable() const;
   bool BackendAuthenticated() const;

@@ -5,6 +5,7 @@
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
 #include "engine/NetworkPlayer.h"
+#include "opponents/PhotonNetworkManager.h"
 #include "platform/runtime/Log.h"
 #include "presentation/DialogManager.h"
 #include "services/MetricsManager.h"
@@ -73,8 +74,8 @@ void MainMenuManager::OnNetworkPlayerDestroyed(NetworkPlayer*) {
   if (GameEngine::instance) GameEngine::instance->UpdateNetworkStatusMessage();
 }
 
-// One attempt. Without the room client's rejoin, an online match only counts it; the disguised
-// game counts an attempt every few seconds while its uploads fail.
+// One attempt: the room manager rejoins the match's room; the disguised game counts an attempt
+// every few seconds while its uploads fail.
 void MainMenuManager::ReconnectAfter(float seconds) {
   if (isFakeMPGame) {
     _reconnectAttempt = Invoke(seconds + kFakeAttemptExtra, [this] {
@@ -90,7 +91,7 @@ void MainMenuManager::ReconnectAfter(float seconds) {
   _reconnectAttempt = Invoke(seconds, [this] {
     Log::Debug("attempting reconnect");
     ++reconnectAttempts;
-    if (roads.rejoinRoom) roads.rejoinRoom();
+    if (photonNetworkManager) photonNetworkManager->Rejoin();
     if (GameEngine::instance) GameEngine::instance->UpdateNetworkStatusMessage();
   });
 }

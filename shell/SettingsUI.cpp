@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "opponents/PhotonNetworkManager.h"
+#include "platform/network/IRoomService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
@@ -36,7 +38,8 @@ void SettingsUI::RefreshUI() {
   if (!statusText) return;
   GameSparksManager* client = GameSparksManager::instance;
   bool backend = client && client->backend && client->backend->available();
-  bool rooms = menu && menu->roads.roomServiceConnected && menu->roads.roomServiceConnected();
+  PhotonNetworkManager* roomManager = menu ? menu->photonNetworkManager.Get() : nullptr;
+  bool rooms = roomManager && roomManager->service && roomManager->service->IsConnectedAndReady();
   statusText->text = std::string(MainMenuManager::GAME_VERSION) + " " + (offline ? "Offline" : "Online") + " (" +
                      (backend ? "GS" : "--") + "/" + (rooms ? "PH" : "--") + ")";
 }

@@ -76,6 +76,7 @@ Settings Settings::FromEnvironment() {
   }
   settings.saveDir = save.empty() ? DefaultSaveDir() : std::filesystem::path(save);
   settings.analyticsKey = Env("KORVATH_ANALYTICS_KEY");
+  settings.roomNameKey = Env("KORVATH_ROOM_KEY");
   return settings;
 }
 
@@ -88,7 +89,7 @@ ParsedSettings Settings::Parse(const std::vector<std::string>& args) {
     } else if (arg == "--server") {
       bool given = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
       if (!given) {
-        parsed.errors.push_back("--server needs an address http://HOST:PORT");
+        parsed.errors.push_back("--server needs an address ws://HOST:PORT");
         continue;
       }
       parsed.settings.serverAddress = args[++i];

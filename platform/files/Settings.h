@@ -16,8 +16,11 @@ struct Settings {
   bool developerMode = false;
   // The folders looked in for the tables when none of them holds them; empty otherwise.
   std::vector<std::filesystem::path> dataDirsSearched;
-  std::string serverAddress;  // --server http://HOST:PORT; empty: the game plays offline
-  std::string analyticsKey;   // KORVATH_ANALYTICS_KEY: the key of the server's analytics sink; never logged
+  // --server ws://HOST:PORT or http://HOST:PORT: the korvath-server of the rooms and the backend,
+  // one port for both; empty: the game plays offline.
+  std::string serverAddress;
+  std::string roomNameKey;  // KORVATH_ROOM_KEY: the key friend rooms are named with, shared by all clients
+  std::string analyticsKey;  // KORVATH_ANALYTICS_KEY: the key of the server's analytics sink; never logged
 
   // Where the tables may be for an executable at exe: "data" beside it or up to two folders
   // above it (the source tree of a build), then the installed share/korvath beside its bin.

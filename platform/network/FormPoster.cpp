@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "platform/network/HttpBackendService.h"
+#include "platform/network/ServerAddress.h"
 #include "platform/network/HttpExchange.h"
 
 namespace korvath {
@@ -95,10 +95,13 @@ void FormRequest::Finish(std::string error) {
   done_ = true;
 }
 
-HttpFormPoster::HttpFormPoster(const std::string& address, double timeoutSeconds)
-    : address_(address), usable_(HttpBackendService::ParseAddress(address, host_, port_)),
-      timeoutSeconds_(timeoutSeconds) {
-  if (!address_.empty() && address_.back() == '/') address_.pop_back();
+HttpFormPoster::HttpFormPoster(const std::string& address, double timeoutSeconds) : timeoutSeconds_(timeoutSeconds) {
+  if (std::optional<ServerAddress> parsed = ServerAddress::Parse(address)) {
+    usable_ = true;
+    host_ = parsed->host;
+    port_ = std::to_string(parsed->port);
+    address_ = "http://" + parsed->HostPort();  // the server's HTTP side, whichever scheme named it
+  }
   worker_ = std::thread([this] { Work(); });
 }
 

@@ -2,12 +2,19 @@
 
 #include "platform/network/HttpExchange.h"
 
+#include "platform/network/ServerAddress.h"
+
 namespace korvath {
 
 using nlohmann::json;
 
 HttpBackendService::HttpBackendService(const std::string& address, double timeoutSeconds)
-    : usable_(ParseAddress(address, host_, port_)), timeoutSeconds_(timeoutSeconds) {
+    : timeoutSeconds_(timeoutSeconds) {
+  if (std::optional<ServerAddress> parsed = ServerAddress::Parse(address)) {
+    usable_ = true;
+    host_ = parsed->host;
+    port_ = std::to_string(parsed->port);
+  }
   worker_ = std::thread([this] { Work(); });
 }
 
@@ -19,18 +26,6 @@ HttpBackendService::~HttpBackendService() {
   }
   ready_.notify_all();
   worker_.join();
-}
-
-bool HttpBackendService::ParseAddress(const std::string& address, std::string& host, std::string& port) {
-  constexpr std::string_view kScheme = "http://";
-  if (address.rfind(kScheme, 0) != 0) return false;
-  std::string rest = address.substr(kScheme.size());
-  if (!rest.empty() && rest.back() == '/') rest.pop_back();
-  auto colon = rest.rfind(':');
-  if (colon == std::string::npos || colon == 0 || colon + 1 == rest.size()) return false;
-  host = rest.substr(0, colon);
-  port = rest.substr(colon + 1);
-  return port.find_first_not_of("0123456789") == std::string::npos && host.find('/') == std::string::npos;
 }
 
 void HttpBackendService::Register(const std::string& userName, const std::string& password,

@@ -15,7 +15,7 @@ namespace korvath {
 // memory only and never written to any log.
 class HttpBackendService : public IBackendService {
  public:
-  // address: "http://HOST:PORT"; an unusable address makes every request fail as unreachable.
+  // address: "http://HOST:PORT" (or the server's "ws://HOST:PORT"); an unusable address makes every request fail as unreachable.
   explicit HttpBackendService(const std::string& address, double timeoutSeconds = 10);
   ~HttpBackendService() override;
 
@@ -30,9 +30,6 @@ class HttpBackendService : public IBackendService {
   bool authenticated() const override;
   bool available() const override;
   void Poll() override;
-
-  // "HOST" and "PORT" of an "http://HOST:PORT" address; false when it is not one.
-  static bool ParseAddress(const std::string& address, std::string& host, std::string& port);
 
  private:
   struct Job {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/network/IRoomService.h"
+#include "platform/network/RoomPeer.h"
 #include "platform/runtime/Ref.h"
 
 namespace korvath {
@@ -60,12 +61,7 @@ class OfflineRoomService : public IRoomService {
   void Pump() override;
 
  protected:
-  struct RoomState {
-    std::string name;
-    std::vector<int> actors;  // in joining order
-    int localActor = 0;
-    int masterActor = 0;
-  };
+  using RoomState = RoomSnapshot;
 
   void SetState(ClientState state) { state_ = state; }
   RoomState& room() { return room_; }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/network/RelayRoomClient.h"
 #include "platform/network/RoomFilter.h"
 
 namespace korvath {
@@ -27,57 +26,79 @@ RoomProperties ListedProperties(const RoomRelay::Room& room) {
 
 }  // namespace
 
-void RoomRelay::SetHeld(RelayRoomClient& client, bool held) {
-  Endpoint* endpoint = Find(&client);
+void RoomRelay::SetHeld(RoomPeer& peer, bool held) {
+  Endpoint* endpoint = Find(&peer);
   if (!endpoint) return;
-  if (!held) Release(client);
+  if (!held) Release(peer);
   endpoint->held = held;
 }
 
-int RoomRelay::Release(RelayRoomClient& client, int count) {
-  Endpoint* endpoint = Find(&client);
+int RoomRelay::Release(RoomPeer& peer, int count) {
+  Endpoint* endpoint = Find(&peer);
   if (!endpoint) return 0;
   int released = 0;
   while (!endpoint->waiting.empty() && (count < 0 || released < count)) {
     std::function<void()> message = std::move(endpoint->waiting.front());
     endpoint->waiting.pop_front();
-    client.Arrive(std::move(message));
+    peer.Arrive(std::move(message));
     ++released;
   }
   return released;
 }
 
-int RoomRelay::Waiting(const RelayRoomClient& client) const {
-  auto it = endpoints_.find(&client);
+int RoomRelay::Waiting(const RoomPeer& peer) const {
+  auto it = endpoints_.find(&peer);
   return it == endpoints_.end() ? 0 : static_cast<int>(it->second.waiting.size());
 }
 
-void RoomRelay::DropConnection(RelayRoomClient& client, const std::string& cause) {
-  if (!Find(&client)) return;
-  RemoveFromRoom(&client);
-  endpoints_.erase(&client);
-  client.Arrive([c = &client, cause] { c->OnRelayDropped(cause); });
+void RoomRelay::DropConnection(RoomPeer& peer, const std::string& cause) {
+  if (!Find(&peer)) return;
+  RemoveFromRoom(&peer);
+  endpoints_.erase(&peer);
+  peer.Arrive([p = &peer, cause] { p->OnRelayDropped(cause); });
 }
 
 const RoomRelay::Room* RoomRelay::FindRoom(const std::string& name) const {
-  for (auto& room : rooms_)
-    if (room->name == name) return room.get();
-  return nullptr;
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 RoomRelay::Room* RoomRelay::FindRoom(const std::string& name) {
-  return const_cast<Room*>(static_cast<const RoomRelay*>(this)->FindRoom(name));
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
 }
 
-void RoomRelay::Send(RelayRoomClient* client, std::function<void()> message) {
-  Endpoint* endpoint = Find(client);
+int RoomRelay::ActorOf(const RoomPeer* peer) const {
+  auto it = endpoints_.find(peer);
+  return it == endpoints_.end() ? 0 : it->second.actor;
+}
+
+void RoomRelay::Send(RoomPeer* peer, std::function<void()> message) {
+  Endpoint* endpoint = Find(peer);
   if (!endpoint) return;
   if (endpoint->held) endpoint->waiting.push_back(std::move(message));
-  else client->Arrive(std::move(message));
+  else peer->Arrive(std::move(message));
 }
 
-RoomRelay::Endpoint* RoomRelay::Find(const RelayRoomClient* client) {
-  auto it = endpoints_.find(client);
+void RoomRelay::SendStats(RoomPeer* peer) {
+  Send(peer, [peer, stats = Stats()] { peer->OnRelayStats(stats); });
+}
+
+bool RoomRelay::ReadyToEnter(RoomPeer* peer, RoomRequest request) {
+  Endpoint* endpoint = Find(peer);
+  if (!endpoint) return false;
+  if (!endpoint->room) return true;
+  Fail(peer, request, "already in room " + endpoint->room->name);  // a peer is in one room at most
+  return false;
+}
+
+void RoomRelay::Fail(RoomPeer* peer, RoomRequest request, const std::string& message) {
+  SendStats(peer);
+  Send(peer, [peer, request, message] { peer->OnRelayRequestFailed(request, message); });
+}
+
+RoomRelay::Endpoint* RoomRelay::Find(const RoomPeer* peer) {
+  auto it = endpoints_.find(peer);
   return it == endpoints_.end() ? nullptr : &it->second;
 }
 
@@ -90,157 +111,163 @@ RoomRelay::Room* RoomRelay::MakeRoom(std::string name, const RoomOptions& option
   room->name = std::move(name);
   room->options = options;
   room->lobby = lobby;
+  byName_[room->name] = room.get();
   rooms_.push_back(std::move(room));
   return rooms_.back().get();
 }
 
-void RoomRelay::Enter(RelayRoomClient* client, Room& room, bool created) {
-  Endpoint* endpoint = Find(client);
+void RoomRelay::Enter(RoomPeer* peer, Room& room, bool created) {
+  Endpoint* endpoint = Find(peer);
   int actor = room.nextActor++;
-  for (auto& [other, otherClient] : room.clients)
-    Send(otherClient, [c = otherClient, actor] { c->OnRelayPlayerEntered(actor); });
+  for (auto& [other, otherPeer] : room.peers)
+    Send(otherPeer, [p = otherPeer, actor] { p->OnRelayPlayerEntered(actor); });
   room.actors.push_back(actor);
-  room.clients[actor] = client;
+  room.peers[actor] = peer;
   if (room.masterActor == 0) room.masterActor = actor;
   endpoint->room = &room;
   endpoint->actor = actor;
-  RelayRoomClient::RoomState state{room.name, room.actors, actor, room.masterActor};
-  Send(client, [client, state, created] { client->OnRelayJoined(state, created); });
-  for (const View& view : room.views)
-    Send(client, [client, view] {
-      client->OnRelaySpawn(view.viewID, view.ownerActor, view.resourceName, view.position, view.rotation);
-    });
+  SendStats(peer);
+  RoomSnapshot snapshot{room.name, room.actors, actor, room.masterActor};
+  Send(peer, [peer, snapshot, created] { peer->OnRelayJoined(snapshot, created); });
+  for (const RoomView& view : room.views) Send(peer, [peer, view] { peer->OnRelaySpawn(view); });
 }
 
-void RoomRelay::RemoveFromRoom(RelayRoomClient* client) {
-  Endpoint* endpoint = Find(client);
+void RoomRelay::RemoveFromRoom(RoomPeer* peer) {
+  Endpoint* endpoint = Find(peer);
   if (!endpoint || !endpoint->room) return;
   Room& room = *endpoint->room;
   int actor = endpoint->actor;
   endpoint->room = nullptr;
   endpoint->actor = 0;
-  room.clients.erase(actor);
+  room.peers.erase(actor);
   std::erase(room.actors, actor);
   std::vector<int> gone;
-  for (const View& view : room.views)
+  for (const RoomView& view : room.views)
     if (view.ownerActor == actor) gone.push_back(view.viewID);
-  std::erase_if(room.views, [actor](const View& view) { return view.ownerActor == actor; });
+  std::erase_if(room.views, [actor](const RoomView& view) { return view.ownerActor == actor; });
   if (room.masterActor == actor)
     room.masterActor = room.actors.empty() ? 0 : *std::min_element(room.actors.begin(), room.actors.end());
   int master = room.masterActor;
-  for (auto& [other, otherClient] : room.clients) {
-    for (int id : gone) Send(otherClient, [c = otherClient, id] { c->OnRelayDestroy(id); });
-    Send(otherClient, [c = otherClient, actor, master] { c->OnRelayPlayerLeft(actor, master); });
+  for (auto& [other, otherPeer] : room.peers) {
+    for (int id : gone) Send(otherPeer, [p = otherPeer, id] { p->OnRelayDestroy(id); });
+    Send(otherPeer, [p = otherPeer, actor, master] { p->OnRelayPlayerLeft(actor, master); });
   }
-  if (room.actors.empty())
+  if (room.actors.empty()) {
+    byName_.erase(room.name);
     std::erase_if(rooms_, [&room](const std::unique_ptr<Room>& r) { return r.get() == &room; });
-}
-
-void RoomRelay::Connect(RelayRoomClient* client) {
-  endpoints_[client];
-  Send(client, [client] { client->OnRelayConnected(); });
-}
-
-void RoomRelay::Disconnect(RelayRoomClient* client) {
-  RemoveFromRoom(client);
-  endpoints_.erase(client);
-}
-
-void RoomRelay::JoinRandom(RelayRoomClient* client, int expectedMaxPlayers, const TypedLobby& lobby,
-                           const std::string& filter) {
-  std::optional<RoomFilter> parsed = RoomFilter::Parse(lobby.type == LobbyType::SqlLobby ? filter : "");
-  if (!parsed) {
-    Send(client, [client] { client->OnRelayRequestFailed(RelayRoomClient::Request::JoinRandom, "invalid filter"); });
-    return;
   }
+}
+
+void RoomRelay::Connect(RoomPeer* peer) {
+  endpoints_[peer];
+  SendStats(peer);
+  Send(peer, [peer] { peer->OnRelayConnected(); });
+}
+
+void RoomRelay::Disconnect(RoomPeer* peer) {
+  RemoveFromRoom(peer);
+  endpoints_.erase(peer);
+}
+
+void RoomRelay::JoinRandom(RoomPeer* peer, int expectedMaxPlayers, const TypedLobby& lobby,
+                           const std::string& filter) {
+  if (!ReadyToEnter(peer, RoomRequest::JoinRandom)) return;
+  std::optional<RoomFilter> parsed = RoomFilter::Parse(lobby.type == LobbyType::SqlLobby ? filter : "");
+  if (!parsed) return Fail(peer, RoomRequest::JoinRandom, "invalid filter");
   for (auto& room : rooms_) {
     if (!SameLobby(room->lobby, lobby) || !room->options.isVisible || !HasSeat(*room)) continue;
     if (expectedMaxPlayers > 0 && room->options.maxPlayers != expectedMaxPlayers) continue;
     if (!parsed->Matches(ListedProperties(*room))) continue;
-    Enter(client, *room, false);
+    Enter(peer, *room, false);
     return;
   }
-  Send(client, [client] { client->OnRelayRequestFailed(RelayRoomClient::Request::JoinRandom, "no match found"); });
+  Fail(peer, RoomRequest::JoinRandom, "no match found");
 }
 
-void RoomRelay::Create(RelayRoomClient* client, const std::string& name, const RoomOptions& options,
-                       const TypedLobby& lobby) {
-  if (!name.empty() && FindRoom(name)) {
-    Send(client, [client, name] {
-      client->OnRelayRequestFailed(RelayRoomClient::Request::Create, "a room named " + name + " exists");
-    });
-    return;
-  }
-  Enter(client, *MakeRoom(name, options, lobby), true);
+void RoomRelay::Create(RoomPeer* peer, const std::string& name, const RoomOptions& options, const TypedLobby& lobby) {
+  if (!ReadyToEnter(peer, RoomRequest::Create)) return;
+  if (!name.empty() && FindRoom(name)) return Fail(peer, RoomRequest::Create, "a room named " + name + " exists");
+  Enter(peer, *MakeRoom(name, options, lobby), true);
 }
 
-void RoomRelay::JoinOrCreate(RelayRoomClient* client, const std::string& name, const RoomOptions& options,
+void RoomRelay::JoinOrCreate(RoomPeer* peer, const std::string& name, const RoomOptions& options,
                              const TypedLobby& lobby) {
-  if (FindRoom(name)) Join(client, name);
-  else Create(client, name, options, lobby);
+  if (FindRoom(name)) Join(peer, name);
+  else Create(peer, name, options, lobby);
 }
 
-void RoomRelay::Join(RelayRoomClient* client, const std::string& name) {
+void RoomRelay::Join(RoomPeer* peer, const std::string& name) {
+  if (!ReadyToEnter(peer, RoomRequest::Join)) return;
   Room* room = FindRoom(name);
   std::string problem = !room ? "no room named " + name : !HasSeat(*room) ? "room " + name + " is full" : "";
-  if (!problem.empty()) {
-    Send(client, [client, problem] { client->OnRelayRequestFailed(RelayRoomClient::Request::Join, problem); });
-    return;
-  }
-  Enter(client, *room, false);
+  if (!problem.empty()) return Fail(peer, RoomRequest::Join, problem);
+  Enter(peer, *room, false);
 }
 
-void RoomRelay::Leave(RelayRoomClient* client) {
-  RemoveFromRoom(client);
-  Send(client, [client] { client->OnRelayLeft(); });
+void RoomRelay::Leave(RoomPeer* peer) {
+  if (!Find(peer)) return;
+  RemoveFromRoom(peer);
+  SendStats(peer);
+  Send(peer, [peer] { peer->OnRelayLeft(); });
 }
 
-void RoomRelay::SetProperties(RelayRoomClient* client, const RoomProperties& properties) {
-  Endpoint* endpoint = Find(client);
+void RoomRelay::SetProperties(RoomPeer* peer, const RoomProperties& properties) {
+  Endpoint* endpoint = Find(peer);
   if (!endpoint || !endpoint->room) return;
   for (auto& [key, value] : properties) endpoint->room->options.customRoomProperties[key] = value;
 }
 
-void RoomRelay::SetVisible(RelayRoomClient* client, bool visible) {
-  Endpoint* endpoint = Find(client);
+void RoomRelay::SetVisible(RoomPeer* peer, bool visible) {
+  Endpoint* endpoint = Find(peer);
   if (endpoint && endpoint->room) endpoint->room->options.isVisible = visible;
 }
 
-void RoomRelay::AddView(RelayRoomClient* client, const View& view) {
-  Endpoint* endpoint = Find(client);
-  if (!endpoint || !endpoint->room) return;
-  endpoint->room->views.push_back(view);
-  for (auto& [actor, other] : endpoint->room->clients)
-    if (other != client)
-      Send(other, [c = other, view] {
-        c->OnRelaySpawn(view.viewID, view.ownerActor, view.resourceName, view.position, view.rotation);
-      });
+bool RoomRelay::AddView(RoomPeer* peer, RoomView view) {
+  Endpoint* endpoint = Find(peer);
+  if (!endpoint || !endpoint->room) return false;
+  Room& room = *endpoint->room;
+  view.ownerActor = endpoint->actor;
+  size_t owned = std::count_if(room.views.begin(), room.views.end(),
+                               [&](const RoomView& v) { return v.ownerActor == view.ownerActor; });
+  bool inRange = view.viewID / VIEWS_PER_ACTOR == view.ownerActor && view.viewID % VIEWS_PER_ACTOR != 0;
+  bool taken = std::any_of(room.views.begin(), room.views.end(),
+                           [&](const RoomView& v) { return v.viewID == view.viewID; });
+  if (!inRange || taken || owned >= MAX_VIEWS_PER_ACTOR) return false;
+  room.views.push_back(view);
+  for (auto& [actor, other] : room.peers)
+    if (other != peer) Send(other, [p = other, view] { p->OnRelaySpawn(view); });
+  return true;
 }
 
-void RoomRelay::RemoveViews(RelayRoomClient* client, const std::vector<int>& viewIDs) {
-  Endpoint* endpoint = Find(client);
+void RoomRelay::RemoveViews(RoomPeer* peer, const std::vector<int>& viewIDs) {
+  Endpoint* endpoint = Find(peer);
   if (!endpoint || !endpoint->room) return;
   Room& room = *endpoint->room;
   int owner = endpoint->actor;
   for (int id : viewIDs) {
-    auto removed = std::erase_if(room.views, [&](const View& v) { return v.viewID == id && v.ownerActor == owner; });
+    auto removed = std::erase_if(room.views, [&](const RoomView& v) { return v.viewID == id && v.ownerActor == owner; });
     if (removed == 0) continue;
-    for (auto& [actor, other] : room.clients)
-      if (other != client) Send(other, [c = other, id] { c->OnRelayDestroy(id); });
+    for (auto& [actor, other] : room.peers)
+      if (other != peer) Send(other, [p = other, id] { p->OnRelayDestroy(id); });
   }
 }
 
-void RoomRelay::Relay(RelayRoomClient* client, const RemoteCall& call, RpcTarget target) {
-  Endpoint* endpoint = Find(client);
+void RoomRelay::Relay(RoomPeer* peer, RemoteCall call, RpcTarget target) {
+  Endpoint* endpoint = Find(peer);
   if (!endpoint || !endpoint->room) return;
   Room& room = *endpoint->room;
-  std::vector<RelayRoomClient*> recipients;
+  call.senderActor = endpoint->actor;
   for (int actor : room.actors) {
     bool wanted = target == RpcTarget::AllViaServer || (target == RpcTarget::Others && actor != endpoint->actor) ||
                   (target == RpcTarget::MasterClient && actor == room.masterActor);
-    if (wanted) recipients.push_back(room.clients[actor]);
+    if (!wanted) continue;
+    RoomPeer* recipient = room.peers[actor];
+    Send(recipient, [recipient, call] { recipient->OnRelayCall(call); });
   }
-  for (RelayRoomClient* recipient : recipients) Send(recipient, [recipient, call] { recipient->OnRelayCall(call); });
+}
+
+LobbyStats RoomRelay::Stats() const {
+  return LobbyStats{countOfRooms(), countOfPlayersInRooms(), countOfPlayersOnMaster(), countOfPlayers()};
 }
 
 int RoomRelay::countOfPlayersInRooms() const {
@@ -251,7 +278,7 @@ int RoomRelay::countOfPlayersInRooms() const {
 
 int RoomRelay::countOfPlayersOnMaster() const {
   int players = 0;
-  for (auto& [client, endpoint] : endpoints_)
+  for (auto& [peer, endpoint] : endpoints_)
     if (!endpoint.room) ++players;
   return players;
 }

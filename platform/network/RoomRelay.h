@@ -7,25 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/network/IRoomService.h"
+#include "platform/network/RoomPeer.h"
 
 namespace korvath {
 
-class RelayRoomClient;
-
-// The in-process room server of the scripted test service. It keeps the rooms (actor numbers in
-// joining order, the master client, the networked objects), answers the clients' requests and
-// relays remote calls in one total order. Tests control delivery: what the relay sends a held
-// client waits here until released, so that device falls behind.
+// The rooms of a room server: actor numbers in joining order, the master client and its
+// hand-over, the networked objects, and remote calls relayed in one total order per room. Every
+// call and object is stamped with the actor of the peer that sent it, so no peer speaks for
+// another. Serves the in-process scripted test service and korvath-server alike. Tests control
+// delivery: what the relay sends a held peer waits here until released, so that device falls behind.
 class RoomRelay {
  public:
-  struct View {
-    int viewID = 0;
-    int ownerActor = 0;
-    std::string resourceName;
-    Vec2 position;
-    float rotation = 0;
-  };
+  static constexpr int VIEWS_PER_ACTOR = 1000;  // a view id is its owner's actor times this plus a count
+  static constexpr size_t MAX_VIEWS_PER_ACTOR = 16;
+
   struct Room {
     std::string name;
     RoomOptions options;
@@ -33,28 +28,51 @@ class RoomRelay {
     std::vector<int> actors;  // in joining order
     int masterActor = 0;
     int nextActor = 1;
-    std::vector<View> views;
-    std::map<int, RelayRoomClient*> clients;  // by actor number
+    std::vector<RoomView> views;
+    std::map<int, RoomPeer*> peers;  // by actor number
   };
 
   RoomRelay() = default;
   RoomRelay(const RoomRelay&) = delete;
   RoomRelay& operator=(const RoomRelay&) = delete;
 
-  // Delivery control. While a client is held, what is sent to it waits here in order; Release
+  // Delivery control. While a peer is held, what is sent to it waits here in order; Release
   // hands over up to count waiting messages (all when negative) and keeps the hold; ending the
   // hold releases everything first.
-  void SetHeld(RelayRoomClient& client, bool held);
-  int Release(RelayRoomClient& client, int count = -1);
-  int Waiting(const RelayRoomClient& client) const;
-  // The client's connection breaks: the others see it leave; it learns of the loss after what it
+  void SetHeld(RoomPeer& peer, bool held);
+  int Release(RoomPeer& peer, int count = -1);
+  int Waiting(const RoomPeer& peer) const;
+  // The peer's connection breaks: the others see it leave; it learns of the loss after what it
   // has already received, and what was waiting for it is lost.
-  void DropConnection(RelayRoomClient& client, const std::string& cause);
+  void DropConnection(RoomPeer& peer, const std::string& cause);
 
   const Room* FindRoom(const std::string& name) const;
 
+  // Requests of the peers. Disconnect forgets the peer without a word to it.
+  void Connect(RoomPeer* peer);
+  void Disconnect(RoomPeer* peer);
+  void JoinRandom(RoomPeer* peer, int expectedMaxPlayers, const TypedLobby& lobby, const std::string& filter);
+  void Create(RoomPeer* peer, const std::string& name, const RoomOptions& options, const TypedLobby& lobby);
+  void JoinOrCreate(RoomPeer* peer, const std::string& name, const RoomOptions& options, const TypedLobby& lobby);
+  void Join(RoomPeer* peer, const std::string& name);
+  void Leave(RoomPeer* peer);
+  void SetProperties(RoomPeer* peer, const RoomProperties& properties);
+  void SetVisible(RoomPeer* peer, bool visible);
+  // False, with nothing changed, for an id outside the sender's range, one in use, or too many.
+  bool AddView(RoomPeer* peer, RoomView view);
+  void RemoveViews(RoomPeer* peer, const std::vector<int>& viewIDs);
+  void Relay(RoomPeer* peer, RemoteCall call, RpcTarget target);
+
+  // The actor a connected peer has in its room (0 outside one).
+  int ActorOf(const RoomPeer* peer) const;
+
+  LobbyStats Stats() const;
+  int countOfRooms() const { return static_cast<int>(rooms_.size()); }
+  int countOfPlayersInRooms() const;
+  int countOfPlayersOnMaster() const;
+  int countOfPlayers() const { return static_cast<int>(endpoints_.size()); }
+
  private:
-  friend class RelayRoomClient;
   struct Endpoint {
     Room* room = nullptr;
     int actor = 0;
@@ -62,35 +80,19 @@ class RoomRelay {
     std::deque<std::function<void()>> waiting;
   };
 
-  void Send(RelayRoomClient* client, std::function<void()> message);
-  Endpoint* Find(const RelayRoomClient* client);
+  void Send(RoomPeer* peer, std::function<void()> message);
+  void SendStats(RoomPeer* peer);
+  Endpoint* Find(const RoomPeer* peer);
   Room* FindRoom(const std::string& name);
   Room* MakeRoom(std::string name, const RoomOptions& options, const TypedLobby& lobby);
-  void Enter(RelayRoomClient* client, Room& room, bool created);
-  void RemoveFromRoom(RelayRoomClient* client);
-
-  // Requests of the clients.
-  void Connect(RelayRoomClient* client);
-  void Disconnect(RelayRoomClient* client);
-  void JoinRandom(RelayRoomClient* client, int expectedMaxPlayers, const TypedLobby& lobby, const std::string& filter);
-  void Create(RelayRoomClient* client, const std::string& name, const RoomOptions& options, const TypedLobby& lobby);
-  void JoinOrCreate(RelayRoomClient* client, const std::string& name, const RoomOptions& options,
-                    const TypedLobby& lobby);
-  void Join(RelayRoomClient* client, const std::string& name);
-  void Leave(RelayRoomClient* client);
-  void SetProperties(RelayRoomClient* client, const RoomProperties& properties);
-  void SetVisible(RelayRoomClient* client, bool visible);
-  void AddView(RelayRoomClient* client, const View& view);
-  void RemoveViews(RelayRoomClient* client, const std::vector<int>& viewIDs);
-  void Relay(RelayRoomClient* client, const RemoteCall& call, RpcTarget target);
-
-  int countOfRooms() const { return static_cast<int>(rooms_.size()); }
-  int countOfPlayersInRooms() const;
-  int countOfPlayersOnMaster() const;
-  int countOfPlayers() const { return static_cast<int>(endpoints_.size()); }
+  void Enter(RoomPeer* peer, Room& room, bool created);
+  void RemoveFromRoom(RoomPeer* peer);
+  void Fail(RoomPeer* peer, RoomRequest request, const std::string& message);
+  bool ReadyToEnter(RoomPeer* peer, RoomRequest request);  // connected and in no room yet
 
   std::vector<std::unique_ptr<Room>> rooms_;  // in creation order: random joins fill the oldest
-  std::map<const RelayRoomClient*, Endpoint> endpoints_;  // the connected clients
+  std::map<std::string, Room*> byName_;
+  std::map<const RoomPeer*, Endpoint> endpoints_;  // the connected peers
   int roomsNamed_ = 0;
 };
 

@@ -17,6 +17,7 @@
 #include "metagame/GameRewardSelector.h"
 #include "metagame/QuestsDialog.h"
 #include "opponents/AIPlayer.h"
+#include "opponents/PhotonNetworkManager.h"
 #include "platform/files/FileStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -415,6 +416,46 @@ TEST_F(MenuServerTest, RegisterThenLogInAgainAfterARestart) {
   EXPECT_TRUE(menu().user.loaded);
   Frames(3);
   EXPECT_EQ(menu().userNameText->text, "ada");
+}
+
+TEST_F(MenuServerTest, TheOnlineRoadsSearchOnTheServerAndAShortFriendPasswordIsRefused) {
+  WaitFor([this] { return TopTitle() == "Log In?"; });
+  Press("Register/Login");
+  Press("Register");
+  Fill({"grace@example.com", "grace", "hopper12"});
+  Press("Submit");
+  WaitFor([this] { return menu().user.loaded; });
+  ASSERT_TRUE(menu().user.loaded);
+  Frames(3);
+
+  Click(MenuScene::PLAY);
+  Press("Online");
+  Press("vs Friend");
+  Fill({"abc"});
+  Press("Play");
+  EXPECT_EQ(TopTitle(), "Private Game");  // the refusal, and no search
+  EXPECT_FALSE(shell->inMatch());
+  TopDialog()->Close();
+  Frames(2);
+
+  Click(MenuScene::PLAY);
+  Press("Online");
+  Press("vs Anyone");
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  WaitFor([this] { return menu().matchmakingStatus.rfind("Waiting for an opponent...", 0) == 0; });
+  Shot("online-wait.png");
+  EXPECT_FALSE(menu().isOfflineGame);
+  ASSERT_TRUE(menu().photonNetworkManager);
+  EXPECT_TRUE(menu().photonNetworkManager->privateRoomName.empty());
+  EXPECT_EQ(menu().matchmakingStatus.rfind("Waiting for an opponent...", 0), 0u) << menu().matchmakingStatus;
+  SceneObject* panel = host->runtime().Find("Matchmaking");
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(panel->activeInHierarchy());
+  Click(panel->FindDescendant("Cancel"));  // back to the menus, the search left
+  Frames(3);
+  EXPECT_FALSE(shell->inMatch());
+  EXPECT_FALSE(menu().attemptingToPlay);
 }
 
 TEST_F(MenuServerTest, AServerThatIsGoneMeansOfflineSaidOnce) {

@@ -8,6 +8,9 @@
 #include "platform/network/RelayRoomClient.h"
 #include "platform/network/RemoteCallReceiver.h"
 #include "platform/network/RoomRelay.h"
+#include "opponents/EmoteUI.h"
+#include "opponents/EmoticonManager.h"
+#include "platform/ui/Text.h"
 #include "tests/engine/InputRoadFixture.h"
 
 using namespace korvath;
@@ -160,6 +163,45 @@ TEST_F(OnlineRoadTest, TheDeviceThatIsNotTheMasterCatchesUpWithTheStart) {
   EXPECT_EQ(Count("refused"), 0);
 }
 
+// The master answers overlapping requests with the same entry twice, resends an entry that also
+// came from the server, and its new input may overtake the resends: the other device holds every
+// entry once, in the master's order, and asks from each count only once.
+TEST_F(OnlineRoadTest, TheOtherDeviceHoldsEachOfTheMastersEntriesOnceInItsOrder) {
+  Meet(false);
+  peerView->RPC("RpcClientReceiveAllPlayersReady", RpcTarget::Others, Ready("", "bob"));
+  Frames();
+  ASSERT_EQ(LastCountRequest(), 0);
+  EXPECT_TRUE(engine->inputBlocked());  // until the master says the logs are in sync
+  auto send = [&](T t, int d, int iv, int replayID, int count) {
+    peerView->RPC("RpcClientReceiveData", RpcTarget::Others, Input(t, d, iv, replayID, count));
+    Frames();
+  };
+  const int swipe = static_cast<int>(Direction::LEFT);
+  send(T::TYPE_SEED, -1, 777, 0, 3);
+  send(T::TYPE_SWIPE, swipe, 0, -1, 2);  // the master's new input, sent at its count 2
+  send(T::TYPE_SEED, -1, 777, 0, 3);     // the answer to a second request from 0
+  EXPECT_EQ(replayLog().HeldCount(), 1);
+  send(T::TYPE_START_GAME, -1, 0, 1, 3);
+  send(T::TYPE_SWIPE, swipe, 0, 2, 3);  // resent after it came from the server
+  EXPECT_EQ(replayLog().HeldCount(), 3);
+  std::vector<T> held = LoggedTypes();
+  for (const auto& entry : replayLog().pendingLog) held.push_back(entry.d.t);
+  EXPECT_EQ(held, (std::vector<T>{T::TYPE_SEED, T::TYPE_START_GAME, T::TYPE_SWIPE}));
+  std::vector<int> asked;
+  for (const RemoteCall& call : Heard("RpcServerReceiveAndCheckClientLogCount"))
+    asked.push_back(std::get<int32_t>(call.args[0]));
+  EXPECT_EQ(asked, (std::vector<int>{0, 1, 2, 3}));
+
+  mineOnPeer()->RPC("RpcClientReceiveNoticeOfBeingInSync", RpcTarget::AllViaServer);
+  Frames();
+  EXPECT_FALSE(replayLog().awaitingCatchUp);
+  EXPECT_EQ(replayLog().HeldCount(), 3);
+  const ReplayLog::LogEntry& swiped = replayLog().Count() == 3 ? replayLog().log[2] : replayLog().pendingLog.back();
+  EXPECT_EQ(swiped.id, 2);
+  EXPECT_EQ(swiped.pnid, theirs()->GetPlayer()->netID());
+  EXPECT_EQ(Count("refused"), 0);
+}
+
 TEST_F(OnlineRoadTest, TheMasterRecordsTheStartAndResendsItEntryByEntry) {
   Meet(true);
   peerView->RPC("RpcClientReceiveAllPlayersReady", RpcTarget::Others, Ready("", "bob"));
@@ -269,6 +311,41 @@ TEST_F(OnlineRoadTest, AHeartbeatThatDoesNotComeBackDisconnects) {
   EXPECT_TRUE(mine()->_waitingForSelfHeartbeat);
   host.RunSeconds(5.1);
   EXPECT_EQ(local->state(), ClientState::Disconnected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OnlineRoadTest, EmotesComeBackThroughTheServerOnlyFromTheirOwnersAndAsText) {
+  rt.RegisterTemplate("Bubble", [](SceneObject& root) {
+    root.AddComponent<EmoteUI>()->text = Ref<Text>(root.AddComponent<Text>());
+  });
+  auto* emotes = rt.CreateObject("Emotes")->AddComponent<EmoticonManager>();
+  emotes->emoteTemplate = "Bubble";
+  Meet(true);
+  peerView->RPC("RpcClientReceiveAllPlayersReady", RpcTarget::Others, Ready("", "bob"));
+  Frames();
+  auto shown = [&] {
+    std::vector<std::string> texts;
+    for (EmoteUI* ui : rt.root().GetComponentsInChildren<EmoteUI>()) texts.push_back(ui->text->text);
+    return texts;
+  };
+  emotes->HandleEmoteButton("Thanks!");
+  EXPECT_TRUE(shown().empty());  // only once it has come back through the server
+  peerView->RPC("RpcReceiveEmote", RpcTarget::AllViaServer, {std::string("Good Luck!")});
+  mineOnPeer()->RPC("RpcReceiveEmote", RpcTarget::AllViaServer, {std::string("I give up")});  // on this seat
+  peerView->RPC("RpcReceiveEmote", RpcTarget::AllViaServer, {std::string(121, 'x')});
+  peerView->RPC("RpcReceiveEmote", RpcTarget::AllViaServer, {std::string("<b>gg</b>")});
+  Frames();
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Thanks!", "Good Luck!", "gg"}));
+  EXPECT_EQ(Count("refused RpcReceiveEmote"), 2);
+  emotes->HandleEmoteButton("Mute");
+  peerView->RPC("RpcReceiveEmote", RpcTarget::AllViaServer, {std::string("Ha Ha!")});
+  Frames();
+  EXPECT_EQ(shown().size(), 3u);
+  host.RunSeconds(2);
+  EXPECT_TRUE(shown().empty());  // each bubble closes after 1.5 seconds
 }
 
 }  // namespace

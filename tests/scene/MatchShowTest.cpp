@@ -39,7 +39,8 @@ TEST_F(MatchShowTest, AWatchedMatchShowsItsPhasesChestsFlightsAndSoundsAndEndsIn
   for (int frame = 0; frame < 60000 && !match->ended(); ++frame) {
     Step();
     PhaseDisplay& banner = *engine().phaseDisplay;
-    if (banner.gameObject().activeInHierarchy()) phases.insert(banner.currentPhase);
+    bool started = engine().state != StateEnum::STATE_PREGAME;
+    if (started && banner.gameObject().activeInHierarchy()) phases.insert(banner.currentPhase);
     if (engine().conquestChests->activeInHierarchy())
       for (ConquestChest* chest : engine().conquestChests->GetComponentsInChildren<ConquestChest>())
         places.insert(chest->gameObject().GetComponentInChildren<Text>(true)->text);

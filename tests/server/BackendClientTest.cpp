@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "platform/network/HttpBackendService.h"
+#include "platform/network/ServerAddress.h"
+#include "platform/network/WebSocketRoomClient.h"
 #include "services/GameSparksManager.h"
 #include "services/MetricsManager.h"
 #include "tests/presentation/PresentationScene.h"
@@ -95,6 +97,55 @@ TEST(HttpBackendServiceTest, ASilentOrMissingServerIsATimeout) {
     EXPECT_TRUE(answer->hasErrors);
     EXPECT_NE(answer->errors.dump().find("timeout"), std::string::npos) << answer->errors;
     EXPECT_FALSE(service.available());
+  }
+}
+
+TEST(ServerAddressTest, WsAndHttpFormsNameOneServer) {
+  struct Case {
+    std::string url;
+    std::optional<std::pair<std::string, uint16_t>> parsed;
+  };
+  const Case cases[] = {
+      {"ws://127.0.0.1:7700", std::pair{"127.0.0.1", 7700}}, {"http://127.0.0.1:7700", std::pair{"127.0.0.1", 7700}},
+      {"ws://rooms.example:80/", std::pair{"rooms.example", 80}}, {"https://127.0.0.1:7700", std::nullopt},
+      {"ws://127.0.0.1", std::nullopt}, {"ws://:7700", std::nullopt}, {"ws://127.0.0.1:0", std::nullopt},
+      {"ws://127.0.0.1:65536", std::nullopt}, {"ws://127.0.0.1:77x", std::nullopt}, {"ws://127.0.0.1:7700/rooms", std::nullopt},
+      {"127.0.0.1:7700", std::nullopt}, {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::optional<ServerAddress> address = ServerAddress::Parse(c.url);
+    ASSERT_EQ(address.has_value(), c.parsed.has_value());
+    if (address) {
+      EXPECT_EQ(std::pair(address->host, address->port), *c.parsed);
+    }
+  }
+}
+
+// The backend client and the room client reach one korvath-server port from one address, in
+// either form.
+TEST(ServerAddressTest, OneAddressServesTheBackendAndTheRooms) {
+  ServerProcess server;
+  const std::string port = std::to_string(server.Port());
+  presentationtest::PresentationScene scene;
+  for (std::string scheme : {"ws://", "http://"}) {
+    SCOPED_TRACE(scheme);
+    const std::string address = scheme + "127.0.0.1:" + port;
+    HttpBackendService backend(address);
+    std::optional<BackendResponse> answer;
+    backend.Register("user" + scheme.substr(0, 2), "secret1", "User",
+                     [&](const BackendResponse& response) { answer = response; });
+    WebSocketRoomClient rooms(scene.rt, *ServerAddress::Parse(address));
+    rooms.Connect("0.1");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((!answer || !rooms.IsConnectedAndReady()) && std::chrono::steady_clock::now() < deadline) {
+      backend.Poll();
+      rooms.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->hasErrors) << answer->errors;
+    EXPECT_TRUE(rooms.IsConnectedAndReady());
   }
 }
 

@@ -69,6 +69,7 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   uint16_t Port() const { return port_; }
+  pid_t Pid() const { return pid_; }
 
   // Sends SIGTERM and returns the exit status (-1 if it did not exit normally).
   int Stop() {

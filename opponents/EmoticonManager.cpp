@@ -1,0 +1,183 @@
+#include "opponents/EmoticonManager.h"
+#include <cctype>
+
+#include "cards/Player.h"
+#include "engine/GameEngine.h"
+#include "engine/GameRandom.h"
+#include "engine/NetworkPlayer.h"
+#include "opponents/AIPlayer.h"
+#include "opponents/EmoteUI.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "shell/MainMenuManager.h"
+
+namespace korvath {
+
+namespace {
+
+constexpr Vec2 kBubbleOffset{-366, 0};
+const Color kMuteColor{41 / 255.0f, 81 / 255.0f, 135 / 255.0f, 1};
+
+}  // namespace
+
+EmoticonManager::EmoticonManager() {
+  instance = this;
+  aiEmoteProfile.SetNormalProfile();
+}
+
+EmoticonManager::~EmoticonManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void EmoticonManager::Awake() {
+  if (emotePanel) emotePanel->SetActive(false);
+  emotesEnabled = emotesMuted = false;
+}
+
+std::optional<std::string> EmoticonManager::CleanEmote(const std::string& emote) {
+  static const AIEmoteProfile phrases;
+  if (phrases.IsPhrase(emote)) return emote;
+  if (emote.size() > MAX_CUSTOM_EMOTE_CHARS) return std::nullopt;
+  // Shown as text only: rich-text tags and control characters go, and the inline-icon code's dot
+  // is kept from starting a code by a following space.
+  std::string clean;
+  bool inTag = false;
+  for (char c : emote) {
+    auto u = static_cast<unsigned char>(c);
+    if (c == '<') inTag = true;
+    else if (c == '>' && inTag) inTag = false;
+    else if (!inTag && u >= 0x20 && u != 0x7F && c != '\\') clean += c;
+  }
+  std::string spaced;
+  for (size_t i = 0; i < clean.size(); ++i) {
+    spaced += clean[i];
+    if (clean[i] == '.' && i + 1 < clean.size() && std::isalpha(static_cast<unsigned char>(clean[i + 1])))
+      spaced += ' ';
+  }
+  if (spaced.find_first_not_of(' ') == std::string::npos) return std::nullopt;
+  return spaced;
+}
+
+void EmoticonManager::InitializeEmoticonManager() {
+  MainMenuManager* menu = MainMenuManager::instance;
+  emotesEnabled = menu && menu->isPerceivedNetworkedGame();
+  emotesMuted = false;
+  aiEmoteProfile.SetNormalProfile();
+  SetupPlayerImageListener();
+}
+
+std::vector<std::string> EmoticonManager::PanelEntries() const {
+  std::vector<std::string> entries{AIEmoteProfile::EMOTE_MUTE};
+  entries.insert(entries.end(), aiEmoteProfile.emotes.begin(), aiEmoteProfile.emotes.end());
+  MainMenuManager* menu = MainMenuManager::instance;
+  if (menu && menu->user.customEmotes)
+    entries.insert(entries.end(), menu->user.customEmotes->begin(), menu->user.customEmotes->end());
+  std::erase(entries, std::string());
+  return entries;
+}
+
+void EmoticonManager::SetupPlayerImageListener() {
+  GameEngine* engine = GameEngine::instance;
+  Player* local = engine ? engine->GetLocalPlayer() : nullptr;
+  Image* portrait = local ? local->rivalFaceImage.Get() : nullptr;
+  if (portrait) {
+    Button* button = portrait->GetComponent<Button>();
+    if (!button) button = portrait->gameObject().GetComponentInChildren<Button>(true);
+    if (!button && emotesEnabled) {
+      button = portrait->gameObject().AddComponent<Button>();
+      button->onClick.AddListener([this] { ToggleEmotePanel(); });
+    } else if (button && !emotesEnabled) {
+      button->onClick.RemoveAllListeners();
+      button->onClick.AddListener([this] { ToggleEmotePanel(); });
+    }
+  }
+  if (!emotesEnabled || !emotePanel) return;
+  std::vector<SceneObject*> children = emotePanel->Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if ((*it)->GetComponentInChildren<Text>(true)) runtime().Destroy(*it);
+  if (emoteButtonTemplate.empty()) return;
+  for (const std::string& entry : PanelEntries()) {
+    SceneObject* made = runtime().Instantiate(emoteButtonTemplate, emotePanel.Get());
+    Text* label = made->GetComponentInChildren<Text>(true);
+    if (label) {
+      label->text = entry;
+      if (entry == AIEmoteProfile::EMOTE_MUTE) label->color = kMuteColor;
+    }
+    if (Button* button = made->GetComponentInChildren<Button>(true))
+      button->onClick.AddListener([this, entry] { HandleEmoteButton(entry); });
+  }
+}
+
+void EmoticonManager::ToggleEmotePanel() {
+  if (!emotePanel) return;
+  if (!emotesEnabled || emotePanel->activeSelf()) {
+    emotePanel->SetActive(false);
+    return;
+  }
+  emotePanel->SetActive(true);
+  for (Button* button : emotePanel->GetComponentsInChildren<Button>(true)) {
+    Text* label = button->gameObject().GetComponentInChildren<Text>(true);
+    if (!label) continue;
+    button->SetInteractable(true);
+    if (label->text == AIEmoteProfile::EMOTE_MUTE && emotesMuted) label->text = AIEmoteProfile::EMOTE_UNMUTE;
+    else if (label->text == AIEmoteProfile::EMOTE_UNMUTE && !emotesMuted) label->text = AIEmoteProfile::EMOTE_MUTE;
+    else if (label->text != AIEmoteProfile::EMOTE_MUTE && label->text != AIEmoteProfile::EMOTE_UNMUTE)
+      button->SetInteractable(!emotesMuted);
+  }
+}
+
+void EmoticonManager::HandleEmoteButton(const std::string& emote) {
+  if (emote == AIEmoteProfile::EMOTE_MUTE) {
+    emotesMuted = !emotesMuted;
+  } else {
+    GameEngine* engine = GameEngine::instance;
+    Player* local = engine ? engine->GetLocalPlayer() : nullptr;
+    if (NetworkPlayer* network = local ? local->GetNetworkPlayer() : nullptr) network->EmitEmote(emote);
+  }
+  if (emotePanel) emotePanel->SetActive(false);
+}
+
+void EmoticonManager::HandleEmoteRPC(const std::string& emote, Player* sender) {
+  if (emotesMuted || !sender) return;
+  EmitEmote(emote, sender);
+  MainMenuManager* menu = MainMenuManager::instance;
+  if (menu && menu->isFakeMPGame && !sender->GetComponent<AIPlayer>())
+    EmitAIEmoteIfNecessary(AIEmoteProfile::RESPONSE, emote, 2, 5);
+}
+
+void EmoticonManager::EmitEmote(const std::string& emote, Player* sender) {
+  if (!sender) return;
+  GameEngine* engine = GameEngine::instance;
+  bool campaign = engine && engine->campaignLevel;
+  // With the game metrics: "PlayerEmote" or "AIEmote" with the sender's user id, outside campaigns.
+  if (emoteTemplate.empty()) return;
+  SceneObject* bubble = runtime().Instantiate(emoteTemplate, &sender->gameObject());
+  bubble->SetLocalPosition(kBubbleOffset);
+  if (EmoteUI* ui = bubble->GetComponent<EmoteUI>())
+    ui->Show(emote, sender->rivalID, campaign ? CAMPAIGN_EMOTE_SECONDS : EMOTE_SECONDS);
+}
+
+void EmoticonManager::EmitAIEmoteIfNecessary(AIEmoteProfile::EMOTE_EVENT_TYPE eventType,
+                                             const std::string& emoteToRespondTo, float minResponseDelayOverride,
+                                             float maxResponseDelayOverride) {
+  float now = static_cast<float>(runtime().time().time);
+  double r = GameRandom::RangeDouble(0, 1, false);  // cosmetic: never the match's generator
+  std::string emote = aiEmoteProfile.GenerateEmoteIfNecessary(eventType, emoteToRespondTo, now, r);
+  if (emote.empty()) return;
+  float low = minResponseDelayOverride == 0 ? minResponseDelay : minResponseDelayOverride;
+  float high = maxResponseDelayOverride == 0 ? maxResponseDelay : maxResponseDelayOverride;
+  float delay = static_cast<float>(GameRandom::RangeDouble(low, high, false));
+  Invoke(delay, [emote] {
+    MainMenuManager* menu = MainMenuManager::instance;
+    GameEngine* engine = GameEngine::instance;
+    if (!menu || !menu->gameCanvasVisible() || !engine) return;
+    Player* opponent = engine->GetRemotePlayer();
+    if (NetworkPlayer* network = opponent ? opponent->GetNetworkPlayer() : nullptr) network->EmitEmote(emote);
+  });
+}
+
+}  // namespace korvath

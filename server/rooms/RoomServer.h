@@ -1,0 +1,26 @@
+#pragma once
+
+#include <boost/asio/ip/tcp.hpp>
+
+#include "platform/network/RoomRelay.h"
+#include "server/Listener.h"
+
+namespace korvath::server {
+
+// The rooms of korvath-server: WebSocket connections that speak the room protocol, each one a
+// peer of one RoomRelay. Everything runs on the server's one I/O thread, which gives every room
+// its one order of calls.
+class RoomServer {
+ public:
+  static constexpr size_t MAX_QUEUED_FRAMES = 4096;  // a peer that reads no faster is dropped
+
+  // Takes over a connection whose WebSocket upgrade request was read (ServerRoutes::webSocket).
+  void Accept(boost::asio::ip::tcp::socket socket, HttpRequest request);
+
+  RoomRelay& relay() { return relay_; }
+
+ private:
+  RoomRelay relay_;
+};
+
+}  // namespace korvath::server
