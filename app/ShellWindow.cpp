@@ -8,7 +8,6 @@
 
 #include "app/Commands.h"
 #include "app/WindowMatch.h"
-#include "metagame/LocalStorageManager.h"
 #include "metagame/QuestManager.h"
 #include "opponents/AIPlayer.h"
 #include "services/GameSparksManager.h"
@@ -168,6 +167,7 @@ void ShellWindow::BuildMenus() {
   options.rivalsTable = tables_.rivals;
   options.botNamesTable = tables_.botNames;
   options.seats = MatchSeats::OneDevice;
+  options.metagame = true;  // the shell owns the profile, its quests and its save
   options.makeSound = [this](const std::string& key) { return host_.AddSound(key); };
   options.makeMusic = [this](const std::string& key) { return host_.AddSound(key, true); };
   MatchManagers managers = MatchManagers::Build(runtime, host_.sprites(), options);
@@ -175,7 +175,6 @@ void ShellWindow::BuildMenus() {
   menu_->isOfflineGame = false;
   menu_->roads = Roads();
   menu_->lastRoad = lastRoad_;
-  managers.menu->gameObject().AddComponent<LocalStorageManager>();
   managers.menu->gameObject().AddComponent<WordFilter>(tables_.wordList);
   backend_.Attach(runtime);
   MenuScene::Build(runtime, host_.sprites(), *menu_);
@@ -225,6 +224,11 @@ void ShellWindow::BuildMatch(MatchRoad road) {
   std::array<std::string, 2> rivalIDs{menu_->user.rivalID(), ""};
   LoadoutDialog* loadout = DialogManager::instance ? DialogManager::instance->GetLoadoutDialog() : nullptr;
   if (road == MatchRoad::PassAndPlay && loadout) rivalIDs[1] = loadout->currentRivalID2;
+  // The player's matches book into the profile, which the match takes along; online only with a
+  // signed-in account, whose id then names the player in the room. The computer playing itself
+  // books nothing.
+  std::optional<User> profile;
+  if (road != MatchRoad::AIOnly && (road != MatchRoad::Online || backend_.authenticated())) profile = menu_->user;
   ClearScene();
   match_ = std::make_unique<WindowMatch>(
       host_, tables_, KindOf(road), std::nullopt, SeatsOf(road),
@@ -232,7 +236,7 @@ void ShellWindow::BuildMatch(MatchRoad road) {
         if (menu_) menu_->HandleGameOver();
       },
       road == MatchRoad::Campaign ? levelID_ : "", rivalIDs, road == MatchRoad::Online ? server_ : std::nullopt,
-      friendPassword_);
+      friendPassword_, profile ? &*profile : nullptr);
   menu_ = &match_->match().menu();
   menu_->roads = Roads();
   menu_->isOffline = offline_;

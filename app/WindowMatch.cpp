@@ -31,8 +31,9 @@ class AfterStatistics : public Component {
 WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind,
                          std::optional<int32_t> seed, const SeatKinds& seats, std::function<void()> afterStatistics,
                          const std::string& campaignLevelID, const std::array<std::string, 2>& rivalIDs,
-                         std::optional<ServerAddress> server, const std::string& friendPassword) {
+                         std::optional<ServerAddress> server, const std::string& friendPassword, const User* profile) {
   LocalMatch::Options options;
+  options.profile = profile;
   options.campaignLevelID = campaignLevelID;
   options.rivalIDs = rivalIDs;
   options.kind = kind;
@@ -49,9 +50,11 @@ WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatc
   AutoSeats::AddComputerPlayers(match_->engine(), seats);
   SceneObject* driver = host.runtime().CreateObject("Seats");
   if (kind == LocalMatchKind::Watch) driver->AddComponent<AutoSeats>();
-  auto* after = driver->AddComponent<AfterStatistics>();
-  after->match = match_.get();
-  after->then = std::move(afterStatistics);
+  if (!profile) {
+    auto* after = driver->AddComponent<AfterStatistics>();
+    after->match = match_.get();
+    after->then = std::move(afterStatistics);
+  }
   match_->Start();
 }
 

@@ -193,7 +193,6 @@ class MatchContext final : public RuntimeContext {
     std::function<void(SceneObject& object)> startFloatAnimation;
     std::function<void(SceneObject& object)> stopFloatAnimation;
     std::function<void(SceneObject& rivalCard, const Rival& rival)> showRivalCard;
-    std::function<void(const std::string& kind, int amount)> questProgress;
     std::function<void(const std::string& trigger)> tutorialTrigger;
     std::function<void()> rulesSheetClosed;
     std::function<std::vector<Slider*>()> scaleSliders;

@@ -13,6 +13,7 @@
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
 #include "services/GameSparksManager.h"
+#include "services/MetricsManager.h"
 
 namespace korvath {
 
@@ -63,6 +64,7 @@ std::string GameRewardSelector::ResultWord(GameResult gameResult, bool opponentL
 void GameRewardSelector::HandleSelectChest(GameRewardChest& selectedChest) {
   if (picked_ || !selectedChest.active) return;
   picked_ = true;
+  ShowOkay(false);  // while the pick is booked
   Player* remote = GameEngine::instance ? GameEngine::instance->GetRemotePlayer() : nullptr;
   std::string word = ResultWord(result, remote && remote->leftGame);
   Ref<Dialog> saving = DialogManager::instance ? DialogManager::instance->ShowSavingDialog(false, false) : nullptr;
@@ -72,13 +74,17 @@ void GameRewardSelector::HandleSelectChest(GameRewardChest& selectedChest) {
     if (Dialog* dialog = saving.Get()) dialog->Close();
     if (!self) return;
     if (!success || coinsGranted <= 0 || !pick) {
-      self->picked_ = false;  // not booked: the reward stays to be picked
+      // Not booked: the reward stays to be picked, and a booking the server keeps refusing
+      // does not hold the player in the dialog.
+      self->picked_ = false;
+      self->ShowOkay(true);
       return;
     }
     self->Reveal(*pick, coinsGranted);
   };
   if (!GameSparksManager::instance) return booked(false, 0);
-  GameSparksManager::instance->ClaimGameReward(rewardType, word, selectedChest.coins, booked);
+  int gameType = MetricsManager::instance ? MetricsManager::instance->GetGameType() : -1;
+  GameSparksManager::instance->ClaimGameReward(gameType, word, selectedChest.coins, booked);
 }
 
 // Shows what the server booked on the picked chest: it takes the value from a chest that was

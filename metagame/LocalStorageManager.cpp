@@ -7,6 +7,7 @@
 #include "cards/GameData.h"
 #include "metagame/MetagameManager.h"
 #include "metagame/ProfileBackend.h"
+#include "metagame/QuestManager.h"
 #include "platform/console/DevConsole.h"
 #include "platform/files/FileStore.h"
 #include "platform/runtime/Log.h"
@@ -506,7 +507,7 @@ void LocalStorageManager::FinishMerge(User& user, bool pushed) {
   localUserDataForMerge.reset();
   doingMerge = false;
   ApplyAudioAndBattery(user);
-  // With the quests: QuestManager::CheckAndRefillQuests(none, none, none, false).
+  if (QuestManager::instance) QuestManager::instance->CheckAndRefillQuests();
   RunPopUpChain(user);
   if (!mergedAccountFile_.empty()) Store().Remove(mergedAccountFile_);
   if (pushed) {

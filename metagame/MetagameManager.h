@@ -62,12 +62,6 @@ class MetagameManager : public Component {
   std::string coinShowerTemplate = "CoinShower";
   std::string rewardSelectorTemplate = "GameRewardSelector";
 
-  // Seams to subsystems built beside this one: a campaign level books its own outcome first and
-  // then calls onComplete; the shell takes the app back to the menus (MainMenuManager::HandleGameOver).
-  // Unset: the step is skipped.
-  std::function<void(GameResult result, std::function<void()> onComplete)> bookCampaignLevel;
-  std::function<void()> returnToMenu;
-
   MetagameManager();
   ~MetagameManager() override;
   void Awake() override;  // registers the console commands

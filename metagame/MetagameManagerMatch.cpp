@@ -9,12 +9,12 @@
 #include "metagame/GameRewardSelector.h"
 #include "metagame/MetagameManager.h"
 #include "metagame/QuestManager.h"
-#include "metagame/QuestsDialog.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleEffect.h"
 #include "presentation/AudioManager.h"
 #include "presentation/DialogManager.h"
+#include "scripted/CampaignLevel.h"
 #include "scripted/TutorialManager.h"
 #include "services/GameSparksManager.h"
 #include "services/LogError.h"
@@ -74,9 +74,9 @@ void MetagameManager::HandleGameOver(GameResult result, const std::string& other
     }, AnimationManager2::GetNewRootAction());
     return;
   }
-  if (GameEngine::instance && GameEngine::instance->campaignLevel && bookCampaignLevel) {
+  if (const CampaignLevel* level = GameEngine::instance ? GameEngine::instance->campaignLevel : nullptr) {
     Ref<MetagameManager> self(this);
-    bookCampaignLevel(result, [self, result, otherPlayerName] {
+    level->HandleGameOver(result, [self, result, otherPlayerName] {
       if (self) self->CalculateRewardsAndQuestProgress(result, otherPlayerName);
     });
     return;
@@ -285,15 +285,16 @@ void MetagameManager::ShowRewardSelector(const std::string& rewardMessage, GameR
 void MetagameManager::HandleEndOfRewardDisplay() {
   bool tutorial = TutorialManager::instance && TutorialManager::instance->inTutorial();
   if (tutorial) return ReturnToMenu();
+  if (!MainMenuManager::instance) return ReturnToMenu();
   Ref<MetagameManager> self(this);
-  QuestsDialog::ShowIfQuestsChanged([self] {
+  MainMenuManager::instance->CheckAndShowQuestsDialog([self] {
     if (self) self->ReturnToMenu();
   });
 }
 
 void MetagameManager::ReturnToMenu() {
   if (GameEngine::instance) GameEngine::instance->LogEndOfRound();
-  if (returnToMenu) returnToMenu();
+  if (MainMenuManager::instance) MainMenuManager::instance->HandleGameOver();
 }
 
 void MetagameManager::UnlockAllCardsCheat() {

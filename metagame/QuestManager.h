@@ -28,7 +28,6 @@ class QuestManager : public Component {
   float group2Chance = 0;
   float group3Chance = 0.4f;
   std::optional<User::QuestData> questThatWasJustDismissed;  // a replacement may not be too similar
-  std::string lastSeenQuestsStateKey;  // the state key at the last load of any quests view
 
   QuestManager();
   ~QuestManager() override;

@@ -22,13 +22,7 @@ class QuestsDialog : public Component {
   Ref<QuestsView> questsView;  // made on the first load
   std::function<void()> onComplete;  // called once when the dialog closes
 
-  // Activates or makes the dialog in the live dialog layer, keeps onComplete and loads it.
-  static QuestsDialog* Show(std::function<void()> onComplete);
-  static QuestsDialog* Get();  // the dialog, or none before it was made
-  // Refills the quests and shows the dialog when their state key changed since the last quests
-  // view was loaded; otherwise runs onComplete at once.
-  static void ShowIfQuestsChanged(std::function<void()> onComplete);
-
+  // Makes its quests view on first use and loads it (DialogManager::ShowQuestsDialog shows it).
   void Load();
   void Close();
 };

@@ -9,15 +9,11 @@
 
 namespace korvath {
 
-std::string QuestsView::lastSeenQuestsStateKey() {
-  return QuestManager::instance ? QuestManager::instance->lastSeenQuestsStateKey : "";
-}
-
 void QuestsView::Load() {
   if (!QuestManager::instance || !MainMenuManager::instance) return;
   QuestManager& quests = *QuestManager::instance;
   quests.CheckAndRefillQuests();
-  quests.lastSeenQuestsStateKey = quests.GetCurrentStateKey();
+  lastSeenQuestsStateKey = quests.GetCurrentStateKey();
   if (questCards.empty()) {
     for (int i = 0; i < MetagameManager::maxQuests; ++i) {
       QuestCard* card = runtime().Instantiate(cardTemplate, questsGrid.Get())->GetComponent<QuestCard>();

@@ -18,8 +18,9 @@ class QuestsView : public Component {
   Ref<SceneObject> questsGrid;
   std::vector<Ref<QuestCard>> questCards;  // made on the first load
 
-  // The quest state key at the last load of any quests view ("" at start), kept by the quest manager.
-  static std::string lastSeenQuestsStateKey();
+  // The quest state key at the last load of any quests view: "" at start, then kept until the app
+  // ends, across scenes; never saved.
+  static inline std::string lastSeenQuestsStateKey;
   void Load();  // refills and shows the slots
 };
 

@@ -6,6 +6,8 @@
 #include "engine/PauseDialog.h"
 #include "metagame/Chest.h"
 #include "metagame/GameRewardSelector.h"
+#include "metagame/QuestManager.h"
+#include "metagame/QuestsDialog.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -214,6 +216,19 @@ void DialogManager::ShowLoadoutDialog(std::function<void()> onComplete, bool sel
   loadout.Load(selectTwoRivals);
 }
 
+void DialogManager::ShowQuestsDialog(std::function<void()> onComplete) {
+  if (!_questsDialog) {
+    SceneObject* made = runtime().Instantiate(questsDialogTemplate, LiveLayer(), false);
+    _questsDialog = made->GetComponent<QuestsDialog>();
+    if (!_questsDialog) LogError::Log("the quests dialog template " + questsDialogTemplate + " has no QuestsDialog", true);
+  }
+  _questsDialog->gameObject().SetParent(LiveLayer(), false);
+  _questsDialog->gameObject().SetAsLastSibling();
+  _questsDialog->gameObject().SetActive(true);
+  if (onComplete) _questsDialog->onComplete = std::move(onComplete);
+  _questsDialog->Load();
+}
+
 void DialogManager::ToggleReferenceSheet() {
   GameEngine* engine = GameEngine::instance;
   if (engine && engine->pauseDialog && engine->pauseDialog->gameObject().activeSelf()) engine->TogglePauseDialog();
@@ -228,7 +243,8 @@ void DialogManager::ToggleReferenceSheet() {
   if (visible) {
     _referenceSheet->SetParent(LiveLayer(), false);
     _referenceSheet->SetAsLastSibling();
-    if (PresentationSeams::questProgress) PresentationSeams::questProgress("ViewRules", 1);
+    if (QuestManager::instance)
+      QuestManager::instance->UpdateQuestProgress(Quest::QuestType::ViewRules, std::nullopt, "", std::nullopt, 1, false);
   } else if (!GameShown() && PresentationSeams::rulesSheetClosed) {
     PresentationSeams::rulesSheetClosed();
   }

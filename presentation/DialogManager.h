@@ -14,6 +14,7 @@
 namespace korvath {
 
 class LoadoutDialog;
+class QuestsDialog;
 class SceneObject;
 class TutorialDialog;
 
@@ -36,6 +37,7 @@ class DialogManager : public Component {
   Ref<SceneObject> topmostGameDialogsParent;
   Ref<SceneObject> GDPRDialogParent;
   std::string referenceSheetTemplate;  // the rules sheet, carrying a ReferenceSheet2
+  std::string questsDialogTemplate = "QuestsDialog";  // carries a QuestsDialog
   Ref<SceneObject> _referenceSheet;     // made on first use, then only hidden and shown
   std::string tutorialDialogTemplate;   // the tutorial menu, carrying a TutorialDialog
   Ref<TutorialDialog> _tutorialDialog;  // made on first use in the menu layer, then only hidden and shown
@@ -70,6 +72,10 @@ class DialogManager : public Component {
   // rivals; onComplete runs only when the player confirms.
   void ShowLoadoutDialog(std::function<void()> onComplete, bool selectTwoRivals);
   LoadoutDialog* GetLoadoutDialog() const { return _loadoutDialog.Get(); }  // its last state, also while hidden
+  // Activates the quests dialog (made on first use) in the live layer, keeps onComplete when one
+  // is given and loads it.
+  void ShowQuestsDialog(std::function<void()> onComplete);
+  QuestsDialog* GetQuestsDialog() const { return _questsDialog.Get(); }  // none before it was made
 
   // Shows the rules sheet (made on first use) in the live layer, closing the pause dialog first,
   // or hides it again.
@@ -85,6 +91,8 @@ class DialogManager : public Component {
   static void SetInput(const Ref<InputField>& input, const Label& placeholder);
   static void SetText(const Ref<Text>& text, const Label& value);
   static void ConvertIcons(Dialog& dialog);
+
+  Ref<QuestsDialog> _questsDialog;
 };
 
 }  // namespace korvath

@@ -41,8 +41,6 @@ struct PresentationSeams {
 
   // Metagame: a rival card draws its rival (the rules sheet's samples); empty: it stays blank.
   static constexpr InContext<&MatchContext::presentationSeams, &Set::showRivalCard> showRivalCard{};
-  // Metagame: quest progress of a kind by an amount (the rules sheet counts "ViewRules"); empty: none.
-  static constexpr InContext<&MatchContext::presentationSeams, &Set::questProgress> questProgress{};
   // Tutorials: a tutorial trigger by name (the rules sheet's "RULES_CLOSED"); empty: none.
   static constexpr InContext<&MatchContext::presentationSeams, &Set::tutorialTrigger> tutorialTrigger{};
   // Shell: the pop-up chain after the rules sheet closed over the menus; empty: none.

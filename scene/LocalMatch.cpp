@@ -44,12 +44,15 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   managerOptions.completedSoloGames = kSeasonedPlayerGames;
   managerOptions.makeSound = options_.makeSound;
   managerOptions.makeMusic = options_.makeMusic;
+  managerOptions.metagame = options_.profile != nullptr;
+  managerOptions.profile = options_.profile;
   MatchManagers managers = MatchManagers::Build(runtime_, sprites, managerOptions);
   context_ = managers.context;
   events_ = managers.events;
   menu_ = managers.menu;
   bool online = options_.kind == LocalMatchKind::Online;
-  menu_->user.completedMPGames = kSeasonedPlayerGames;  // waits the full time before a disguised game
+  // Waits the full time before a disguised game; a profile keeps its own count.
+  if (!options_.profile) menu_->user.completedMPGames = kSeasonedPlayerGames;
   GameData* data = managers.data;
   if (online && options_.server) room_ = std::make_unique<WebSocketRoomClient>(runtime_, *options_.server);
   else room_ = std::make_unique<OfflineRoomService>(runtime_);
@@ -60,7 +63,9 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
 
   scene_ = MatchScene::Build(runtime_);
   if (online) MatchmakingPanel::Build(*scene_.dialogLayer, *menu_);
-  GameEngine::handleGameOver = [this](GameResult result, const std::string& other) { HandleGameOver(result, other); };
+  // With a profile the engine hands the end to the metagame.
+  if (!options_.profile)
+    GameEngine::handleGameOver = [this](GameResult result, const std::string& other) { HandleGameOver(result, other); };
   runtime_.Tick(0);  // the managers and the engine start; the engine makes its players
 
   std::vector<std::string> rivalIDs;
@@ -73,6 +78,7 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
     engine().GetPlayerByLocation(1)->AddAI(level->aiDifficulty, std::nullopt);
   }
   // The seats' rivals as the shell's loadout hands them to the match set-up.
+  if (options_.profile && options_.rivalIDs[0].empty()) options_.rivalIDs[0] = menu_->user.rivalID();
   const std::array<std::string, 2> seated = SeatRivals(options_, rivalIDs);
   menu_->user.SetRivalID(seated[0]);
   menu_->secondSeatRivalID = seated[1];
@@ -115,6 +121,11 @@ void LocalMatch::Start() {
   rooms_->privateRoomName = options_.friendPassword;
   menu_->attemptingToPlay = true;
   rooms_->MPPlay();
+}
+
+GameStatsDialog* LocalMatch::statsDialog() const {
+  SceneObject* layer = DialogManager::instance ? DialogManager::instance->gameDialogsParent.Get() : nullptr;
+  return layer ? layer->GetComponentInChildren<GameStatsDialog>() : nullptr;
 }
 
 std::array<std::string, 2> LocalMatch::SeatRivals(const Options& options, const std::vector<std::string>& tableIDs) {
@@ -160,9 +171,7 @@ void LocalMatch::ShowResults(GameResult result, const std::string& otherPlayerNa
   Player* opponent = engine().GetRemotePlayer();
   std::string title = GameOverTitle(result, engine().GetLocalPlayer()->playerName(), otherPlayerName,
                                     opponent && opponent->leftGame);
-  DialogManager& dialogs = *DialogManager::instance;
-  dialogs.ShowGameStatsDialog(title, "", "Okay", 0, false, result, GameRewardType::LOW);
-  statsDialog_ = dialogs.gameDialogsParent->GetComponentInChildren<GameStatsDialog>();
+  DialogManager::instance->ShowGameStatsDialog(title, "", "Okay", 0, false, result, GameRewardType::LOW);
   engine().LogEndOfRound();  // a one-device match has no reward to wait for
 }
 

@@ -24,6 +24,7 @@ class OfflineRoomService;
 class PhotonNetworkManager;
 class Runtime;
 class SpriteRegistry;
+class User;
 
 // How the two seats of a match are played.
 enum class LocalMatchKind {
@@ -36,8 +37,8 @@ enum class LocalMatchKind {
 // A whole match on a runtime, as the shell's roads set it up: the scene's managers, the match
 // screen and its event system, the room manager, which joins a local room with both network
 // players (or, online, finds a room on the room server and makes this device's one), and the
-// end of the match, which shows the statistics dialog. One per runtime: its context (see
-// engine/MatchContext.h) is the runtime's.
+// end of the match: the metagame's with a profile, else the statistics dialog alone. One per
+// runtime: its context (see engine/MatchContext.h) is the runtime's.
 class LocalMatch {
  public:
   struct Options {
@@ -63,6 +64,11 @@ class LocalMatch {
     std::function<AudioClipPtr(const std::string& key)> makeSound;
     // The clip of a music track; without it the match plays no music.
     std::function<AudioClipPtr(const std::string& key)> makeMusic;
+    // The shell's profile, copied into the match: the profile's managers book the match into it
+    // and the metagame takes the end (statistics, reward, quests, the way back to the menus). Its
+    // rival plays the seat on top unless rivalIDs names one. None: the match books nothing and
+    // its end only shows the statistics dialog.
+    const User* profile = nullptr;
   };
 
   // Builds everything and runs one zero-length frame, so that the engine has made its players.
@@ -86,9 +92,11 @@ class LocalMatch {
   OfflineRoomService& roomService() const { return *room_; }
   EventSystem& events() const { return *events_; }
   // The statistics dialog once the match has ended and until it is closed.
-  GameStatsDialog* statsDialog() const { return statsDialog_.Get(); }
+  GameStatsDialog* statsDialog() const;
+  // Without a profile: the match has ended and its result, for the player on top. With one the
+  // metagame takes the end and these stay unset.
   bool ended() const { return result_.has_value(); }
-  std::optional<GameResult> result() const { return result_; }  // for the player on top
+  std::optional<GameResult> result() const { return result_; }
 
   // The rivals seated by options: ids for the seats on top and below, given or out of the table's.
   static std::array<std::string, 2> SeatRivals(const Options& options, const std::vector<std::string>& tableIDs);
@@ -108,7 +116,6 @@ class LocalMatch {
   Ref<PhotonNetworkManager> rooms_;
   EventSystem* events_ = nullptr;
   std::unique_ptr<OfflineRoomService> room_;
-  Ref<GameStatsDialog> statsDialog_;
   std::optional<GameResult> result_;
 };
 

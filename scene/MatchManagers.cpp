@@ -7,6 +7,9 @@
 #include "engine/AnimationManager2.h"
 #include "engine/MatchContext.h"
 #include "engine/NetworkPlayer.h"
+#include "metagame/LocalStorageManager.h"
+#include "metagame/MetagameManager.h"
+#include "metagame/QuestManager.h"
 #include "opponents/EmoticonManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/network/NetworkView.h"
@@ -29,6 +32,7 @@
 #include "scripted/TutorialManager.h"
 #include "services/ExceptionLogger.h"
 #include "services/MetricsManager.h"
+#include "services/UserStatsManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -53,9 +57,13 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
   made.menu = managers->AddComponent<MainMenuManager>();
   made.menu->isOfflineGame = options.seats != MatchSeats::Online;
   made.menu->isLocalFriendGame = options.seats == MatchSeats::PassAndPlay;
-  made.menu->user.userID = options.userID;
-  made.menu->user.displayName = options.displayName;
-  made.menu->user.completedSoloGames = options.completedSoloGames;
+  if (options.profile) {
+    made.menu->user = *options.profile;
+  } else {
+    made.menu->user.userID = options.userID;
+    made.menu->user.displayName = options.displayName;
+    made.menu->user.completedSoloGames = options.completedSoloGames;
+  }
   made.menu->emoticonManager = Ref<EmoticonManager>(managers->AddComponent<EmoticonManager>());
   managers->AddComponent<TutorialManager>();
   managers->AddComponent<CampaignManager>();
@@ -77,6 +85,12 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
   made.data->cardsData = options.cardsTable;
   made.data->rivalsData = options.rivalsTable;
   made.data->usernamesData = options.botNamesTable;
+  if (options.metagame) {
+    managers->AddComponent<LocalStorageManager>();
+    managers->AddComponent<MetagameManager>();
+    managers->AddComponent<QuestManager>();
+    managers->AddComponent<UserStatsManager>();
+  }
 
   SceneObject* audioObject = managers->CreateChild("Audio");
   made.audio = audioObject->AddComponent<AudioManager>();

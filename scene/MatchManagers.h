@@ -17,6 +17,7 @@ class MatchContext;
 class ObjectPoolManager;
 class Runtime;
 class SpriteRegistry;
+class User;
 
 // Who plays the two seats: each on its own device (an online match), both from this device, or
 // two people passing this device between them.
@@ -26,7 +27,7 @@ enum class MatchSeats { Online, OneDevice, PassAndPlay };
 // match, the tests): a fresh context for the runtime, which resets everything match-wide, and on
 // a "Managers" object the menu, event system, tutorial, campaigns, metrics, error log, action tree,
 // pools, sprites, flying icons, focus, tooltips, dialogs, frame-rate metrics, touches, tables and
-// audio with its music; and the network player's template.
+// audio with its music, and when asked the profile's managers; and the network player's template.
 // The match screen comes after, from MatchScene::Build.
 struct MatchManagers {
   struct Options {
@@ -38,6 +39,12 @@ struct MatchManagers {
     std::string userID = "player";
     std::string displayName = "Player 1";
     int completedSoloGames = 0;
+    // The profile's managers (local save, metagame, quests, ladder): a scene that books what the
+    // player does into the profile. Without them a match books nothing.
+    bool metagame = false;
+    // The profile the scene starts with (the shell's, handed into its match); none: a new one
+    // with the id, name and game count above.
+    const User* profile = nullptr;
     // The clip of a sound key; without it every clip is a silent stand-in that lasts no time.
     std::function<AudioClipPtr(const std::string& key)> makeSound;
     // The clip of a music track; without it the match plays no music.

@@ -105,6 +105,10 @@ const Keyed kFrames[] = {
     {"tooltipBG", Plain(MatchPalette::PANEL)},
     {"phaseChip", Plain(Color(0.3f, 0.26f, 0.22f))},
     {"chest", {Shape::Tile, U'\u2605', Color(0.62f, 0.42f, 0.18f), true}},
+    // The reward chests of a match's tiers: wood, silver and gold.
+    {"freeChest", {Shape::Tile, U'\u2605', Color(0.55f, 0.36f, 0.18f), true}},
+    {"silverChest", {Shape::Tile, U'\u2605', Color(0.68f, 0.7f, 0.74f), true}},
+    {"goldChest", {Shape::Tile, U'\u2605', Color(0.88f, 0.68f, 0.18f), true}},
     {"rivalCardFace", Plain(MatchPalette::PARCHMENT)},
     {"rulesTab", Plain(Color(0.78f, 0.75f, 0.68f))},
     {"notFound", {Shape::Tile, U'?', Color(0.85f, 0.15f, 0.6f)}},

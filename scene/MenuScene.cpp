@@ -257,9 +257,10 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
   ReferenceSheetTemplate::Register(runtime);
   TutorialTemplates::Register(runtime);
   MarketingTemplates::Register(runtime, sprites, menu);
-  // The metagame's managers the views use, beside the menu controller.
+  // The metagame's managers the views use, beside the menu controller (the shell's scene has them already).
   SceneObject& managers = menu.gameObject();
-  if (!MetagameManager::instance) managers.AddComponent<MetagameManager>()->rivalCardTemplate = CardTemplates::RIVAL_CARD;
+  if (!MetagameManager::instance) managers.AddComponent<MetagameManager>();
+  MetagameManager::instance->rivalCardTemplate = CardTemplates::RIVAL_CARD;
   if (!QuestManager::instance) managers.AddComponent<QuestManager>();
   if (!UserStatsManager::instance) managers.AddComponent<UserStatsManager>();
   sprites.Declare("menuCrest", SpriteRegistry::Look{.shape = SpriteShape::Shield, .letter = U'\u265B',

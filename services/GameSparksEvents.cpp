@@ -6,7 +6,10 @@
 
 #include "metagame/LocalStorageManager.h"
 #include "metagame/MetagameManager.h"
+#include "metagame/QuestsDialog.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/SceneObject.h"
+#include "presentation/DialogManager.h"
 #include "services/GameSparksManager.h"
 #include "services/GameSparksRequest.h"
 #include "services/MetricsManager.h"
@@ -105,15 +108,15 @@ void GameSparksManager::ClaimTutorialReward(const std::string& tutorialID, Rewar
   Send(std::move(request));
 }
 
-void GameSparksManager::ClaimGameReward(GameRewardType rewardType, const std::string& resultWord, int offlineCoins,
+void GameSparksManager::ClaimGameReward(int gameType, const std::string& resultWord, int offlineCoins,
                                         RewardCallback onComplete) {
   if (Offline()) {
     return Twin([offlineCoins](LocalStorageManager& local) { return local.AddCoins(offlineCoins); },
                 [=](bool done) { if (onComplete) onComplete(done, done ? offlineCoins : 0); });
   }
-  Request request{"ClaimGameReward", {{"rewardType", static_cast<int>(rewardType)}, {"result", resultWord}},
+  Request request{"ClaimGameReward", {{"gameType", gameType}, {"result", resultWord}},
                   "Error Updating Player Data AddCoins..."};
-  request.retry = [=, this] { ClaimGameReward(rewardType, resultWord, offlineCoins, onComplete); };
+  request.retry = [=, this] { ClaimGameReward(gameType, resultWord, offlineCoins, onComplete); };
   request.goOffline = request.retry;
   request.onComplete = [onComplete](bool success) { if (onComplete) onComplete(success, 0); };
   request.apply = [=, this](const json& data) {
@@ -575,7 +578,7 @@ void GameSparksManager::UpdateUserUnlockedRivals(const json& list, bool keepUnsa
   user()->unlockedRivals = std::move(rivals);
 }
 
-// The quests dialog reloads itself from the profile once it exists.
+// An open quests dialog shows the server's list.
 void GameSparksManager::UpdateUserCurrentQuests(const json& list) {
   std::vector<User::QuestData> quests;
   for (const auto& item : list.is_array() ? list : json::array()) {
@@ -589,6 +592,8 @@ void GameSparksManager::UpdateUserCurrentQuests(const json& list) {
     quests.push_back(std::move(quest));
   }
   user()->currentQuests = std::move(quests);
+  QuestsDialog* dialog = DialogManager::instance ? DialogManager::instance->GetQuestsDialog() : nullptr;
+  if (dialog && dialog->gameObject().activeInHierarchy()) dialog->Load();
 }
 
 void GameSparksManager::UpdateUserOwnedCampaigns(const json& data, bool saveLocally) {

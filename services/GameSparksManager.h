@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/MatchContext.h"
-#include "metagame/GameRewardType.h"
 #include "metagame/ProfileBackend.h"
 #include "metagame/User.h"
 #include "platform/network/IBackendService.h"
@@ -90,10 +89,11 @@ class GameSparksManager : public Component, public ProfileBackend {
   // The developer console's coins; the server takes them from admins only.
   void AddCoins(int coins, const std::string& metricSC, const std::string& metricsSSC, Callback onComplete);
   // Rewards the server decides and books; the callback has the coins it granted. Offline the
-  // tutorial's 50 coins, the chest's or the quest's offlineCoins are booked in the local save.
+  // tutorial's 50 coins, the chest's or the quest's offlineCoins are booked in the local save. A
+  // match's chest names the kind of match and its result; the server takes the tier from them and
+  // from what it booked of the match.
   void ClaimTutorialReward(const std::string& tutorialID, RewardCallback onComplete);
-  void ClaimGameReward(GameRewardType rewardType, const std::string& resultWord, int offlineCoins,
-                       RewardCallback onComplete);
+  void ClaimGameReward(int gameType, const std::string& resultWord, int offlineCoins, RewardCallback onComplete);
   // After the quest left the saved list complete (its claim).
   void ClaimQuestReward(const std::string& questID, int offlineCoins, RewardCallback onComplete);
   void AddScience(int science, const std::string& metricSC, const std::string& metricsSSC, Callback onComplete);

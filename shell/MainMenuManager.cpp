@@ -6,6 +6,8 @@
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
 #include "metagame/LocalStorageManager.h"
+#include "metagame/QuestManager.h"
+#include "metagame/QuestsView.h"
 #include "opponents/AIPlayer.h"
 #include "platform/console/DevConsole.h"
 #include "platform/network/IRoomService.h"
@@ -464,6 +466,15 @@ void MainMenuManager::HandleGameOver() {
   // A shell that builds the menus afresh gives the next match a fresh engine too.
   if (roads.returnToMenu) roads.returnToMenu();
   else if (GameEngine::instance) GameEngine::instance->Restart();
+}
+
+void MainMenuManager::CheckAndShowQuestsDialog(std::function<void()> onComplete) {
+  if (QuestManager* quests = QuestManager::instance; quests && Dialogs()) {
+    quests->CheckAndRefillQuests();
+    if (quests->GetCurrentStateKey() != QuestsView::lastSeenQuestsStateKey)
+      return Dialogs()->ShowQuestsDialog(std::move(onComplete));
+  }
+  if (onComplete) onComplete();
 }
 
 // ---- login and registration ----------------------------------------------------------------------------

@@ -218,6 +218,9 @@ class MainMenuManager : public Component, public IUserFlags {
 
   /* MATCH END AND RECONNECTION */
   void HandleGameOver();
+  // Refills the quests and opens the quests dialog with onComplete when their state changed since
+  // a quests view last showed them; otherwise runs onComplete at once.
+  void CheckAndShowQuestsDialog(std::function<void()> onComplete);
   void OnNetworkPlayerDestroyed(NetworkPlayer* networkPlayer);
   void OnPlayersReconnected();
   void ReconnectAfter(float seconds);

@@ -172,12 +172,25 @@ json ClaimQuestReward(EventContext& context) {
   return Granted(context, quest->coins, {"coins"});
 }
 
-// The chest a finished match pays: the server draws it from its own table for the tier.
+// A finished match's chest. The server decides the tier: a ladder match (public online or the
+// disguised computer game) pays the tier of the outcome the ladder booked, once; any other kind
+// pays its kind's tier for the result. What the client would like the tier or amount to be is
+// never read. The coins come from the tier's own table.
 json ClaimGameReward(EventContext& context) {
-  int rewardType = Int(context.attributes, "rewardType");
-  if (rewardType < 0 || rewardType > 2) throw BackendError(BackendError::BAD_VALUE, "Bad reward type");
-  Str(context.attributes, "result");
-  int coins = Economy::DrawGameReward(rewardType, context.rng);
+  int gameType = Int(context.attributes, "gameType");
+  std::string result = Str(context.attributes, "result");
+  json& profile = context.account.profile;
+  int tier;
+  if (Economy::IsLadderGameType(gameType)) {
+    tier = profile.value(Economy::kPendingGameReward, -1);
+    if (tier < 0) throw BackendError(BackendError::NOT_ALLOWED, "No game to reward");
+    profile[Economy::kPendingGameReward] = -1;
+    context.changed = true;
+  } else {
+    tier = Economy::GameRewardTier(gameType, result);
+    if (tier < 0) throw BackendError(BackendError::NOT_ALLOWED, "No reward for this game");
+  }
+  int coins = Economy::DrawGameReward(tier, context.rng);
   Set(context, "coins", int64_t{Get(context, "coins")} + coins);
   json data = Keys(context, {"coins"});
   data["coinsGranted"] = coins;
@@ -529,6 +542,13 @@ json UpdateUserStats(EventContext& context) {
       throw BackendError(BackendError::NOT_ALLOWED, "No game to book");
   }
   context.store.AddToMonth(context.account.id, month, delta);
+  if (outcome) {
+    // The booked outcome is the ladder match's one chest: a win pays high, a loss or tie medium,
+    // an opponent who left early nothing.
+    int tier = delta.wins > 0 ? 2 : delta.losses + delta.ties > 0 ? 1 : -1;
+    context.account.profile[Economy::kPendingGameReward] = tier;
+    context.changed = true;
+  }
   if (delta.abandons > 0) {
     // The start of a game counts it as played.
     Set(context, "completedMPGames", int64_t{Get(context, "completedMPGames")} + 1);

@@ -132,6 +132,17 @@ int Economy::MonthlyRankReward(int64_t position, int64_t entryCount) {
   return 0;
 }
 
+int Economy::GameRewardTier(int gameType, const std::string& result) {
+  bool won = result == "Won" || result == "WonByForfeit";
+  bool lostOrTied = result == "Lost" || result == "Tied";
+  if (!won && !lostOrTied) return -1;  // a forfeit or an early leave pays nothing
+  switch (gameType) {
+    case 1: case 2: case 3: return won ? 2 : 1;  // the hard computer and the ladder
+    case 4: case 5: case 6: return won ? 1 : 0;  // a friend, the normal computer, a campaign level
+    default: return -1;                          // tutorials, pass and play
+  }
+}
+
 std::optional<Economy> Economy::Load(std::string& error) {
   auto cards = TextAssets::Load("cards.csv");
   auto rivals = TextAssets::Load("rivals.csv");

@@ -39,6 +39,12 @@ struct Economy {
   // 1000 at the top 5% down to 100; 0 without a position.
   static int MonthlyRankReward(int64_t position, int64_t entryCount);
   static int DrawGameReward(int rewardType, std::mt19937_64& rng);  // one chest of the tier (0 to 2)
+  // The profile key of the ladder match's chest still to claim: its tier, -1 for none.
+  static constexpr const char* kPendingGameReward = "pendingGameReward";
+  static bool IsLadderGameType(int gameType) { return gameType == 2 || gameType == 3; }
+  // The chest tier of a match of a kind with a result word ("Won", "WonByForfeit", "Lost",
+  // "Tied", ...): 0 low, 1 medium, 2 high, -1 for no chest.
+  static int GameRewardTier(int gameType, const std::string& result);
   static const std::vector<int> kXPPerRivalLevel;   // 2, 3, 3
   static int MaxRivalXP();                          // 8
   static int UnlockedSlots(int xp);                 // card slots a rival's experience has unlocked

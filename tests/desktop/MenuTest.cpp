@@ -14,6 +14,9 @@
 #include "engine/GameEngine.h"
 #include "engine/GameStatsDialog.h"
 #include "engine/PauseDialog.h"
+#include "metagame/GameRewardChest.h"
+#include "metagame/GameRewardSelector.h"
+#include "metagame/QuestsDialog.h"
 #include "opponents/AIPlayer.h"
 #include "opponents/PhotonNetworkManager.h"
 #include "platform/audio/AudioSource.h"
@@ -71,10 +74,32 @@ TEST_F(MenuTest, AMatchVsTheComputerEndsBackOnTheMenuWithARematch) {
   PlayToTheEnd();
   GameStatsDialog* statistics = shell->match()->match().statsDialog();
   EXPECT_EQ(statistics->buttonText->text, "Okay");
+  EXPECT_TRUE(statistics->showRewardSelector);  // a match against the computer earns a chest
   Click(statistics->buttonText->gameObject().parent());
+  Frames(20, 0.5);
+  // The chest pick, booked into the profile's save while offline.
+  ASSERT_EQ(TopTitle(), "Choose Reward!");
+  auto* selector = TopDialog()->gameObject().GetComponentInChildren<GameRewardSelector>();
+  ASSERT_TRUE(selector);
+  GameRewardChest* picked = selector->chests[7].Get();
+  Click(&picked->gameObject());
+  Frames(3);
+  const int coins = picked->coins;
+  EXPECT_EQ(TopDialog()->contentText->text, "You got " + std::to_string(coins) + " coins!");
+  Frames(10, 0.1);
+  Shot("chest-pick.png");
+  Press("Okay");
+  Frames(3);
+  // The new player's quests, then the menus.
+  QuestsDialog* quests = DialogManager::instance->GetQuestsDialog();
+  ASSERT_TRUE(quests && quests->gameObject().activeInHierarchy());
+  ASSERT_TRUE(shell->inMatch());
+  Click(quests->gameObject().FindDescendant("Close"));
   Frames(3);
   ASSERT_FALSE(shell->inMatch());
   EXPECT_TRUE(MainViewShown());
+  EXPECT_EQ(menu().user.coins(), coins);
+  EXPECT_EQ(menu().user.currentQuests.size(), 3u);
   EXPECT_TRUE(menu().isOffline);  // the choice outlives the match
   EXPECT_EQ(menu().noticeText->text, "");  // said once
   Click(MenuScene::REMATCH);

@@ -166,7 +166,7 @@ TEST_F(ChestTest, ThePickShowsWhatTheServerBooked) {
   scene.Frames();
   std::vector<json> claims = scene.Sent("ClaimGameReward");
   ASSERT_EQ(claims.size(), 1u);
-  EXPECT_EQ(claims[0], (json{{"rewardType", 2}, {"result", "Won"}}));
+  EXPECT_EQ(claims[0], (json{{"gameType", 2}, {"result", "Won"}}));  // the server decides the tier
   EXPECT_EQ(picked->coins, 100);
   int hundreds = 0;
   for (auto& chest : selector->chests) {
@@ -180,7 +180,7 @@ TEST_F(ChestTest, ThePickShowsWhatTheServerBooked) {
   ChooseDialog()->HandleButton1();
   scene.Frames();
   // The new player's quests changed: the quests dialog comes before the menus.
-  QuestsDialog* quests = QuestsDialog::Get();
+  QuestsDialog* quests = scene.dialogs->GetQuestsDialog();
   ASSERT_TRUE(quests);
   EXPECT_EQ(scene.returnedToMenu, 0);
   quests->Close();
@@ -195,7 +195,7 @@ TEST_F(ChestTest, AFailedBookingKeepsTheRewardToPick) {
   for (Dialog* error : scene.DialogsTitled("Error")) error->HandleButton1();
   scene.Frames();
   EXPECT_NE(ChooseDialog()->contentText->text.rfind("You got", 0), 0u);
-  EXPECT_FALSE(ChooseDialog()->button1->gameObject().activeSelf());
+  EXPECT_TRUE(ChooseDialog()->button1->gameObject().activeSelf());  // a way out, without the reward
   EXPECT_EQ(scene.user().coins(), 0);
   scene.service.answers.push_back(test::ScriptedBackendService::Ok({{"coins", 15}, {"coinsGranted", 15}}));
   selector->chests[3]->HandleClickSelection();

@@ -10,6 +10,7 @@
 #include "metagame/GameRewardChest.h"
 #include "metagame/GameRewardSelector.h"
 #include "metagame/QuestManager.h"
+#include "metagame/QuestsView.h"
 #include "opponents/PhotonNetworkManager.h"
 #include "scene/MetagameTemplates.h"
 #include "scene/StatsDialogTemplate.h"
@@ -66,7 +67,8 @@ class MetagameScene : public ProfileScene {
     engine->topPlayerParent = rt.CreateObject("Top");
     engine->bottomPlayerParent = rt.CreateObject("Bottom");
     engineObject->SetActive(true);
-    metagame->returnToMenu = [this] { ++returnedToMenu; };
+    menu->roads.returnToMenu = [this] { ++returnedToMenu; };
+    QuestsView::lastSeenQuestsStateKey.clear();  // a new run of the app
     tutorial.id = "tutorial1";
     host.RunFrame();
   }

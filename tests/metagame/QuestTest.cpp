@@ -2,6 +2,7 @@
 
 #include "metagame/IClaimableReward.h"
 #include "metagame/QuestCard.h"
+#include "metagame/QuestsDialog.h"
 #include "metagame/QuestsView.h"
 #include "platform/ui/Button.h"
 #include "tests/metagame/MetagameScene.h"
@@ -190,7 +191,7 @@ TEST_F(QuestCardTest, ShowsProgressOnceAndEmptySlots) {
   view->Load();
   EXPECT_EQ(Card(0)->progressText->text, "2/5");
   EXPECT_EQ(Card(0)->progressText->color, QuestCard::kProgressColor);
-  EXPECT_EQ(QuestsView::lastSeenQuestsStateKey(), "iComplete5AnyMode,2,");
+  EXPECT_EQ(QuestsView::lastSeenQuestsStateKey, "iComplete5AnyMode,2,");
   Card(0)->HandleClaimButton();
   EXPECT_TRUE(std::find(scene.logLines.begin(), scene.logLines.end(), "Cannot claim yet") != scene.logLines.end());
 }
@@ -224,6 +225,29 @@ TEST_F(QuestCardTest, AFailedClaimOrDismissalPutsTheQuestBack) {
   EXPECT_GT(scene.user().lastQuestDismissTime, 0);
   Card(0)->HandleDismissButton();  // one dismissal a day
   EXPECT_TRUE(std::find(scene.logLines.begin(), scene.logLines.end(), "Cannot dismiss yet") != scene.logLines.end());
+}
+
+// The dialog opens in the live layer, is made once, and shows the server's list when the account
+// comes down while it is open.
+TEST(QuestsDialogTest, OpensOnceAndShowsTheServersQuestsAfterAnAccountDownload) {
+  MetagameScene scene;
+  int closed = 0;
+  scene.dialogs->ShowQuestsDialog([&closed] { ++closed; });
+  QuestsDialog* dialog = scene.dialogs->GetQuestsDialog();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->gameObject().parent(), scene.dialogs->LiveLayer());
+  auto title = [&](size_t i) { return dialog->questsView->questCards.at(i)->titleText->text; };
+  EXPECT_EQ(title(0), "Learn the Game");
+  scene.service.answers.push_back(test::ScriptedBackendService::Ok(
+      {{"currentQuests", nlohmann::json::array({{{"questID", "win2Hard"}, {"progress", 1}}})}}));
+  scene.sparks->RefreshAccountDetails();
+  scene.Frames();
+  EXPECT_EQ(title(0), "Hard Yet Worthwhile");
+  EXPECT_EQ(dialog->questsView->questCards.at(0)->progressText->text, "1/2");
+  dialog->Close();
+  scene.dialogs->ShowQuestsDialog(nullptr);  // the same dialog again, its completion kept until it runs
+  EXPECT_EQ(scene.dialogs->GetQuestsDialog(), dialog);
+  EXPECT_EQ(closed, 1);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class LocalMatchFixture : public ::testing::Test {
     IAudioDevice::SetCurrent(nullptr);
   }
 
-  void Make(LocalMatchKind kind, int seed) {
+  void Make(LocalMatchKind kind, int seed, const User* profile = nullptr) {
     std::string error;
     std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
     ASSERT_TRUE(tables) << error;
@@ -45,6 +45,7 @@ class LocalMatchFixture : public ::testing::Test {
     options.rivalsTable = tables->rivals;
     options.botNamesTable = tables->botNames;
     options.seed = seed;
+    options.profile = profile;
     options.makeSound = [](const std::string& key) { return std::make_shared<const AudioClip>(AudioClip{key, 0.2f}); };
     options.makeMusic = [](const std::string& key) { return std::make_shared<const AudioClip>(AudioClip{key, 20}); };
     match = std::make_unique<LocalMatch>(host.runtime(), sprites, options);

@@ -175,19 +175,56 @@ TEST_P(BackendTest, RewardsOfMatchesAreDecidedAndBookedByTheServer) {
   ASSERT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", "t1"}}).status, 200);
   EXPECT_EQ(Event(token, "ClaimTutorialReward", {{"tutorialID", "t1"}}).error(), "Unknown tutorial (code 7)");
 
+  // The tier comes from the kind of match and its result; what the client names of tier or coins is not read.
   const std::vector<std::set<int>> tiers = {{10, 15, 25}, {20, 30, 50}, {40, 60, 100}};
   int coins = 50;
-  for (int tier = 0; tier < 3; ++tier) {
-    for (int pick = 0; pick < 5; ++pick) {
-      Answer chest = Event(token, "ClaimGameReward", {{"rewardType", tier}, {"result", "Won"}, {"coins", 1000}});
-      ASSERT_EQ(chest.status, 200);
-      int granted = chest.data()["coinsGranted"];
-      EXPECT_TRUE(tiers[static_cast<size_t>(tier)].count(granted)) << granted;
-      coins += granted;
-      EXPECT_EQ(chest.data()["coins"], coins);
-    }
+  auto claim = [&](int gameType, const std::string& result, size_t tier) {
+    Answer chest = Event(token, "ClaimGameReward", {{"gameType", gameType}, {"result", result}, {"rewardType", 2}, {"coins", 1000}});
+    ASSERT_EQ(chest.status, 200) << chest.error();
+    int granted = chest.data()["coinsGranted"];
+    EXPECT_TRUE(tiers[tier].count(granted)) << gameType << " " << result << " " << granted;
+    coins += granted;
+    EXPECT_EQ(chest.data()["coins"], coins);
+  };
+  for (int pick = 0; pick < 4; ++pick) {
+    claim(1, "Won", 2);
+    claim(1, "Tied", 1);
+    claim(5, "WonByForfeit", 1);
+    claim(6, "Lost", 0);
   }
-  EXPECT_EQ(Event(token, "ClaimGameReward", {{"rewardType", 3}, {"result", "Won"}}).error(), "Bad reward type (code 7)");
+  for (auto [gameType, result] : std::vector<std::pair<int, std::string>>{{7, "Won"}, {0, "Won"}, {1, "Forfeit"}, {4, "ForfeitEarly"}})
+    EXPECT_EQ(Event(token, "ClaimGameReward", {{"gameType", gameType}, {"result", result}}).error(),
+              "No reward for this game (code 5)")
+        << gameType << " " << result;
+}
+
+// A ladder match pays one chest, of the tier of the outcome the ladder booked.
+TEST_P(BackendTest, ALadderChestIsTheBookedOutcomesOnce) {
+  std::string token = Register("dora");
+  auto book = [&](int score, int win, int loss, int abandon, int tie) {
+    ASSERT_EQ(Event(token, "UpdateUserStats",
+                    {{"score", score}, {"wins", win}, {"losses", loss}, {"abandons", abandon}, {"ties", tie}})
+                  .status,
+              200);
+  };
+  auto claim = [&](int gameType) { return Event(token, "ClaimGameReward", {{"gameType", gameType}, {"result", "Won"}}); };
+  const std::vector<std::set<int>> tiers = {{10, 15, 25}, {20, 30, 50}, {40, 60, 100}};
+  EXPECT_EQ(claim(2).error(), "No game to reward (code 5)");
+  book(-1, 0, 0, 1, 0);
+  EXPECT_EQ(claim(2).error(), "No game to reward (code 5)");  // started, not finished
+  book(2, 1, 0, -1, 0);
+  Answer won = claim(2);
+  ASSERT_EQ(won.status, 200) << won.error();
+  EXPECT_TRUE(tiers[2].count(won.data()["coinsGranted"]));
+  EXPECT_EQ(claim(3).error(), "No game to reward (code 5)");  // once
+  book(-1, 0, 0, 1, 0);
+  book(0, 0, 1, -1, 0);
+  Answer lost = claim(3);  // the claim says "Won"; the booked loss pays medium
+  ASSERT_EQ(lost.status, 200) << lost.error();
+  EXPECT_TRUE(tiers[1].count(lost.data()["coinsGranted"]));
+  book(-1, 0, 0, 1, 0);
+  book(1, 0, 0, -1, 0);  // the opponent left early
+  EXPECT_EQ(claim(2).error(), "No game to reward (code 5)");
 }
 
 // A quest's coins are the server's and paid when the quest leaves the list complete by the
