@@ -8,7 +8,6 @@
 
 #include "app/Commands.h"
 #include "app/WindowMatch.h"
-#include "metagame/QuestManager.h"
 #include "opponents/AIPlayer.h"
 #include "services/GameSparksManager.h"
 #include "services/WordFilter.h"
@@ -158,8 +157,7 @@ void ShellWindow::BuildMenus() {
     offline_ = menu_->isOffline;
     lastRoad_ = menu_->lastRoad;
     if (match_ || tutorial_) played = CurrentSwitches();
-    KeepQuestsSeen();
-  }
+    }
   ClearScene();
   Runtime& runtime = host_.runtime();
   MatchManagers::Options options;
@@ -178,7 +176,6 @@ void ShellWindow::BuildMenus() {
   managers.menu->gameObject().AddComponent<WordFilter>(tables_.wordList);
   backend_.Attach(runtime);
   MenuScene::Build(runtime, host_.sprites(), *menu_);
-  if (QuestManager::instance) QuestManager::instance->lastSeenQuestsStateKey = lastSeenQuests_;
   if (offline_) {
     menu_->GoOffline();
     ShowOffline(offlineNotice_);
@@ -209,13 +206,8 @@ void ShellWindow::ShowOffline(const std::string& why) {
   offlineNotice_.clear();
 }
 
-void ShellWindow::KeepQuestsSeen() {
-  if (QuestManager::instance) lastSeenQuests_ = QuestManager::instance->lastSeenQuestsStateKey;
-}
-
 void ShellWindow::BuildMatch(MatchRoad road) {
   offline_ = menu_->isOffline;
-  KeepQuestsSeen();
   lastRoad_ = road;
   // The player's switches go into the match, whose profile is not the loaded one.
   const Switches switches = CurrentSwitches();
@@ -250,7 +242,6 @@ void ShellWindow::BuildMatch(MatchRoad road) {
 void ShellWindow::BuildTutorial(const std::string& tutorialID) {
   offline_ = menu_->isOffline;
   const Switches switches = CurrentSwitches();
-  KeepQuestsSeen();
   ClearScene();
   TutorialMatch::Options options;
   options.tutorialID = tutorialID;

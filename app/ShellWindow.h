@@ -44,7 +44,6 @@ class ShellWindow {
   void BuildMatch(MatchRoad road);
   void BuildTutorial(const std::string& tutorialID);
   void ClearScene();
-  void KeepQuestsSeen();  // the quests the player saw, before the scene goes
   void ShowOffline(const std::string& why);
   ShellRoads Roads();
   // The music and sound switches of the moment, carried from one scene into the next.
@@ -68,7 +67,6 @@ class ShellWindow {
   std::string levelID_;  // the campaign level of the Campaign road (also for its rematch)
   std::optional<ServerAddress> server_;  // the rooms' server, the backend's
   std::string friendPassword_;           // the Online road's friend room; "" for matchmaking
-  std::string lastSeenQuests_;  // the quests the player last saw, kept across the scenes
 };
 
 }  // namespace korvath

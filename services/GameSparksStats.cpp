@@ -11,14 +11,6 @@ namespace korvath {
 
 using nlohmann::json;
 
-namespace {
-
-void Metric(const std::string& category, int value, const std::string& sc) {
-  if (MetricsManager::instance) MetricsManager::instance->LogUserMetric(category, value, sc, "");
-}
-
-}  // namespace
-
 // The read is silent; its callback says whether the answer came, and only a "result" of
 // "success" carries numbers to take.
 void GameSparksManager::GetUserStats(const std::string& monthType, Callback onComplete) {

@@ -142,10 +142,6 @@ void MainMenuManager::CheckAndShowAllDialogs(ShowDialogAfterAction afterAction) 
   }
 }
 
-void MainMenuManager::CheckAndShowQuestsDialog(std::function<void()> onComplete) {
-  QuestsDialog::ShowIfQuestsChanged(std::move(onComplete));
-}
-
 void MainMenuManager::HandleIntroDialogSubmit(Dialog* dialog) {
   _newUserDialog = nullptr;
   if (dialog->button1Pressed) {

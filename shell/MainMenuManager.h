@@ -171,7 +171,6 @@ class MainMenuManager : public Component, public IUserFlags {
   Ref<Dialog> _newUserDialog;          // the open welcome dialog, learn tip or first buy-a-pack offer
   Ref<Dialog> _premiumMarketingDialog;  // the open marketing or rating dialog
   void CheckAndShowAllDialogs(ShowDialogAfterAction afterAction);
-  void CheckAndShowQuestsDialog(std::function<void()> onComplete);
   void HandleIntroDialogSubmit(Dialog* dialog);
   void LaunchTutorialVideo();
   void CheckAndShowGDPRDialog(bool preRegister);

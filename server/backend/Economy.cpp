@@ -69,17 +69,6 @@ int Economy::ScienceCostPerRarity(int rarity) {
   return rarity >= 1 && rarity <= 5 ? costs[rarity] : 0;
 }
 
-int Economy::MonthlyRankReward(int64_t position, int64_t entryCount) {
-  if (position <= 0 || entryCount <= 0) return 0;
-  const float better = 100.0f - static_cast<float>(position) / static_cast<float>(entryCount) * 100.0f;
-  if (better < 0 || better > 100) return 0;
-  static const std::pair<float, int> bands[] = {{95, 1000}, {90, 900}, {80, 750}, {65, 600},
-                                                {50, 450},  {35, 300}, {20, 200}, {0, 100}};
-  for (const auto& [from, coins] : bands)
-    if (better >= from) return coins;
-  return 0;
-}
-
 int Economy::ScienceGainPerRarity(int rarity) {
   static const int gains[] = {0, 3, 25, 250, 25, 125};
   return rarity >= 1 && rarity <= 5 ? gains[rarity] : 0;

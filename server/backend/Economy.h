@@ -51,8 +51,6 @@ struct Economy {
   static float ChancePerRarity(int rarity);
   static int ScienceCostPerRarity(int rarity);
   static int ScienceGainPerRarity(int rarity);
-  // The coins a month's ladder place pays: by the share of players below it, 0 without a place.
-  static int MonthlyRankReward(int64_t position, int64_t entryCount);
 
   // What beating a campaign level pays once it is claimed: the card, or copies of a rival card.
   struct CampaignReward {

@@ -131,7 +131,7 @@ class ShellTest : public ::testing::Test {
     Click(&button->gameObject());
   }
   QuestsDialog* OpenQuestsDialog() {
-    QuestsDialog* quests = QuestsDialog::Get();
+    QuestsDialog* quests = DialogManager::instance ? DialogManager::instance->GetQuestsDialog() : nullptr;
     return quests && quests->gameObject().activeInHierarchy() ? quests : nullptr;
   }
   // Puts away what the pop-up chain opened, the way a player does: the welcome dialog closed,

@@ -383,8 +383,11 @@ TEST_P(BackendTest, ACampaignClaimPaysItsLevelsReward) {
   Answer normal = Event(token, "ClaimCampaignReward", {{"campaignID", "newtricks"}, {"levelClaimed", 0}});
   ASSERT_EQ(normal.status, 200) << normal.body;
   EXPECT_EQ(normal.data()["science"], 25);  // one copy past the maximum of a rare rival
-  for (const json& rival : normal.data()["unlockedRivals"])
-    if (rival["rivalID"] == "lorenzo") EXPECT_EQ(rival["xp"], 8);
+  for (const json& rival : normal.data()["unlockedRivals"]) {
+    if (rival["rivalID"] == "lorenzo") {
+      EXPECT_EQ(rival["xp"], 8);
+    }
+  }
   EXPECT_EQ(normal.data()["ownedCampaigns"][0]["levelClaimed"], 0);
   ASSERT_EQ(Event(token, "SetCompletedCampaignLevel", {{"campaignID", "newtricks"}, {"levelCompleted", 1}}).status, 200);
   Answer hard = Event(token, "ClaimCampaignReward", {{"campaignID", "newtricks"}, {"levelClaimed", 1}});
