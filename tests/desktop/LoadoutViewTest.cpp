@@ -124,7 +124,7 @@ TEST_F(LoadoutViewTest, TheFullFormShowsEveryRivalTheSlotsToEarnAndRefusesALocke
   EXPECT_EQ(LockedPanels(), (std::vector<std::string>{"0/2", "0/3", "0/3"}));
   Click("PlayLoadout");
   EXPECT_EQ(TopTitle(), "Rival Locked");
-  EXPECT_EQ(TopContent(), "Please select an unlocked Rival");
+  EXPECT_EQ(TopText(), "Please select an unlocked Rival");
   Press("Okay");
   EXPECT_TRUE(Shown());
   EXPECT_FALSE(shell->inMatch());
@@ -174,7 +174,7 @@ TEST_F(LoadoutViewTest, PassAndPlayChoosesTwoRivalsInTurn) {
   EXPECT_EQ(loadout()->descriptionText->text, "Select TWO Rivals");
   EXPECT_EQ(Listed(), (std::vector<std::string>{"ziana", "kubra"}));
   Click("PlayLoadout");
-  EXPECT_EQ(TopContent(), "Please select two unlocked Rivals");
+  EXPECT_EQ(TopText(), "Please select two unlocked Rivals");
   Press("Okay");
 
   Click(Button("kubra"));  // the first seat

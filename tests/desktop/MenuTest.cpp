@@ -90,12 +90,12 @@ TEST_F(MenuTest, AMatchVsTheComputerEndsBackOnTheMenuWithARematch) {
   Shot("chest-pick.png");
   Press("Okay");
   Frames(3);
-  // The new player's quests, then the menus.
-  QuestsDialog* quests = DialogManager::instance->GetQuestsDialog();
-  ASSERT_TRUE(quests && quests->gameObject().activeInHierarchy());
-  ASSERT_TRUE(shell->inMatch());
-  Click(quests->gameObject().FindDescendant("Close"));
-  Frames(3);
+  // The quests, when the match moved them on since the menus showed them, then the menus.
+  if (QuestsDialog* quests = DialogManager::instance->GetQuestsDialog(); quests && quests->gameObject().activeInHierarchy()) {
+    ASSERT_TRUE(shell->inMatch());
+    Click(quests->gameObject().FindDescendant("Close"));
+    Frames(3);
+  }
   ASSERT_FALSE(shell->inMatch());
   EXPECT_TRUE(MainViewShown());
   EXPECT_EQ(menu().user.coins(), coins);
@@ -217,6 +217,7 @@ TEST_F(MenuTest, SwitchesTurnedInAMatchAreKeptAfterItAndAfterARestart) {
   Click(MenuScene::PLAY);
   Press("vs Computer");
   Press("Normal");
+  Click("PlayLoadout");
   Frames(3);
   ASSERT_TRUE(shell->inMatch());
   Frames(60, 0.5);

@@ -170,7 +170,7 @@ TEST_F(OpenCardPackViewTest, NothingLeftToUnlockKeepsThePack) {
   EXPECT_EQ(view().cardPacksLeftText->text, "0 card packs left to gain all knowledge");
   Click(view().openCardPackButton.Get());
   EXPECT_EQ(TopTitle(), "Congratulations!");
-  EXPECT_EQ(TopContent(), "You have unlocked everything!");
+  EXPECT_EQ(TopText(), "You have unlocked everything!");
   Press("Cool!");
   EXPECT_EQ(user().cardPacks, 1);
   EXPECT_TRUE(Items().empty());
@@ -264,10 +264,19 @@ TEST_F(OpenCardPackServerTest, APackOpenedOnlineShowsWhatTheServerDrewAndBooked)
   Press("Submit");
   WaitFor([this] { return user().loaded; });
   ASSERT_TRUE(user().loaded);
+  Frames(3);
+  DismissPopUps();  // a new account's welcome
   GameSparksManager& backend = *GameSparksManager::instance;
+  // The pack's 100 coins, earned as a player earns them: two tutorials' first completions.
   bool bought = false;
-  backend.AddCoins(100, "test", "test", [&](bool) {
-    backend.BuyCardPack(100, 1, [&](bool success) { bought = success; });
+  backend.SetTutorialCompleted("war", [&](bool) {
+    backend.ClaimTutorialReward("war", [&](bool, int) {
+      backend.SetTutorialCompleted("economy", [&](bool) {
+        backend.ClaimTutorialReward("economy", [&](bool, int) {
+          backend.BuyCardPack(100, 1, [&](bool success) { bought = success; });
+        });
+      });
+    });
   });
   WaitFor([&] { return bought; });
   ASSERT_TRUE(bought);

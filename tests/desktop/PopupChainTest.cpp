@@ -61,11 +61,11 @@ TEST_F(PopupChainTest, ANewPlayerIsWelcomedThenTippedThenShownTheQuestsAndTheNew
   Note();
   ASSERT_NE(TopDialog(), nullptr);
   EXPECT_EQ(TopText(), "You can always access the tutorials and rulebook from the Learn button on the Main Menu.");
-  EXPECT_TRUE(host->runtime().Find("FocusArrows")->GetComponentInChildren<FocusArrow>());  // pointing at Learn
+  EXPECT_TRUE(host->runtime().Find("MenuFocus")->GetComponentInChildren<FocusArrow>());  // pointing at Learn
   Press("Okay");
   Frames(3);
   EXPECT_TRUE(menu().user.HasFlag(User::USERFLAG_NO_SHOW_LEARN_TIP));
-  EXPECT_FALSE(host->runtime().Find("FocusArrows")->GetComponentInChildren<FocusArrow>());
+  EXPECT_FALSE(host->runtime().Find("MenuFocus")->GetComponentInChildren<FocusArrow>());
   Note();  // the news opens over the quests
   Press("Okay");
   Note();

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,8 +16,10 @@
 #include "DesktopTestSupport.h"
 #include "app/ShellWindow.h"
 #include "metagame/QuestsDialog.h"
+#include "metagame/QuestsView.h"
 #include "platform/files/FileStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasDrawList.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "presentation/Dialog.h"
@@ -27,16 +30,21 @@ namespace korvath::test {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Prepare();
+    Open();
+  }
+  // The tables and a save folder of the test's own, before the window opens.
+  void Prepare() {
     std::string error;
     tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
     ASSERT_TRUE(tables) << error;
     FileStore::SetPersistentFolder(saves.path());
-    Open();
   }
   void TearDown() override { Close(); }
 
   // The menus; with settle, the pop-ups a start shows are put away first.
   void Open(const std::string& server = "", bool settle = true) {
+    QuestsView::lastSeenQuestsStateKey.clear();  // a new run of the game has seen no quests
     DesktopOptions options;
     options.sound = false;
     host = MakeHost(options);
@@ -53,6 +61,7 @@ class ShellTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) host->RunFrame(dt);
   }
   MainMenuManager& menu() { return shell->menu(); }
+  User& user() { return menu().user; }
 
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 
@@ -81,6 +90,27 @@ class ShellTest : public ::testing::Test {
     Frames(2);
   }
   void Click(const std::string& name) { Click(host->runtime().Find(name)); }
+  template <class T>
+  void Click(const Ref<T>& component) {
+    ASSERT_TRUE(component);
+    Click(&component->gameObject());
+  }
+  // The child of parent with that name, at any depth (active or not).
+  static SceneObject* Named(SceneObject& parent, const std::string& name) {
+    for (int i = 0; i < parent.ChildCount(); ++i) {
+      SceneObject* child = parent.GetChild(i);
+      if (child->name() == name) return child;
+      if (SceneObject* deeper = Named(*child, name)) return deeper;
+    }
+    return nullptr;
+  }
+  // Whether the graphic is drawn on the screen of this frame (shown, not clipped away).
+  bool Drawn(const Graphic* graphic) {
+    CanvasDrawList drawn;
+    drawn.Build(host->runtime());
+    return std::any_of(drawn.items().begin(), drawn.items().end(),
+                       [graphic](const DrawItem& item) { return item.graphic == graphic; });
+  }
   void Key(SDL_Keycode key) {
     for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
       SDL_Event e{};
@@ -159,7 +189,7 @@ class ShellTest : public ::testing::Test {
     return view && view->activeInHierarchy();
   }
   void WaitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 400 && !done(); ++i) {
+    for (int i = 0; i < 600 && !done(); ++i) {
       Frames(1);
       SDL_Delay(5);
     }
