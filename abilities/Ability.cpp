@@ -105,7 +105,10 @@ bool Takes(const Ability& ability, const AbilityTarget& target, Card* card, Card
 void AddDistrictCards(std::vector<Card*>& cards, const Player* player) {
   if (!player || !player->district) return;
   std::vector<Card*> district = player->district->GetCards();
-  cards.insert(cards.end(), district.begin(), district.end());
+  if (cards.empty())
+    cards = std::move(district);
+  else
+    cards.insert(cards.end(), district.begin(), district.end());
 }
 
 void AddPoolCards(std::vector<Card*>& cards, const Player* player) {
@@ -153,7 +156,7 @@ void Ability::UndoAbility(PendingAction2*, const CardList&, AbilityTrigger) {}
 
 // ---- The cycle ----
 
-void Ability::Execute(PendingAction2* invoker, AbilityTrigger firedTrigger, AbilityTriggerer triggerer) {
+void Ability::Execute(PendingAction2* invoker, AbilityTrigger firedTrigger, const AbilityTriggerer& triggerer) {
   currentTargetCards = CardList();
   currentConditionCards = CardList();
   Card* own = card();
@@ -198,16 +201,16 @@ bool Ability::Live(AbilityTrigger firedTrigger, const AbilityTriggerer& triggere
 // Drops the active cards that no longer qualify and takes the effect back from them.
 void Ability::CheckActiveTargets(PendingAction2* invoker, AbilityTrigger firedTrigger,
                                  const AbilityTriggerer& triggerer) {
-  CardList valid;
-  FindTargets(*this, target, valid, CardList(), triggerer, true);
+  std::vector<Card*> valid;
+  SearchTargets(*this, target, valid, CardList(), triggerer, true, true);
   CardList kept;
   CardList invalid;
   for (const Ref<Card>& active : activeCardTargets) {
     if (!active) continue;  // gone with its object: nothing left to take back
-    (Contains(valid, active.Get()) ? kept : invalid).push_back(active);
+    (std::find(valid.begin(), valid.end(), active.Get()) != valid.end() ? kept : invalid).push_back(active);
   }
-  activeCardTargets = kept;
   if (sequence.switchTargetAndSelf || sequence.clearInvalidTargets) trackedCardTargets = kept;
+  activeCardTargets = std::move(kept);
   if (invalid.empty()) return;
   InvokeUndoAbility(invoker, invalid, firedTrigger);
   QueueRefreshMarkers(invoker);
@@ -392,7 +395,14 @@ bool Ability::CanStillTriggerThisRound() const {
 void Ability::FindTargets(const Ability& ability, const AbilityTarget& target, CardList& targetCards,
                           const CardList& excludeTargetCards, const AbilityTriggerer& triggerer, bool findAll,
                           bool replayable) {
-  targetCards = CardList();
+  std::vector<Card*> found;
+  SearchTargets(ability, target, found, excludeTargetCards, triggerer, findAll, replayable);
+  targetCards.assign(found.begin(), found.end());
+}
+
+void Ability::SearchTargets(const Ability& ability, const AbilityTarget& target, std::vector<Card*>& targetCards,
+                            const CardList& excludeTargetCards, const AbilityTriggerer& triggerer, bool findAll,
+                            bool replayable) {
   Player* own = ability.owner();
   Player* other = ability.opponent();
   bool allies = target.side != AbilityTargetSide::ENEMIES;
@@ -434,7 +444,7 @@ void Ability::FindTargets(const Ability& ability, const AbilityTarget& target, C
       break;
     if (!CheckTargetChecks(ability, target, card, excludeTargetCards)) continue;
     if (!Takes(ability, target, card, best)) continue;
-    targetCards.emplace_back(card);
+    targetCards.push_back(card);
     ++found;
   }
 }

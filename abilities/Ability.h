@@ -71,7 +71,7 @@ class Ability : public Component {
   virtual void PostInit();
 
   /* THE CYCLE: the engine's trigger steps are the only callers of Execute */
-  virtual void Execute(PendingAction2* invoker, AbilityTrigger firedTrigger, AbilityTriggerer triggerer);
+  virtual void Execute(PendingAction2* invoker, AbilityTrigger firedTrigger, const AbilityTriggerer& triggerer);
   virtual void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger);
   virtual void UndoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger);
   // A block ability fires before the other cards of its slot.
@@ -151,6 +151,10 @@ class Ability : public Component {
   bool Live(AbilityTrigger firedTrigger, const AbilityTriggerer& triggerer) const;
   void CheckActiveTargets(PendingAction2* invoker, AbilityTrigger firedTrigger, const AbilityTriggerer& triggerer);
   bool ClearTracking(bool rightBeforeFinalRound);  // false when the ability keeps its cards
+  // The search behind FindTargets, into plain pointers; targetCards starts empty.
+  static void SearchTargets(const Ability& ability, const AbilityTarget& target, std::vector<Card*>& targetCards,
+                            const CardList& excludeTargetCards, const AbilityTriggerer& triggerer, bool findAll,
+                            bool replayable);
   // Evaluates the condition into found; false and true for the conditions on players.
   bool EvaluateCondition(const AbilityTriggerer& triggerer, CardList& found, bool replayable) const;
   void QueueRefreshMarkers(PendingAction2* invoker);

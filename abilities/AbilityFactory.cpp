@@ -241,8 +241,9 @@ bool IsNumber(std::string_view text) {
   return GameEngine::Parse(text) != 0 || text.find_first_not_of('0') == std::string_view::npos;
 }
 
-std::string Column(const std::vector<std::string>& line, int column) {
-  return column < static_cast<int>(line.size()) ? line[column] : std::string();
+const std::string& Column(const std::vector<std::string>& line, int column) {
+  static const std::string kEmpty;
+  return column < static_cast<int>(line.size()) ? line[column] : kEmpty;
 }
 
 std::vector<std::string> Tokens(const std::vector<std::string>& line, int column) {
@@ -469,9 +470,9 @@ AbilityTrigger AbilityFactory::ParseAbilityTrigger(const std::string& data) {
 
 std::vector<AbilityFactory::LineFault> AbilityFactory::CheckAbilityLine(const std::vector<std::string>& lineData) {
   std::vector<LineFault> faults;
-  std::string kind = Column(lineData, KIND_COLUMN);
+  const std::string& kind = Column(lineData, KIND_COLUMN);
   if (!Find(kKinds, kind)) faults.push_back({KIND_COLUMN, "unknown kind " + Quoted(kind)});
-  std::string trigger = Column(lineData, TRIGGER_COLUMN);
+  const std::string& trigger = Column(lineData, TRIGGER_COLUMN);
   if (!Find(kTriggers, trigger)) faults.push_back({TRIGGER_COLUMN, "unknown trigger " + Quoted(trigger)});
   CheckTarget(Tokens(lineData, CONDITION_COLUMN), CONDITION_COLUMN, faults);
   CheckTarget(Tokens(lineData, TARGET_COLUMN), TARGET_COLUMN, faults);

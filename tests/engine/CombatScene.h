@@ -36,7 +36,7 @@ class TestAbility : public Ability {
   std::function<void(PendingAction2*)> effect;  // runs on every trigger, under the ability's step
   bool blocks = false;
 
-  void Execute(PendingAction2* invoker, AbilityTrigger fired, AbilityTriggerer triggerer) override {
+  void Execute(PendingAction2* invoker, AbilityTrigger fired, const AbilityTriggerer& triggerer) override {
     triggers.push_back(fired);
     triggerers.push_back(triggerer);
     if (heard) heard->push_back(name);

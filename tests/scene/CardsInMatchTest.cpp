@@ -20,7 +20,7 @@ namespace {
 // The source of a change; its own effect does not matter here (the card kinds come with the abilities).
 class SourceAbility : public Ability {
  public:
-  void Execute(PendingAction2*, AbilityTrigger, AbilityTriggerer) override {}
+  void Execute(PendingAction2*, AbilityTrigger, const AbilityTriggerer&) override {}
 };
 
 // Cards and their widgets in a watched match on the real scene; the test makes the seats' moves.
