@@ -8,6 +8,7 @@
 #include "cards/PhaseEnum.h"
 #include "cards/RarityEnum.h"
 #include "cards/StatChange.h"
+#include "cards/StatSize.h"
 #include "engine/RemoteCallData.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/runtime/Component.h"
@@ -124,6 +125,15 @@ class Card : public Component, public IPooledObject, public IPointerClickHandler
   Ref<SceneObject> cardsViewCostsGrid;  // where the collection views draw the costs
   std::vector<Ref<Stat>> currentCostStats;
   Ref<SceneObject> currentCostsGrid;
+  // What each of currentCostStats shows, so a redraw that changes none of them keeps them.
+  struct CostIcon {
+    std::string spriteKey;
+    const std::string* frame = nullptr;
+    StatSize size = StatSize::SIZE_CARD_STAT;
+    std::optional<int> gold;
+    bool operator==(const CostIcon&) const = default;
+  };
+  std::vector<CostIcon> shownCostIcons;
   Ref<CardPhaseIndicator> phaseIndicator;
   bool drawnAsPinnedCard = false;
   bool gettingRuined = false;
@@ -195,6 +205,8 @@ class Card : public Component, public IPooledObject, public IPointerClickHandler
   void Start() override { RefreshUI(nullptr); }
   void RefreshUI(PendingAction2* invoker);
   void DestroyCosts();
+  // Whether currentCostStats are still the icons shownCostIcons describes, in the cost grid.
+  bool CostStatsIntact() const;
   Stat* GetGoldCostStat() const { return costStat.Get(); }
   // The cost icon of the resource after `skips` earlier ones; none when there are not enough.
   Stat* GetResourceStat(const std::string& resource, int skips) const;

@@ -91,7 +91,6 @@ bool Card::HasParentObject() const {
 void Card::RefreshUI(PendingAction2* invoker) {
   GameEngine* engine = GameEngine::instance;  // none in the menus' own scene
   if (destroyed || !HasParentObject()) return;
-  DestroyCosts();
   const CardView shownIn = view();
   DrawPool* pool = drawPool();
   Player* player = GetCurrentPlayer();
@@ -103,8 +102,9 @@ void Card::RefreshUI(PendingAction2* invoker) {
   };
 
   // Cost grid.
-  if (!placed() && pool) currentCostsGrid = pool->GetCostsGrid(pool->GetDirectionOfCard(this));
-  else if (vertical) currentCostsGrid = cardsViewCostsGrid;
+  SceneObject* grid = nullptr;
+  if (!placed() && pool) grid = pool->GetCostsGrid(pool->GetDirectionOfCard(this));
+  else if (vertical) grid = cardsViewCostsGrid.Get();
 
   // Frame.
   bool pinned;
@@ -220,9 +220,11 @@ void Card::RefreshUI(PendingAction2* invoker) {
   }
 
   // Cost icons.
-  if (SceneObject* grid = currentCostsGrid.Get(); grid && !undraftable && !backShown) {
+  std::vector<CostIcon> wanted;
+  if (grid && !undraftable && !backShown) {
     if (!vertical && TutorialFlag(Tutorial::TutorialFlag::HIDE_ECONOMY)) grid->SetActive(false);
     Player* other = player && engine ? engine->GetOtherPlayer(player) : nullptr;
+    const StatSize size = vertical ? StatSize::SIZE_CARD_STAT : StatSize::SIZE_SKILL_TEXT_ICON;
     for (const std::string& resource : resourceCosts()) {
       if (resource.empty()) continue;
       const std::string* frame = &kResourceFrame;
@@ -234,16 +236,21 @@ void Card::RefreshUI(PendingAction2* invoker) {
         frame = &kResourceFrame;
       else if (other && other->resourcePool && other->resourcePool->GetResourceStat(resource))
         frame = &kResourceEnemyFrame;
-      currentCostStats.emplace_back(Stat::AddStat(grid, std::nullopt, ResourcePool::SpriteKeyFor(resource),
-                                                  std::nullopt, *frame,
-                                                  vertical ? StatSize::SIZE_CARD_STAT : StatSize::SIZE_SKILL_TEXT_ICON));
+      wanted.push_back({ResourcePool::SpriteKeyFor(resource), frame, size, std::nullopt});
     }
-    if (!pool) {
-      int cost = shownCost();
-      Stat* gold = Stat::AddStat(grid, cost, "GOLD", std::nullopt, "", StatSize::SIZE_CARD_STAT);
-      gold->gameObject().SetAsFirstSibling();
-      currentCostStats.emplace_back(gold);
+    if (!pool) wanted.push_back({"GOLD", nullptr, StatSize::SIZE_CARD_STAT, shownCost()});
+  }
+  if (grid != currentCostsGrid.Get() || wanted != shownCostIcons || !CostStatsIntact()) {
+    DestroyCosts();
+    if (grid) currentCostsGrid = grid;
+    static const std::string kNoFrame;
+    for (const CostIcon& icon : wanted) {
+      Stat* stat = Stat::AddStat(grid, icon.gold, icon.spriteKey, std::nullopt, icon.frame ? *icon.frame : kNoFrame,
+                                 icon.size);
+      if (icon.gold) stat->gameObject().SetAsFirstSibling();
+      currentCostStats.emplace_back(stat);
     }
+    shownCostIcons = std::move(wanted);
   }
 
   // Collection markers; no card view shows the craft button.
@@ -266,7 +273,18 @@ void Card::DestroyCosts() {
   for (const Ref<Stat>& stat : currentCostStats)
     if (stat) stat->Release();
   currentCostStats.clear();
+  shownCostIcons.clear();
   currentCostsGrid.Reset();
+}
+
+bool Card::CostStatsIntact() const {
+  if (currentCostStats.size() != shownCostIcons.size()) return false;
+  for (size_t i = 0; i < currentCostStats.size(); ++i) {
+    const Stat* stat = currentCostStats[i].Get();
+    if (!stat || stat->gameObject().parent() != currentCostsGrid.Get() || stat->spriteKey != shownCostIcons[i].spriteKey)
+      return false;
+  }
+  return true;
 }
 
 Stat* Card::GetResourceStat(const std::string& resource, int skips) const {

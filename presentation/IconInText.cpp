@@ -1,7 +1,5 @@
 #include "presentation/IconInText.h"
 
-#include <deque>
-
 #include "cards/Card.h"
 #include "cards/DeckManager.h"
 #include "cards/Stat.h"
@@ -183,21 +181,24 @@ void IconInText::PlaceIcons() {
   const std::vector<TextGlyph>& glyphs = text.glyphs();
   const long corners = 4 * static_cast<long>(glyphs.size());
   const long length = static_cast<long>(t.size());
-  const long tokenLength = static_cast<long>(_replaceToken.size());
   const float s = canvas ? canvas->scaleFactor() : 1;
-  std::deque<Ref<Component>> queue(embeddedIcons.begin(), embeddedIcons.end());
+  std::vector<Ref<Component>> queue = embeddedIcons;
+  size_t head = 0;  // the next icon of queue to place
 
   for (long i = 0; i < length - 3; ++i) {
-    if (corners <= 3 * i || i + tokenLength > length || t.compare(i, tokenLength, _replaceToken) != 0) continue;
+    // Straight to the next token; past the laid out glyphs none is placed.
+    const size_t next = t.find(_replaceToken, static_cast<size_t>(i));
+    if (next == std::string::npos) break;
+    i = static_cast<long>(next);
+    if (i >= length - 3 || corners <= 3 * i) break;
     Component* icon = nullptr;
     while (!icon) {
-      if (queue.empty()) {
-        std::vector<Ref<Component>> present = EmbeddablesUnderLabel();
-        queue.assign(present.begin(), present.end());
+      if (head == queue.size()) {
+        queue = EmbeddablesUnderLabel();
+        head = 0;
         if (queue.empty()) return;
       }
-      icon = queue.front().Get();
-      queue.pop_front();
+      icon = queue[head++].Get();
     }
     i += _oIndex;
     if (4 * i + 2 < corners) {
