@@ -36,6 +36,7 @@
 #include "presentation/IconInText.h"
 #include "presentation/PresentationSeams.h"
 #include "scene/CardTemplates.h"
+#include "scene/MarketingTemplates.h"
 #include "scene/MatchPalette.h"
 #include "scene/MatchSprites.h"
 #include "scene/SceneBuild.h"
@@ -307,6 +308,7 @@ void BuildLoadoutDialog(SceneObject& root) {
   dialog->labelsParent = counts;
 
   dialog->zimbrelParent = SceneBuild::Child(*panel, "Promotion", {480, 250}, {80, 80});
+  dialog->promotionBadgeTemplate = MarketingTemplates::ZIMBREL_PROMO;
   AddButton(*panel, "CancelLoadout", {40, -250}, {200, 58}, kSecondary, "Cancel", 24, MatchPalette::LIGHT_TEXT,
             Call(dialog, &LoadoutDialog::HandleCancelButton));
   AddButton(*panel, "PlayLoadout", {300, -250}, {240, 64}, MatchPalette::BUTTON, "Play", 30, MatchPalette::INK,

@@ -15,6 +15,7 @@
 #include "presentation/FilterButton.h"
 #include "scene/MenuScene.h"
 #include "shell/LoadoutDialog.h"
+#include "shell/ZimbrelPromo.h"
 
 namespace korvath {
 namespace {
@@ -239,6 +240,13 @@ TEST_F(LoadoutViewTest, ThePromotionIsDrawnOnlyForSeasonedPlayersAboutOneShowInF
     EXPECT_GE(shown / 4000.0, c.low);
     EXPECT_LE(shown / 4000.0, c.high);
   }
+  // A drawn badge is the promotion's own, in its corner of the dialog.
+  user().completedSoloGames = 200;
+  user().flags.clear();
+  SceneObject* corner = loadout()->zimbrelParent.Get();
+  for (int show = 0; show < 60 && corner->ChildCount() == 0; ++show) DialogManager::instance->ShowLoadoutDialog(nullptr, false);
+  ASSERT_EQ(corner->ChildCount(), 1);
+  EXPECT_TRUE(corner->GetChild(0)->GetComponent<ZimbrelPromo>());
 }
 
 }  // namespace
