@@ -14,6 +14,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/DialogManager.h"
 #include "scripted/CampaignManager.h"
+#include "services/Amplitude.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -218,8 +219,8 @@ void LocalStorageManager::LoadIntoUser(User& user) {
       data.unlockedRivals.push_back(rival);
     }
   }
-  // With the analytics client: the id also goes to Amplitude::setUserId.
   user.userID = data.userID;
+  Amplitude::setUserId(data.userID);
   user.displayName = data.displayName;
   user.SetCoinsWithoutSavingLocally(data.coins);
   user.cardPacks = data.cardPacks;
