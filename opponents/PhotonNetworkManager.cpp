@@ -357,6 +357,11 @@ void PhotonNetworkManager::OnJoinRoomFailed(const std::string& message) {
   if (menu && menu->reconnectInProgress) {
     menu->reconnectInProgress = false;
     menu->ReconnectAfter(WAIT_BEFORE_RETRYING_RECONNECT);
+  } else if (menu && menu->attemptingToPlay) {
+    // A friend room still full (a seat the server has not yet seen go) is tried again a few
+    // times, then the search gives up instead of spinning for ever.
+    if (++_creationFailures <= MAX_ROOM_CREATION_RETRIES) JoinGameAfterWaiting(WAIT_BEFORE_RETRYING_ROOM_SEARCH);
+    else GiveUpSearch("the friend room could not be joined");
   }
   RefreshShell();
 }

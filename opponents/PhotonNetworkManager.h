@@ -110,7 +110,7 @@ class PhotonNetworkManager : public Component, public RoomServiceCallbacks {
   Continuation _retryTimer;
   Continuation _fakeGameTimer;
   std::optional<ClientState> _lastConnectionState;
-  int _creationFailures = 0;
+  int _creationFailures = 0;  // rooms that could not be made or joined in this search
 };
 
 }  // namespace korvath

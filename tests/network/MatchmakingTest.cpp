@@ -164,6 +164,39 @@ TEST_F(MatchmakingTest, ASecondPlayerFindsTheRoomAndAStartedRoomIsFoundByNobody)
   EXPECT_NE(third.service->roomName(), first.service->roomName());
 }
 
+// A third friend with the same password finds the room full: the search is tried again every three
+// seconds, joins once a seat is free, and after its retries gives up rather than spinning for ever.
+TEST_F(MatchmakingTest, AFullFriendRoomIsTriedAgainThenGivenUp) {
+  PhotonNetworkManager::roomNameKey = "test key";
+  Device first(relay, 10), second(relay, 10), third(relay, 10), fourth(relay, 10);
+  for (Device* device : {&first, &second, &third, &fourth}) device->rooms->privateRoomName = "swordfish";
+  first.Search();
+  first.host.RunFrames(2);
+  second.Search();
+  second.host.RunFrames(2);
+  ASSERT_TRUE(second.service->inRoom());
+  third.Search();
+  third.host.RunFrames(2);
+  EXPECT_FALSE(third.service->inRoom());
+  EXPECT_TRUE(third.rooms->retryPending());
+  second.rooms->LeaveGame();  // a seat comes free before the retry
+  second.host.RunFrames(2);
+  third.host.RunSeconds(3.1);
+  third.host.RunFrames(2);
+  EXPECT_TRUE(third.service->inRoom());
+
+  fourth.Search();
+  for (int retry = 0; retry < 3; ++retry) {
+    fourth.host.RunFrames(2);
+    fourth.host.RunSeconds(3.1);
+  }
+  fourth.host.RunFrames(2);
+  EXPECT_FALSE(fourth.service->inRoom());
+  EXPECT_FALSE(fourth.rooms->retryPending());
+  EXPECT_FALSE(fourth.shell->attemptingToPlay);  // given up, no endless spinner
+  PhotonNetworkManager::roomNameKey.clear();
+}
+
 TEST_F(MatchmakingTest, WithFewOpenSeatsTheMarginWidensEveryThreeSeconds) {
   // Someone waits in a room that this search never fits: 1 open seat, so the FEW margins.
   Device alone(relay, 10);
