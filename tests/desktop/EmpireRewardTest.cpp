@@ -100,10 +100,7 @@ TEST_F(EmpireRewardTest, RivalCardsRaiseTheRivalOnlyOnceBookedAndStopAtTheTop) {
 class EmpireServerTest : public EmpireRewardTest {
  protected:
   void SetUp() override {
-    std::string error;
-    tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-    ASSERT_TRUE(tables) << error;
-    FileStore::SetPersistentFolder(saves.path());
+    Prepare();
     server = std::make_unique<test::ServerProcess>();
     Open("http://127.0.0.1:" + std::to_string(server->Port()));
     // The window's clock reads the server's month, as a device's does.

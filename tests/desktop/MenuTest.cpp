@@ -354,10 +354,7 @@ TEST_F(MenuTest, TheEmpireViewOfflineShowsTheLadderPanelAndGoesBackOnline) {
 class MenuServerTest : public MenuTest {
  protected:
   void SetUp() override {
-    std::string error;
-    tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-    ASSERT_TRUE(tables) << error;
-    FileStore::SetPersistentFolder(saves.path());
+    Prepare();
     server = std::make_unique<test::ServerProcess>();
     Open("http://127.0.0.1:" + std::to_string(server->Port()));
   }
