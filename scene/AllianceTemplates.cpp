@@ -7,7 +7,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
-#include "presentation/GameButton.h"
 #include "presentation/StaticTooltipShower.h"
 #include "scene/MatchPalette.h"
 #include "scene/SceneBuild.h"
@@ -35,14 +34,10 @@ Text* Label(SceneObject& parent, const char* name, Vec2 position, Vec2 size, int
 
 Button* AddButton(SceneObject& parent, const char* name, Vec2 position, Vec2 size, const std::string& caption,
                   Text** captionText = nullptr) {
-  Image* image = SceneBuild::AddImage(parent, name, position, size, MatchPalette::BUTTON);
-  image->raycastTarget = true;
-  image->gameObject().AddComponent<GameButton>();
-  Text* text = Label(image->gameObject(), "Label", {0, 0}, size, size.y > 40 ? 22 : 17, Alignment::MiddleCenter,
-                     MatchPalette::INK, true);
-  text->text = caption;
-  if (captionText) *captionText = text;
-  return image->gameObject().AddComponent<Button>();
+  Button* button = SceneBuild::AddButton(parent, name, position, size, MatchPalette::BUTTON, caption,
+                                         size.y > 40 ? 22 : 17, MatchPalette::INK);
+  if (captionText) *captionText = SceneBuild::ButtonLabel(*button);
+  return button;
 }
 
 // The button calls the handler of the component while that lives.

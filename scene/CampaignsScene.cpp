@@ -73,11 +73,11 @@ void BuildLevelCard(SceneObject& root) {
       if (target) (target.Get()->*call)();
     };
   };
-  card->playButton = ShellViewParts::AddButton(root, "Play", {-62, -96}, {112, 42}, MatchPalette::BUTTON, "Play", 22,
-                                               MatchPalette::INK, on(&CampaignLevelCard::HandlePlayButton));
+  card->playButton = SceneBuild::AddButton(root, "Play", {-62, -96}, {112, 42}, MatchPalette::BUTTON, "Play", 22,
+                                           MatchPalette::INK, on(&CampaignLevelCard::HandlePlayButton));
   card->playButtonTooltip = card->playButton->gameObject().AddComponent<StaticTooltipShower>();
-  card->claimButton = ShellViewParts::AddButton(root, "Claim", {62, -96}, {112, 42}, kClaim, "Claim", 22,
-                                                MatchPalette::INK, on(&CampaignLevelCard::HandleClaimButton));
+  card->claimButton = SceneBuild::AddButton(root, "Claim", {62, -96}, {112, 42}, kClaim, "Claim", 22, MatchPalette::INK,
+                                            on(&CampaignLevelCard::HandleClaimButton));
 }
 
 }  // namespace
@@ -126,8 +126,8 @@ void CampaignsScene::Build(Runtime& runtime, SceneObject& view, MainMenuManager&
   campaigns->allCardsGrid = levels;
   campaigns->cantPlayYetText =
       ShellViewParts::AddLabel(view, "CantPlayYet", {kPartX, -160}, {600, 30}, 19, kWarning, true);
-  Button* unlock = ShellViewParts::AddButton(view, "PlayCampaign", {kPartsAt.x, -112}, {260, 54}, MatchPalette::BUTTON,
-                                             "Play Campaign", 24, MatchPalette::INK, nullptr);
+  Button* unlock = SceneBuild::AddButton(view, "PlayCampaign", {kPartsAt.x, -112}, {260, 54}, MatchPalette::BUTTON,
+                                         "Play Campaign", 24, MatchPalette::INK, nullptr);
   Ref<CampaignsView> target(campaigns);
   unlock->onClick.AddListener([target] {
     if (target) target->HandleBuyPartWithCoins();

@@ -69,19 +69,6 @@ Text* AddLabel(SceneObject& parent, const std::string& name, Vec2 position, Vec2
   return label;
 }
 
-Button* AddButton(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, Color color,
-                  const std::string& text, int fontSize, Color textColor, std::function<void()> action) {
-  Image* image = SceneBuild::AddImage(parent, name, position, size, color);
-  SceneBuild::AddImage(image->gameObject(), "Rim", {0, 3 - size.y / 2}, {size.x, 6},
-                       Color::Lerp(color, Color(0, 0, 0, 1), 0.4f));
-  image->raycastTarget = true;
-  image->gameObject().AddComponent<GameButton>();
-  Button* button = image->gameObject().AddComponent<Button>();
-  button->onClick.AddListener(std::move(action));
-  AddLabel(image->gameObject(), "Label", {0, 0}, size, text, fontSize, textColor)->bold = true;
-  return button;
-}
-
 template <class C>
 std::function<void()> Call(C* target, void (C::*call)()) {
   Ref<C> ref(target);
@@ -283,8 +270,8 @@ void BuildLoadoutDialog(SceneObject& root) {
   dialog->twoSelectedRivalsParent = two;
   dialog->vsText = AddLabel(*panel, "Vs", slotsAt, {120, 60}, "VS", 40, MatchPalette::ACCENT);
   dialog->vsText->bold = true;
-  Button* edit = AddButton(*panel, "Edit", {150 + slotsWidth / 2 + 60, 60}, {76, 76}, kSecondary, "\u270E", 34,
-                           MatchPalette::LIGHT_TEXT, Call(dialog, &LoadoutDialog::HandleEditButton));
+  Button* edit = SceneBuild::AddButton(*panel, "Edit", {150 + slotsWidth / 2 + 60, 60}, {76, 76}, kSecondary, "\u270E",
+                                       34, MatchPalette::LIGHT_TEXT, Call(dialog, &LoadoutDialog::HandleEditButton));
   dialog->editButton = &edit->gameObject();
   // The caption of the pins goes with the way to change them: both stand only for one rival.
   const Vec2 editAt = edit->gameObject().localPosition();
@@ -309,10 +296,10 @@ void BuildLoadoutDialog(SceneObject& root) {
 
   dialog->zimbrelParent = SceneBuild::Child(*panel, "Promotion", {480, 250}, {80, 80});
   dialog->promotionBadgeTemplate = MarketingTemplates::ZIMBREL_PROMO;
-  AddButton(*panel, "CancelLoadout", {40, -250}, {200, 58}, kSecondary, "Cancel", 24, MatchPalette::LIGHT_TEXT,
-            Call(dialog, &LoadoutDialog::HandleCancelButton));
-  AddButton(*panel, "PlayLoadout", {300, -250}, {240, 64}, MatchPalette::BUTTON, "Play", 30, MatchPalette::INK,
-            Call(dialog, &LoadoutDialog::HandlePlayButton));
+  SceneBuild::AddButton(*panel, "CancelLoadout", {40, -250}, {200, 58}, kSecondary, "Cancel", 24,
+                        MatchPalette::LIGHT_TEXT, Call(dialog, &LoadoutDialog::HandleCancelButton));
+  SceneBuild::AddButton(*panel, "PlayLoadout", {300, -250}, {240, 64}, MatchPalette::BUTTON, "Play", 30,
+                        MatchPalette::INK, Call(dialog, &LoadoutDialog::HandlePlayButton));
 }
 
 // ---- the views ---------------------------------------------------------------------------------
@@ -343,8 +330,8 @@ SceneObject* BuildCardsView(SceneObject& canvas, MainMenuManager& menu) {
   cards->allCardsGrid = layout;
   cards->scrollbar = AddScrollbar(*view, {614, -28}, 430, *grid);
 
-  AddButton(*view, "Back", {-540, kBottomRowY}, {180, 56}, MatchPalette::BUTTON, "Back", 26, MatchPalette::INK,
-            Call(&menu, &MainMenuManager::MainMenu));
+  SceneBuild::AddButton(*view, "Back", {-540, kBottomRowY}, {180, 56}, MatchPalette::BUTTON, "Back", 26,
+                        MatchPalette::INK, Call(&menu, &MainMenuManager::MainMenu));
   view->SetActive(false);
   return view;
 }
@@ -374,14 +361,14 @@ SceneObject* BuildPackView(SceneObject& canvas, MainMenuManager& menu) {
   SceneObject* status = SceneBuild::Child(*view, "Status", {0, 40}, {800, 90});
   AddLabel(*status, "Text", {0, 0}, {800, 90}, OpenCardPackView::NO_PACK_TEXT, 26, MatchPalette::LIGHT_TEXT);
   packs->statusTextObject = status;
-  Button* store = AddButton(*view, "Store", {0, -60}, {220, 60}, MatchPalette::BUTTON, "Store", 28, MatchPalette::INK,
-                            Call(&menu, &MainMenuManager::ShopView));
+  Button* store = SceneBuild::AddButton(*view, "Store", {0, -60}, {220, 60}, MatchPalette::BUTTON, "Store", 28,
+                                        MatchPalette::INK, Call(&menu, &MainMenuManager::ShopView));
   packs->storeButton = &store->gameObject();
-  Button* back = AddButton(*view, "Back", {-540, kBottomRowY}, {180, 56}, kSecondary, "Back", 26,
-                           MatchPalette::LIGHT_TEXT, Call(packs, &OpenCardPackView::OnBackButtonClicked));
+  Button* back = SceneBuild::AddButton(*view, "Back", {-540, kBottomRowY}, {180, 56}, kSecondary, "Back", 26,
+                                       MatchPalette::LIGHT_TEXT, Call(packs, &OpenCardPackView::OnBackButtonClicked));
   packs->backButton = &back->gameObject();
-  Button* done = AddButton(*view, "Done", {0, kBottomRowY}, {220, 60}, MatchPalette::BUTTON, "Done", 28,
-                           MatchPalette::INK, Call(packs, &OpenCardPackView::OnDoneButtonClicked));
+  Button* done = SceneBuild::AddButton(*view, "Done", {0, kBottomRowY}, {220, 60}, MatchPalette::BUTTON, "Done", 28,
+                                       MatchPalette::INK, Call(packs, &OpenCardPackView::OnDoneButtonClicked));
   packs->doneButton = &done->gameObject();
   packs->cardPacksLeftText = AddLabel(*view, "PacksLeft", {0, 196}, {800, 30}, "", 20, MatchPalette::DIM_TEXT);
   // The science total: a stat of its own, not the pool's, as it lives as long as the view.
@@ -478,8 +465,8 @@ SceneObject* CollectionViews::BuildView(int index, SceneObject& canvas, MainMenu
 }
 
 void CollectionViews::BuildPackBadge(SceneObject& mainView, MainMenuManager& menu) {
-  Button* button = AddButton(mainView, "CardPacks", {-560, -196}, {150, 64}, kPackPurple, "", 20,
-                             MatchPalette::LIGHT_TEXT, Call(&menu, &MainMenuManager::OpenCardPackView));
+  Button* button = SceneBuild::AddButton(mainView, "CardPacks", {-560, -196}, {150, 64}, kPackPurple, "", 20,
+                                         MatchPalette::LIGHT_TEXT, Call(&menu, &MainMenuManager::OpenCardPackView));
   SceneObject& badge = button->gameObject();
   SceneBuild::AddImage(badge, "Icon", {-46, 0}, {40, 40}, Color::White(), "cardPack");
   AddLabel(badge, "Caption", {22, 0}, {90, 40}, "Packs", 20, MatchPalette::LIGHT_TEXT)->bold = true;

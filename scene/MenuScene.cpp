@@ -17,7 +17,6 @@
 #include "presentation/DialogTemplates.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
-#include "presentation/GameButton.h"
 #include "presentation/TooltipManager.h"
 #include "scene/CampaignsScene.h"
 #include "scene/CardTemplates.h"
@@ -54,27 +53,6 @@ constexpr float kTopBarY = 330;
 
 // The rivals whose portraits stand on the menu's cards.
 const std::vector<std::string> kMenuRivals = {"ziana", "nairi", "kubra", "lorenzo"};
-
-Text* Label(SceneObject& parent, Vec2 size, const std::string& text, int fontSize, Color color) {
-  Text* label = SceneBuild::AddText(parent, "Label", {0, 0}, size, fontSize, Alignment::MiddleCenter);
-  label->text = text;
-  label->bold = true;
-  label->color = color;
-  return label;
-}
-
-// A pressable panel with a label: the button sound, the click and a darker rim below.
-Button* AddButton(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, Color color,
-                  const std::string& text, int fontSize, Color textColor, std::function<void()> action) {
-  Image* image = SceneBuild::AddImage(parent, name, position, size, color);
-  SceneBuild::AddImage(image->gameObject(), "Rim", {0, 3 - size.y / 2}, {size.x, 6}, Color::Lerp(color, kBarColor, 0.5f));
-  image->raycastTarget = true;
-  image->gameObject().AddComponent<GameButton>();
-  Button* button = image->gameObject().AddComponent<Button>();
-  button->onClick.AddListener(std::move(action));
-  Label(image->gameObject(), size, text, fontSize, textColor);
-  return button;
-}
 
 // A call on the menu controller, made when the button is pressed if the controller still exists.
 std::function<void()> On(MainMenuManager& menu, void (MainMenuManager::*call)()) {
@@ -128,12 +106,14 @@ void BuildMainView(SceneObject& view, MainMenuManager& menu) {
   motto->text = "Raise a city. Outbid your rival. Hold the districts.";
   motto->color = MatchPalette::DIM_TEXT;
 
-  AddButton(view, MenuScene::PLAY, {0, 20}, kMainButton, MatchPalette::BUTTON, MenuScene::PLAY, 32, MatchPalette::INK,
-            On(menu, &MainMenuManager::ShowPlayDialog));
-  Button* rematch = AddButton(view, MenuScene::REMATCH, {0, -62}, {kMainButton.x, 52}, kSecondaryButton,
-                              MenuScene::REMATCH, 24, MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::Rematch));
+  SceneBuild::AddButton(view, MenuScene::PLAY, {0, 20}, kMainButton, MatchPalette::BUTTON, MenuScene::PLAY, 32,
+                        MatchPalette::INK, On(menu, &MainMenuManager::ShowPlayDialog));
+  Button* rematch =
+      SceneBuild::AddButton(view, MenuScene::REMATCH, {0, -62}, {kMainButton.x, 52}, kSecondaryButton,
+                            MenuScene::REMATCH, 24, MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::Rematch));
   menu.rematchButton = &rematch->gameObject();
-  Button* learn = AddButton(view, MenuScene::LEARN, {0, -130}, {kMainButton.x, 52}, kSecondaryButton, MenuScene::LEARN,
+  Button* learn =
+      SceneBuild::AddButton(view, MenuScene::LEARN, {0, -130}, {kMainButton.x, 52}, kSecondaryButton, MenuScene::LEARN,
                             24, MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::ShowLearnDialog));
   menu.learnButton = &learn->gameObject();
 
@@ -147,8 +127,8 @@ void BuildMainView(SceneObject& view, MainMenuManager& menu) {
       {"Empire", &MainMenuManager::EmpireView},
   };
   for (int i = 0; i < 5; ++i)
-    AddButton(view, row[i].first, {(i - 2) * 224.0f, kViewRowY}, kViewButton, MatchPalette::PANEL, row[i].first, 24,
-              MatchPalette::LIGHT_TEXT, On(menu, row[i].second));
+    SceneBuild::AddButton(view, row[i].first, {(i - 2) * 224.0f, kViewRowY}, kViewButton, MatchPalette::PANEL,
+                          row[i].first, 24, MatchPalette::LIGHT_TEXT, On(menu, row[i].second));
 }
 
 void BuildTopBar(SceneObject& canvas, MainMenuManager& menu) {
@@ -165,14 +145,16 @@ void BuildTopBar(SceneObject& canvas, MainMenuManager& menu) {
   Text* reconnect = SceneBuild::AddText(canvas, "Reconnect", {0, kTopBarY}, {300, 40}, 20, Alignment::MiddleCenter);
   reconnect->color = MatchPalette::TAX;
   menu.reconnectText = reconnect;
-  Button* offline = AddButton(canvas, "PlayOffline", {215, kTopBarY}, {190, 40}, kSecondaryButton, "Play Offline", 20,
-                              MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::GoOffline));
+  Button* offline =
+      SceneBuild::AddButton(canvas, "PlayOffline", {215, kTopBarY}, {190, 40}, kSecondaryButton, "Play Offline", 20,
+                            MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::GoOffline));
   menu.offlineButton = &offline->gameObject();
-  Button* account = AddButton(canvas, "Account", {395, kTopBarY}, {130, 40}, kSecondaryButton, "Account", 20,
-                              MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::HandleAccountButton));
+  Button* account =
+      SceneBuild::AddButton(canvas, "Account", {395, kTopBarY}, {130, 40}, kSecondaryButton, "Account", 20,
+                            MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::HandleAccountButton));
   menu.changeUserButton = &account->gameObject();
-  AddButton(canvas, MenuScene::SETTINGS, {550, kTopBarY}, {150, 40}, kSecondaryButton, "\u2699 Settings", 20,
-            MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::ToggleSettingsDialog));
+  SceneBuild::AddButton(canvas, MenuScene::SETTINGS, {550, kTopBarY}, {150, 40}, kSecondaryButton, "\u2699 Settings",
+                        20, MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::ToggleSettingsDialog));
 }
 
 // A view whose screen is not built yet: its title, a line and the way back.
@@ -188,8 +170,8 @@ SceneObject* BuildPlaceholderView(SceneObject& canvas, const std::string& title,
   Text* body = SceneBuild::AddText(*panel, "Text", {0, 20}, {640, 80}, 24, Alignment::MiddleCenter);
   body->text = "This screen opens in a coming update.";
   body->color = MatchPalette::LIGHT_TEXT;
-  AddButton(*panel, MenuScene::BACK, {0, -140}, {220, 56}, MatchPalette::BUTTON, MenuScene::BACK, 26, MatchPalette::INK,
-            On(menu, &MainMenuManager::MainMenu));
+  SceneBuild::AddButton(*panel, MenuScene::BACK, {0, -140}, {220, 56}, MatchPalette::BUTTON, MenuScene::BACK, 26,
+                        MatchPalette::INK, On(menu, &MainMenuManager::MainMenu));
   view->SetActive(false);
   return view;
 }
@@ -213,21 +195,22 @@ void BuildSettings(SceneObject& layer, MainMenuManager& menu) {
     };
   };
   const Vec2 button{300, 52};
-  ui->musicButton = AddButton(*panel, "Music", {0, 130}, button, MatchPalette::BUTTON, "Music: On", 24,
-                              MatchPalette::INK, on(&SettingsUI::ToggleMusic));
-  ui->soundEffectsButton = AddButton(*panel, "Sound", {0, 64}, button, MatchPalette::BUTTON, "Sound: On", 24,
-                                     MatchPalette::INK, on(&SettingsUI::ToggleSoundEffects));
-  ui->saveBatteryButton = AddButton(*panel, "BatterySaver", {0, -2}, button, MatchPalette::BUTTON, "Battery Saver: Off",
-                                    24, MatchPalette::INK, on(&SettingsUI::ToggleBatterySaver));
-  ui->accountButton = AddButton(*panel, "AccountButton", {0, -68}, button, kSecondaryButton, "Account", 24,
-                                MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::HandleAccountButton));
-  ui->quitGameButton = AddButton(*panel, "Quit", {0, -134}, button, kSecondaryButton, "Quit Game", 24,
-                                 MatchPalette::LIGHT_TEXT, on(&SettingsUI::QuitGame));
+  ui->musicButton = SceneBuild::AddButton(*panel, "Music", {0, 130}, button, MatchPalette::BUTTON, "Music: On", 24,
+                                          MatchPalette::INK, on(&SettingsUI::ToggleMusic));
+  ui->soundEffectsButton = SceneBuild::AddButton(*panel, "Sound", {0, 64}, button, MatchPalette::BUTTON, "Sound: On",
+                                                 24, MatchPalette::INK, on(&SettingsUI::ToggleSoundEffects));
+  ui->saveBatteryButton =
+      SceneBuild::AddButton(*panel, "BatterySaver", {0, -2}, button, MatchPalette::BUTTON, "Battery Saver: Off", 24,
+                            MatchPalette::INK, on(&SettingsUI::ToggleBatterySaver));
+  ui->accountButton = SceneBuild::AddButton(*panel, "AccountButton", {0, -68}, button, kSecondaryButton, "Account", 24,
+                                            MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::HandleAccountButton));
+  ui->quitGameButton = SceneBuild::AddButton(*panel, "Quit", {0, -134}, button, kSecondaryButton, "Quit Game", 24,
+                                             MatchPalette::LIGHT_TEXT, on(&SettingsUI::QuitGame));
   Text* status = SceneBuild::AddText(*panel, "Status", {0, -200}, {size.x - 40, 30}, 18, Alignment::MiddleCenter);
   status->color = MatchPalette::DIM_TEXT;
   ui->statusText = status;
-  AddButton(*panel, "Close", {size.x / 2 - 26, size.y / 2 - 26}, {36, 36}, kSecondaryButton, "\u2715", 20,
-            MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::ToggleSettingsDialog));
+  SceneBuild::AddButton(*panel, "Close", {size.x / 2 - 26, size.y / 2 - 26}, {36, 36}, kSecondaryButton, "\u2715", 20,
+                        MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::ToggleSettingsDialog));
   dialog->SetActive(false);
   menu.settingsDialog = dialog;
   menu.settingsUI = ui;

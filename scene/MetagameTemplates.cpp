@@ -57,12 +57,7 @@ void BuildRewardSelector(SceneObject& root) {
 }
 
 Button* AddButton(SceneObject& parent, const char* name, Vec2 at, const char* label) {
-  SceneObject* object = SceneBuild::Child(parent, name, at, {120, 40});
-  object->AddComponent<Image>()->color = MatchPalette::INK;
-  Text* text = SceneBuild::AddText(*object, "Label", {0, 0}, {120, 40}, 18, Alignment::MiddleCenter);
-  text->text = label;
-  text->color = Color::White();
-  return object->AddComponent<Button>();
+  return SceneBuild::AddButton(parent, name, at, {120, 40}, MatchPalette::INK, label, 18, Color::White());
 }
 
 Text* AddLine(SceneObject& parent, const char* name, float y, float height, int fontSize) {

@@ -25,15 +25,9 @@ constexpr float kFirstButtonY = 110;
 constexpr float kButtonStep = 66;
 
 Text* AddButton(SceneObject& parent, const char* name, int row, const std::string& label, std::function<void()> action) {
-  Image* image = SceneBuild::AddImage(parent, name, {0, kFirstButtonY - row * kButtonStep}, kButtonSize, MatchPalette::BUTTON);
-  image->raycastTarget = true;
-  image->gameObject().AddComponent<GameButton>();
-  image->gameObject().AddComponent<Button>()->onClick.AddListener(std::move(action));
-  Text* text = SceneBuild::AddText(image->gameObject(), "Label", {0, 0}, kButtonSize, 24, Alignment::MiddleCenter);
-  text->text = label;
-  text->bold = true;
-  text->color = MatchPalette::INK;
-  return text;
+  Button* button = SceneBuild::AddButton(parent, name, {0, kFirstButtonY - row * kButtonStep}, kButtonSize,
+                                         MatchPalette::BUTTON, label, 24, MatchPalette::INK, std::move(action));
+  return SceneBuild::ButtonLabel(*button);
 }
 
 std::string SwitchLabel(const char* what, bool on) { return std::string(what) + (on ? ": On" : ": Off"); }

@@ -1,10 +1,17 @@
 #include "scene/SceneBuild.h"
 
 #include "platform/runtime/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "presentation/GameButton.h"
 
 namespace korvath {
+namespace {
+
+constexpr Color kRim{0.05f, 0.06f, 0.08f, 1};
+
+}  // namespace
 
 SceneObject* SceneBuild::Child(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size) {
   SceneObject* object = parent.CreateChild(name);
@@ -52,6 +59,26 @@ Text* SceneBuild::AddText(SceneObject& parent, const std::string& name, Vec2 pos
   text->alignment = alignment;
   text->raycastTarget = false;
   return text;
+}
+
+Button* SceneBuild::AddButton(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, Color color,
+                              const std::string& label, int fontSize, Color textColor, std::function<void()> action) {
+  Image* image = AddImage(parent, name, position, size, color);
+  AddImage(image->gameObject(), "Rim", {0, 3 - size.y / 2}, {size.x, 6}, Color::Lerp(color, kRim, 0.5f));
+  image->raycastTarget = true;
+  image->gameObject().AddComponent<GameButton>();
+  Button* button = image->gameObject().AddComponent<Button>();
+  if (action) button->onClick.AddListener(std::move(action));
+  Text* text = AddText(image->gameObject(), "Label", {0, 0}, size, fontSize, Alignment::MiddleCenter);
+  text->text = label;
+  text->bold = true;
+  text->color = textColor;
+  return button;
+}
+
+Text* SceneBuild::ButtonLabel(Button& button) {
+  SceneObject* label = button.gameObject().FindChild("Label");
+  return label ? label->GetComponent<Text>() : nullptr;
 }
 
 }  // namespace korvath

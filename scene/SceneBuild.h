@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/runtime/Geometry.h"
@@ -8,6 +9,7 @@
 
 namespace korvath {
 
+class Button;
 class Image;
 class SceneObject;
 class Text;
@@ -25,6 +27,10 @@ class SceneBuild {
                                  float width);
   static Text* AddText(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, int fontSize,
                        Alignment alignment);
+  // A pressable panel with a bold label (the child "Label"), the button sound and a darker rim below.
+  static Button* AddButton(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, Color color,
+                           const std::string& label, int fontSize, Color textColor, std::function<void()> action = {});
+  static Text* ButtonLabel(Button& button);
 };
 
 }  // namespace korvath

@@ -9,7 +9,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
-#include "presentation/GameButton.h"
 #include "scene/MatchPalette.h"
 #include "scene/SceneBuild.h"
 #include "shell/MainMenuManager.h"
@@ -17,7 +16,6 @@
 namespace korvath {
 namespace {
 
-constexpr Color kRim{0.05f, 0.06f, 0.08f, 1};
 constexpr float kBottomBarY = -292;
 
 }  // namespace
@@ -35,28 +33,12 @@ void GridContentFitter::LateUpdate() {
   if (gameObject().rect().height != height) gameObject().SetSize({width, height});
 }
 
-Button* ShellViewParts::AddButton(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, Color color,
-                                  const std::string& label, int fontSize, Color textColor,
-                                  std::function<void()> action) {
-  Image* image = SceneBuild::AddImage(parent, name, position, size, color);
-  SceneBuild::AddImage(image->gameObject(), "Rim", {0, 3 - size.y / 2}, {size.x, 6}, Color::Lerp(color, kRim, 0.5f));
-  image->raycastTarget = true;
-  image->gameObject().AddComponent<GameButton>();
-  Button* button = image->gameObject().AddComponent<Button>();
-  if (action) button->onClick.AddListener(std::move(action));
-  Text* text = SceneBuild::AddText(image->gameObject(), "Label", {0, 0}, size, fontSize, Alignment::MiddleCenter);
-  text->text = label;
-  text->bold = true;
-  text->color = textColor;
-  return button;
-}
-
 Button* ShellViewParts::AddBackButton(SceneObject& view, MainMenuManager& menu) {
   Ref<MainMenuManager> target(&menu);
-  return AddButton(view, "Back", {-540, kBottomBarY}, {170, 54}, MatchPalette::BUTTON, "Back", 24, MatchPalette::INK,
-                   [target] {
-                     if (target) target->MainMenu();
-                   });
+  return SceneBuild::AddButton(view, "Back", {-540, kBottomBarY}, {170, 54}, MatchPalette::BUTTON, "Back", 24,
+                               MatchPalette::INK, [target] {
+                                 if (target) target->MainMenu();
+                               });
 }
 
 SceneObject* ShellViewParts::AddScrollGrid(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size,

@@ -26,9 +26,6 @@ class GridContentFitter : public Component {
 // The pieces the menu views' builders share.
 class ShellViewParts {
  public:
-  // A pressable panel with a label and a darker rim below.
-  static Button* AddButton(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, Color color,
-                           const std::string& label, int fontSize, Color textColor, std::function<void()> action);
   // The way back to the main menu, on the bar at the bottom of the screen.
   static Button* AddBackButton(SceneObject& view, MainMenuManager& menu);
   // A vertical scroll view at position with a grid of cells in its content; returns the content.

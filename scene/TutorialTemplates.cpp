@@ -46,14 +46,7 @@ constexpr std::array<std::pair<L, Vec2>, 8> kAnchors{{
 }};
 
 Button* AddButton(SceneObject& parent, const char* name, Vec2 position, Vec2 size, const char* label) {
-  Image* image = SceneBuild::AddImage(parent, name, position, size, kButton);
-  image->raycastTarget = true;  // the pointer presses the button
-  Button* button = image->gameObject().AddComponent<Button>();
-  Text* text = SceneBuild::AddText(image->gameObject(), "Label", {0, 0}, size, 20, Alignment::MiddleCenter);
-  text->text = label;
-  text->color = Color::Black();
-  text->raycastTarget = false;
-  return button;
+  return SceneBuild::AddButton(parent, name, position, size, kButton, label, 20, Color::Black());
 }
 
 void BuildScreen(SceneObject& root) {
