@@ -506,21 +506,21 @@ TEST(BackendRewardTables, PayWhatTheGameShows) {
   presentationtest::PresentationScene scene;
   SceneObject* managers = scene.rt.CreateObject("Managers");
   const QuestManager& questManager = *managers->AddComponent<QuestManager>();
-  int coinQuests = 0;
+  int coinQuests = 0, rivalQuests = 0;
   for (const Quest& quest : questManager.allQuests) {
     const server::Economy::QuestReward* reward = server::Economy::FindQuestReward(quest.id());
-    if (quest.rewardType() != Quest::RewardType::Coins) {
-      EXPECT_EQ(reward, nullptr) << quest.id();
-      continue;
-    }
-    ++coinQuests;
     ASSERT_NE(reward, nullptr) << quest.id();
-    EXPECT_EQ(reward->coins, quest.rewardValue()) << quest.id();
+    const bool coins = quest.rewardType() == Quest::RewardType::Coins;
+    (coins ? coinQuests : rivalQuests) += 1;
+    EXPECT_EQ(reward->coins, coins ? quest.rewardValue() : 0) << quest.id();
+    EXPECT_EQ(reward->rivalCopies, coins ? 0 : quest.rewardValue()) << quest.id();
+    EXPECT_EQ(reward->ownRival, quest.rewardType() == Quest::RewardType::RivalCardsSame) << quest.id();
     EXPECT_EQ(reward->goal, quest.count()) << quest.id();
     EXPECT_EQ(reward->intro, quest.questLine() == Quest::QuestLine::Intro) << quest.id();
     EXPECT_EQ(reward->countsTutorials, quest.questType() == Quest::QuestType::Tutorials) << quest.id();
   }
   EXPECT_GT(coinQuests, 0);
+  EXPECT_GT(rivalQuests, 0);
 
   std::vector<std::string> ids;
   for (const auto& tutorial : managers->AddComponent<TutorialManager>()->orderedTutorials) ids.push_back(tutorial->id);
