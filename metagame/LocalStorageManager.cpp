@@ -311,8 +311,6 @@ bool LocalStorageManager::SetCompletedCampaignLevel(const std::string& campaignI
   return true;
 }
 
-// The claim and its reward in one step, as the server books them: once, for a beaten level; rival
-// copies go up to the rival's maximum experience (the science for the rest is the server's).
 namespace {
 
 // A reward item booked as the server books it: a card (its science when it is owned already), or
@@ -342,6 +340,7 @@ User::GrantedReward GrantItem(User& user, const std::string& rewardID, int rival
 
 }  // namespace
 
+// The claim and its reward in one step, as the server books them: once, for a beaten level.
 bool LocalStorageManager::ClaimCampaignReward(const std::string& campaignID, int levelClaimed,
                                               User::GrantedReward& granted) {
   User* user = Profile();

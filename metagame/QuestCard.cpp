@@ -134,12 +134,12 @@ void QuestCard::HandleClaimButton() {
       else granted(false, {});
     };
     reward->GrantCurrentReward(saving, claim, "GetRivalCardFromQuest", "GetCardFromQuest", [self](bool) {
-                                 PendingAction2* root = AnimationManager2::GetNewRootAction();
-                                 AnimationManager2::AddPause(1, root);
-                                 AnimationManager2::AddAction([self](PendingAction2*) {
-                                   if (self) self->ReloadView();
-                                 }, root);
-                               });
+      PendingAction2* root = AnimationManager2::GetNewRootAction();
+      AnimationManager2::AddPause(1, root);
+      AnimationManager2::AddAction([self](PendingAction2*) {
+        if (self) self->ReloadView();
+      }, root);
+    });
   });
   if (!removed) CloseSavingDialog(saving);
 }
