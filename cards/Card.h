@@ -123,6 +123,8 @@ class Card : public Component, public IPooledObject, public IPointerClickHandler
   bool costDiscounted = false;
   bool noClick = false;
   Ref<SceneObject> cardsViewCostsGrid;  // where the collection views draw the costs
+  Ref<SceneObject> specialTextArea;           // where specialText and generatorGrid show
+  Ref<SceneObject> cardsViewSpecialTextArea;  // where they show in the collection views, clear of their costs
   std::vector<Ref<Stat>> currentCostStats;
   Ref<SceneObject> currentCostsGrid;
   // What each of currentCostStats shows, so a redraw that changes none of them keeps them.

@@ -119,6 +119,11 @@ void Card::RefreshUI(PendingAction2* invoker) {
     SpriteReferences::SetSprite(FrameSpriteKey(rarity), *bgImage);
   }
 
+  // The ability's area: the collection views keep it clear of their cost column.
+  if (SceneObject* area = (vertical ? cardsViewSpecialTextArea : specialTextArea).Get())
+    for (SceneObject* part : {specialText ? &specialText->gameObject() : nullptr, generatorGrid.Get()})
+      if (part && part->parent() != area) part->SetParent(area, false);
+
   // Special text.
   if (specialText) {
     const std::string& shown = specialTextOverride.empty() ? shortSpecial : specialTextOverride;

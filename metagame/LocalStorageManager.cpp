@@ -311,9 +311,38 @@ bool LocalStorageManager::SetCompletedCampaignLevel(const std::string& campaignI
   return true;
 }
 
-// The claim and its reward in one step, as the server books them: once, for a beaten level; rival
-// copies go up to the rival's maximum experience (the science for the rest is the server's).
-bool LocalStorageManager::ClaimCampaignReward(const std::string& campaignID, int levelClaimed) {
+namespace {
+
+// A reward item booked as the server books it: a card (its science when it is owned already), or
+// rivalCopies copies of a rival card up to full experience, the copies beyond it turned into science.
+User::GrantedReward GrantItem(User& user, const std::string& rewardID, int rivalCopies) {
+  User::GrantedReward granted;
+  const GameData* data = GameData::instance;
+  if (rivalCopies == 0) {
+    granted.cardID = rewardID;
+    if (Contains(user.unlockedCards(), rewardID)) {
+      if (data && data->IsValidCardID(rewardID)) granted.science = MetagameManager::ScienceGain(data->GetCardRarity(rewardID));
+    } else {
+      std::vector<std::string> cards = user.unlockedCards();
+      cards.push_back(rewardID);
+      user.SetUnlockedCardsWithoutSavingLocally(std::move(cards));
+    }
+  } else {
+    granted.rivalID = rewardID;
+    User::RivalData& rival = user.GetRivalData(rewardID);
+    granted.addedXP = std::clamp(MetagameManager::maxRivalXP() - rival.xp, 0, rivalCopies);
+    rival.xp += granted.addedXP;
+    if (data) granted.science = (rivalCopies - granted.addedXP) * MetagameManager::ScienceGain(data->GetRarityOfRivalID(rewardID));
+  }
+  user.science += granted.science;
+  return granted;
+}
+
+}  // namespace
+
+// The claim and its reward in one step, as the server books them: once, for a beaten level.
+bool LocalStorageManager::ClaimCampaignReward(const std::string& campaignID, int levelClaimed,
+                                              User::GrantedReward& granted) {
   User* user = Profile();
   const CampaignLevel* level = CampaignManager::instance ? CampaignManager::instance->GetCampaignLevelByID(
                                                                campaignID + "_" + std::to_string(levelClaimed))
@@ -321,16 +350,25 @@ bool LocalStorageManager::ClaimCampaignReward(const std::string& campaignID, int
   User::OwnedCampaignData* owned = user ? user->GetOwnedCampaignDataByID(campaignID, false) : nullptr;
   if (!level || !owned || levelClaimed <= owned->levelClaimed || levelClaimed > owned->levelCompleted) return false;
   owned->levelClaimed = levelClaimed;
-  if (level->rewardType == CampaignLevel::RewardType::Card) {
-    if (!Contains(user->unlockedCards(), level->rewardID)) {
-      std::vector<std::string> cards = user->unlockedCards();
-      cards.push_back(level->rewardID);
-      user->SetUnlockedCardsWithoutSavingLocally(std::move(cards));
-    }
+  granted = GrantItem(*user, level->rewardID, level->rewardType == CampaignLevel::RewardType::Card ? 0 : level->rewardValue);
+  SaveUser(*user);
+  return true;
+}
+
+bool LocalStorageManager::ClaimQuestReward(const User::QuestData& quest, User::GrantedReward& granted) {
+  User* user = Profile();
+  const Quest* table = QuestManager::instance ? QuestManager::instance->GetQuestByID(quest.questID) : nullptr;
+  if (!user || !table) return false;
+  if (table->rewardType() == Quest::RewardType::Coins) {
+    granted = {};
+    granted.coins = table->rewardValue();
+    user->SetCoinsWithoutSavingLocally(
+        static_cast<int>(std::clamp<int64_t>(int64_t{user->coins()} + granted.coins, 0, INT32_MAX)));
   } else {
-    User::RivalData& rival = user->GetRivalData(level->rewardID);
-    rival.xp = std::max(rival.xp, std::min(MetagameManager::maxRivalXP(), rival.xp + level->rewardValue));
+    if (quest.rewardRivalID.empty()) return false;
+    granted = GrantItem(*user, quest.rewardRivalID, table->rewardValue());
   }
+  user->hasLocalSave = true;
   SaveUser(*user);
   return true;
 }
@@ -361,10 +399,6 @@ bool LocalStorageManager::OpenCardPack(User::CardPackData& cardPackData) {
   if (!user || user->cardPacks <= 0) return false;
   --user->cardPacks;
   GameData* data = GameData::instance;
-  auto gainOf = [](RarityEnum rarity) {
-    size_t index = static_cast<size_t>(rarity);
-    return index < MetagameManager::scienceGainPerRarity.size() ? MetagameManager::scienceGainPerRarity[index] : 0;
-  };
   // A rival holds at most its full experience; every copy beyond it, and every recycled card,
   // turns into science.
   int science = 0;
@@ -374,14 +408,14 @@ bool LocalStorageManager::OpenCardPack(User::CardPackData& cardPackData) {
     copy.addedXP = std::max(0, copy.addedXP - beyond);
     copy.excessXP += beyond;
     user->GetRivalData(copy.rivalID).xp = copy.xp;
-    if (data) science += copy.excessXP * gainOf(data->GetRarityOfRivalID(copy.rivalID));
+    if (data) science += copy.excessXP * MetagameManager::ScienceGain(data->GetRarityOfRivalID(copy.rivalID));
   }
   std::vector<std::string> cards = user->unlockedCards();
   for (const std::string& id : cardPackData.cardIDs)
     if (!Contains(cards, id)) cards.push_back(id);
   if (data)
     for (const std::string& id : cardPackData.recycledCardIDs)
-      if (data->IsValidCardID(id)) science += gainOf(data->GetCardRarity(id));
+      if (data->IsValidCardID(id)) science += MetagameManager::ScienceGain(data->GetCardRarity(id));
   user->SetUnlockedCardsWithoutSavingLocally(std::move(cards));
   user->science += science;
   cardPackData.science = user->science;

@@ -52,7 +52,10 @@ class LocalStorageManager : public Component {
   bool SetRivalData(const std::string& rivalID, const User::RivalData& rivalData, int scienceCost);
   bool BuyCampaign(int coins, const std::string& campaignID, int numParts);
   bool SetCompletedCampaignLevel(const std::string& campaignID, int levelCompleted);
-  bool ClaimCampaignReward(const std::string& campaignID, int levelClaimed);
+  // A claim and its reward, booked as the server books them; granted says what was booked.
+  bool ClaimCampaignReward(const std::string& campaignID, int levelClaimed, User::GrantedReward& granted);
+  // The reward of a quest that already left the list: the quest's coins, or its rival copies.
+  bool ClaimQuestReward(const User::QuestData& quest, User::GrantedReward& granted);
   bool CraftCard(int science, const std::string& cardID);
   bool BuyCardPack(int coins, int cardPacks);
   // Books the drawn pack and writes back what it booked: rival copies beyond full experience become

@@ -67,6 +67,11 @@ User& MetagameManager::user() const {
   return MainMenuManager::instance->user;
 }
 
+int MetagameManager::ScienceGain(RarityEnum rarity) {
+  const size_t index = static_cast<size_t>(rarity) - 1;  // the table starts at the common cards
+  return rarity > RarityEnum::RARITY_STARTER_CARD && index < scienceGainPerRarity.size() ? scienceGainPerRarity[index] : 0;
+}
+
 int MetagameManager::maxRivalXP() { return std::accumulate(xpPerRivalLevel.begin(), xpPerRivalLevel.end(), 0); }
 
 const std::array<int, 3>& MetagameManager::GameRewards(GameRewardType rewardType) {

@@ -32,6 +32,7 @@ class MetagameManager : public Component {
   static constexpr std::array<int, 5> scienceCostPerRarity{30, 100, 1500, 100, 750};
   // Science for a card already owned, or a rival card beyond the maximum experience.
   static constexpr std::array<int, 5> scienceGainPerRarity{3, 25, 250, 25, 125};
+  static int ScienceGain(RarityEnum rarity);  // 0 for starter cards
   // How many of the 20 chests carry a tier's first, second and third value, and the values.
   static constexpr std::array<int, 3> gameRewardChances{14, 4, 2};
   static constexpr std::array<int, 3> gameRewardsLow{10, 15, 25};

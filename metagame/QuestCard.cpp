@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "presentation/DialogManager.h"
+#include "services/GameSparksManager.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -115,8 +116,8 @@ void QuestCard::HandleClaimButton() {
   Ref<Dialog> saving = ShowSavingDialog();
   Ref<QuestCard> self(this);
   Snapshot before = Take();
-  std::string questID = questData->questID;
-  bool removed = QuestManager::instance->RemoveQuest(*questData, std::nullopt, [self, saving, before, questID](bool success) {
+  const User::QuestData claimed = *questData;
+  bool removed = QuestManager::instance->RemoveQuest(*questData, std::nullopt, [self, saving, before, claimed](bool success) {
     if (!success) {
       // Not saved: the quest comes back as it was, and nothing is granted.
       Restore(before);
@@ -124,17 +125,21 @@ void QuestCard::HandleClaimButton() {
       if (self) self->RefreshUI();
       return;
     }
-    LogMetric("CompleteQuest", questID);
+    LogMetric("CompleteQuest", claimed.questID);
     IClaimableReward* reward = self ? self->rewardUI() : nullptr;
     if (!reward) return CloseSavingDialog(saving);
-    reward->GrantCurrentReward(saving, "Quest", questID, "GetRivalCardFromQuest", "QuestRivalCard", "GetCardFromQuest",
-                               "QuestCard", [self] {
-                                 PendingAction2* root = AnimationManager2::GetNewRootAction();
-                                 AnimationManager2::AddPause(1, root);
-                                 AnimationManager2::AddAction([self](PendingAction2*) {
-                                   if (self) self->ReloadView();
-                                 }, root);
-                               });
+    // The server grants the quest's reward from its own table.
+    auto claim = [claimed](auto granted) {
+      if (GameSparksManager::instance) GameSparksManager::instance->ClaimQuestReward(claimed, std::move(granted));
+      else granted(false, {});
+    };
+    reward->GrantCurrentReward(saving, claim, "GetRivalCardFromQuest", "GetCardFromQuest", [self](bool) {
+      PendingAction2* root = AnimationManager2::GetNewRootAction();
+      AnimationManager2::AddPause(1, root);
+      AnimationManager2::AddAction([self](PendingAction2*) {
+        if (self) self->ReloadView();
+      }, root);
+    });
   });
   if (!removed) CloseSavingDialog(saving);
 }

@@ -54,6 +54,16 @@ class User {
     int levelClaimed = -1;    // index of the last level whose reward was claimed, -1 for none
   };
 
+  // What a claim booked: its coins, or its card or rival copies with the science any of them
+  // turned into (a card already owned, copies beyond the rival's full experience).
+  struct GrantedReward {
+    int coins = 0;
+    std::string cardID;
+    std::string rivalID;
+    int addedXP = 0;
+    int science = 0;
+  };
+
   // The result of opening one pack, sent to the backend.
   struct CardPackData {
     std::vector<std::string> recycledCardIDs;

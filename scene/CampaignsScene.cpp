@@ -11,10 +11,12 @@
 #include "presentation/StaticTooltipShower.h"
 #include "scene/CardTemplates.h"
 #include "scene/MatchPalette.h"
+#include "scene/MetagameTemplates.h"
 #include "scene/SceneBuild.h"
 #include "scene/ShellViewParts.h"
 #include "shell/CampaignLevelCard.h"
 #include "shell/CampaignsView.h"
+#include "shell/ClaimableRewardUI.h"
 
 namespace korvath {
 namespace {
@@ -65,8 +67,13 @@ void BuildLevelCard(SceneObject& root) {
   Text* rule = ShellViewParts::AddLabel(root, "Rule", {0, 52}, {236, 50}, 16, MatchPalette::LIGHT_TEXT, false);
   rule->gameObject().AddComponent<IconInText>();
   card->specialRuleText = rule;
-  // Where the reward widget shows what beating the level pays.
-  SceneBuild::Child(root, "Reward", {0, -20}, {220, 90});
+  // The reward widget: what beating the level pays, small between the rule and the buttons.
+  SceneObject* reward = SceneBuild::Child(root, "Reward", {0, -20}, {220, 90});
+  reward->localScale = {0.55f, 0.55f};
+  auto* claimable = reward->AddComponent<ClaimableRewardUI>();
+  claimable->rewardParent = reward;
+  claimable->rivalCardTemplate = CardTemplates::RIVAL_CARD;
+  claimable->celebrationTemplate = MetagameTemplates::COIN_SHOWER;
   Ref<CampaignLevelCard> target(card);
   auto on = [target](void (CampaignLevelCard::*call)()) {
     return [target, call] {

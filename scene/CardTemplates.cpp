@@ -33,6 +33,9 @@ constexpr float kStatIconScale = 0.82f;
 // proportions of the words around them.
 constexpr float kSpecialTextScale = 0.55f;
 constexpr Vec2 kSpecialTextArea{104, 46};  // on the card
+// The collection views draw the costs as a column on the left; their text keeps to its right.
+constexpr Vec2 kCardsViewSpecialTextAt{16, -12};
+constexpr Vec2 kCardsViewSpecialTextArea{74, 46};
 // Inline icons are placed on the bottom of their line; this lifts them onto its middle.
 constexpr int kInlineIconLift = 12;
 
@@ -75,7 +78,12 @@ void BuildCard(SceneObject& root) {
   card->titleText->maxFontSize = 14;
   card->titleText->richText = false;
 
-  SceneObject* special = SceneBuild::Child(root, "Special", {0, -12}, kSpecialTextArea * (1 / kSpecialTextScale));
+  // The text and a generator's icons fill the area of the view they show in (Card::RefreshUI moves
+  // them between the two).
+  card->specialTextArea = SceneBuild::Child(root, "SpecialArea", {0, -12}, kSpecialTextArea * (1 / kSpecialTextScale));
+  card->cardsViewSpecialTextArea = SceneBuild::Child(root, "CardsViewSpecialArea", kCardsViewSpecialTextAt,
+                                                     kCardsViewSpecialTextArea * (1 / kSpecialTextScale));
+  SceneObject* special = SceneBuild::Stretched(*card->specialTextArea, "Special");
   special->localScale = {kSpecialTextScale, kSpecialTextScale};
   card->specialText = special->AddComponent<Text>();
   card->specialText->fontSize = 22;
@@ -89,7 +97,7 @@ void BuildCard(SceneObject& root) {
   special->AddComponent<IconInText>()->yOffset = kInlineIconLift;
 
   // A generator's yield icons are large widgets drawn at half size, so four fit across the card.
-  SceneObject* generators = SceneBuild::Child(root, "Generators", {0, -12}, {200, 80});
+  SceneObject* generators = SceneBuild::Stretched(*card->specialTextArea, "Generators");
   generators->localScale = {0.5f, 0.5f};
   auto* yield = generators->AddComponent<HorizontalLayoutGroup>();
   yield->childAlignment = Alignment::MiddleCenter;

@@ -2,6 +2,7 @@
 // its answer changes in the User.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <random>
 
 #include "metagame/LocalStorageManager.h"
@@ -129,23 +130,41 @@ void GameSparksManager::ClaimGameReward(int gameType, const std::string& resultW
   Send(std::move(request));
 }
 
-void GameSparksManager::ClaimQuestReward(const std::string& questID, int offlineCoins, RewardCallback onComplete) {
+void GameSparksManager::ClaimQuestReward(const User::QuestData& quest, GrantCallback onComplete) {
   if (Offline()) {
-    return Twin([offlineCoins](LocalStorageManager& local) { return local.AddCoins(offlineCoins); },
-                [=](bool done) { if (onComplete) onComplete(done, done ? offlineCoins : 0); });
+    auto granted = std::make_shared<User::GrantedReward>();
+    return Twin([&](LocalStorageManager& local) { return local.ClaimQuestReward(quest, *granted); },
+                [granted, onComplete](bool done) { if (onComplete) onComplete(done, *granted); });
   }
+  const std::string questID = quest.questID;
   Request request{"ClaimQuestReward", {{"questID", questID}}, "Error Updating Player Data AddCoins..."};
-  request.retry = [=, this] { ClaimQuestReward(questID, offlineCoins, onComplete); };
+  request.retry = [=, this] { ClaimQuestReward(quest, onComplete); };
   request.goOffline = request.retry;
-  request.onComplete = [onComplete](bool success) { if (onComplete) onComplete(success, 0); };
+  request.onComplete = [onComplete](bool success) { if (onComplete) onComplete(success, {}); };
   request.apply = [=, this](const json& data) {
-    int granted = ApplyGrantedCoins(*user(), data);
-    Metric("AddCoins", granted, "Quest", questID);
+    User::GrantedReward granted = ApplyGrant(data);
+    if (granted.coins > 0) Metric("AddCoins", granted.coins, "Quest", questID);
     SaveLocally();
     Refresh();
     if (onComplete) onComplete(true, granted);
   };
   Send(std::move(request));
+}
+
+User::GrantedReward GameSparksManager::ApplyGrant(const json& data) {
+  User& u = *user();
+  User::GrantedReward granted;
+  granted.coins = ApplyGrantedCoins(u, data);
+  u.science = ReadInt(data, "science").value_or(u.science);
+  if (data.contains("unlockedCards")) u.SetUnlockedCardsWithoutSavingLocally(ReadStrings(data, "unlockedCards"));
+  if (data.contains("unlockedRivals")) UpdateUserUnlockedRivals(data["unlockedRivals"], true);
+  if (auto item = data.find("granted"); item != data.end() && item->is_object()) {
+    granted.cardID = ReadString(*item, "cardID");
+    granted.rivalID = ReadString(*item, "rivalID");
+    granted.addedXP = std::max(0, ReadInt(*item, "addedXP").value_or(0));
+    granted.science = std::max(0, ReadInt(*item, "science").value_or(0));
+  }
+  return granted;
 }
 
 // Science is granted by the server with the events that earn it; this sends nothing.
@@ -299,24 +318,23 @@ void GameSparksManager::SetCompletedCampaignLevel(const std::string& campaignID,
   Send(std::move(request));
 }
 
-void GameSparksManager::ClaimCampaignReward(const std::string& campaignID, int levelClaimed, Callback onComplete) {
-  if (Offline())
-    return Twin([&](LocalStorageManager& local) { return local.ClaimCampaignReward(campaignID, levelClaimed); },
-                onComplete, false);
+void GameSparksManager::ClaimCampaignReward(const std::string& campaignID, int levelClaimed, GrantCallback onComplete) {
+  if (Offline()) {
+    auto granted = std::make_shared<User::GrantedReward>();
+    return Twin([&](LocalStorageManager& local) { return local.ClaimCampaignReward(campaignID, levelClaimed, *granted); },
+                [granted, onComplete](bool done) { if (onComplete) onComplete(done, *granted); }, false);
+  }
   Request request{"ClaimCampaignReward", {{"campaignID", campaignID}, {"levelClaimed", levelClaimed}},
                   "Error claming campaign reward..."};
   request.retry = [=, this] { ClaimCampaignReward(campaignID, levelClaimed, onComplete); };
   request.goOffline = request.retry;
-  request.onComplete = onComplete;
+  request.onComplete = [onComplete](bool success) { if (onComplete) onComplete(success, {}); };
   // The server books the level's reward with the claim: the answer carries what it granted.
   request.apply = [=, this](const json& data) {
-    User& u = *user();
-    u.science = ReadInt(data, "science").value_or(u.science);
-    if (data.contains("unlockedCards")) u.SetUnlockedCardsWithoutSavingLocally(ReadStrings(data, "unlockedCards"));
-    if (data.contains("unlockedRivals")) UpdateUserUnlockedRivals(data["unlockedRivals"]);
+    User::GrantedReward granted = ApplyGrant(data);
     UpdateUserOwnedCampaigns(data, true);
     Refresh();
-    Done(onComplete, true);
+    if (onComplete) onComplete(true, granted);
   };
   Send(std::move(request));
 }

@@ -27,6 +27,8 @@ class GameSparksManager : public Component, public ProfileBackend {
   using LoginCallback = std::function<void(bool success, bool refused)>;
   using Action = std::function<void()>;
   using RewardCallback = std::function<void(bool success, int coinsGranted)>;
+  // A claim with its reward: what the server (offline the local save) booked.
+  using GrantCallback = std::function<void(bool success, const User::GrantedReward& granted)>;
   // The pack as booked: the server's draw online, the local save's booking of the drawn pack offline.
   using PackCallback = std::function<void(bool success, const User::CardPackData& opened)>;
 
@@ -89,13 +91,15 @@ class GameSparksManager : public Component, public ProfileBackend {
   // The developer console's coins; the server takes them from admins only.
   void AddCoins(int coins, const std::string& metricSC, const std::string& metricsSSC, Callback onComplete);
   // Rewards the server decides and books; the callback has the coins it granted. Offline the
-  // tutorial's 50 coins, the chest's or the quest's offlineCoins are booked in the local save. A
+  // tutorial's 50 coins or the chest's offlineCoins are booked in the local save. A
   // match's chest names the kind of match and its result; the server takes the tier from them and
   // from what it booked of the match.
   void ClaimTutorialReward(const std::string& tutorialID, RewardCallback onComplete);
   void ClaimGameReward(int gameType, const std::string& resultWord, int offlineCoins, RewardCallback onComplete);
-  // After the quest left the saved list complete (its claim).
-  void ClaimQuestReward(const std::string& questID, int offlineCoins, RewardCallback onComplete);
+  // After the quest left the saved list complete (its claim): the server grants the quest's reward
+  // from its own table and the request names only the quest; offline the local save books the
+  // same for the quest as it was held.
+  void ClaimQuestReward(const User::QuestData& quest, GrantCallback onComplete);
   void AddScience(int science, const std::string& metricSC, const std::string& metricsSSC, Callback onComplete);
   void SetTutorialCompleted(const std::string& tutorialID, Callback onComplete) override;
   void AddFlag(const std::string& flag, Callback onComplete = nullptr, bool triggerOfflineError = false) override;
@@ -105,7 +109,7 @@ class GameSparksManager : public Component, public ProfileBackend {
   void AddCustomEmote(const std::string& emote, int coins, Callback onComplete);
   void BuyCampaign(int coins, const std::string& campaignID, int numParts, Callback onComplete);
   void SetCompletedCampaignLevel(const std::string& campaignID, int levelCompleted, Callback onComplete);
-  void ClaimCampaignReward(const std::string& campaignID, int levelClaimed, Callback onComplete);
+  void ClaimCampaignReward(const std::string& campaignID, int levelClaimed, GrantCallback onComplete);
   void SetRivalData(const std::string& rivalID, const User::RivalData& rivalData, int scienceCost, Callback onComplete,
                     bool doNotUpdateClientRivalDataOnReturn = false, bool doNotNotifyOnFailure = false) override;
   // Online the server draws the pack and the request carries only the intent; offline the pack
@@ -163,6 +167,8 @@ class GameSparksManager : public Component, public ProfileBackend {
   void Twin(const std::function<bool(LocalStorageManager&)>& twin, const Callback& onComplete, bool refresh = true);
   void SaveLocally();
   void Refresh();
+  // A claim's answer: the lists and currencies it changed, and what it granted.
+  User::GrantedReward ApplyGrant(const nlohmann::json& data);
   void ApplyAccount(const BackendResponse& response, const Callback& onComplete);
   void Login(bool registration, const std::string& userName, const std::string& password,
              const std::string& displayName, LoginCallback onComplete);

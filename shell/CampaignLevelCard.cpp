@@ -2,7 +2,6 @@
 
 #include "engine/AnimationManager2.h"
 #include "metagame/IClaimableReward.h"
-#include "metagame/MetagameManager.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -12,9 +11,7 @@
 #include "presentation/StaticTooltipShower.h"
 #include "scripted/Campaign.h"
 #include "scripted/CampaignLevel.h"
-#include "scripted/CampaignManager.h"
 #include "services/GameSparksManager.h"
-#include "services/MetricsManager.h"
 #include "shell/CampaignsView.h"
 #include "shell/MainMenuManager.h"
 
@@ -25,10 +22,6 @@ User& Profile() { return MainMenuManager::instance->user; }
 
 void Show(SceneObject* object, bool shown) {
   if (object) object->SetActive(shown);
-}
-
-void Metric(const std::string& category, int value, const std::string& subCategory) {
-  if (MetricsManager::instance) MetricsManager::instance->LogUserMetric(category, value, subCategory, "");
 }
 
 }  // namespace
@@ -71,36 +64,25 @@ void CampaignLevelCard::HandlePlayButton() {
 // The server books the claim and the level's reward in one step; the reward is celebrated only
 // when it was booked, and the view then shows what the profile holds.
 void CampaignLevelCard::HandleClaimButton() {
-  if (!campaignLevel || !campaignLevel->campaign() || !DialogManager::instance) return;
+  IClaimableReward* reward = rewardUI();
+  if (!campaignLevel || !campaignLevel->campaign() || !DialogManager::instance || !reward) return;
   Show(claimButton ? &claimButton->gameObject() : nullptr, false);
   Ref<Dialog> saving(DialogManager::instance->ShowSavingDialog(false, false));
   Ref<CampaignLevelCard> self(this);
-  const std::string levelID = campaignLevel->levelID();
+  auto claim = [campaignID = campaignLevel->campaign()->campaignID, level = campaignLevel->levelIndex()](auto granted) {
+    if (GameSparksManager::instance) GameSparksManager::instance->ClaimCampaignReward(campaignID, level, std::move(granted));
+    else granted(false, {});
+  };
   auto reload = [self] {
     if (CampaignsView* view = self ? self->gameObject().GetComponentInParent<CampaignsView>(true) : nullptr) view->Load();
   };
-  auto done = [self, saving, levelID, reload](bool success) {
-    if (saving) saving->Close();
-    const CampaignLevel* level =
-        CampaignManager::instance ? CampaignManager::instance->GetCampaignLevelByID(levelID) : nullptr;
-    if (!success || !level) return reload();
-    const std::string& rewardID = level->rewardID;
-    if (level->rewardType == CampaignLevel::RewardType::Card) {
-      Metric("GetCardFromCampaign", static_cast<int>(Profile().unlockedCards().size()), rewardID);
-    } else {
-      Metric("GetRivalCardFromCampaign", level->rewardValue, rewardID);
-      if (MetagameManager::instance) MetagameManager::instance->ShowRivalLevelUpIfNecessary(rewardID, Profile().GetRivalXP(rewardID));
-    }
-    if (IClaimableReward* reward = self ? self->rewardUI() : nullptr) reward->PlayCelebrationEffects();
+  // A refused claim shows its button again at once; a booked one after its celebration.
+  reward->GrantCurrentReward(saving, claim, "GetRivalCardFromCampaign", "GetCardFromCampaign", [reload](bool booked) {
+    if (!booked) return reload();
     PendingAction2* root = AnimationManager2::GetNewRootAction();
     AnimationManager2::AddPause(1, root);
     AnimationManager2::AddAction([reload](PendingAction2*) { reload(); }, root);
-  };
-  if (GameSparksManager::instance)
-    GameSparksManager::instance->ClaimCampaignReward(campaignLevel->campaign()->campaignID, campaignLevel->levelIndex(),
-                                                     done);
-  else
-    done(false);
+  });
 }
 
 }  // namespace korvath

@@ -1,6 +1,5 @@
 #include "shell/ClaimableRewardUI.h"
 
-#include <algorithm>
 #include <array>
 
 #include "cards/Card.h"
@@ -16,7 +15,6 @@
 #include "presentation/CardEffects.h"
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
-#include "services/GameSparksManager.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -29,13 +27,6 @@ void CloseDialog(const Ref<Dialog>& dialog) {
 
 void Metric(const std::string& category, int value, const std::string& sc) {
   if (MetricsManager::instance) MetricsManager::instance->LogUserMetric(category, value, sc, "");
-}
-
-int ScienceGain(RarityEnum rarity) {
-  const int index = static_cast<int>(rarity) - 1;
-  return index >= 0 && index < static_cast<int>(MetagameManager::scienceGainPerRarity.size())
-             ? MetagameManager::scienceGainPerRarity[index]
-             : 0;
 }
 
 // The science-cost icon a card shows, when it has one, pops without changing layer.
@@ -131,101 +122,45 @@ void ClaimableRewardUI::ShowCardReward(const std::string& cardID) {
   card = made;
 }
 
-void ClaimableRewardUI::GrantCurrentReward(Ref<Dialog> currentSavingDialog, const std::string& coinMetricSC,
-                                           const std::string& coinMetricSSC, const std::string& rivalCardMetricCat,
-                                           const std::string& rivalCardScienceMetricSC,
-                                           const std::string& cardMetricCat, const std::string& cardScienceMetricSC,
-                                           std::function<void()> onComplete) {
+void ClaimableRewardUI::GrantCurrentReward(Ref<Dialog> currentSavingDialog, Claim claim,
+                                           const std::string& rivalCardMetricCat, const std::string& cardMetricCat,
+                                           std::function<void(bool booked)> onComplete) {
   Ref<Dialog> saving = currentSavingDialog;
   if (!saving && DialogManager::instance) saving = DialogManager::instance->ShowSavingDialog(false, false);
-  GameSparksManager* backend = GameSparksManager::instance;
-  Ref<ClaimableRewardUI> self(this);
-  auto finish = [saving, onComplete] {
+  if (!claim || (!_grantCoins && !_grantRivalCards && !_grantCard)) {
     CloseDialog(saving);
-    if (onComplete) onComplete();
-  };
-  if (!backend || (!_grantCoins && !_grantRivalCards && !_grantCard)) return finish();
-  if (_grantCoins) {
-    backend->AddCoins(_amount, coinMetricSC, coinMetricSSC, [self, finish](bool success) {
-      if (success && self) {
-        self->PlayCelebrationEffects();
-        if (Stat* coins = self->gold.Get()) coins->Pop(nullptr);
-      }
-      finish();
-    });
-  } else if (_grantRivalCards) {
-    GrantRivalCards(saving, rivalCardMetricCat, rivalCardScienceMetricSC, std::move(onComplete));
-  } else {
-    GrantCard(saving, cardMetricCat, cardScienceMetricSC, std::move(onComplete));
-  }
-}
-
-void ClaimableRewardUI::GrantRivalCards(Ref<Dialog> saving, const std::string& metricCat,
-                                        const std::string& scienceMetricSC, std::function<void()> onComplete) {
-  GameSparksManager& backend = *GameSparksManager::instance;
-  User& profile = MainMenuManager::instance->user;
-  const std::string rivalID = _rewardID;
-  const int amount = _amount;
-  Ref<ClaimableRewardUI> self(this);
-  const User::RivalData& held = profile.GetRivalData(rivalID);
-  const int maxXP = MetagameManager::maxRivalXP();
-  if (held.xp < maxXP) {
-    // The profile changes with the backend's answer; copies beyond the top become excess.
-    User::RivalData record = held.GetCopy();
-    const int newXP = std::min(held.xp + amount, maxXP);
-    record.excessXP += held.xp + amount - newXP;
-    record.addedXP = newXP - held.xp;
-    record.xp = newXP;
-    backend.SetRivalData(rivalID, record, 0, [self, saving, metricCat, rivalID, amount, newXP, onComplete](bool success) {
-      CloseDialog(saving);
-      Metric(metricCat, amount, rivalID);
-      if (success) {
-        if (self) self->PlayCelebrationEffects();
-        if (MetagameManager::instance) MetagameManager::instance->ShowRivalLevelUpIfNecessary(rivalID, newXP);
-      }
-      if (onComplete) onComplete();
-    }, false, false);
+    if (onComplete) onComplete(false);
     return;
   }
-  const Rival* rival = GameData::instance ? GameData::instance->GetRivalByID(rivalID) : nullptr;
-  const int science = rival ? ScienceGain(rival->rarity) : 0;
-  backend.AddScience(science, scienceMetricSC, rivalID, [self, saving, onComplete](bool success) {
+  Ref<ClaimableRewardUI> self(this);
+  const int copies = _amount;
+  claim([self, saving, rivalCardMetricCat, cardMetricCat, copies, onComplete](bool success,
+                                                                              const User::GrantedReward& granted) {
     CloseDialog(saving);
-    if (success && self) {
-      self->PlayCelebrationEffects();
-      if (RivalCard* first = self->rivalCard1.Get()) PopScienceStat(&first->gameObject());
+    if (success) {
+      if (!granted.rivalID.empty()) Metric(rivalCardMetricCat, copies, granted.rivalID);
+      if (!granted.cardID.empty() && MainMenuManager::instance)
+        Metric(cardMetricCat, static_cast<int>(MainMenuManager::instance->user.unlockedCards().size()), granted.cardID);
+      if (self) self->Celebrate(granted);
+      if (granted.addedXP > 0 && MetagameManager::instance && MainMenuManager::instance)
+        MetagameManager::instance->ShowRivalLevelUpIfNecessary(granted.rivalID,
+                                                               MainMenuManager::instance->user.GetRivalXP(granted.rivalID));
     }
-    if (onComplete) onComplete();
+    if (onComplete) onComplete(success);
   });
 }
 
-void ClaimableRewardUI::GrantCard(Ref<Dialog> saving, const std::string& metricCat, const std::string& scienceMetricSC,
-                                  std::function<void()> onComplete) {
-  GameSparksManager& backend = *GameSparksManager::instance;
-  const User& profile = MainMenuManager::instance->user;
-  const std::string cardID = _rewardID;
-  Ref<ClaimableRewardUI> self(this);
-  const std::vector<std::string>& unlocked = profile.unlockedCards();
-  if (std::find(unlocked.begin(), unlocked.end(), cardID) == unlocked.end()) {
-    backend.CraftCard(0, cardID, [self, saving, metricCat, cardID, onComplete](bool success) {
-      CloseDialog(saving);
-      if (MainMenuManager::instance)
-        Metric(metricCat, static_cast<int>(MainMenuManager::instance->user.unlockedCards().size()), cardID);
-      if (success && self) self->PlayCelebrationEffects();
-      if (onComplete) onComplete();
-    });
-    return;
+// The coins pop, or the science a card or copies beyond the rival's top turned into.
+void ClaimableRewardUI::Celebrate(const User::GrantedReward& granted) {
+  PlayCelebrationEffects();
+  if (granted.coins > 0) {
+    if (Stat* coins = gold.Get()) coins->Pop(nullptr);
   }
-  const Card* shown = card.Get();
-  const int science = shown ? ScienceGain(shown->rarity) : 0;
-  backend.AddScience(science, scienceMetricSC, cardID, [self, saving, onComplete](bool success) {
-    CloseDialog(saving);
-    if (success && self) {
-      self->PlayCelebrationEffects();
-      if (Card* reward = self->card.Get()) PopScienceStat(&reward->gameObject());
-    }
-    if (onComplete) onComplete();
-  });
+  if (granted.science > 0) {
+    SceneObject* shown = !granted.rivalID.empty() ? (rivalCard1 ? &rivalCard1->gameObject() : nullptr)
+                                                  : (card ? &card->gameObject() : nullptr);
+    PopScienceStat(shown);
+  }
 }
 
 void ClaimableRewardUI::PlayCelebrationEffects() {

@@ -15,7 +15,7 @@ class Stat;
 
 // The reward of a quest or campaign level: coins, one or two cards of a rival, or a card. Shows
 // what a claim pays and, once the claim was recorded, has the backend grant it; the celebration
-// plays only for a grant the backend booked.
+// plays only for a grant the backend booked, and pops what it booked.
 class ClaimableRewardUI : public Component, public IClaimableReward {
  public:
   Ref<SceneObject> rewardParent;
@@ -35,18 +35,13 @@ class ClaimableRewardUI : public Component, public IClaimableReward {
   void Reset() override;
   void ShowCoinReward(int amount) override;
   void ShowRivalCardReward(const std::string& rivalID, int amount) override;
-  void ShowCardReward(const std::string& cardID);
-  void GrantCurrentReward(Ref<Dialog> currentSavingDialog, const std::string& coinMetricSC,
-                          const std::string& coinMetricSSC, const std::string& rivalCardMetricCat,
-                          const std::string& rivalCardScienceMetricSC, const std::string& cardMetricCat,
-                          const std::string& cardScienceMetricSC, std::function<void()> onComplete) override;
-  void PlayCelebrationEffects();
+  void ShowCardReward(const std::string& cardID) override;
+  void GrantCurrentReward(Ref<Dialog> currentSavingDialog, Claim claim, const std::string& rivalCardMetricCat,
+                          const std::string& cardMetricCat, std::function<void(bool booked)> onComplete) override;
+  void PlayCelebrationEffects() override;
 
  private:
-  void GrantRivalCards(Ref<Dialog> saving, const std::string& metricCat, const std::string& scienceMetricSC,
-                       std::function<void()> onComplete);
-  void GrantCard(Ref<Dialog> saving, const std::string& metricCat, const std::string& scienceMetricSC,
-                 std::function<void()> onComplete);
+  void Celebrate(const User::GrantedReward& granted);
   void ReleaseCard();
 };
 

@@ -22,6 +22,7 @@
 #include "presentation/DialogManager.h"
 #include "presentation/PresentationSeams.h"
 #include "opponents/PhotonNetworkManager.h"
+#include "scripted/TutorialDialog.h"
 #include "scripted/TutorialManager.h"
 #include "services/GameSparksManager.h"
 #include "services/MetricsManager.h"
@@ -272,8 +273,18 @@ void MainMenuManager::EmpireView() {
   if (auto* empire = view ? view->GetComponent<class EmpireView>() : nullptr) empire->Load();
 }
 
+// The tutorial dialog's video button and its closing lead back into the shell.
 void MainMenuManager::ShowLearnDialog() {
-  if (Dialogs()) Dialogs()->ShowTutorialDialog();
+  DialogManager* dialogs = Dialogs();
+  if (!dialogs) return;
+  dialogs->ShowTutorialDialog();
+  TutorialDialog* tutorials = dialogs->_tutorialDialog.Get();
+  if (!tutorials) return;
+  Ref<MainMenuManager> self(this);
+  tutorials->launchTutorialVideo = [self] { if (self) self->LaunchTutorialVideo(); };
+  tutorials->afterClose = [self] {
+    if (self) self->CheckAndShowAllDialogs(ShowDialogAfterAction::JustSkippedWelcomeScreen);
+  };
 }
 
 void MainMenuManager::ShowComingSoon(const std::string& what) {

@@ -48,11 +48,6 @@ void Play(AudioClipPtr AudioManager::*clip) {
   if (AudioManager* audio = AudioManager::instance) audio->PlayEffect(audio->*clip);
 }
 
-int ScienceGain(RarityEnum rarity) {
-  size_t index = static_cast<size_t>(rarity);
-  return index < MetagameManager::scienceGainPerRarity.size() ? MetagameManager::scienceGainPerRarity[index] : 0;
-}
-
 // The view of the scene of the moment, for the developer commands.
 OpenCardPackView* CurrentView() {
   MainMenuManager* menu = MainMenuManager::instance;
@@ -213,7 +208,7 @@ void OpenCardPackView::LoadWithCardPackData(const User::CardPackData& pack) {
       RivalCard* card = AddRivalCardToView(rival.rivalID);
       if (!card) continue;
       AddOrUpdateDictionary(notifiedRivalXP, rival.rivalID, 0);
-      const int gain = data ? ScienceGain(data->GetRarityOfRivalID(rival.rivalID)) : 0;
+      const int gain = data ? MetagameManager::ScienceGain(data->GetRarityOfRivalID(rival.rivalID)) : 0;
       if (CardEffects* effects = card->GetComponent<CardEffects>()) {
         effects->AddScienceStat(gain, true, true, false, std::nullopt);
         pendingScienceToAdd += gain;
@@ -437,7 +432,7 @@ void OpenCardPackView::CheatRivalPack() {
   User::CardPackData pack;
   pack.science = user->science;
   User::RivalData& lorenzo = pack.GetOrAddRivalDataCopy(*user, "lorenzo");
-  const int gain = GameData::instance ? ScienceGain(GameData::instance->GetRarityOfRivalID("lorenzo")) : 0;
+  const int gain = GameData::instance ? MetagameManager::ScienceGain(GameData::instance->GetRarityOfRivalID("lorenzo")) : 0;
   for (int i = 0; i < ITEMS_PER_PACK; ++i) {
     if (lorenzo.xp < MetagameManager::maxRivalXP()) {
       ++lorenzo.xp;
@@ -471,7 +466,7 @@ void OpenCardPackView::CheatGetAndOpenManyCardPacks(int packsToSimulate) {
       const std::string id = data->GetRandomCardIDOfRarity(rarity, true);
       if (id.empty()) continue;
       if (std::find(user->unlockedCards().begin(), user->unlockedCards().end(), id) != user->unlockedCards().end()) {
-        science += ScienceGain(rarity);
+        science += MetagameManager::ScienceGain(rarity);
       } else {
         std::vector<std::string> cards = user->unlockedCards();
         cards.push_back(id);
@@ -482,7 +477,7 @@ void OpenCardPackView::CheatGetAndOpenManyCardPacks(int packsToSimulate) {
     const std::string id = data->GetRandomRivalIDOfRarity(rarity);
     if (id.empty()) continue;
     if (user->GetRivalXP(id) + gains[id] < MetagameManager::maxRivalXP()) ++gains[id];
-    else science += ScienceGain(rarity);
+    else science += MetagameManager::ScienceGain(rarity);
   }
   Ref<MainMenuManager> menu(MainMenuManager::instance.get());
   backend->AddScience(science, "cheat", "cheat", [menu, gains](bool) {

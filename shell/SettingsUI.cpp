@@ -13,6 +13,7 @@
 #include "presentation/DialogManager.h"
 #include "scripted/TutorialDialog.h"
 #include "services/GameSparksManager.h"
+#include "shell/LoadoutDialog.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -83,6 +84,8 @@ void AndroidBackButtonManager::Update() {
     if (dialogs->IsTutorialDialogShowing()) return dialogs->_tutorialDialog->HandleCloseButtonClick();
     for (SceneObject* layer : {dialogs->topmostDialogsParent.Get(), dialogs->dialogsParent.Get()})
       for (int i = layer ? layer->ChildCount() - 1 : -1; i >= 0; --i) {
+        LoadoutDialog* loadout = layer->GetChild(i)->GetComponent<LoadoutDialog>();
+        if (loadout && layer->GetChild(i)->activeSelf()) return loadout->HandleCancelButton();
         Dialog* open = layer->GetChild(i)->GetComponent<Dialog>();
         if (!open || !open->IsAlive() || !layer->GetChild(i)->activeSelf()) continue;
         if (open->closeButton && open->closeButton->gameObject().activeInHierarchy()) open->Close();

@@ -141,6 +141,40 @@ json Granted(EventContext& context, int coins, std::initializer_list<const char*
   return data;
 }
 
+// A reward item: a card (its science when it is owned already), or copies of a rival card up to
+// the rival's maximum experience, the copies beyond it turned into science as a pack turns them.
+// Says what it booked.
+json GrantItem(EventContext& context, const std::string& rewardID, int rivalCopies) {
+  json& profile = context.account.profile;
+  int science = 0;
+  json granted;
+  if (rivalCopies == 0) {
+    if (Owns(context, rewardID)) science = Economy::ScienceGainPerRarity(context.economy.cardRarity.at(rewardID));
+    else profile["unlockedCards"].push_back(rewardID);
+    granted = {{"cardID", rewardID}};
+  } else {
+    json* rival = Rival(context, rewardID);
+    if (!rival) {
+      profile["unlockedRivals"].push_back({{"rivalID", rewardID}, {"xp", 0}, {"pinnedCards", json::array()}});
+      rival = &profile["unlockedRivals"].back();
+    }
+    int xp = (*rival)["xp"].get<int>();
+    int added = std::clamp(Economy::MaxRivalXP() - xp, 0, rivalCopies);
+    (*rival)["xp"] = xp + added;
+    science = (rivalCopies - added) * Economy::ScienceGainPerRarity(context.economy.RivalRarity(rewardID));
+    granted = {{"rivalID", rewardID}, {"addedXP", added}, {"excessXP", rivalCopies - added}};
+  }
+  Set(context, "science", int64_t{Get(context, "science")} + science);
+  granted["science"] = science;
+  return granted;
+}
+
+// The claimable departure of a quest (SetCurrentQuests), if there is one.
+json::iterator FindClaimable(json& claimable, const std::string& questID) {
+  return std::find_if(claimable.begin(), claimable.end(),
+                      [&](const json& entry) { return entry.is_object() && entry.value("questID", "") == questID; });
+}
+
 // A tutorial's first-completion reward: once per tutorial of the game the account has completed.
 json ClaimTutorialReward(EventContext& context) {
   std::string tutorialID = Str(context.attributes, "tutorialID");
@@ -156,8 +190,9 @@ json ClaimTutorialReward(EventContext& context) {
   return Granted(context, Economy::kCoinsPerTutorial, {"coins"});
 }
 
-// A quest's coins: the quest must have left the quest list complete by the stored record (see
-// SetCurrentQuests); each such departure pays once, an intro quest once per account.
+// A quest's reward: the quest must have left the quest list complete by the stored record (see
+// SetCurrentQuests); each such departure pays once, an intro quest once per account. The answer
+// says what was granted: the quest's coins, or its rival copies as a campaign level grants them.
 json ClaimQuestReward(EventContext& context) {
   std::string questID = Str(context.attributes, "questID");
   const Economy::QuestReward* quest = Economy::FindQuestReward(questID);
@@ -165,11 +200,15 @@ json ClaimQuestReward(EventContext& context) {
   json& profile = context.account.profile;
   if (!profile.contains("claimableQuests")) throw BackendError(BackendError::NOT_ALLOWED, "No completed quest to claim");
   json& claimable = profile["claimableQuests"];
-  auto it = std::find(claimable.begin(), claimable.end(), questID);
+  auto it = FindClaimable(claimable, questID);
   if (it == claimable.end()) throw BackendError(BackendError::NOT_ALLOWED, "No completed quest to claim");
+  const std::string rewardRivalID = it->value("rewardRivalID", "");
   claimable.erase(it);
   if (quest->intro) profile["rewardedIntroQuests"].push_back(questID);
-  return Granted(context, quest->coins, {"coins"});
+  json granted = quest->rivalCopies > 0 ? GrantItem(context, rewardRivalID, quest->rivalCopies) : json{{"coins", quest->coins}};
+  json data = Granted(context, quest->coins, {"coins", "science", "unlockedCards", "unlockedRivals"});
+  data["granted"] = granted;
+  return data;
 }
 
 // A finished match's chest. The server decides the tier: a ladder match (public online or the
@@ -339,9 +378,7 @@ json SetCompletedCampaignLevel(EventContext& context) {
   return Keys(context, {"ownedCampaigns"});
 }
 
-// The claim and its reward in one step: the level's card (science when it is owned already), or
-// its rival copies up to the rival's maximum experience, the copies beyond it turned into science
-// as a pack turns them.
+// The claim and its reward in one step (GrantItem); the answer says what was granted.
 json ClaimCampaignReward(EventContext& context) {
   json& campaign = OwnedCampaign(context);
   int level = Int(context.attributes, "levelClaimed");
@@ -350,28 +387,10 @@ json ClaimCampaignReward(EventContext& context) {
   if (level <= campaign["levelClaimed"].get<int>()) throw BackendError(BackendError::ALREADY_DONE, "Already claimed");
   if (level > campaign["levelCompleted"].get<int>()) throw BackendError(BackendError::NOT_ALLOWED, "Level not completed");
   campaign["levelClaimed"] = level;
-  json& profile = context.account.profile;
-  int64_t science = Get(context, "science");
-  if (reward->rivalCopies == 0) {
-    if (Owns(context, reward->rewardID))
-      science += Economy::ScienceGainPerRarity(context.economy.cardRarity.at(reward->rewardID));
-    else
-      profile["unlockedCards"].push_back(reward->rewardID);
-  } else {
-    json* rival = Rival(context, reward->rewardID);
-    if (!rival) {
-      profile["unlockedRivals"].push_back({{"rivalID", reward->rewardID}, {"xp", 0}, {"pinnedCards", json::array()}});
-      rival = &profile["unlockedRivals"].back();
-    }
-    int xp = (*rival)["xp"].get<int>();
-    int added = std::clamp(Economy::MaxRivalXP() - xp, 0, reward->rivalCopies);
-    (*rival)["xp"] = xp + added;
-    science += int64_t{reward->rivalCopies - added} *
-               Economy::ScienceGainPerRarity(context.economy.RivalRarity(reward->rewardID));
-  }
-  Set(context, "science", science);
-  context.changed = true;
-  return Keys(context, {"ownedCampaigns", "science", "unlockedCards", "unlockedRivals"});
+  json granted = GrantItem(context, reward->rewardID, reward->rivalCopies);
+  json data = Keys(context, {"ownedCampaigns", "science", "unlockedCards", "unlockedRivals"});
+  data["granted"] = granted;
+  return data;
 }
 
 // ---- rivals and quests --------------------------------------------------------------------------
@@ -419,8 +438,8 @@ json SetCurrentQuests(EventContext& context) {
     stored.push_back(record);
   }
   json& profile = context.account.profile;
-  // A coin quest that leaves the list complete by the stored record was claimed: its coins
-  // become claimable once (ClaimQuestReward).
+  // A quest that leaves the list complete by the stored record was claimed: its reward becomes
+  // claimable once (ClaimQuestReward), rival copies for the rare rival the record names.
   auto same = [](const json& a, const json& b) {
     return a.value("questID", "") == b.value("questID", "") && a.value("rivalID", "") == b.value("rivalID", "") &&
            a.value("cardID", "") == b.value("cardID", "");
@@ -431,10 +450,15 @@ json SetCurrentQuests(EventContext& context) {
   for (const auto& old : profile["currentQuests"]) {
     const Economy::QuestReward* quest = Economy::FindQuestReward(old.value("questID", ""));
     if (!quest || std::any_of(stored.begin(), stored.end(), [&](const json& q) { return same(old, q); })) continue;
-    if (quest->intro && (Contains(profile["rewardedIntroQuests"], quest->questID) || Contains(claimable, quest->questID)))
+    if (quest->intro && (Contains(profile["rewardedIntroQuests"], quest->questID) ||
+                         FindClaimable(claimable, quest->questID) != claimable.end()))
       continue;
     int progress = quest->countsTutorials ? static_cast<int>(profile["tutorialsCompleted"].size()) : old.value("progress", 0);
-    if (progress >= quest->goal && claimable.size() < 16) claimable.push_back(quest->questID);
+    std::string rewardRivalID = quest->ownRival ? old.value("rivalID", "") : old.value("rewardRivalID", "");
+    if (quest->rivalCopies == 0) rewardRivalID.clear();
+    else if (context.economy.RivalRarity(rewardRivalID) != Economy::kRareRivalRarity) continue;
+    if (progress >= quest->goal && claimable.size() < 16)
+      claimable.push_back({{"questID", quest->questID}, {"rewardRivalID", rewardRivalID}});
   }
   profile["currentQuests"] = stored;
   if (context.attributes.contains("completedIntroQuestID")) {

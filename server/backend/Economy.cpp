@@ -105,6 +105,8 @@ const Economy::QuestReward* Economy::FindQuestReward(const std::string& questID)
       {"win2AsRival", 150, 3},                 {"win2WithCard", 150, 2},           {"earn200CultureVP", 100, 200},
       {"earn60ConquestVP", 100, 60},           {"knockout20Enemies", 100, 20},     {"activate60Abilities", 100, 60},
       {"win2Hard", 150, 2},                    {"complete2Friend", 150, 2},        {"complete8AnyMode", 200, 8},
+      {"iWin2Ziana", 0, 2, true, false, 2},    {"iWin2Stone", 0, 2, true, false, 2},
+      {"win4AsRival", 0, 6, false, false, 1, true}, {"win3WithCard", 0, 4, false, false, 1},
   };
   auto it = std::find_if(quests.begin(), quests.end(), [&](const QuestReward& q) { return q.questID == questID; });
   return it == quests.end() ? nullptr : &*it;

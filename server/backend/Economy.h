@@ -25,16 +25,19 @@ struct Economy {
   static constexpr int kMaxCoins = 99999999;
   static constexpr int kCoinsPerTutorial = 50;      // a tutorial's first completion
   static const std::vector<std::string> kRewardedTutorials;  // the tutorials whose first completion pays
-  // A coin-paying quest: its reward and the progress that completes it (for a tutorials quest,
-  // the number of tutorials completed). Intro quests pay once per account.
+  // A quest's reward and the progress that completes it (for a tutorials quest, the number of
+  // tutorials completed). Intro quests pay once per account. A quest pays coins, or copies of its
+  // reward rival's card: the quest's own rival, or the rare rival its record names.
   struct QuestReward {
     std::string questID;
     int coins = 0;
     int goal = 0;
     bool intro = false;
     bool countsTutorials = false;
+    int rivalCopies = 0;
+    bool ownRival = false;
   };
-  static const QuestReward* FindQuestReward(const std::string& questID);  // none for a quest paying no coins
+  static const QuestReward* FindQuestReward(const std::string& questID);  // none for a quest the game lacks
   // The coins of a month's rank: the player's share of the leaderboard below it, in bands from
   // 1000 at the top 5% down to 100; 0 without a position.
   static int MonthlyRankReward(int64_t position, int64_t entryCount);
@@ -45,6 +48,7 @@ struct Economy {
   // The chest tier of a match of a kind with a result word ("Won", "WonByForfeit", "Lost",
   // "Tied", ...): 0 low, 1 medium, 2 high, -1 for no chest.
   static int GameRewardTier(int gameType, const std::string& result);
+  static constexpr int kRareRivalRarity = 4;        // the rivals quests pay copies of
   static const std::vector<int> kXPPerRivalLevel;   // 2, 3, 3
   static int MaxRivalXP();                          // 8
   static int UnlockedSlots(int xp);                 // card slots a rival's experience has unlocked

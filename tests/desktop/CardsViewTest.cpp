@@ -117,6 +117,20 @@ TEST_F(CardsViewTest, PictureOfTheCollection) {
     EXPECT_TRUE(Drawn(card->titleText.Get())) << card->cardID;
     EXPECT_TRUE(Drawn(card->bgImage.Get())) << card->cardID;
   }
+  // The ability text keeps clear of the column of costs, also on the generators.
+  for (const char* type : {Card::TYPE_INFANTRY, Card::TYPE_GENERATOR}) {
+    Click(Tab(type));
+    Frames(5);
+    if (type == std::string(Card::TYPE_GENERATOR)) Shot("cards-generators.png");
+    for (Card* card : Grid()) {
+      Vec2 text[4], cost[4];
+      card->specialText->gameObject().GetWorldCorners(text);
+      for (const Ref<Stat>& stat : card->currentCostStats) {
+        stat->gameObject().GetWorldCorners(cost);
+        EXPECT_LE(cost[2].x, text[0].x + 1) << card->cardID;
+      }
+    }
+  }
 }
 
 TEST_F(CardsViewTest, TheWheelScrollsTheGridDownToItsLastRow) {

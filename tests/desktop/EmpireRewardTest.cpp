@@ -67,18 +67,20 @@ TEST_F(EmpireRewardTest, AClaimedQuestPaysItsCoinsAndCelebrates) {
     EXPECT_FALSE(held.questID == quest.id() && held.progress >= quest.count());  // claimed, not held
 }
 
-TEST_F(EmpireRewardTest, RivalCardsForARivalAtTheTopAreRefusedWithoutCelebration) {
+TEST_F(EmpireRewardTest, RivalCardsForARivalAtTheTopComeAsScience) {
   User::RivalData& rival = menu().user.GetRivalData("nairi");
   rival.xp = MetagameManager::maxRivalXP();
-  CompleteQuestPaying(false);
+  const Quest& quest = CompleteQuestPaying(false);
+  const int science = menu().user.science;
   Click("Empire");
   QuestCard& card = FirstCard();
   auto* reward = card.gameObject().GetComponentInChildren<ClaimableRewardUI>();
   EXPECT_TRUE(reward->rivalCard1->gameObject().activeSelf());
   Click(&card.claimButton->gameObject());
   Frames(3);
-  // The science such copies would give is not granted in this edition: nothing to celebrate.
-  EXPECT_EQ(Celebrations(card), 0);
+  // Each copy the rival cannot take is a rare rival's science, booked in the local save.
+  EXPECT_EQ(menu().user.science, science + 25 * quest.rewardValue());
+  EXPECT_EQ(Celebrations(card), 1);
   EXPECT_EQ(menu().user.GetRivalData("nairi").xp, MetagameManager::maxRivalXP());
   EXPECT_EQ(TopDialog(), nullptr);
 }
@@ -192,6 +194,30 @@ TEST_F(EmpireServerTest, ThePreviousMonthIsClaimedOnceAndPaysWhatTheServerGrants
   stats.HandleClaimReward();  // spent for the month
   Frames(3);
   EXPECT_EQ(TopDialog(), nullptr);
+}
+
+// A quest paying a rival's copies is claimed online: the server books the copies with the claim,
+// the profile shows what it answered and the unlocked rival is celebrated.
+TEST_F(EmpireServerTest, AQuestPayingRivalCopiesIsGrantedByTheServer) {
+  DismissPopUps();
+  WaitFor([this] { return TopDialog() == nullptr && !OpenQuestsDialog(); });
+  DismissPopUps();
+  ASSERT_EQ(menu().user.GetRivalXP("nairi"), 0);
+  const Quest& quest = CompleteQuestPaying(false);
+  std::optional<bool> saved;
+  GameSparksManager::instance->SetCurrentQuests(menu().user.currentQuests, std::nullopt, std::nullopt, std::nullopt,
+                                                [&saved](bool success) { saved = success; });
+  WaitFor([&saved] { return saved.has_value(); });
+  ASSERT_TRUE(saved.value_or(false));
+  Click("Empire");
+  QuestCard& card = FirstCard();
+  ASSERT_TRUE(card.claimButton->gameObject().activeInHierarchy());
+  Click(&card.claimButton->gameObject());
+  WaitFor([this] { return TopTitle() == "Nairi is unlocked!"; });
+  EXPECT_EQ(TopTitle(), "Nairi is unlocked!");  // two copies complete the first level
+  EXPECT_EQ(menu().user.GetRivalXP("nairi"), quest.rewardValue());
+  EXPECT_EQ(Celebrations(card), 1);
+  for (const User::QuestData& held : menu().user.currentQuests) EXPECT_NE(held.questID, quest.id());
 }
 
 TEST_F(EmpireServerTest, AClaimStartedAfterGoingOfflineEndsItsSavingDialog) {

@@ -223,6 +223,22 @@ TEST_F(LoadoutViewTest, TheEditButtonLeadsToTheRivalsView) {
   EXPECT_FALSE(shell->inMatch());
 }
 
+// Escape closes the loadout as its cancel button does, and first a dialog opened over it.
+TEST_F(LoadoutViewTest, EscapeClosesTheLoadoutAndWhatIsOpenOverIt) {
+  OpenVsComputer();
+  ASSERT_TRUE(Shown());
+  Click(loadout()->editButton.Get());
+  ASSERT_EQ(TopTitle(), "Guaranteed Cards");
+  Key(SDLK_ESCAPE);
+  EXPECT_EQ(TopDialog(), nullptr);
+  EXPECT_TRUE(Shown());
+  Key(SDLK_ESCAPE);
+  EXPECT_FALSE(Shown());
+  EXPECT_FALSE(menu().settingsDialogShown());
+  EXPECT_TRUE(MainViewShown());
+  EXPECT_FALSE(shell->inMatch());
+}
+
 TEST_F(LoadoutViewTest, ThePromotionIsDrawnOnlyForSeasonedPlayersAboutOneShowInFour) {
   OpenVsComputer();
   struct Case {

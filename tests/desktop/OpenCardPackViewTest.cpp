@@ -204,7 +204,7 @@ TEST_F(OpenCardPackViewTest, CopiesBeyondFullExperienceComeAsScienceThatFliesInt
   user().science = 10;
   Click("CardPacks");
   view().CheatRivalPack();
-  const int gain = MetagameManager::scienceGainPerRarity[static_cast<size_t>(GameData::instance->GetRarityOfRivalID("lorenzo"))];
+  const int gain = MetagameManager::ScienceGain(GameData::instance->GetRarityOfRivalID("lorenzo"));
   EXPECT_EQ(user().GetRivalXP("lorenzo"), MetagameManager::maxRivalXP());
   EXPECT_EQ(user().science, 10 + 2 * gain);
   EXPECT_EQ(view().totalScienceStat->amount(), 10);

@@ -5,6 +5,9 @@
 
 #include "ShellTestSupport.h"
 #include "metagame/LocalStorageManager.h"
+#include "platform/runtime/Log.h"
+#include "scene/MenuScene.h"
+#include "scripted/TutorialDialog.h"
 #include "presentation/FocusArrow.h"
 #include "scene/MarketingTemplates.h"
 #include "shell/ZimbrelPromo.h"
@@ -95,6 +98,35 @@ TEST_F(PopupChainTest, TheWelcomesRulebookOpensTheRulesAndClosingThemGoesOnWithT
   DialogManager::instance->ToggleReferenceSheet();  // closed: the welcome comes back, nothing was skipped
   EXPECT_EQ(TopTitle(), "Welcome to Korvath!");
   EXPECT_FALSE(menu().user.HasFlag(User::USERFLAG_NO_SHOW_NEW_USER_SCREEN));
+}
+
+// The tutorial menu opened from the welcome: closing it goes on with the chain past the welcome,
+// and its video button opens the tutorial video as a logged link.
+TEST_F(PopupChainTest, TheTutorialMenuFromTheWelcomeGoesOnWithTheChainAndOpensTheVideo) {
+  Close();
+  for (const auto& entry : std::filesystem::directory_iterator(saves.path())) std::filesystem::remove_all(entry.path());
+  Open("", false);
+  ASSERT_EQ(TopTitle(), "Welcome to Korvath!");
+  Press("Tutorial");
+  DialogManager& dialogs = *DialogManager::instance;
+  ASSERT_TRUE(dialogs.IsTutorialDialogShowing());
+  Click(dialogs._tutorialDialog->closeButton.Get());
+  EXPECT_FALSE(dialogs.IsTutorialDialogShowing());
+  EXPECT_TRUE(menu().user.HasFlag(User::USERFLAG_NO_SHOW_NEW_USER_SCREEN));
+  EXPECT_EQ(TopText(), "You can always access the tutorials and rulebook from the Learn button on the Main Menu.");
+  DismissPopUps();
+
+  std::vector<std::string> logged;
+  int listener = Log::AddCallback([&logged](LogLevel, const std::string& line, const std::string&) { logged.push_back(line); });
+  CatchPages();
+  Click(MenuScene::LEARN);
+  ASSERT_TRUE(dialogs.IsTutorialDialogShowing());
+  Click(dialogs._tutorialDialog->videoTutorialButton.Get());
+  Log::RemoveCallback(listener);
+  EXPECT_FALSE(dialogs.IsTutorialDialogShowing());
+  EXPECT_EQ(pages, std::vector<std::string>{menu().webAddresses.tutorialVideo});
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "LogUserMetric NewUserButton Video 1"), logged.end());
+  EXPECT_EQ(TopDialog(), nullptr);  // the pass after it has nothing to show
 }
 
 TEST_F(PopupChainTest, AReturningPlayerSeesOnePromotionForThirtyGamesAndTheRatingPromptOnALaterPass) {

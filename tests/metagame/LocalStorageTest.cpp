@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "metagame/QuestManager.h"
 #include "scripted/CampaignManager.h"
 #include "services/Amplitude.h"
 #include "tests/metagame/ProfileScene.h"
@@ -211,8 +212,8 @@ TEST_F(LocalStorageTest, OfflineTwins) {
   EXPECT_EQ(scene.ReadSave().unlockedCards, std::vector<std::string>{"c7"});
 }
 
-// Offline a campaign claim books its reward with it: once, for a beaten level, and rival copies
-// only up to the rival's maximum.
+// Offline a campaign claim books its reward with it, as the server does: once, for a beaten level,
+// rival copies up to the rival's maximum and the copy beyond it as science.
 TEST_F(LocalStorageTest, ACampaignClaimOfflineGrantsItsRewardOnce) {
   scene.rt.CreateObject("Campaigns")->AddComponent<CampaignManager>();
   LocalUserData d;
@@ -220,14 +221,50 @@ TEST_F(LocalStorageTest, ACampaignClaimOfflineGrantsItsRewardOnce) {
   d.unlockedRivals = {User::RivalData("lorenzo")};
   d.unlockedRivals[0].xp = 7;
   LoadedWithMarker(d);
-  EXPECT_FALSE(storage.ClaimCampaignReward("newtricks", 1));  // not beaten yet
+  User::GrantedReward granted;
+  EXPECT_FALSE(storage.ClaimCampaignReward("newtricks", 1, granted));  // not beaten yet
   EXPECT_FALSE(Rewritten());
-  EXPECT_TRUE(storage.ClaimCampaignReward("newtricks", 0));
+  EXPECT_TRUE(storage.ClaimCampaignReward("newtricks", 0, granted));
   EXPECT_EQ(user.GetRivalXP("lorenzo"), 8);
-  EXPECT_FALSE(storage.ClaimCampaignReward("newtricks", 0));
+  EXPECT_EQ(granted.rivalID, "lorenzo");
+  EXPECT_EQ(granted.addedXP, 1);
+  EXPECT_EQ(granted.science, 25);  // one copy of a rare rival past the top
+  EXPECT_EQ(user.science, 25);
+  EXPECT_FALSE(storage.ClaimCampaignReward("newtricks", 0, granted));
   EXPECT_EQ(user.GetRivalXP("lorenzo"), 8);
   LocalUserData saved = scene.ReadSave();
   EXPECT_EQ(saved.ownedCampaigns.at(0).levelClaimed, 0);
+}
+
+// Offline a claimed quest pays from the quest table: its coins, or its copies of the reward rival
+// the held quest names, capped at the rival's top with the rest as science.
+TEST_F(LocalStorageTest, AQuestClaimOfflinePaysTheQuestsReward) {
+  scene.rt.CreateObject("Quests")->AddComponent<QuestManager>();
+  LocalUserData d;
+  d.coins = 10;
+  d.unlockedRivals = {User::RivalData("nairi")};
+  d.unlockedRivals[0].xp = 7;
+  LoadedWithMarker(d);
+  User::QuestData coins;
+  coins.questID = "iWin1Normal";
+  User::QuestData copies;
+  copies.questID = "iWin2Ziana";  // two copies of the reward rival
+  copies.rewardRivalID = "nairi";
+  User::QuestData unknown;
+  unknown.questID = "noSuchQuest";
+  User::GrantedReward granted;
+  EXPECT_FALSE(storage.ClaimQuestReward(unknown, granted));
+  EXPECT_FALSE(Rewritten());
+  ASSERT_TRUE(storage.ClaimQuestReward(coins, granted));
+  EXPECT_EQ(granted.coins, 100);
+  EXPECT_EQ(user.coins(), 110);
+  ASSERT_TRUE(storage.ClaimQuestReward(copies, granted));
+  EXPECT_EQ(granted.coins, 0);
+  EXPECT_EQ(granted.addedXP, 1);
+  EXPECT_EQ(granted.science, 25);
+  LocalUserData saved = scene.ReadSave();
+  EXPECT_EQ(saved.coins, 110);
+  EXPECT_EQ(saved.unlockedRivals.at(0).xp, 8);
 }
 
 TEST_F(LocalStorageTest, PrintSavedCoinsReadsTheFile) {

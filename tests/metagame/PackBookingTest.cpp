@@ -11,7 +11,7 @@ using namespace korvath::profiletest;
 
 namespace {
 
-int Gain(RarityEnum rarity) { return MetagameManager::scienceGainPerRarity[static_cast<size_t>(rarity)]; }
+int Gain(RarityEnum rarity) { return MetagameManager::ScienceGain(rarity); }
 
 TEST(PackBookingTest, ExperienceBeyondTheFullRivalAndRecycledCardsBecomeScience) {
   ProfileScene scene;

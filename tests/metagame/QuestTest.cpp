@@ -148,11 +148,11 @@ class RewardWidget : public Component, public IClaimableReward {
   void ShowRivalCardReward(const std::string& rivalID, int count) override { shown = std::to_string(count) + " " + rivalID; }
   void ShowCardReward(const std::string& cardID) override { shown = cardID; }
   void PlayCelebrationEffects() override {}
-  void GrantCurrentReward(Ref<Dialog> saving, const std::string&, const std::string&, const std::string&,
-                          const std::string&, const std::string&, const std::string&, std::function<void()> then) override {
+  void GrantCurrentReward(Ref<Dialog> saving, Claim, const std::string&, const std::string&,
+                          std::function<void(bool)> then) override {
     ++granted;
     if (saving) saving->Close();
-    then();
+    then(true);
   }
 };
 

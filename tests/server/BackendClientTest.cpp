@@ -107,10 +107,11 @@ TEST_F(BackendClientTest, RewardsAreBookedByTheServerAndReachTheProfile) {
   quests.reset();
   gs->SetCurrentQuests({}, std::string("iWin1Normal"), std::nullopt, std::nullopt, [&](bool success) { quests = success; });
   ASSERT_TRUE(RunUntil([&] { return quests.has_value(); }));
-  gs->ClaimQuestReward("iWin1Normal", 100, record);
+  gs->ClaimQuestReward(won, [&](bool success, const User::GrantedReward& granted) { record(success, granted.coins); });
   ASSERT_TRUE(RunUntil([&] { return rewards.size() == 2; }));
   EXPECT_EQ(rewards.back(), std::make_pair(true, 100));
   EXPECT_EQ(user.coins(), 150);
+  EXPECT_TRUE(scene.Logged("LogUserMetric AddCoins Quest 100"));
 
   // No ranked month before: the claim is spent and pays nothing.
   gs->ClaimMonthlyStatsReward(0, record);

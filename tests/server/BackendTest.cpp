@@ -71,7 +71,8 @@ TEST_P(BackendTest, PricesAndGrantsAreTheServers) {
       {"AddCoins", {{"coins", 250}}, "Not allowed (code 5)"},
       {"ClaimTutorialReward", {{"tutorialID", "made-up"}}, "Unknown tutorial (code 7)"},
       {"ClaimQuestReward", {{"questID", "complete8AnyMode"}}, "No completed quest to claim (code 5)"},
-      {"ClaimQuestReward", {{"questID", "iWin2Ziana"}}, "Unknown quest (code 7)"},
+      {"ClaimQuestReward", {{"questID", "iWin2Ziana"}}, "No completed quest to claim (code 5)"},
+      {"ClaimQuestReward", {{"questID", "noSuchQuest"}}, "Unknown quest (code 7)"},
       {"OpenCardPack", {{"data", {{"cardIDs", {"moat"}}}}}, "No card pack to open (code 3)"},
       {"CraftCard", {{"science", 0}, {"cardID", "moat"}}, "Wrong price (code 7)"},
       {"CraftCard", {{"science", 30}, {"cardID", "nosuchcard"}}, "Unknown card (code 7)"},
@@ -267,6 +268,46 @@ TEST_P(BackendTest, QuestCoinsArePaidOnceForAQuestThatLeftTheListComplete) {
   ASSERT_EQ(quests(json::array()).status, 200);
   EXPECT_EQ(claim("iTutorials").data()["coinsGranted"], 50);
   EXPECT_EQ(Account(token)["currency1"], 450);
+}
+
+// A quest paying rival copies pays them with the claim, for the rare rival its stored record
+// names (the quest's own rival for a mastery quest), up to the rival's maximum experience and the
+// rest as science; a record naming another kind of rival pays nothing.
+TEST_P(BackendTest, AQuestsRivalCopiesArePaidWithItsClaim) {
+  ASSERT_EQ(AdminCreate("root", "rootpass1"), 0);
+  std::string token = Login("root", "rootpass1");
+  ASSERT_EQ(Event(token, "AddScience", {{"science", 700}}).status, 200);
+  json nairi = {{"rivalID", "nairi"}, {"xp", 7}, {"pinnedCards", json::array()}};
+  ASSERT_EQ(Event(token, "SetRivalData", {{"rivalID", "nairi"}, {"data", nairi}, {"scienceCost", 700}}).status, 200);
+  auto quests = [&](json list) { return Event(token, "SetCurrentQuests", {{"currentQuests", {{"quests", list}}}}); };
+  auto quest = [](const char* id, int progress, const char* rival, const char* rewardRival) {
+    return json{{"questID", id}, {"progress", progress}, {"rivalID", rival}, {"rewardRivalID", rewardRival}};
+  };
+  auto claim = [&](const char* id) { return Event(token, "ClaimQuestReward", {{"questID", id}}); };
+  auto xp = [](const Answer& answer, const char* rivalID) {
+    for (const json& rival : answer.data()["unlockedRivals"])
+      if (rival["rivalID"] == rivalID) return rival["xp"].get<int>();
+    return -1;
+  };
+  ASSERT_EQ(quests({quest("iWin2Ziana", 2, "", "nairi"), quest("win4AsRival", 6, "ziana", "soraya"),
+                    quest("iWin2Stone", 2, "", "soraya")}).status, 200);
+  ASSERT_EQ(quests(json::array()).status, 200);
+
+  Answer copies = claim("iWin2Ziana");
+  ASSERT_EQ(copies.status, 200) << copies.body;
+  EXPECT_EQ(copies.data()["granted"], json({{"rivalID", "nairi"}, {"addedXP", 1}, {"excessXP", 1}, {"science", 25}}));
+  EXPECT_EQ(copies.data()["science"], 25);
+  EXPECT_EQ(copies.data()["coins"], 0);
+  EXPECT_EQ(xp(copies, "nairi"), 8);
+  EXPECT_EQ(claim("iWin2Ziana").error(), "No completed quest to claim (code 5)");
+
+  Answer own = claim("win4AsRival");  // the quest's own rival, whatever else the record names
+  ASSERT_EQ(own.status, 200) << own.body;
+  EXPECT_EQ(own.data()["granted"]["rivalID"], "ziana");
+  EXPECT_EQ(xp(own, "ziana"), 1);
+  EXPECT_EQ(xp(own, "soraya"), -1);
+  EXPECT_EQ(claim("iWin2Stone").error(), "No completed quest to claim (code 5)");  // not a rare rival
+  EXPECT_EQ(Account(token)["scriptData"]["science"], 25);
 }
 
 // The claim pays the previous month's rank on the stored leaderboard, the amount the game's rank
@@ -465,21 +506,21 @@ TEST(BackendRewardTables, PayWhatTheGameShows) {
   presentationtest::PresentationScene scene;
   SceneObject* managers = scene.rt.CreateObject("Managers");
   const QuestManager& questManager = *managers->AddComponent<QuestManager>();
-  int coinQuests = 0;
+  int coinQuests = 0, rivalQuests = 0;
   for (const Quest& quest : questManager.allQuests) {
     const server::Economy::QuestReward* reward = server::Economy::FindQuestReward(quest.id());
-    if (quest.rewardType() != Quest::RewardType::Coins) {
-      EXPECT_EQ(reward, nullptr) << quest.id();
-      continue;
-    }
-    ++coinQuests;
     ASSERT_NE(reward, nullptr) << quest.id();
-    EXPECT_EQ(reward->coins, quest.rewardValue()) << quest.id();
+    const bool coins = quest.rewardType() == Quest::RewardType::Coins;
+    (coins ? coinQuests : rivalQuests) += 1;
+    EXPECT_EQ(reward->coins, coins ? quest.rewardValue() : 0) << quest.id();
+    EXPECT_EQ(reward->rivalCopies, coins ? 0 : quest.rewardValue()) << quest.id();
+    EXPECT_EQ(reward->ownRival, quest.rewardType() == Quest::RewardType::RivalCardsSame) << quest.id();
     EXPECT_EQ(reward->goal, quest.count()) << quest.id();
     EXPECT_EQ(reward->intro, quest.questLine() == Quest::QuestLine::Intro) << quest.id();
     EXPECT_EQ(reward->countsTutorials, quest.questType() == Quest::QuestType::Tutorials) << quest.id();
   }
   EXPECT_GT(coinQuests, 0);
+  EXPECT_GT(rivalQuests, 0);
 
   std::vector<std::string> ids;
   for (const auto& tutorial : managers->AddComponent<TutorialManager>()->orderedTutorials) ids.push_back(tutorial->id);
