@@ -173,10 +173,10 @@ int RunStatus(const CommandLine& line, const Settings& settings, const DesktopRu
   return desktop(request, settings);
 }
 
-// The match a command plays, beside its tables. It lives as long as the process, which ends with
-// the command: freeing the whole scene at exit would only cost time. The pointer keeps it
-// reachable, so it counts as no leak.
-HeadlessMatch& CommandMatch(MatchTables tables) {
+// An offline match a command plays, beside its tables. It holds no connection and runs no worker,
+// so it may live as long as the process, which ends with the command: freeing the whole scene at
+// exit would only cost time. The pointer keeps it reachable, so it counts as no leak.
+HeadlessMatch& OfflineMatch(MatchTables tables) {
   struct Kept {
     MatchTables tables;
     HeadlessMatch match{tables};
@@ -235,7 +235,8 @@ int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRun
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
   if (!tables) return CommandError(error + settings.DataDirNote());
   PhotonNetworkManager::roomNameKey = settings.roomNameKey;
-  HeadlessMatch& match = CommandMatch(std::move(*tables));
+  std::optional<HeadlessMatch> onlineMatch;  // its connection and worker end with the command
+  HeadlessMatch& match = server ? onlineMatch.emplace(*tables) : OfflineMatch(std::move(*tables));
   bool ended = level    ? match.PlayLevel(levelID, seed, seats[0])
                : server ? match.PlayOnline(*server, seed, password, RunUserID(), seats[0])
                         : match.Play(*seed, seats, {line.Get("--rival0"), line.Get("--rival1")});
@@ -290,7 +291,7 @@ int RunReplay(const CommandLine& line, const Settings& settings, const DesktopRu
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
   if (!tables) return CommandError(error + settings.DataDirNote());
-  HeadlessMatch& match = CommandMatch(std::move(*tables));
+  HeadlessMatch& match = OfflineMatch(std::move(*tables));
   bool ended = match.Replay(text);
   if (match.recordRefused()) return BadUsage("the record " + line.positional() + " is refused: " + match.error());
   return Report(line, match, ended);
