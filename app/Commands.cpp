@@ -173,6 +173,19 @@ int RunStatus(const CommandLine& line, const Settings& settings, const DesktopRu
   return desktop(request, settings);
 }
 
+// An offline match a command plays, beside its tables. It holds no connection and runs no worker,
+// so it may live as long as the process, which ends with the command: freeing the whole scene at
+// exit would only cost time. The pointer keeps it reachable, so it counts as no leak.
+HeadlessMatch& OfflineMatch(MatchTables tables) {
+  struct Kept {
+    MatchTables tables;
+    HeadlessMatch match{tables};
+  };
+  static Kept* kept = nullptr;
+  kept = new Kept{std::move(tables)};
+  return kept->match;
+}
+
 // Prints the summary of a match that ran to its end; a stalled or failed match is an error. The
 // seats are named when the line chose them.
 int Report(const CommandLine& line, const HeadlessMatch& match, bool ended) {
@@ -222,7 +235,8 @@ int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRun
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
   if (!tables) return CommandError(error + settings.DataDirNote());
   PhotonNetworkManager::roomNameKey = settings.roomNameKey;
-  HeadlessMatch match(*tables);
+  std::optional<HeadlessMatch> onlineMatch;  // its connection and worker end with the command
+  HeadlessMatch& match = server ? onlineMatch.emplace(*tables) : OfflineMatch(std::move(*tables));
   bool ended = level    ? match.PlayLevel(levelID, seed, seats[0])
                : server ? match.PlayOnline(*server, seed, password, RunUserID(), seats[0])
                         : match.Play(*seed, seats, {line.Get("--rival0"), line.Get("--rival1")});
@@ -277,7 +291,7 @@ int RunReplay(const CommandLine& line, const Settings& settings, const DesktopRu
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
   if (!tables) return CommandError(error + settings.DataDirNote());
-  HeadlessMatch match(*tables);
+  HeadlessMatch& match = OfflineMatch(std::move(*tables));
   bool ended = match.Replay(text);
   if (match.recordRefused()) return BadUsage("the record " + line.positional() + " is refused: " + match.error());
   return Report(line, match, ended);

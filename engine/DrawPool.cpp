@@ -309,8 +309,28 @@ void DrawPool::RemoveAllCosts() {
   }
 }
 
+void DrawPool::RemoveStrayCosts() {
+  for (Direction direction : kCardOrder) {
+    SceneObject* grid = GetCostsGrid(direction);
+    if (!grid) continue;
+    Card* owner = GetCardByDirection(direction);
+    bool ownerKeeps = owner && owner->currentCostsGrid.Get() == grid && owner->CostStatsIntact();
+    auto kept = [owner, ownerKeeps](const Stat* stat) {
+      return ownerKeeps && std::any_of(owner->currentCostStats.begin(), owner->currentCostStats.end(),
+                                       [stat](const Ref<Stat>& shown) { return shown.Get() == stat; });
+    };
+    for (SceneObject* child : grid->Children())
+      if (Stat* stat = child->GetComponent<Stat>(); stat && !kept(stat)) stat->Release();
+  }
+  for (Card* card : Cards())
+    if (card->currentCostsGrid.Get() != GetCostsGrid(GetDirectionOfCard(card)) || !card->CostStatsIntact()) {
+      card->currentCostsGrid.Reset();
+      card->currentCostStats.clear();
+    }
+}
+
 void DrawPool::RefreshUI() {
-  RemoveAllCosts();
+  RemoveStrayCosts();
   for (Card* card : Cards()) card->RefreshUI(nullptr);
 }
 

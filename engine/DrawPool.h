@@ -73,6 +73,9 @@ class DrawPool : public Component {
 
   // Display.
   void RemoveAllCosts();
+  // Releases the cost icons in the grids that are not the intact icons of the card in that
+  // slot: a card that stays where it was keeps its icons.
+  void RemoveStrayCosts();
   void RefreshUI();
   void RefreshCardAbilityVisibility();
 

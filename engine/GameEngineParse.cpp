@@ -78,6 +78,7 @@ T ParseNumber(std::string_view data, const char* what) {
 
 std::vector<std::string> GameEngine::ParseLine(std::string_view input, bool includeEmpty) {
   std::vector<std::string> fields;
+  if (!input.empty()) fields.reserve(static_cast<size_t>(std::count(input.begin(), input.end(), ',')) + 1);
   size_t pos = 0;
   bool emptyAtPos = false;  // the previous match was empty and ended at pos
   while (true) {

@@ -138,8 +138,9 @@ void IconInText::CreateIcon(char letter, const std::string& argument) {
 }
 
 void IconInText::PlaceStats() {
+  if (placing_.IsRunning()) return;  // the placing due next frame serves this call too
   auto attemptsLeft = std::make_shared<int>(PLACING_ATTEMPTS);
-  NextFrame([this, attemptsLeft] { CheckLineSpacing(attemptsLeft); });
+  placing_ = NextFrame([this, attemptsLeft] { CheckLineSpacing(attemptsLeft); });
 }
 
 void IconInText::CheckLineSpacing(std::shared_ptr<int> attemptsLeft) {

@@ -58,6 +58,8 @@ class IconInText : public Component {
   void CheckLayout(std::shared_ptr<int> attemptsLeft);
   void PlaceIcons();
   std::vector<Ref<Component>> EmbeddablesUnderLabel() const;
+
+  Continuation placing_;  // the placing PlaceStats scheduled, until it has run
 };
 
 }  // namespace korvath

@@ -80,6 +80,22 @@ TEST_F(CardDisplayTest, UndraftablePoolCardIsHiddenWithoutCostIcons) {
   EXPECT_EQ(card->currentCostStats.size(), 1u);
 }
 
+TEST_F(CardDisplayTest, APoolRefreshKeepsTheIconsOfACardThatStaysAndMovesTheOthers) {
+  Card* stays = scene.DealToPool("smith", Direction::LEFT);
+  Card* moves = scene.DealToPool("smith", Direction::UP);
+  ASSERT_EQ(stays->currentCostStats.size(), 1u);
+  Stat* kept = stays->currentCostStats[0].Get();
+  moves->gameObject().SetParent(scene.pool->GetSlot(Direction::RIGHT), false);
+  scene.pool->RefreshUI();
+  ASSERT_EQ(stays->currentCostStats.size(), 1u);
+  EXPECT_EQ(stays->currentCostStats[0].Get(), kept);  // not drawn again
+  ASSERT_EQ(moves->currentCostStats.size(), 1u);
+  EXPECT_EQ(moves->currentCostStats[0]->gameObject().parent(), scene.pool->GetCostsGrid(Direction::RIGHT));
+  EXPECT_EQ(scene.pool->GetCostsGrid(Direction::LEFT)->ChildCount(), 1);
+  EXPECT_EQ(scene.pool->GetCostsGrid(Direction::UP)->ChildCount(), 0);  // the icon left behind is released
+  EXPECT_EQ(scene.pool->GetCostsGrid(Direction::RIGHT)->ChildCount(), 1);
+}
+
 TEST_F(CardDisplayTest, CostIconFramesTellWhoProducesTheResource) {
   struct Case {
     bool discounted;

@@ -126,6 +126,29 @@ TEST_F(IconInTextTest, IconsSitOnTheirPlaceholdersOnceLaidOut) {
   EXPECT_LT(stats[0]->gameObject().localPosition().x, stats[1]->gameObject().localPosition().x);
 }
 
+// Inits within one frame are placed once, by the text of the last; a later Init places again.
+TEST_F(IconInTextTest, IconsFollowTheTextOfTheLastInit) {
+  IconInText* icons = scene.MakeLabel("Gain .g2.");
+  const Text& text = *icons->GetComponent<Text>();
+  auto placeholderX = [&text] {
+    size_t at = text.text.find(IconInText::_replaceToken) + IconInText::_oIndex;
+    const TextGlyph& o = text.glyphs()[at];
+    return (o.corners[0].x + o.corners[2].x) / 2;
+  };
+  icons->Init(nullptr, nullptr, false);
+  icons->GetComponent<Text>()->text = "Then gain a lot more .g2.";
+  icons->Init(nullptr, nullptr, true);
+  scene.host.RunFrames(2);
+  ASSERT_EQ(Stats(icons).size(), 1u);
+  EXPECT_FLOAT_EQ(Stats(icons)[0]->gameObject().localPosition().x, placeholderX());
+
+  icons->GetComponent<Text>()->text = ".g2. first";
+  icons->Init(nullptr, nullptr, true);
+  scene.host.RunFrames(2);
+  ASSERT_EQ(Stats(icons).size(), 1u);
+  EXPECT_FLOAT_EQ(Stats(icons)[0]->gameObject().localPosition().x, placeholderX());
+}
+
 TEST_F(IconInTextTest, ACardKeepsItsConvertedTextAndOnlyPlacesAgain) {
   Card* card = scene.MakeCard(scene.menuCanvas, {});
   card->cardName = "Granary";
