@@ -18,9 +18,9 @@ struct TextAsset {
   std::string text;
 };
 
-// Loads one data asset from a versioned bundle (a local path, file:// or http:// address) through
-// the host's bundle cache and hands it to a callback. The bundle must have the expected SHA-256;
-// bundles hold data only. The fetch runs off the main thread while the host looks each frame.
+// Loads one data asset from a versioned bundle (a local path, file://, http:// or https:// address)
+// through the host's bundle cache and hands it to a callback. The bundle must have the expected
+// SHA-256; bundles hold data only. The fetch runs off the main thread while the host looks each frame.
 // Nothing in the game calls it yet.
 class AssetLoader {
  public:

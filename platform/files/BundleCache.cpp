@@ -27,16 +27,16 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 constexpr double kDownloadSeconds = 30;
 constexpr size_t kBundleLimit = 64 << 20;
 
-// "HOST", "PORT" (80 when none is given) and "/PATH" of "http://HOST[:PORT]/PATH".
-bool SplitWebAddress(const std::string& url, std::string& host, std::string& port, std::string& target) {
-  std::string rest = url.substr(std::strlen("http://"));
+// "HOST", "PORT" (80, or 443 for https, when none is given) and "/PATH" of "http[s]://HOST[:PORT]/PATH".
+bool SplitWebAddress(const std::string& url, bool tls, std::string& host, std::string& port, std::string& target) {
+  std::string rest = url.substr(std::strlen(tls ? "https://" : "http://"));
   size_t slash = rest.find('/');
   if (slash == std::string::npos || slash == 0) return false;
   target = rest.substr(slash);
   std::string authority = rest.substr(0, slash);
   size_t colon = authority.rfind(':');
   host = authority.substr(0, colon);
-  port = colon == std::string::npos ? "80" : authority.substr(colon + 1);
+  port = colon == std::string::npos ? (tls ? "443" : "80") : authority.substr(colon + 1);
   return !host.empty() && !port.empty() && port.find_first_not_of("0123456789") == std::string::npos &&
          target.size() > 1;
 }
@@ -48,14 +48,11 @@ void BundleCache::SetCurrent(BundleCache* cache) { current = cache; }
 
 BundleCache::Result BundleCache::Fetch(const std::string& url, int version, const std::string& expectedSha256) const {
   Result result;
-  if (StartsWith(url, "https://")) {
-    result.error = "https downloads are not available in this build (no TLS): " + url;
-    return result;
-  }
-  const bool web = StartsWith(url, "http://");
+  const bool tls = StartsWith(url, "https://");
+  const bool web = tls || StartsWith(url, "http://");
   std::string host, port, target;
-  if (web && !SplitWebAddress(url, host, port, target)) {
-    result.error = "not an address http://HOST[:PORT]/PATH: " + url;
+  if (web && !SplitWebAddress(url, tls, host, port, target)) {
+    result.error = std::string("not an address ") + (tls ? "https" : "http") + "://HOST[:PORT]/PATH: " + url;
     return result;
   }
   std::filesystem::path source = web                       ? std::filesystem::path(target)
@@ -72,7 +69,8 @@ BundleCache::Result BundleCache::Fetch(const std::string& url, int version, cons
   }
   std::optional<std::string> bytes;
   if (web) {
-    HttpResult answer = HttpGet(host, port, target, kDownloadSeconds, kBundleLimit);
+    HttpResult answer = tls ? HttpsGet(host, port, target, kDownloadSeconds, kBundleLimit, trustedCaFile_)
+                            : HttpGet(host, port, target, kDownloadSeconds, kBundleLimit);
     if (!answer.reached || answer.status != 200) {
       result.error = "cannot download " + url + ": " +
                      (answer.reached ? "status " + std::to_string(answer.status) : answer.failure);

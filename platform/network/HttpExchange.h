@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 namespace korvath {
@@ -22,5 +23,12 @@ HttpResult HttpPost(const std::string& host, const std::string& port, const std:
 // One GET of target at HOST:PORT, the same way.
 HttpResult HttpGet(const std::string& host, const std::string& port, const std::string& target, double timeoutSeconds,
                    size_t bodyLimit = 8 << 20);
+
+// One GET over TLS, the same way. The server's certificate must chain to a trusted authority and
+// name host (a name or an IP address); one that does not is refused before the request is sent.
+// Trusted are the system's authorities, or only those in the PEM file trustedCaFile when given.
+HttpResult HttpsGet(const std::string& host, const std::string& port, const std::string& target,
+                    double timeoutSeconds, size_t bodyLimit = 8 << 20,
+                    const std::filesystem::path& trustedCaFile = {});
 
 }  // namespace korvath
