@@ -31,7 +31,9 @@ HttpResult Exchange(boost::asio::io_context& io, Stream& stream, const std::stri
                     http::request<http::string_body>& request, double timeoutSeconds, size_t bodyLimit) {
   beast::tcp_stream& tcp = beast::get_lowest_layer(stream);
   boost::asio::ip::tcp::resolver resolver(io);
-  request.set(http::field::host, host);
+  // The port is named unless it is the scheme's own.
+  const char* schemePort = std::is_same_v<Stream, TlsStream> ? "443" : "80";
+  request.set(http::field::host, port == schemePort ? host : host + ":" + port);
   request.prepare_payload();
   beast::flat_buffer buffer;
   http::response_parser<http::string_body> parser;

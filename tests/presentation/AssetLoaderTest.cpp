@@ -161,7 +161,9 @@ class OneFileServer {
     http::async_read(*stream, *buffer, *request, [this, stream, buffer, request](beast::error_code ec, size_t) {
       if (ec) return;
       ++requests_;
-      bool found = request->target() == path_;
+      // The address names its port, so the host header must too.
+      std::string host = "127.0.0.1:" + std::to_string(acceptor_.local_endpoint().port());
+      bool found = request->target() == path_ && (*request)[http::field::host] == host;
       auto response = std::make_shared<http::response<http::string_body>>(found ? http::status::ok : http::status::not_found, 11);
       response->body() = found ? body_ : "";
       response->prepare_payload();
