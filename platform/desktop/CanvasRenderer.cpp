@@ -274,7 +274,13 @@ CanvasRenderer::~CanvasRenderer() {
 SDL_Texture* CanvasRenderer::Picture(int width, int height) {
   if (picture_ && pictureWidth_ == width && pictureHeight_ == height) return picture_;
   if (picture_) SDL_DestroyTexture(picture_);
-  picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  picture_ = nullptr;
+  // In the window's own format, so that copying it out is a plain copy.
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  Uint32 format = window ? SDL_GetWindowPixelFormat(window) : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+  if (format != SDL_PIXELFORMAT_UNKNOWN)
+    picture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!picture_) picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   pictureWidth_ = width, pictureHeight_ = height;
   if (picture_) SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
   whole_ = true;

@@ -69,8 +69,32 @@ uint64_t DrawOp::Hash() const {
   return hash.h;
 }
 
-void FrameDamage::Add(SDL_Rect rect) {
-  // Disjoint: a rect meeting another takes it in, and may then meet more.
+void FrameDamage::Add(const SDL_Rect& rect) {
+  // Only the parts not held yet: the bands of each piece above, below, left and right of a rect
+  // it meets.
+  pieces_.assign(1, rect);
+  for (const SDL_Rect& held : rects_) {
+    for (size_t i = 0; i < pieces_.size();) {
+      SDL_Rect p = pieces_[i], both;
+      if (!SDL_IntersectRect(&p, &held, &both)) {
+        ++i;
+        continue;
+      }
+      pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(i));
+      const SDL_Rect around[4] = {{p.x, p.y, p.w, both.y - p.y},
+                                  {p.x, both.y + both.h, p.w, p.y + p.h - both.y - both.h},
+                                  {p.x, both.y, both.x - p.x, both.h},
+                                  {both.x + both.w, both.y, p.x + p.w - both.x - both.w, both.h}};
+      for (const SDL_Rect& a : around)
+        if (a.w > 0 && a.h > 0) pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(i++), a);
+    }
+  }
+  rects_.insert(rects_.end(), pieces_.begin(), pieces_.end());
+  if (rects_.size() > 2 * kMaxRects) Cap();
+}
+
+void FrameDamage::Absorb(SDL_Rect rect) {
+  // One rect holding this one and every rect it meets, and then those the union meets.
   for (size_t i = 0; i < rects_.size();) {
     if (SDL_HasIntersection(&rect, &rects_[i])) {
       rect = Union(rect, rects_[i]);
@@ -96,7 +120,7 @@ void FrameDamage::Cap() {
     SDL_Rect joined = Union(rects_[bestA], rects_[bestB]);
     rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestB));
     rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestA));
-    Add(joined);
+    Absorb(joined);
   }
 }
 
@@ -107,7 +131,7 @@ void FrameDamage::KeepWhole(const std::vector<DrawOp>& now) {
       if (op.cuttable()) continue;
       for (const SDL_Rect& rect : rects_)
         if (SDL_HasIntersection(&op.bounds, &rect) && !Contains(rect, op.bounds)) {
-          Add(op.bounds);
+          Absorb(op.bounds);
           grown = true;
           break;
         }

@@ -41,12 +41,14 @@ class FrameDamage {
                                     const SDL_Rect& window);
 
  private:
-  void Add(SDL_Rect rect);
-  void Cap();
+  void Add(const SDL_Rect& rect);  // the parts of it not held yet, as rects of their own
+  void Absorb(SDL_Rect rect);      // grown into one rect with all it meets
+  void Cap();                      // joins rects down to a few
   // Rects grown until no call that must be drawn whole is cut by one.
   void KeepWhole(const std::vector<DrawOp>& now);
 
-  std::vector<SDL_Rect> rects_;
+  std::vector<SDL_Rect> rects_;  // disjoint
+  std::vector<SDL_Rect> pieces_;
   std::vector<std::pair<uint64_t, uint32_t>> index_;  // the older calls by hash, then order
   std::vector<char> matched_;
 };

@@ -20,7 +20,8 @@ constexpr int kSamples = 3;  // per pixel side, for the edges of the shapes
 float RoundedRectDistance(float px, float py, float cx, float cy, float halfW, float halfH, float radius) {
   float qx = std::abs(px - cx) - (halfW - radius);
   float qy = std::abs(py - cy) - (halfH - radius);
-  float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+  // Off the corners the distance is along one axis, where hypot gives that side exactly.
+  float outside = qx > 0 && qy > 0 ? std::hypot(qx, qy) : std::max(std::max(qx, qy), 0.0f);
   return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
