@@ -253,9 +253,11 @@ void CanvasRenderer::Draw(Runtime& runtime, const Letterbox& box) {
 
   SDL_Texture* target = SDL_GetRenderTarget(renderer_);
   if (SDL_Texture* picture = Picture(width, height)) {
-    const std::vector<SDL_Rect>& areas = whole_ ? std::vector<SDL_Rect>{window_} : damage_.Find(drawnOps_, ops_, window_);
     SDL_SetRenderTarget(renderer_, picture);
-    for (const SDL_Rect& area : areas) Paint(area);
+    if (whole_)
+      Paint(window_);
+    else
+      for (const SDL_Rect& area : damage_.Find(drawnOps_, ops_, window_)) Paint(area);
     SDL_SetRenderTarget(renderer_, target);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, picture, nullptr, nullptr);
