@@ -1,6 +1,7 @@
 // The window's picture is kept between frames and painted again only where the frame's calls
 // changed: across a watched match, with the mouse resting on one place after another, it must
 // stay the picture a whole redraw gives, pixel for pixel.
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -73,12 +74,14 @@ DrawOp StretchedAt(int x, int y, int w, int h) {
   return op;
 }
 
+// The rects (disjoint) hold every pixel of the area between them.
 bool Covers(const std::vector<SDL_Rect>& rects, const SDL_Rect& area) {
+  int64_t held = 0;
   for (const SDL_Rect& r : rects) {
     SDL_Rect both;
-    if (SDL_IntersectRect(&r, &area, &both) && both.w == area.w && both.h == area.h) return true;
+    if (SDL_IntersectRect(&r, &area, &both)) held += static_cast<int64_t>(both.w) * both.h;
   }
-  return false;
+  return held == static_cast<int64_t>(area.w) * area.h;
 }
 
 bool Disjoint(const std::vector<SDL_Rect>& rects) {
@@ -107,11 +110,19 @@ TEST(FrameDamageTest, FindsWhatChangedAndOnlyThat) {
   const auto& swapped = damage.Find({table, a, b}, {table, b, a}, window);
   EXPECT_TRUE(Covers(swapped, {130, 130, 30, 30}));
 
-  // A stretched picture is never cut: a change under part of it takes all of it in.
+  // Overlapping changes are held once each: the second keeps only what the first does not.
+  const auto& overlapping = damage.Find({table, FillAt(100, 100, 60, 60)}, {table, FillAt(120, 110, 60, 60)}, window);
+  EXPECT_TRUE(Disjoint(overlapping));
+  EXPECT_TRUE(Covers(overlapping, {100, 100, 60, 60}) && Covers(overlapping, {120, 110, 60, 60}));
+  int64_t held = 0;
+  for (const SDL_Rect& r : overlapping) held += static_cast<int64_t>(r.w) * r.h;
+  EXPECT_EQ(held, 60 * 60 * 2 - 40 * 50);
+
+  // A stretched picture is never cut: a change under part of it takes all of it into one rect.
   const DrawOp stretched = StretchedAt(400, 400, 200, 100);
   const auto& grown = damage.Find({table, FillAt(390, 390, 20, 20), stretched}, {table, FillAt(391, 390, 20, 20), stretched}, window);
-  EXPECT_TRUE(Covers(grown, stretched.bounds));
   EXPECT_TRUE(Disjoint(grown));
+  EXPECT_TRUE(std::any_of(grown.begin(), grown.end(), [&](const SDL_Rect& r) { return Covers({r}, stretched.bounds); }));
 
   // Many scattered changes stay a few disjoint rects holding all of them.
   std::vector<DrawOp> before{table}, now{table};
