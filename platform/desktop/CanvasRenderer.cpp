@@ -69,38 +69,37 @@ CanvasRenderer::Quad CanvasRenderer::ToWindow(const Affine2& localToScreen, cons
 }
 
 void CanvasRenderer::Fill(const Quad& q, const Color& color) {
-  const SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
-  if (c.a == 0) return;
-  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  DrawOp op;
+  op.color = SDL_Color{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+  if (op.color.a == 0) return;
   if (q.axisAligned) {
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRect(renderer_, &q.snapped);
-    return;
+    op.dst = q.snapped;
+  } else {
+    op.kind = DrawOp::Kind::Geometry;
+    for (int i = 0; i < 4; ++i) op.vertices[i] = SDL_Vertex{{q.p[i].x, q.p[i].y}, op.color, {0, 0}};
   }
-  SDL_Vertex vertices[4];
-  for (int i = 0; i < 4; ++i) vertices[i] = SDL_Vertex{{q.p[i].x, q.p[i].y}, c, {0, 0}};
-  const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, nullptr, vertices, 4, indices, 6);
+  Add(op);
 }
 
 void CanvasRenderer::Copy(const Quad& q, SDL_Texture* texture, const Rect& part) {
   int texW = 0, texH = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
-  SDL_Rect src{Round(part.x * texW), Round(part.y * texH), Round(part.width * texW), Round(part.height * texH)};
-  if (src.w <= 0 || src.h <= 0) return;
+  DrawOp op;
+  op.texture = texture;
+  op.src = {Round(part.x * texW), Round(part.y * texH), Round(part.width * texW), Round(part.height * texH)};
+  if (op.src.w <= 0 || op.src.h <= 0) return;
   if (q.axisAligned) {
     SDL_Rect dst = q.snapped;
     // Within a pixel of the texture's own size: copy it unscaled, the fast path.
     if (std::abs(dst.w - texW) <= 1) dst.w = texW;
     if (std::abs(dst.h - texH) <= 1) dst.h = texH;
-    dst = {dst.x + Round(part.x * dst.w), dst.y + Round(part.y * dst.h), Round(part.width * dst.w), Round(part.height * dst.h)};
+    op.dst = {dst.x + Round(part.x * dst.w), dst.y + Round(part.y * dst.h), Round(part.width * dst.w), Round(part.height * dst.h)};
     int flip = SDL_FLIP_NONE;
     if (q.p[2].x < q.p[1].x) flip |= SDL_FLIP_HORIZONTAL;
     if (q.p[1].y > q.p[0].y) flip |= SDL_FLIP_VERTICAL;
-    if (flip == SDL_FLIP_NONE)
-      SDL_RenderCopy(renderer_, texture, &src, &dst);
-    else
-      SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    op.flip = static_cast<SDL_RendererFlip>(flip);
+    op.kind = flip == SDL_FLIP_NONE ? DrawOp::Kind::Copy : DrawOp::Kind::CopyFlipped;
+    Add(op);
     return;
   }
   // Rotated or skewed: two triangles over the part of the quad.
@@ -111,12 +110,30 @@ void CanvasRenderer::Copy(const Quad& q, SDL_Texture* texture, const Rect& part)
   };
   float u0 = part.x, v0 = part.y, u1 = part.x + part.width, v1 = part.y + part.height;
   const SDL_Color white{255, 255, 255, 255};
-  SDL_Vertex vertices[4] = {{at(u0, v1), white, {u0, v1}},
-                            {at(u0, v0), white, {u0, v0}},
-                            {at(u1, v0), white, {u1, v0}},
-                            {at(u1, v1), white, {u1, v1}}};
-  const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+  op.kind = DrawOp::Kind::Geometry;
+  op.vertices[0] = {at(u0, v1), white, {u0, v1}};
+  op.vertices[1] = {at(u0, v0), white, {u0, v0}};
+  op.vertices[2] = {at(u1, v0), white, {u1, v0}};
+  op.vertices[3] = {at(u1, v1), white, {u1, v1}};
+  Add(op);
+}
+
+void CanvasRenderer::Add(DrawOp op) {
+  op.clip = clip_;
+  SDL_Rect reach = op.dst;
+  if (op.kind == DrawOp::Kind::Geometry) {  // the triangles' box, a pixel wider for rounding
+    float x0 = op.vertices[0].position.x, x1 = x0, y0 = op.vertices[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : op.vertices) {
+      x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+      y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    reach.x = static_cast<int>(std::floor(x0)) - 1;
+    reach.y = static_cast<int>(std::floor(y0)) - 1;
+    reach.w = static_cast<int>(std::ceil(x1)) + 1 - reach.x;
+    reach.h = static_cast<int>(std::ceil(y1)) + 1 - reach.y;
+  }
+  if (!SDL_IntersectRect(&reach, &op.clip, &op.bounds)) return;  // draws nothing
+  ops_.push_back(op);
 }
 
 void CanvasRenderer::SetClip(bool clipped, const Rect& clip) {
@@ -126,10 +143,7 @@ void CanvasRenderer::SetClip(bool clipped, const Rect& clip) {
   SDL_Rect rect{Round(upperLeft.x), Round(upperLeft.y), 0, 0};
   rect.w = std::max(0, Round(lowerRight.x) - rect.x);
   rect.h = std::max(0, Round(lowerRight.y) - rect.y);
-  if (clipSet_ && SDL_RectEquals(&clip_, &rect)) return;
-  clip_ = rect;
-  clipSet_ = true;
-  SDL_RenderSetClipRect(renderer_, &rect);
+  if (!SDL_IntersectRect(&rect, &window_, &clip_)) clip_ = {0, 0, 0, 0};
 }
 
 namespace {
@@ -208,7 +222,6 @@ bool CanvasRenderer::Prepare(Runtime& runtime) {
 
 void CanvasRenderer::Draw(Runtime& runtime, const Letterbox& box) {
   box_ = box;
-  clipSet_ = false;
   // Drawn without Prepare (screenshots, fixed-step frames): no signature is taken, and the next
   // Prepare reports a change.
   if (!prepared_) list_.Build(runtime);
@@ -220,6 +233,12 @@ void CanvasRenderer::Draw(Runtime& runtime, const Letterbox& box) {
   const InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
   const Text* caretText = field && field->caretVisible() ? field->textComponent.Get() : nullptr;
 
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  window_ = {0, 0, width, height};
+  ops_.clear();
+  clip_ = window_;
+  Fill(Quad{{}, true, window_}, Color(0, 0, 0, 1));  // the bars, and under the canvases
   for (const DrawItem& item : list_.items()) {
     SetClip(item.clipped, item.clip);
     switch (item.kind) {
@@ -231,7 +250,80 @@ void CanvasRenderer::Draw(Runtime& runtime, const Letterbox& box) {
       case GraphicKind::Particles: DrawParticles(item); break;
     }
   }
+
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  if (SDL_Texture* picture = Picture(width, height)) {
+    SDL_SetRenderTarget(renderer_, picture);
+    if (whole_)
+      Paint(window_);
+    else
+      for (const SDL_Rect& area : damage_.Find(drawnOps_, ops_, window_)) Paint(area);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, picture, nullptr, nullptr);
+    whole_ = false;
+  } else {
+    Paint(window_);
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  drawnOps_.swap(ops_);
+}
+
+CanvasRenderer::~CanvasRenderer() {
+  if (picture_) SDL_DestroyTexture(picture_);
+}
+
+SDL_Texture* CanvasRenderer::Picture(int width, int height) {
+  if (picture_ && pictureWidth_ == width && pictureHeight_ == height) return picture_;
+  if (picture_) SDL_DestroyTexture(picture_);
+  picture_ = nullptr;
+  // In the window's own format, so that copying it out is a plain copy.
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  Uint32 format = window ? SDL_GetWindowPixelFormat(window) : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+  if (format != SDL_PIXELFORMAT_UNKNOWN)
+    picture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!picture_) picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  pictureWidth_ = width, pictureHeight_ = height;
+  if (picture_) SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+  whole_ = true;
+  return picture_;
+}
+
+void CanvasRenderer::Paint(const SDL_Rect& area) {
+  size_t first = 0;
+  for (size_t i = ops_.size(); i-- > 0;)
+    if (ops_[i].Hides(area)) {
+      first = i;
+      break;
+    }
+  SDL_Rect clip{0, 0, -1, -1};
+  for (size_t i = first; i < ops_.size(); ++i) {
+    const DrawOp& op = ops_[i];
+    SDL_Rect within;
+    if (!SDL_IntersectRect(&op.clip, &area, &within) || !SDL_HasIntersection(&op.bounds, &area)) continue;
+    if (!SDL_RectEquals(&within, &clip)) {
+      clip = within;
+      SDL_RenderSetClipRect(renderer_, &clip);
+    }
+    Run(op);
+  }
+}
+
+void CanvasRenderer::Run(const DrawOp& op) {
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  switch (op.kind) {
+    case DrawOp::Kind::Fill:
+      SDL_SetRenderDrawBlendMode(renderer_, op.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, op.color.r, op.color.g, op.color.b, op.color.a);
+      SDL_RenderFillRect(renderer_, &op.dst);
+      break;
+    case DrawOp::Kind::Copy: SDL_RenderCopy(renderer_, op.texture, &op.src, &op.dst); break;
+    case DrawOp::Kind::CopyFlipped: SDL_RenderCopyEx(renderer_, op.texture, &op.src, &op.dst, 0, nullptr, op.flip); break;
+    case DrawOp::Kind::Geometry:
+      if (!op.texture) SDL_SetRenderDrawBlendMode(renderer_, op.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometry(renderer_, op.texture, op.vertices, 4, kIndices, 6);
+      break;
+  }
 }
 
 void CanvasRenderer::DrawImage(const DrawItem& item) {

@@ -187,6 +187,7 @@ void DesktopHost::HandleEvent(const SDL_Event& event) {
   }
   if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
     exposed_ = true;
+  if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) canvas_->Invalidate();
   input_.Handle(event, Mapping(), EventSystem::For(*runtime_), overlay_.get());
 }
 
@@ -239,8 +240,6 @@ void DesktopHost::Run() {
 }
 
 void DesktopHost::Draw() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   InputMapping m = Mapping();
   canvas_->Draw(*runtime_, m.box);
   overlay_->Draw(m.box);

@@ -95,7 +95,7 @@ class DesktopHost {
   // Draws the scene now and reads the picture back (renderer size: 1280×720 offscreen).
   SurfacePtr Capture();
   bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
-  // Clears, draws the canvases and the console overlay, presents.
+  // Draws the canvases over the whole window, then the console overlay; presents.
   void Render();
 
  private:

@@ -46,11 +46,15 @@ void PixelCanvas::Blend(int x, int y, const Color& color, float coverage) {
   float sa = std::clamp(color.a * coverage, 0.0f, 1.0f);
   if (sa <= 0) return;
   uint32_t& px = Row(surface_.get(), y)[x];
+  auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  if (sa >= 1) {  // covers what was there
+    px = 255u << 24 | byte(color.r) << 16 | byte(color.g) << 8 | byte(color.b);
+    return;
+  }
   float da = (px >> 24) / 255.0f;
   float dr = ((px >> 16) & 0xff) / 255.0f, dg = ((px >> 8) & 0xff) / 255.0f, db = (px & 0xff) / 255.0f;
   float oa = sa + da * (1 - sa);
   auto mix = [&](float s, float d) { return (s * sa + d * da * (1 - sa)) / oa; };
-  auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   px = byte(oa) << 24 | byte(mix(color.r, dr)) << 16 | byte(mix(color.g, dg)) << 8 | byte(mix(color.b, db));
 }
 

@@ -20,8 +20,26 @@ constexpr int kSamples = 3;  // per pixel side, for the edges of the shapes
 float RoundedRectDistance(float px, float py, float cx, float cy, float halfW, float halfH, float radius) {
   float qx = std::abs(px - cx) - (halfW - radius);
   float qy = std::abs(py - cy) - (halfH - radius);
-  float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+  // Off the corners the distance is along one axis, where hypot gives that side exactly.
+  float outside = qx > 0 && qy > 0 ? std::hypot(qx, qy) : std::max(std::max(qx, qy), 0.0f);
   return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+// Half the width of the run of pixels, on a row `dy` from the centre, lying a whole pixel or
+// more inside the rounded rectangle (distance -1 or less); negative when the row has none.
+float InnerHalfRun(float dy, float halfW, float halfH, float radius) {
+  float run = -1;
+  if (dy <= halfH - 1) run = halfW - radius - 1;
+  if (dy <= halfH - radius - 1) run = halfW - 1;
+  return run;
+}
+
+// The first and last column of a row whose pixel centres lie within `run` of the centre cx.
+bool InnerColumns(float cx, float run, int& first, int& last) {
+  if (run < 0) return false;
+  first = static_cast<int>(std::ceil(cx - run - 0.5f));
+  last = static_cast<int>(std::floor(cx + run - 0.5f));
+  return first <= last;
 }
 
 void FillRoundedRect(PixelCanvas& canvas, float inset, float radius, const Color& color) {
@@ -29,11 +47,18 @@ void FillRoundedRect(PixelCanvas& canvas, float inset, float radius, const Color
   float halfW = canvas.width() / 2.0f - inset, halfH = canvas.height() / 2.0f - inset;
   if (halfW <= 0 || halfH <= 0) return;
   radius = std::clamp(radius, 0.0f, std::min(halfW, halfH));
-  for (int y = 0; y < canvas.height(); ++y)
+  for (int y = 0; y < canvas.height(); ++y) {
+    int first = 0, last = -1;
+    bool inner = InnerColumns(cx, InnerHalfRun(std::abs(y + 0.5f - cy), halfW, halfH, radius), first, last);
     for (int x = 0; x < canvas.width(); ++x) {
+      if (inner && x >= first && x <= last) {  // wholly covered
+        canvas.Blend(x, y, color, 1);
+        continue;
+      }
       float d = RoundedRectDistance(x + 0.5f, y + 0.5f, cx, cy, halfW, halfH, radius);
       canvas.Blend(x, y, color, std::clamp(0.5f - d, 0.0f, 1.0f));
     }
+  }
 }
 
 // Only the band between the outer rounded rectangle and one inset by `band`.
@@ -42,12 +67,19 @@ void FillRoundedFrame(PixelCanvas& canvas, float band, float radius, const Color
   float halfW = canvas.width() / 2.0f, halfH = canvas.height() / 2.0f;
   radius = std::clamp(radius, 0.0f, std::min(halfW, halfH));
   float innerRadius = std::max(0.0f, radius - band);
-  for (int y = 0; y < canvas.height(); ++y)
+  for (int y = 0; y < canvas.height(); ++y) {
+    int first = 0, last = -1;
+    bool hole = InnerColumns(cx, InnerHalfRun(std::abs(y + 0.5f - cy), halfW - band, halfH - band, innerRadius), first, last);
     for (int x = 0; x < canvas.width(); ++x) {
+      if (hole && x == first) {  // inside the inner edge: nothing to lay
+        x = last;
+        continue;
+      }
       float outer = RoundedRectDistance(x + 0.5f, y + 0.5f, cx, cy, halfW, halfH, radius);
       float inner = RoundedRectDistance(x + 0.5f, y + 0.5f, cx, cy, halfW - band, halfH - band, innerRadius);
       canvas.Blend(x, y, color, std::clamp(0.5f - outer, 0.0f, 1.0f) * std::clamp(0.5f + inner, 0.0f, 1.0f));
     }
+  }
 }
 
 float Luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }

@@ -50,6 +50,7 @@ class ShellTest : public ::testing::Test {
     host = MakeHost(options);
     ASSERT_TRUE(host);
     shell = std::make_unique<ShellWindow>(*host, *tables, server);
+    online_ = !server.empty();
     Frames(3);
     if (settle) DismissPopUps();
   }
@@ -178,11 +179,24 @@ class ShellTest : public ::testing::Test {
         TopDialog()->Close();
       } else if (QuestsDialog* quests = OpenQuestsDialog()) {
         quests->Close();
-      } else {
+      } else if (TopDialog() || !AnotherPopUpComes()) {
         return;
+      } else {
+        continue;
       }
       Frames(3);
     }
+  }
+  // Online the chain goes on as the server answers (a flag stored, then the next pop-up), however
+  // few frames that took: with nothing on screen, the chain has ended only once nothing more comes.
+  bool AnotherPopUpComes() {
+    if (!online_) return false;
+    for (int i = 0; i < 100; ++i) {
+      Frames(1);
+      SDL_Delay(5);
+      if (TopDialog() || OpenQuestsDialog()) return true;
+    }
+    return false;
   }
   bool MainViewShown() {
     SceneObject* view = menu().views[MainMenuManager::MAIN_MENU_VIEW].Get();
@@ -212,6 +226,7 @@ class ShellTest : public ::testing::Test {
   std::optional<MatchTables> tables;
   std::unique_ptr<DesktopHost> host;
   std::unique_ptr<ShellWindow> shell;
+  bool online_ = false;  // opened on a server
 };
 
 }  // namespace korvath::test
