@@ -70,15 +70,15 @@ void BuildQuestCard(SceneObject& root) {
   root.SetSize(kQuestCardSize);
   root.AddComponent<Image>()->color = Color(0.93f, 0.9f, 0.82f, 1);
   auto* card = root.AddComponent<QuestCard>();
-  card->titleText = AddLine(root, "Title", 120, 40, 22);
+  card->titleText = AddLine(root, "Title", 125, 40, 24);
   card->titleText->bold = true;
-  card->descriptionText = AddLine(root, "Description", 60, 60, 18);
-  card->progressText = AddLine(root, "Progress", 0, 30, 20);
-  card->gameTypeText = AddLine(root, "GameType", -35, 30, 16);
+  card->descriptionText = AddLine(root, "Description", 72, 64, 20);
+  card->progressText = AddLine(root, "Progress", 28, 30, 22);
+  card->gameTypeText = AddLine(root, "GameType", -2, 28, 18);
   card->noQuestAvailableText = AddLine(root, "NoQuest", 0, 60, 20);
   card->noQuestAvailableText->text = "New quest coming soon";
   // The reward, small between the texts and the buttons.
-  SceneObject* reward = SceneBuild::Child(root, "Reward", {0, -76}, {120, 70});
+  SceneObject* reward = SceneBuild::Child(root, "Reward", {0, -62}, {120, 70});
   reward->localScale = {0.8f, 0.8f};
   auto* claimable = reward->AddComponent<ClaimableRewardUI>();
   claimable->rewardParent = reward;

@@ -143,7 +143,7 @@ TextTextures::Entry TextTextures::Render(const Text& text, float scale) {
   SurfacePtr inked = canvas.ReleaseCropped(left, top);
   if (!inked) return {TintedPicture(nullptr), {}, frame_};
   Rect box{minX + left / scale, maxY - (top + inked->h) / scale, inked->w / scale, inked->h / scale};
-  return {TintedPicture(std::move(inked)), box, frame_};
+  return {TintedPicture(std::move(inked), true), box, frame_};
 }
 
 void TextTextures::EndFrame() {

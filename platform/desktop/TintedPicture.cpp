@@ -13,10 +13,10 @@ uint32_t Byte(float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 
 
 }  // namespace
 
-TintedPicture::TintedPicture(SurfacePtr picture) : picture_(std::move(picture)) {}
+TintedPicture::TintedPicture(SurfacePtr picture, bool smooth) : picture_(std::move(picture)), smooth_(smooth) {}
 
 TintedPicture::TintedPicture(TintedPicture&& other) noexcept
-    : picture_(std::move(other.picture_)), variants_(std::move(other.variants_)) {
+    : picture_(std::move(other.picture_)), smooth_(other.smooth_), variants_(std::move(other.variants_)) {
   other.variants_.clear();
 }
 
@@ -42,6 +42,7 @@ SDL_Texture* TintedPicture::Texture(SDL_Renderer* renderer, const Color& color, 
     }
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (smooth_) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     it = variants_.emplace(key, Variant{texture, frame}).first;
   }
   it->second.lastUsed = frame;

@@ -15,7 +15,9 @@ namespace korvath {
 // stretched ones slower still, so pictures are made at their drawn size and in their colour.
 class TintedPicture {
  public:
-  explicit TintedPicture(SurfacePtr picture);  // ARGB8888
+  // ARGB8888; a smooth picture is filtered when it is drawn at another size (text, whose
+  // strokes a nearest-pixel stretch would drop).
+  explicit TintedPicture(SurfacePtr picture, bool smooth = false);
   ~TintedPicture();
   TintedPicture(TintedPicture&& other) noexcept;
   TintedPicture& operator=(TintedPicture&&) = delete;
@@ -35,6 +37,7 @@ class TintedPicture {
     long lastUsed = 0;
   };
   SurfacePtr picture_;
+  bool smooth_ = false;
   std::map<uint32_t, Variant> variants_;
 };
 
