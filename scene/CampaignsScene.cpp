@@ -16,7 +16,6 @@
 #include "scene/ShellViewParts.h"
 #include "shell/CampaignLevelCard.h"
 #include "shell/CampaignsView.h"
-#include "shell/ClaimableRewardUI.h"
 
 namespace korvath {
 namespace {
@@ -68,12 +67,7 @@ void BuildLevelCard(SceneObject& root) {
   rule->gameObject().AddComponent<IconInText>();
   card->specialRuleText = rule;
   // The reward widget: what beating the level pays, small between the rule and the buttons.
-  SceneObject* reward = SceneBuild::Child(root, "Reward", {0, -20}, {220, 90});
-  reward->localScale = {0.55f, 0.55f};
-  auto* claimable = reward->AddComponent<ClaimableRewardUI>();
-  claimable->rewardParent = reward;
-  claimable->rivalCardTemplate = CardTemplates::RIVAL_CARD;
-  claimable->celebrationTemplate = MetagameTemplates::COIN_SHOWER;
+  MetagameTemplates::AddRewardWidget(root, {0, -20}, {220, 90}, 0.55f);
   Ref<CampaignLevelCard> target(card);
   auto on = [target](void (CampaignLevelCard::*call)()) {
     return [target, call] {

@@ -78,12 +78,7 @@ void BuildQuestCard(SceneObject& root) {
   card->noQuestAvailableText = AddLine(root, "NoQuest", 0, 60, 20);
   card->noQuestAvailableText->text = "New quest coming soon";
   // The reward, small between the texts and the buttons.
-  SceneObject* reward = SceneBuild::Child(root, "Reward", {0, -62}, {120, 70});
-  reward->localScale = {0.8f, 0.8f};
-  auto* claimable = reward->AddComponent<ClaimableRewardUI>();
-  claimable->rewardParent = reward;
-  claimable->rivalCardTemplate = CardTemplates::RIVAL_CARD;
-  claimable->celebrationTemplate = MetagameTemplates::COIN_SHOWER;
+  MetagameTemplates::AddRewardWidget(root, {0, -62}, {120, 70}, 0.8f);
   card->claimButton = AddButton(root, "Claim", {-70, -130}, "Claim");
   card->dismissButton = AddButton(root, "Dismiss", {70, -130}, "Dismiss");
 }
@@ -116,6 +111,16 @@ void BuildQuestsDialog(SceneObject& root) {
 }
 
 }  // namespace
+
+SceneObject* MetagameTemplates::AddRewardWidget(SceneObject& parent, Vec2 position, Vec2 size, float scale) {
+  SceneObject* reward = SceneBuild::Child(parent, "Reward", position, size);
+  reward->localScale = {scale, scale};
+  auto* claimable = reward->AddComponent<ClaimableRewardUI>();
+  claimable->rewardParent = reward;
+  claimable->rivalCardTemplate = CardTemplates::RIVAL_CARD;
+  claimable->celebrationTemplate = COIN_SHOWER;
+  return reward;
+}
 
 void MetagameTemplates::Register(Runtime& runtime) {
   runtime.RegisterTemplate(GOLD_COIN_CHEST, BuildGoldCoinChest);

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <string>
+
+#include "platform/runtime/Geometry.h"
+
 namespace korvath {
 
 class Runtime;
+class SceneObject;
 
 // The metagame's pieces, built in code: the gold-coin chest and its coin shower, the
 // pick-a-chest selector with its twenty chests, and the quest card, view and dialog.
@@ -15,6 +20,8 @@ class MetagameTemplates {
   static constexpr const char* QUESTS_VIEW = "QuestsView";
 
   static void Register(Runtime& runtime);
+  // A claimable reward's widget (ClaimableRewardUI), shrunk by `scale` where it stands.
+  static SceneObject* AddRewardWidget(SceneObject& parent, Vec2 position, Vec2 size, float scale);
 };
 
 }  // namespace korvath
