@@ -239,6 +239,15 @@ void GameSparksManager::SetTutorialCompleted(const std::string& tutorialID, Call
   Send(std::move(request));
 }
 
+void GameSparksManager::ApplyFlags(const json& data, const Callback& onComplete) {
+  if (data.contains("flags")) {
+    user()->flags = ReadStrings(data, "flags");
+    SaveLocally();
+  }
+  Refresh();
+  Done(onComplete, true);
+}
+
 void GameSparksManager::AddFlag(const std::string& flag, Callback onComplete, bool triggerOfflineError) {
   if (Offline()) return Twin([&](LocalStorageManager& local) { return local.AddFlag(flag); }, onComplete);
   Request request{"AddFlag", {{"flag", flag}}, "Error adding flag..."};
@@ -247,14 +256,7 @@ void GameSparksManager::AddFlag(const std::string& flag, Callback onComplete, bo
   request.retry = [=, this] { AddFlag(flag, onComplete, true); };
   request.goOffline = request.retry;
   request.onComplete = onComplete;
-  request.apply = [=, this](const json& data) {
-    if (data.contains("flags")) {
-      user()->flags = ReadStrings(data, "flags");
-      SaveLocally();
-    }
-    Refresh();
-    Done(onComplete, true);
-  };
+  request.apply = [=, this](const json& data) { ApplyFlags(data, onComplete); };
   Send(std::move(request));
 }
 
@@ -266,14 +268,7 @@ void GameSparksManager::RemoveFlag(const std::string& flag, Callback onComplete,
   request.retry = [=, this] { RemoveFlag(flag, onComplete, triggerOfflineError); };
   request.goOffline = request.retry;
   request.onComplete = onComplete;
-  request.apply = [=, this](const json& data) {
-    if (data.contains("flags")) {
-      user()->flags = ReadStrings(data, "flags");
-      SaveLocally();
-    }
-    Refresh();
-    Done(onComplete, true);
-  };
+  request.apply = [=, this](const json& data) { ApplyFlags(data, onComplete); };
   Send(std::move(request));
 }
 

@@ -170,6 +170,8 @@ class GameSparksManager : public Component, public ProfileBackend {
   // A claim's answer: the lists and currencies it changed, and what it granted.
   User::GrantedReward ApplyGrant(const nlohmann::json& data);
   void ApplyAccount(const BackendResponse& response, const Callback& onComplete);
+  // A flag call's answer: the stored flags, a refresh, the callback.
+  void ApplyFlags(const nlohmann::json& data, const Callback& onComplete);
   void Login(bool registration, const std::string& userName, const std::string& password,
              const std::string& displayName, LoginCallback onComplete);
   void OnAuthenticated(const std::string& userID);
