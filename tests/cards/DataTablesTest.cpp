@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -157,6 +158,17 @@ TEST_F(DataTablesTest, CellsUseTheExactWords) {
                                                        {"weaponsmith", "Weaponsmith"}, {"arena", "Arena"},
                                                        {"angrymob", "Angry Mob"},   {"phalanx", "Phalanx"}};
   for (auto [id, name] : names) EXPECT_EQ(data.GetCardName(id), name);
+}
+
+// Every inline code of a card's text is one that draws an icon: any other letter leaves a blank gap.
+TEST_F(DataTablesTest, CardTextsUseOnlyIconCodesThatDraw) {
+  const std::regex code(R"(\.([A-Za-z])[^.\s]{1,2}\.)");
+  const std::string drawn = "gGkKisvrEHadcwp";
+  for (const auto& [id, rows] : data.cardDataByCardID) {
+    const std::string& text = rows.front()[GameData::descriptionIndex];
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), code); it != std::sregex_iterator(); ++it)
+      EXPECT_NE(drawn.find((*it)[1].str()), std::string::npos) << id << ": " << text;
+  }
 }
 
 // The names are ours and spelled right; the ids keep the spelling other tables and scripts use.
