@@ -19,6 +19,12 @@ using After = MainMenuManager::ShowDialogAfterAction;
 
 class PopupChainTest : public test::ShellTest {
  protected:
+  // The window opened again on an empty save folder: a new player.
+  void New() {
+    Close();
+    for (const auto& entry : std::filesystem::directory_iterator(saves.path())) std::filesystem::remove_all(entry.path());
+    Open("", false);
+  }
   // A player who has seen the new-player dialogs and the news, with this many games and coins.
   void Returning(int games, int coins) {
     User& user = menu().user;
@@ -54,9 +60,7 @@ class PopupChainTest : public test::ShellTest {
 };
 
 TEST_F(PopupChainTest, ANewPlayerIsWelcomedThenTippedThenShownTheQuestsAndTheNews) {
-  Close();
-  for (const auto& entry : std::filesystem::directory_iterator(saves.path())) std::filesystem::remove_all(entry.path());
-  Open("", false);
+  New();
   Note();
   ASSERT_EQ(Showing(), "Welcome to Korvath!");
   Click(&TopDialog()->closeButton->gameObject());  // not now
@@ -88,9 +92,7 @@ TEST_F(PopupChainTest, ANewPlayerIsWelcomedThenTippedThenShownTheQuestsAndTheNew
 }
 
 TEST_F(PopupChainTest, TheWelcomesRulebookOpensTheRulesAndClosingThemGoesOnWithTheChain) {
-  Close();
-  for (const auto& entry : std::filesystem::directory_iterator(saves.path())) std::filesystem::remove_all(entry.path());
-  Open("", false);
+  New();
   ASSERT_EQ(TopTitle(), "Welcome to Korvath!");
   Press("Rulebook");
   EXPECT_TRUE(DialogManager::instance->IsReferenceSheetShowing());
@@ -103,9 +105,7 @@ TEST_F(PopupChainTest, TheWelcomesRulebookOpensTheRulesAndClosingThemGoesOnWithT
 // The tutorial menu opened from the welcome: closing it goes on with the chain past the welcome,
 // and its video button opens the tutorial video as a logged link.
 TEST_F(PopupChainTest, TheTutorialMenuFromTheWelcomeGoesOnWithTheChainAndOpensTheVideo) {
-  Close();
-  for (const auto& entry : std::filesystem::directory_iterator(saves.path())) std::filesystem::remove_all(entry.path());
-  Open("", false);
+  New();
   ASSERT_EQ(TopTitle(), "Welcome to Korvath!");
   Press("Tutorial");
   DialogManager& dialogs = *DialogManager::instance;
