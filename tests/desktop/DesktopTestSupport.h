@@ -16,6 +16,24 @@
 
 namespace korvath::test {
 
+// An event into SDL's queue, as a device makes it.
+inline void PushEvent(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+// A mouse move, or a left-button press or release, at window pixel (x, y).
+inline void PushMouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  PushEvent(e);
+}
+
 // CTest sets these; a test run by hand gets the same.
 inline void UseHeadlessDrivers() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -14,7 +14,6 @@
 #include "platform/ui/ParticleEffect.h"
 #include "scene/EmpireScene.h"
 #include "presentation/IconInText.h"
-#include "server/ServerProcess.h"
 #include "services/GameSparksManager.h"
 #include "shell/ClaimableRewardUI.h"
 #include "shell/EmpireView.h"
@@ -103,8 +102,7 @@ class EmpireServerTest : public EmpireRewardTest {
  protected:
   void SetUp() override {
     Prepare();
-    server = std::make_unique<test::ServerProcess>();
-    Open("http://127.0.0.1:" + std::to_string(server->Port()));
+    OpenOnServer();
     // The window's clock reads the server's month, as a device's does.
     if (auto* clock = dynamic_cast<ManualClock*>(&host->runtime().clock()))
       clock->SetUnixMillis(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -118,11 +116,6 @@ class EmpireServerTest : public EmpireRewardTest {
     WaitFor([this] { return menu().user.loaded; });
     Frames(3);
   }
-  void TearDown() override {
-    Close();
-    server.reset();
-  }
-  std::unique_ptr<test::ServerProcess> server;
 };
 
 // Registering accepts the policy; an account without the acceptance is asked when it loads.

@@ -42,29 +42,13 @@ struct Recorder : Component,
   void OnEndDrag(const PointerEventData& e) override { Note("end-drag", e); }
 };
 
-void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-
-void Mouse(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-  } else {
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-  }
-  Push(e);
-}
-
 void Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
   SDL_Event e{};
   e.type = type;
   e.tfinger.fingerId = finger;
   e.tfinger.x = x;
   e.tfinger.y = y;
-  Push(e);
+  PushEvent(e);
 }
 
 void KeyEvent(Uint32 type, SDL_Keycode key, bool repeat = false) {
@@ -72,14 +56,14 @@ void KeyEvent(Uint32 type, SDL_Keycode key, bool repeat = false) {
   e.type = type;
   e.key.keysym.sym = key;
   e.key.repeat = repeat;
-  Push(e);
+  PushEvent(e);
 }
 
 void Type(const char* text) {
   SDL_Event e{};
   e.type = SDL_TEXTINPUT;
   std::strncpy(e.text.text, text, sizeof(e.text.text) - 1);
-  Push(e);
+  PushEvent(e);
 }
 
 // Window pixels, y down. The target spans canvas 540..740 × 310..410 (window y 310..410).
@@ -112,8 +96,8 @@ class InputTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) host->RunFrame(1.0 / 60);
   }
   void ClickField() {
-    Mouse(SDL_MOUSEBUTTONDOWN, 640, 610);
-    Mouse(SDL_MOUSEBUTTONUP, 640, 610);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 640, 610);
+    PushMouse(SDL_MOUSEBUTTONUP, 640, 610);
     Frame();
   }
   EventSystem& events() { return *EventSystem::For(host->runtime()); }
@@ -129,12 +113,12 @@ using Events = std::vector<std::string>;
 }  // namespace
 
 TEST_F(InputTest, MouseHoverPressReleaseAndClick) {
-  Mouse(SDL_MOUSEMOTION, kInX, kInY);
+  PushMouse(SDL_MOUSEMOTION, kInX, kInY);
   Frame();
-  Mouse(SDL_MOUSEBUTTONDOWN, kInX, kInY);
-  Mouse(SDL_MOUSEBUTTONUP, kInX, kInY);
+  PushMouse(SDL_MOUSEBUTTONDOWN, kInX, kInY);
+  PushMouse(SDL_MOUSEBUTTONUP, kInX, kInY);
   Frame();
-  Mouse(SDL_MOUSEMOTION, kOutX, kOutY);
+  PushMouse(SDL_MOUSEMOTION, kOutX, kOutY);
   Frame();
   EXPECT_EQ(recorder->log, (Events{"enter", "down", "up", "click", "exit"}));
   EXPECT_EQ(recorder->lastPointer, PointerEventData::kMouse);
@@ -142,30 +126,30 @@ TEST_F(InputTest, MouseHoverPressReleaseAndClick) {
 
 TEST_F(InputTest, MouseMapsThroughTheLetterboxWithYUp) {
   // Window y 305 is canvas y 415: just above the target, so no hit.
-  Mouse(SDL_MOUSEBUTTONDOWN, kInX, 305);
-  Mouse(SDL_MOUSEBUTTONUP, kInX, 305);
+  PushMouse(SDL_MOUSEBUTTONDOWN, kInX, 305);
+  PushMouse(SDL_MOUSEBUTTONUP, kInX, 305);
   Frame();
   EXPECT_TRUE(recorder->log.empty());
-  Mouse(SDL_MOUSEBUTTONDOWN, kInX, 405);
-  Mouse(SDL_MOUSEBUTTONUP, kInX, 405);
+  PushMouse(SDL_MOUSEBUTTONDOWN, kInX, 405);
+  PushMouse(SDL_MOUSEBUTTONUP, kInX, 405);
   Frame();
   EXPECT_EQ(recorder->log, (Events{"enter", "down", "up", "click"}));
 }
 
 TEST_F(InputTest, HeldPressIsALongPressWithoutAClick) {
-  Mouse(SDL_MOUSEBUTTONDOWN, kInX, kInY);
+  PushMouse(SDL_MOUSEBUTTONDOWN, kInX, kInY);
   Frame(40);  // two thirds of a second
-  Mouse(SDL_MOUSEBUTTONUP, kInX, kInY);
+  PushMouse(SDL_MOUSEBUTTONUP, kInX, kInY);
   Frame();
   EXPECT_EQ(recorder->log, (Events{"enter", "down", "long", "up"}));
 }
 
 TEST_F(InputTest, MovingWhilePressedDrags) {
-  Mouse(SDL_MOUSEBUTTONDOWN, kInX, kInY);
+  PushMouse(SDL_MOUSEBUTTONDOWN, kInX, kInY);
   Frame();
-  Mouse(SDL_MOUSEMOTION, kInX + 60, kInY + 20);
+  PushMouse(SDL_MOUSEMOTION, kInX + 60, kInY + 20);
   Frame();
-  Mouse(SDL_MOUSEBUTTONUP, kInX + 60, kInY + 20);
+  PushMouse(SDL_MOUSEBUTTONUP, kInX + 60, kInY + 20);
   Frame();
   Events drags;
   for (const auto& e : recorder->log)

@@ -32,7 +32,6 @@
 #include "scene/MenuScene.h"
 #include "scripted/TutorialDialog.h"
 #include "scripted/TutorialManager.h"
-#include "server/ServerProcess.h"
 #include "shell/SettingsUI.h"
 
 namespace korvath {
@@ -355,14 +354,8 @@ class MenuServerTest : public MenuTest {
  protected:
   void SetUp() override {
     Prepare();
-    server = std::make_unique<test::ServerProcess>();
-    Open("http://127.0.0.1:" + std::to_string(server->Port()));
+    OpenOnServer();
   }
-  void TearDown() override {
-    Close();
-    server.reset();
-  }
-  std::unique_ptr<test::ServerProcess> server;
 };
 
 TEST_F(MenuServerTest, RegisterThenLogInAgainAfterARestart) {

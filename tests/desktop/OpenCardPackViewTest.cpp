@@ -16,7 +16,6 @@
 #include "platform/ui/InputField.h"
 #include "presentation/CardEffects.h"
 #include "presentation/GlowBadge.h"
-#include "server/ServerProcess.h"
 #include "services/GameSparksManager.h"
 #include "shell/CardPack.h"
 #include "shell/OpenCardPackView.h"
@@ -242,14 +241,8 @@ class OpenCardPackServerTest : public OpenCardPackViewTest {
  protected:
   void SetUp() override {
     ShellDriver::SetUp();
-    server = std::make_unique<test::ServerProcess>();
-    Open("http://127.0.0.1:" + std::to_string(server->Port()));
+    OpenOnServer();
   }
-  void TearDown() override {
-    Close();
-    server.reset();
-  }
-  std::unique_ptr<test::ServerProcess> server;
 };
 
 TEST_F(OpenCardPackServerTest, APackOpenedOnlineShowsWhatTheServerDrewAndBooked) {

@@ -24,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
+#include "server/ServerProcess.h"
 
 namespace korvath::test {
 
@@ -40,7 +41,10 @@ class ShellTest : public ::testing::Test {
     ASSERT_TRUE(tables) << error;
     FileStore::SetPersistentFolder(saves.path());
   }
-  void TearDown() override { Close(); }
+  void TearDown() override {
+    Close();
+    server.reset();
+  }
 
   // The menus; with settle, the pop-ups a start shows are put away first.
   void Open(const std::string& server = "", bool settle = true) {
@@ -58,13 +62,16 @@ class ShellTest : public ::testing::Test {
     shell.reset();
     host.reset();
   }
+  // The menus on a korvath-server of the test's own, started here.
+  void OpenOnServer(bool settle = true) {
+    server = std::make_unique<ServerProcess>();
+    Open("http://127.0.0.1:" + std::to_string(server->Port()), settle);
+  }
   void Frames(int count = 1, double dt = 1.0 / 30) {
     for (int i = 0; i < count; ++i) host->RunFrame(dt);
   }
   MainMenuManager& menu() { return shell->menu(); }
   User& user() { return menu().user; }
-
-  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 
   // A press and release at the middle of the object, as the mouse makes them.
   void Click(SceneObject* object) {
@@ -75,19 +82,7 @@ class ShellTest : public ::testing::Test {
     Vec2 at = Canvas::WorldToScreen(host->runtime(), (corners[0] + corners[2]) / 2);
     int x = static_cast<int>(at.x);
     int y = static_cast<int>(720 - at.y);
-    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-      } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-      }
-      Push(e);
-    }
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) PushMouse(type, x, y);
     Frames(2);
   }
   void Click(const std::string& name) { Click(host->runtime().Find(name)); }
@@ -117,7 +112,7 @@ class ShellTest : public ::testing::Test {
       SDL_Event e{};
       e.type = type;
       e.key.keysym.sym = key;
-      Push(e);
+      PushEvent(e);
       Frames(1);
     }
     Frames(1);
@@ -226,6 +221,7 @@ class ShellTest : public ::testing::Test {
   std::optional<MatchTables> tables;
   std::unique_ptr<DesktopHost> host;
   std::unique_ptr<ShellWindow> shell;
+  std::unique_ptr<ServerProcess> server;  // when opened on a server of its own
   bool online_ = false;  // opened on a server
 };
 

@@ -10,7 +10,6 @@
 
 #include "ShellTestSupport.h"
 #include "metagame/LocalUserData.h"
-#include "server/ServerProcess.h"
 
 namespace korvath::test {
 
@@ -19,10 +18,6 @@ class ShellViewTest : public ShellTest {
  protected:
   ShellViewTest() { pictures = "view-pictures"; }
   void SetUp() override { Prepare(); }
-  void TearDown() override {
-    ShellTest::TearDown();
-    server.reset();
-  }
 
   // The menus offline on this save.
   void OpenOffline(const LocalUserData& save) {
@@ -31,8 +26,7 @@ class ShellViewTest : public ShellTest {
   }
   // The menus on a real server, with a new account of this name logged in.
   void OpenOnline(const std::string& name) {
-    server = std::make_unique<ServerProcess>();
-    Open("http://127.0.0.1:" + std::to_string(server->Port()));
+    OpenOnServer();
     WaitFor([this] { return TopTitle() == "Log In?"; });
     Press("Register/Login");
     Press("Register");
@@ -51,8 +45,6 @@ class ShellViewTest : public ShellTest {
     EXPECT_TRUE(read) << error;
     return read.value_or(LocalUserData{});
   }
-
-  std::unique_ptr<ServerProcess> server;
 };
 
 }  // namespace korvath::test
