@@ -160,8 +160,9 @@ TEST_F(OnlineMatchTest, AClientKilledMidMatchRejoinsAndTheMatchEndsEqual) {
 
   Ran again = Korvath(online + " --json --replay-out " + record.string());
   Ran master = first.get();
-  ASSERT_EQ(master.exitCode, 0) << master.out << master.err;
+  // The rejoined run first: when it could not join, the master waits out its time for nothing.
   ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
+  ASSERT_EQ(master.exitCode, 0) << master.out << master.err;
   json summaryA = Summary(master), summaryB = Summary(again);
   EXPECT_EQ(summaryB["seed"], 9);
   EXPECT_EQ(summaryA["state_hash"], summaryB["state_hash"]);
