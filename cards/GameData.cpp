@@ -93,13 +93,13 @@ std::string CardGroupProblem(const std::string& cardID, const GameData::Rows& li
   if (lines.empty() || lines.front().front() == kContinuation) return "card " + cardID + " has no main row; rejected";
   if (alreadyDefined) return "card " + cardID + " is defined twice; the later rows are rejected";
   for (const NumberColumn& column : kNumberColumns) {
-    std::string text = lines.front()[column.index];
-    text.erase(0, text.find_first_not_of(" \t"));
-    text.erase(text.find_last_not_of(" \t") + 1);
+    std::string_view text = lines.front()[column.index];
+    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    text.remove_suffix(text.size() - (text.find_last_not_of(" \t") + 1));
     if (text.empty()) continue;
     int value = GameEngine::Parse(text);
     if (!IsNumber(text) || value < column.min || value > column.max)
-      return "card " + cardID + ": column " + column.name + " holds \"" + text + "\", not a number from " +
+      return "card " + cardID + ": column " + column.name + " holds \"" + std::string(text) + "\", not a number from " +
              std::to_string(column.min) + " to " + std::to_string(column.max) + "; rejected";
   }
   return "";

@@ -249,6 +249,21 @@ TEST_F(GameDataTest, TheShippedTablesLoadWithoutAProblemAndACutOneDoesNot) {
   EXPECT_NE(cut.front().find("columns, not 27"), std::string::npos) << cut.front();
 }
 
+TEST(GameTablesTest, TablesReadOnceLoadWholeIntoOneSceneAfterAnother) {
+  const GameTables read = GameTables::Read(ReadDataFile("cards.csv"), ReadDataFile("rivals.csv"));
+  ASSERT_TRUE(read.problems.empty()) << read.problems.front();
+  for (int match = 0; match < 2; ++match) {
+    SCOPED_TRACE(match);
+    CardsScene scene;
+    scene.data->Load(read);
+    EXPECT_EQ(scene.data->cardDataByCardID.size(), read.cards.size());
+    for (const auto& [id, rows] : read.cards) EXPECT_EQ(scene.data->cardDataByCardID.at(id), rows) << id;
+    ASSERT_EQ(scene.data->rivals.size(), read.rivals.size());
+    EXPECT_EQ(scene.data->rivals.back().rivalID, read.rivals.back().first);
+    EXPECT_FALSE(scene.Logged("rejected") || scene.Logged("left out"));
+  }
+}
+
 TEST_F(GameDataTest, BotNamesAreNeverEmptyNorEndInACarriageReturn) {
   data.usernamesData = "Alda\r\nBrisk\n\nCato\n";
   for (int i = 0; i < 200; ++i) {

@@ -132,7 +132,8 @@ class ProfileScene : public presentationtest::PresentationScene {
     SceneObject* managers = rt.CreateObject("Profile");
     data = managers->AddComponent<GameData>();
     const std::filesystem::path dir(KORVATH_SOURCE_DATA_DIR);
-    data->tables = std::make_shared<const GameTables>(GameTables::Read(ReadText(dir / "cards.csv"), ReadText(dir / "rivals.csv")));
+    data->tables =
+        std::make_shared<const GameTables>(GameTables::Read(ReadText(dir / "cards.csv"), ReadText(dir / "rivals.csv")));
     metagame = managers->AddComponent<MetagameManager>();
     metrics = managers->AddComponent<MetricsManager>();
     storage = managers->AddComponent<LocalStorageManager>();
