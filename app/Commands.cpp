@@ -333,8 +333,7 @@ int RunSimulateProgression(const CommandLine& line, const Settings& settings, co
   host.runtime().SetContext(std::make_unique<MatchContext>());
   SceneObject* scene = host.runtime().CreateObject("Simulation");
   GameData* data = scene->AddComponent<GameData>();
-  data->LoadCardData(tables->cards);
-  data->LoadRivalsData(tables->rivals);
+  data->Load(*tables->cardsAndRivals);
   MetagameSimulator* simulator = scene->AddComponent<MetagameSimulator>();
   if (!simulator->RunSimulation(100, 365, 301, line.Get("--out"))) return CommandError("cannot write " + line.Get("--out"));
   return 0;

@@ -33,20 +33,23 @@ bool ReadFile(const std::filesystem::path& path, std::string& text) {
 
 std::optional<MatchTables> MatchTables::Read(const std::filesystem::path& dir, std::string& error) {
   MatchTables tables;
-  for (auto [name, text] : {std::pair{"cards.csv", &tables.cards}, std::pair{"rivals.csv", &tables.rivals},
-                            std::pair{"botnames.txt", &tables.botNames}})
+  std::string cards, rivals;
+  for (auto [name, text] :
+       {std::pair{"cards.csv", &cards}, std::pair{"rivals.csv", &rivals}, std::pair{"botnames.txt", &tables.botNames}})
     if (!ReadFile(dir / name, *text)) {
       error = "cannot read " + (dir / name).string();
       return std::nullopt;
     }
   ReadFile(dir / "wordlist.txt", tables.wordList);
+  auto read = std::make_shared<const GameTables>(GameTables::Read(cards, rivals));
   // Refused before any match starts, in the window as well as without one.
-  std::vector<std::string> problems = GameData::TableProblems(tables.cards, tables.rivals);
+  const std::vector<std::string>& problems = read->problems;
   if (!problems.empty()) {
     error = "the tables in " + dir.string() + " are refused: " + problems.front();
     if (problems.size() > 1) error += " (and " + std::to_string(problems.size() - 1) + " more)";
     return std::nullopt;
   }
+  tables.cardsAndRivals = std::move(read);
   return tables;
 }
 
@@ -66,8 +69,7 @@ HeadlessMatch::~HeadlessMatch() {
 }
 
 void HeadlessMatch::Open(LocalMatch::Options options) {
-  options.cardsTable = tables_.cards;
-  options.rivalsTable = tables_.rivals;
+  options.tables = tables_.cardsAndRivals;
   options.botNamesTable = tables_.botNames;
   match_ = std::make_unique<LocalMatch>(host_.runtime(), sprites_, std::move(options));
   online_ = dynamic_cast<WebSocketRoomClient*>(&match_->roomService());

@@ -22,8 +22,7 @@ class LocalMatch;
 
 // The card, rival and bot-name tables a match is played with.
 struct MatchTables {
-  std::string cards;
-  std::string rivals;
+  std::shared_ptr<const GameTables> cardsAndRivals;  // read and checked once, shared by every match
   std::string botNames;
   std::string wordList;  // the word filter's list: wordlist.txt, empty when the folder has none
 

@@ -161,8 +161,7 @@ void ShellWindow::BuildMenus() {
   ClearScene();
   Runtime& runtime = host_.runtime();
   MatchManagers::Options options;
-  options.cardsTable = tables_.cards;
-  options.rivalsTable = tables_.rivals;
+  options.tables = tables_.cardsAndRivals;
   options.botNamesTable = tables_.botNames;
   options.seats = MatchSeats::OneDevice;
   options.metagame = true;  // the shell owns the profile, its quests and its save
@@ -245,8 +244,7 @@ void ShellWindow::BuildTutorial(const std::string& tutorialID) {
   ClearScene();
   TutorialMatch::Options options;
   options.tutorialID = tutorialID;
-  options.cardsTable = tables_.cards;
-  options.rivalsTable = tables_.rivals;
+  options.tables = tables_.cardsAndRivals;
   options.botNamesTable = tables_.botNames;
   options.makeSound = [this](const std::string& key) { return host_.AddSound(key); };
   options.makeMusic = [this](const std::string& key) { return host_.AddSound(key, true); };

@@ -102,8 +102,7 @@ bool TutorialDriver::rewardPaid() const { return match_ && match_->rewardPaid();
 bool TutorialDriver::Play(const std::string& tutorialID, int stopAfterSteps) {
   TutorialMatch::Options options;
   options.tutorialID = tutorialID;
-  options.cardsTable = tables_.cards;
-  options.rivalsTable = tables_.rivals;
+  options.tables = tables_.cardsAndRivals;
   options.botNamesTable = tables_.botNames;
   match_ = std::make_unique<TutorialMatch>(host_.runtime(), sprites_, std::move(options));
   if (!match_->tutorial()) {

@@ -37,8 +37,7 @@ WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatc
   options.campaignLevelID = campaignLevelID;
   options.rivalIDs = rivalIDs;
   options.kind = kind;
-  options.cardsTable = tables.cards;
-  options.rivalsTable = tables.rivals;
+  options.tables = tables.cardsAndRivals;
   options.botNamesTable = tables.botNames;
   options.seed = seed;
   options.server = std::move(server);

@@ -36,6 +36,7 @@
 #include "abilities/SwapStat.h"
 #include "abilities/UndiscardCard.h"
 #include "app/HeadlessMatch.h"
+#include "cards/GameData.h"
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
 #include "scene/LocalMatch.h"
@@ -67,34 +68,10 @@ struct CardFigures {
   int wins = 0;  // of those, the matches that side won
 };
 
-// The card table with every card's rarity cell set to 0 (a starter card).
-std::string EveryCardAStarter(const std::string& table) {
-  constexpr int kRarityColumn = 5;
-  std::string out;
-  size_t start = 0;
-  bool header = true;
-  while (start < table.size()) {
-    size_t end = table.find('\n', start);
-    if (end == std::string::npos) end = table.size();
-    std::string line = table.substr(start, end - start);
-    start = end + 1;
-    // The rarity cell: after the fifth comma outside quotes, up to the next one.
-    int column = 0;
-    bool quoted = false;
-    size_t cell = std::string::npos;
-    for (size_t i = 0; i < line.size() && !header; ++i) {
-      if (line[i] == '"') quoted = !quoted;
-      if (line[i] != ',' || quoted) continue;
-      if (++column == kRarityColumn) cell = i + 1;
-      if (column == kRarityColumn + 1) {
-        if (cell != std::string::npos && i > cell) line.replace(cell, i - cell, "0");
-        break;
-      }
-    }
-    header = false;
-    out += line + "\n";
-  }
-  return out;
+// The card tables with every card's rarity set to 0 (a starter card).
+GameTables EveryCardAStarter(GameTables tables) {
+  for (auto& [id, rows] : tables.cards) rows.front()[GameData::rarityIndex] = "0";
+  return tables;
 }
 
 double Median(std::vector<double> values) {
@@ -143,7 +120,7 @@ int main(int argc, char** argv) {
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(dataDir, error);
   if (!tables) return std::fprintf(stderr, "%s\n", error.c_str()), 1;
-  tables->cards = EveryCardAStarter(tables->cards);
+  tables->cardsAndRivals = std::make_shared<const GameTables>(EveryCardAStarter(*tables->cardsAndRivals));
 
   std::map<std::string, CardFigures> cards;
   std::map<std::string, int> kindMatches;

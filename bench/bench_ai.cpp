@@ -78,8 +78,7 @@ class Position {
   Position(int32_t seed, Until until) {
     LocalMatch::Options options;
     options.kind = LocalMatchKind::Watch;
-    options.cardsTable = Tables()->cards;
-    options.rivalsTable = Tables()->rivals;
+    options.tables = Tables()->cardsAndRivals;
     options.botNamesTable = Tables()->botNames;
     options.seed = seed;
     IAudioDevice::SetCurrent(&audio_);

@@ -93,19 +93,17 @@ std::string CardGroupProblem(const std::string& cardID, const GameData::Rows& li
   if (lines.empty() || lines.front().front() == kContinuation) return "card " + cardID + " has no main row; rejected";
   if (alreadyDefined) return "card " + cardID + " is defined twice; the later rows are rejected";
   for (const NumberColumn& column : kNumberColumns) {
-    std::string text = lines.front()[column.index];
-    text.erase(0, text.find_first_not_of(" \t"));
-    text.erase(text.find_last_not_of(" \t") + 1);
+    std::string_view text = lines.front()[column.index];
+    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    text.remove_suffix(text.size() - (text.find_last_not_of(" \t") + 1));
     if (text.empty()) continue;
     int value = GameEngine::Parse(text);
     if (!IsNumber(text) || value < column.min || value > column.max)
-      return "card " + cardID + ": column " + column.name + " holds \"" + text + "\", not a number from " +
+      return "card " + cardID + ": column " + column.name + " holds \"" + std::string(text) + "\", not a number from " +
              std::to_string(column.min) + " to " + std::to_string(column.max) + "; rejected";
   }
   return "";
 }
-
-void LogProblem(const std::string& problem) { LogError::Log(problem, false); }
 
 }  // namespace
 
@@ -116,32 +114,33 @@ GameData::~GameData() {
 }
 
 void GameData::Start() {
-  LoadCardData(cardsData);
-  LoadRivalsData(rivalsData);
+  if (tables) Load(*tables);
 }
 
-void GameData::LoadCardData(const std::string& fileData) {
-  ReadGroups(fileData, "card table", cardColumns, idIndex, true, LogProblem,
-             [this](const std::string& id, Rows rows) { RegisterCardData(id, std::move(rows)); });
+void GameData::Load(const GameTables& read) {
+  for (const std::string& problem : read.problems) LogError::Log(problem, false);
+  for (const auto& [id, rows] : read.cards) RegisterCardData(id, rows);
+  for (const auto& [id, rows] : read.rivals) CreateRival(id, rows);
 }
 
-void GameData::LoadRivalsData(const std::string& fileData) {
-  ReadGroups(fileData, "rival table", rivalColumns, Rival::idIndex, false, LogProblem,
-             [this](const std::string& id, Rows rows) { CreateRival(id, rows); });
-}
+void GameData::LoadCardData(const std::string& fileData) { Load(GameTables::Read(fileData, "")); }
 
-std::vector<std::string> GameData::TableProblems(const std::string& cardsText, const std::string& rivalsText) {
-  std::vector<std::string> problems;
-  auto note = [&problems](const std::string& problem) { problems.push_back(problem); };
+void GameData::LoadRivalsData(const std::string& fileData) { Load(GameTables::Read("", fileData)); }
+
+GameTables GameTables::Read(const std::string& cardsText, const std::string& rivalsText) {
+  GameTables read;
+  auto note = [&read](const std::string& problem) { read.problems.push_back(problem); };
   std::set<std::string> defined;
-  ReadGroups(cardsText, "card table", cardColumns, idIndex, true, note,
-             [&](const std::string& id, const Rows& rows) {
+  ReadGroups(cardsText, "card table", GameData::cardColumns, GameData::idIndex, true, note,
+             [&](const std::string& id, GameData::Rows rows) {
                std::string problem = CardGroupProblem(id, rows, defined.count(id) > 0);
                if (!problem.empty()) return note(problem);
                defined.insert(id);
+               read.cards.emplace_back(id, std::move(rows));
              });
-  ReadGroups(rivalsText, "rival table", rivalColumns, Rival::idIndex, false, note, [](const std::string&, const Rows&) {});
-  return problems;
+  ReadGroups(rivalsText, "rival table", GameData::rivalColumns, Rival::idIndex, false, note,
+             [&read](const std::string& id, GameData::Rows rows) { read.rivals.emplace_back(id, std::move(rows)); });
+  return read;
 }
 
 void GameData::RegisterCardData(const std::string& cardID, Rows lines) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace korvath {
 
 class Card;
+struct GameTables;
 
 // The game's static database: the card, rival and bot-name tables that come with the scene,
 // and every lookup of cards and rivals by id.
@@ -53,10 +55,9 @@ class GameData : public Component {
   static constexpr int cardColumns = 27;
   static constexpr int rivalColumns = 15;
 
-  // Text assets, set on the scene.
-  std::string cardsData;
+  // Set on the scene: the card and rival tables, loaded at Start, and the bot-name table's text.
+  std::shared_ptr<const GameTables> tables;
   std::string usernamesData;
-  std::string rivalsData;
 
   std::unordered_map<std::string, Rows> cardDataByCardID;
   std::vector<std::string> allDraftableCardIDs;  // in registration order
@@ -66,15 +67,12 @@ class GameData : public Component {
   ~GameData() override;
   void Start() override;
 
-  // Loading.
-  void LoadCardData(const std::string& fileData);
+  // Loading: the tables' problems are reported, their cards and rivals added.
+  void Load(const GameTables& read);
+  void LoadCardData(const std::string& fileData);  // read from the text, then loaded
   void LoadRivalsData(const std::string& fileData);
   void RegisterCardData(const std::string& cardID, Rows lines);
   void CreateRival(const std::string& rivalID, const Rows& lines);
-  // What loading these tables would report (rows cut short, cards without a main row or defined
-  // twice, numbers that do not parse or lie outside their bounds), in table order; empty when the
-  // tables load cleanly. Loading reports the same and leaves those rows out.
-  static std::vector<std::string> TableProblems(const std::string& cardsText, const std::string& rivalsText);
 
   // Cards by id; an unknown id writes "<id> is not in dictionary" and throws FatalError.
   std::string GetCardName(const std::string& cardID) const;
@@ -115,6 +113,20 @@ class GameData : public Component {
   const Rows& Group(const std::string& cardID) const;  // throws for an unknown id
   const Row& FirstRow(const std::string& cardID) const;
   std::vector<std::string> BotNames() const;
+};
+
+// The card and rival tables split into rows and grouped by id, in table order: read once, then
+// loaded into any number of matches.
+struct GameTables {
+  using Group = std::pair<std::string, GameData::Rows>;  // an id and its rows
+
+  std::vector<Group> cards;   // a card's rows that cannot be loaded are left out
+  std::vector<Group> rivals;
+  // Rows cut short, cards without a main row or defined twice, numbers that do not parse or lie
+  // outside their bounds, in table order; empty when the tables load cleanly.
+  std::vector<std::string> problems;
+
+  static GameTables Read(const std::string& cardsText, const std::string& rivalsText);
 };
 
 }  // namespace korvath

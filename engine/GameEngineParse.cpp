@@ -88,7 +88,8 @@ std::vector<std::string> GameEngine::ParseLine(std::string_view input, bool incl
     size_t start = 0;
     size_t fieldStart = 0;
     if (pos > 0 || emptyAtPos) {
-      start = input.find(',', pos);
+      // Mostly the comma that ended the previous field; past a quoted field, a later one.
+      start = pos < input.size() && input[pos] == ',' ? pos : input.find(',', pos);
       if (start == std::string_view::npos) break;
       fieldStart = start + 1;
     }

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cards/Card.h"
 #include "cards/CardSeams.h"
 #include "cards/GameData.h"
-#include "cards/Rival.h"
 #include "cards/Stat.h"
 #include "engine/GameEngine.h"
 #include "metagame/MetagameManager.h"
@@ -403,19 +401,11 @@ void CollectionViews::Prepare(Runtime& runtime, SpriteRegistry& sprites, MainMen
   runtime.RegisterTemplate(PACK_BURST, BuildPackBurst);
   runtime.RegisterTemplate(LOADOUT_DIALOG, BuildLoadoutDialog);
 
-  // Every rival's portrait, in table order: the table is read from its text, as the data loads later.
+  // Every rival's portrait, in table order: taken from the tables, as the data loads later.
   std::vector<std::string> rivalIDs;
-  if (GameData* data = GameData::instance) {
-    std::istringstream table(data->rivalsData);
-    std::string line;
-    std::getline(table, line);  // the header
-    while (std::getline(table, line)) {
-      std::vector<std::string> cells = GameEngine::ParseLine(line, true);
-      if (cells.size() <= Rival::idIndex || cells[Rival::idIndex].empty()) continue;
-      if (std::find(rivalIDs.begin(), rivalIDs.end(), cells[Rival::idIndex]) == rivalIDs.end())
-        rivalIDs.push_back(cells[Rival::idIndex]);
-    }
-  }
+  if (GameData* data = GameData::instance; data && data->tables)
+    for (const auto& [id, rows] : data->tables->rivals)
+      if (std::find(rivalIDs.begin(), rivalIDs.end(), id) == rivalIDs.end()) rivalIDs.push_back(id);
   MatchSprites::Declare(sprites, rivalIDs);
   const std::pair<const char*, Color> rarities[] = {{"Starter", Color(0.42f, 0.36f, 0.3f)},
                                                     {"Common", Color(0.55f, 0.57f, 0.6f)},

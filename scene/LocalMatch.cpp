@@ -32,8 +32,7 @@ constexpr int kSeasonedPlayerGames = 11;  // the profile is no new player: no ad
 LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options options)
     : runtime_(runtime), options_(std::move(options)) {
   MatchManagers::Options managerOptions;
-  managerOptions.cardsTable = options_.cardsTable;
-  managerOptions.rivalsTable = options_.rivalsTable;
+  managerOptions.tables = options_.tables;
   managerOptions.botNamesTable = options_.botNamesTable;
   managerOptions.seed = options_.seed;
   managerOptions.seats = options_.kind == LocalMatchKind::PassAndPlay ? MatchSeats::PassAndPlay

@@ -17,6 +17,7 @@
 namespace korvath {
 
 class EventSystem;
+struct GameTables;
 class GameStatsDialog;
 class MainMenuManager;
 class MatchContext;
@@ -43,8 +44,7 @@ class LocalMatch {
  public:
   struct Options {
     LocalMatchKind kind = LocalMatchKind::PassAndPlay;
-    std::string cardsTable;
-    std::string rivalsTable;
+    std::shared_ptr<const GameTables> tables;  // the card and rival tables
     std::string botNamesTable;
     std::optional<int32_t> seed;  // none: drawn as every match seed is (online: by the room's master)
     // The rivals of the seats on top and below, by id; an empty one is the table's first or

@@ -82,8 +82,7 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
   managers->AddComponent<FPSDisplay>();
   managers->AddComponent<InputHelper>();
   made.data = managers->AddComponent<GameData>();
-  made.data->cardsData = options.cardsTable;
-  made.data->rivalsData = options.rivalsTable;
+  made.data->tables = options.tables;
   made.data->usernamesData = options.botNamesTable;
   if (options.metagame) {
     managers->AddComponent<LocalStorageManager>();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@ namespace korvath {
 class AudioManager;
 class EventSystem;
 class GameData;
+struct GameTables;
 class MainMenuManager;
 class MatchContext;
 class ObjectPoolManager;
@@ -31,8 +33,7 @@ enum class MatchSeats { Online, OneDevice, PassAndPlay };
 // The match screen comes after, from MatchScene::Build.
 struct MatchManagers {
   struct Options {
-    std::string cardsTable;
-    std::string rivalsTable;
+    std::shared_ptr<const GameTables> tables;  // the card and rival tables
     std::string botNamesTable;
     std::optional<int32_t> seed;  // the match seed; none: drawn as every match seed is
     MatchSeats seats = MatchSeats::Online;

@@ -13,8 +13,7 @@ namespace korvath {
 TutorialMatch::TutorialMatch(Runtime& runtime, SpriteRegistry& sprites, Options options) {
   LocalMatch::Options matchOptions;
   matchOptions.kind = LocalMatchKind::VsComputer;
-  matchOptions.cardsTable = std::move(options.cardsTable);
-  matchOptions.rivalsTable = std::move(options.rivalsTable);
+  matchOptions.tables = std::move(options.tables);
   matchOptions.botNamesTable = std::move(options.botNamesTable);
   matchOptions.makeSound = std::move(options.makeSound);
   matchOptions.makeMusic = std::move(options.makeMusic);

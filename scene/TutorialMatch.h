@@ -20,8 +20,7 @@ class TutorialMatch {
 
   struct Options {
     std::string tutorialID;  // "basicsMerged", "war" or "economy"
-    std::string cardsTable;
-    std::string rivalsTable;
+    std::shared_ptr<const GameTables> tables;  // the card and rival tables
     std::string botNamesTable;
     std::function<AudioClipPtr(const std::string& key)> makeSound;
     std::function<AudioClipPtr(const std::string& key)> makeMusic;

@@ -222,7 +222,7 @@ TEST_F(GameDataTest, NumbersThatDoNotParseOrPassTheirBoundsAreReportedAndTheCard
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cell);
     std::string table = Table({CardRow("c", "Civic", "Early", 0, {{c.column, c.cell}}), CardRow("d", "Civic", "Late")});
-    std::vector<std::string> problems = GameData::TableProblems(table, "");
+    std::vector<std::string> problems = GameTables::Read(table, "").problems;
     data.cardDataByCardID.clear();
     data.allDraftableCardIDs.clear();
     data.LoadCardData(table);
@@ -241,12 +241,27 @@ TEST_F(GameDataTest, NumbersThatDoNotParseOrPassTheirBoundsAreReportedAndTheCard
 
 TEST_F(GameDataTest, TheShippedTablesLoadWithoutAProblemAndACutOneDoesNot) {
   const std::string cards = ReadDataFile("cards.csv"), rivals = ReadDataFile("rivals.csv");
-  EXPECT_EQ(GameData::TableProblems(cards, rivals), std::vector<std::string>{});
+  EXPECT_EQ(GameTables::Read(cards, rivals).problems, std::vector<std::string>{});
   size_t line = 0;
   for (int n = 0; n < 200; ++n) line = cards.find('\n', line + 1);
-  std::vector<std::string> cut = GameData::TableProblems(cards.substr(0, line + 30), rivals);  // cut mid-line
+  std::vector<std::string> cut = GameTables::Read(cards.substr(0, line + 30), rivals).problems;  // cut mid-line
   ASSERT_FALSE(cut.empty());
   EXPECT_NE(cut.front().find("columns, not 27"), std::string::npos) << cut.front();
+}
+
+TEST(GameTablesTest, TablesReadOnceLoadWholeIntoOneSceneAfterAnother) {
+  const GameTables read = GameTables::Read(ReadDataFile("cards.csv"), ReadDataFile("rivals.csv"));
+  ASSERT_TRUE(read.problems.empty()) << read.problems.front();
+  for (int match = 0; match < 2; ++match) {
+    SCOPED_TRACE(match);
+    CardsScene scene;
+    scene.data->Load(read);
+    EXPECT_EQ(scene.data->cardDataByCardID.size(), read.cards.size());
+    for (const auto& [id, rows] : read.cards) EXPECT_EQ(scene.data->cardDataByCardID.at(id), rows) << id;
+    ASSERT_EQ(scene.data->rivals.size(), read.rivals.size());
+    EXPECT_EQ(scene.data->rivals.back().rivalID, read.rivals.back().first);
+    EXPECT_FALSE(scene.Logged("rejected") || scene.Logged("left out"));
+  }
 }
 
 TEST_F(GameDataTest, BotNamesAreNeverEmptyNorEndInACarriageReturn) {

@@ -45,8 +45,7 @@ class TutorialScreenshotTest : public ::testing::TestWithParam<std::pair<const c
     ASSERT_TRUE(tables) << error;
     TutorialMatch::Options tutorial;
     tutorial.tutorialID = GetParam().first;
-    tutorial.cardsTable = tables->cards;
-    tutorial.rivalsTable = tables->rivals;
+    tutorial.tables = tables->cardsAndRivals;
     tutorial.botNamesTable = tables->botNames;
     match = std::make_unique<TutorialMatch>(host->runtime(), host->sprites(), std::move(tutorial));
     backend = std::make_unique<BackendConnection>(host->runtime(), "");

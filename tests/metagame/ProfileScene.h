@@ -131,8 +131,9 @@ class ProfileScene : public presentationtest::PresentationScene {
     DevConsole::SetCurrent(&console);
     SceneObject* managers = rt.CreateObject("Profile");
     data = managers->AddComponent<GameData>();
-    data->cardsData = ReadText(std::filesystem::path(KORVATH_SOURCE_DATA_DIR) / "cards.csv");
-    data->rivalsData = ReadText(std::filesystem::path(KORVATH_SOURCE_DATA_DIR) / "rivals.csv");
+    const std::filesystem::path dir(KORVATH_SOURCE_DATA_DIR);
+    data->tables =
+        std::make_shared<const GameTables>(GameTables::Read(ReadText(dir / "cards.csv"), ReadText(dir / "rivals.csv")));
     metagame = managers->AddComponent<MetagameManager>();
     metrics = managers->AddComponent<MetricsManager>();
     storage = managers->AddComponent<LocalStorageManager>();

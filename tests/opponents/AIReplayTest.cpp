@@ -18,8 +18,7 @@ uint64_t ReplayWithComputers(const MatchTables& tables, const std::string& recor
   SpriteRegistry sprites;
   LocalMatch::Options options;
   options.kind = LocalMatchKind::Watch;
-  options.cardsTable = tables.cards;
-  options.rivalsTable = tables.rivals;
+  options.tables = tables.cardsAndRivals;
   options.botNamesTable = tables.botNames;
   uint64_t hash = 0;
   {
@@ -92,8 +91,7 @@ TEST(AIVsComputerTest, AMatchAgainstTheComputerPlaysToItsEnd) {
   SpriteRegistry sprites;
   LocalMatch::Options options;
   options.kind = LocalMatchKind::VsComputer;
-  options.cardsTable = tables->cards;
-  options.rivalsTable = tables->rivals;
+  options.tables = tables->cardsAndRivals;
   options.botNamesTable = tables->botNames;
   options.seed = 8;
   {

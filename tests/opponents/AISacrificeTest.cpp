@@ -88,8 +88,7 @@ TEST_F(AISacrificeMatchTest, TheSearchSpreadsOverFiftyFramesAndSendsItsSacrifice
   SpriteRegistry sprites;
   LocalMatch::Options options;
   options.kind = LocalMatchKind::Watch;
-  options.cardsTable = tables->cards;
-  options.rivalsTable = tables->rivals;
+  options.tables = tables->cardsAndRivals;
   options.botNamesTable = tables->botNames;
   options.seed = 3;
   {
@@ -145,8 +144,7 @@ TEST_F(AISacrificeMatchTest, ASearchStopsWhenTheMatchEndsOrItsComputerGoes) {
     SpriteRegistry sprites;
     LocalMatch::Options options;
     options.kind = LocalMatchKind::Watch;
-    options.cardsTable = tables->cards;
-    options.rivalsTable = tables->rivals;
+    options.tables = tables->cardsAndRivals;
     options.botNamesTable = tables->botNames;
     options.seed = 3;
     {

@@ -48,8 +48,7 @@ class AIScene : public ::testing::Test {
     ASSERT_TRUE(tables) << error;
     LocalMatch::Options options;
     options.kind = LocalMatchKind::Watch;
-    options.cardsTable = tables->cards;
-    options.rivalsTable = tables->rivals;
+    options.tables = tables->cardsAndRivals;
     options.botNamesTable = tables->botNames;
     options.seed = 5;
     match = std::make_unique<LocalMatch>(host.runtime(), sprites, options);

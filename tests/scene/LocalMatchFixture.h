@@ -41,8 +41,7 @@ class LocalMatchFixture : public ::testing::Test {
     ASSERT_TRUE(tables) << error;
     LocalMatch::Options options;
     options.kind = kind;
-    options.cardsTable = tables->cards;
-    options.rivalsTable = tables->rivals;
+    options.tables = tables->cardsAndRivals;
     options.botNamesTable = tables->botNames;
     options.seed = seed;
     options.profile = profile;

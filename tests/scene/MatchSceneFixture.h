@@ -50,8 +50,8 @@ class MatchSceneFixture : public ::testing::Test {
     logId = Log::AddCallback([this](LogLevel, const std::string& m, const std::string&) { lines.push_back(m); });
     DeclareMatchSprites();
     MatchManagers::Options options;
-    options.cardsTable = ReadData("cards.csv");
-    options.rivalsTable = ReadData("rivals.csv");
+    options.tables =
+        std::make_shared<const GameTables>(GameTables::Read(ReadData("cards.csv"), ReadData("rivals.csv")));
     options.botNamesTable = ReadData("botnames.txt");
     options.userID = "alice";
     options.displayName = "Alice";

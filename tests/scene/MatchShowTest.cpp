@@ -101,8 +101,7 @@ TEST(WatchedMatchTest, EndsInTheSameStateAsTheHeadlessMatchOfItsSeed) {
   SpriteRegistry sprites;
   LocalMatch::Options options;
   options.kind = LocalMatchKind::Watch;
-  options.cardsTable = tables->cards;
-  options.rivalsTable = tables->rivals;
+  options.tables = tables->cardsAndRivals;
   options.botNamesTable = tables->botNames;
   options.seed = 11;
   {

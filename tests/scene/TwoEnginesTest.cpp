@@ -46,8 +46,7 @@ struct Device {
 
   Device(RoomRelay& relay, const MatchTables& tables, const std::string& userID, int rival, int32_t seed) {
     MatchManagers::Options options;
-    options.cardsTable = tables.cards;
-    options.rivalsTable = tables.rivals;
+    options.tables = tables.cardsAndRivals;
     options.botNamesTable = tables.botNames;
     options.seed = seed;
     options.seats = MatchSeats::Online;

@@ -54,8 +54,7 @@ class CampaignMatch : public ::testing::Test {
     ASSERT_TRUE(tables) << error;
     LocalMatch::Options options;
     options.kind = LocalMatchKind::Watch;
-    options.cardsTable = tables->cards;
-    options.rivalsTable = tables->rivals;
+    options.tables = tables->cardsAndRivals;
     options.botNamesTable = tables->botNames;
     options.seed = seed;
     options.campaignLevelID = levelID;

@@ -44,8 +44,7 @@ class TutorialScene {
   explicit TutorialScene(const std::string& tutorialID = "basicsMerged") {
     TutorialMatch::Options options;
     options.tutorialID = tutorialID;
-    options.cardsTable = Tables().cards;
-    options.rivalsTable = Tables().rivals;
+    options.tables = Tables().cardsAndRivals;
     options.botNamesTable = Tables().botNames;
     match = std::make_unique<TutorialMatch>(host.runtime(), sprites, std::move(options));
     backend = std::make_unique<BackendConnection>(host.runtime(), "");
