@@ -27,7 +27,7 @@ void TextLayout::Build(std::string_view text, const TextLayoutSettings& s, const
       }
     }
   }
-  Wrap(s, size, metrics);
+  if (!s.bestFit || fontSize_ != size) Wrap(s, size, metrics);  // the last size tried is often the one
   Place(s, metrics);
 }
 
