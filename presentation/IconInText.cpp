@@ -158,7 +158,8 @@ void IconInText::CheckLineSpacing(std::shared_ptr<int> attemptsLeft) {
 
 void IconInText::CheckLayout(std::shared_ptr<int> attemptsLeft) {
   Text& text = label();
-  long corners = 4 * static_cast<long>(text.glyphs().size());
+  const std::vector<TextGlyph>& glyphs = text.glyphs();
+  long corners = 4 * static_cast<long>(glyphs.size());
   if (corners <= 4 * static_cast<long>(text.text.size()) - 14) {
     Log::Debug("IconInText layout has " + std::to_string(corners) + " corner points");
     if (--*attemptsLeft > 0) {
@@ -166,7 +167,7 @@ void IconInText::CheckLayout(std::shared_ptr<int> attemptsLeft) {
       return;
     }
   }
-  PlaceIcons();
+  PlaceIcons(glyphs);
 }
 
 std::vector<Ref<Component>> IconInText::EmbeddablesUnderLabel() const {
@@ -176,14 +177,14 @@ std::vector<Ref<Component>> IconInText::EmbeddablesUnderLabel() const {
   return found;
 }
 
-void IconInText::PlaceIcons() {
-  Text& text = label();
-  const std::string& t = text.text;
-  const std::vector<TextGlyph>& glyphs = text.glyphs();
+void IconInText::PlaceIcons(const std::vector<TextGlyph>& glyphs) {
+  const std::string& t = label().text;
   const long corners = 4 * static_cast<long>(glyphs.size());
   const long length = static_cast<long>(t.size());
   const float s = canvas ? canvas->scaleFactor() : 1;
-  std::vector<Ref<Component>> queue = embeddedIcons;
+  // The icons made for the text, then those found under the label once these run out.
+  const std::vector<Ref<Component>>* queue = &embeddedIcons;
+  std::vector<Ref<Component>> found;
   size_t head = 0;  // the next icon of queue to place
 
   for (long i = 0; i < length - 3; ++i) {
@@ -194,12 +195,13 @@ void IconInText::PlaceIcons() {
     if (i >= length - 3 || corners <= 3 * i) break;
     Component* icon = nullptr;
     while (!icon) {
-      if (head == queue.size()) {
-        queue = EmbeddablesUnderLabel();
+      if (head == queue->size()) {
+        found = EmbeddablesUnderLabel();
+        queue = &found;
         head = 0;
-        if (queue.empty()) return;
+        if (found.empty()) return;
       }
-      icon = queue[head++].Get();
+      icon = (*queue)[head++].Get();
     }
     i += _oIndex;
     if (4 * i + 2 < corners) {

@@ -15,6 +15,7 @@ class Canvas;
 class Card;
 class Stat;
 class Text;
+struct TextGlyph;
 
 // Sits on a text label and shows the game's icon codes (".g3.", ".v?.", ".HI.") as icons inside
 // the running text: each code becomes an invisible placeholder letter, and once the text is laid
@@ -56,7 +57,7 @@ class IconInText : public Component {
                    const std::string& frame = "");
   void CheckLineSpacing(std::shared_ptr<int> attemptsLeft);
   void CheckLayout(std::shared_ptr<int> attemptsLeft);
-  void PlaceIcons();
+  void PlaceIcons(const std::vector<TextGlyph>& glyphs);  // of the label, laid out
   std::vector<Ref<Component>> EmbeddablesUnderLabel() const;
 
   Continuation placing_;  // the placing PlaceStats scheduled, until it has run

@@ -1,7 +1,5 @@
 #include "platform/ui/Text.h"
 
-#include <algorithm>
-
 #include "platform/runtime/SceneObject.h"
 
 namespace korvath {
@@ -14,31 +12,14 @@ const TextLayout& Text::layout() const {
       key_.verticalOverflow == verticalOverflow && key_.alignment == alignment && key_.lineSpacing == lineSpacing &&
       key_.rect.x == rect.x && key_.rect.y == rect.y && key_.rect.width == rect.width &&
       key_.rect.height == rect.height && key_.metrics == FontMetrics::generation())
-    return layout_;
+    return *layout_;
   key_ = Key{text, fontSize, minFontSize, maxFontSize, bestFit, bold, richText, verticalOverflow,
              alignment, lineSpacing, rect, FontMetrics::generation()};
 
-  const IFontMetrics& metrics = FontMetrics::Get();
-  TextLayoutSettings settings{key_.rect, fontSize, lineSpacing, alignment, bold, richText, verticalOverflow};
-  if (bestFit) {
-    // The largest size that fits; the smallest when none does.
-    int lo = std::max(1, std::min(minFontSize, maxFontSize)), hi = std::max(lo, maxFontSize);
-    int best = lo;
-    while (lo <= hi) {
-      int mid = lo + (hi - lo) / 2;
-      settings.fontSize = mid;
-      layout_.Build(text, settings, metrics);
-      if (layout_.fits()) {
-        best = mid;
-        lo = mid + 1;
-      } else {
-        hi = mid - 1;
-      }
-    }
-    settings.fontSize = best;
-  }
-  layout_.Build(text, settings, metrics);
-  return layout_;
+  TextLayoutSettings settings{key_.rect, fontSize, bestFit, minFontSize, maxFontSize, lineSpacing,
+                              alignment, bold, richText, verticalOverflow};
+  layout_ = TextLayout::Shared(text, settings);
+  return *layout_;
 }
 
 Color Text::GlyphColor(const TextGlyph& glyph) const {

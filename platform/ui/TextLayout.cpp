@@ -1,6 +1,8 @@
 #include "platform/ui/TextLayout.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 #include "platform/ui/Utf8.h"
 
@@ -8,28 +10,90 @@ namespace korvath {
 
 namespace {
 constexpr float kEpsilon = 1e-3f;
+
+// Recently built layouts, by their inputs as bytes, for the installed metrics.
+struct SharedLayouts {
+  static constexpr size_t kCapacity = 64;
+  struct Entry {
+    std::shared_ptr<const TextLayout> layout;
+    uint64_t lastUsed = 0;
+  };
+  std::unordered_map<std::string, Entry> entries;
+  uint64_t clock = 0;
+  int metrics = -1;
+  std::string key;  // scratch
+};
+
+SharedLayouts& sharedLayouts() {
+  static SharedLayouts shared;
+  return shared;
+}
+
+template <class T>
+void Append(std::string& key, const T& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+}  // namespace
+
+std::shared_ptr<const TextLayout> TextLayout::Shared(std::string_view text, const TextLayoutSettings& s) {
+  SharedLayouts& shared = sharedLayouts();
+  if (shared.metrics != FontMetrics::generation()) {
+    shared.entries.clear();
+    shared.metrics = FontMetrics::generation();
+  }
+  std::string& key = shared.key;
+  key.clear();
+  for (float f : {s.rect.x, s.rect.y, s.rect.width, s.rect.height, s.lineSpacing}) Append(key, f);
+  for (int i : {s.fontSize, s.minFontSize, s.maxFontSize, static_cast<int>(s.alignment)}) Append(key, i);
+  for (bool b : {s.bestFit, s.bold, s.richText, s.verticalOverflow}) Append(key, b);
+  key.append(text);
+
+  if (auto it = shared.entries.find(key); it != shared.entries.end()) {
+    it->second.lastUsed = ++shared.clock;
+    return it->second.layout;
+  }
+  if (shared.entries.size() == SharedLayouts::kCapacity)
+    shared.entries.erase(std::min_element(shared.entries.begin(), shared.entries.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUsed < b.second.lastUsed;
+    }));
+  auto layout = std::make_shared<TextLayout>();
+  layout->Build(text, s, FontMetrics::Get());
+  shared.entries.emplace(key, SharedLayouts::Entry{layout, ++shared.clock});
+  return layout;
 }
 
 void TextLayout::Build(std::string_view text, const TextLayoutSettings& s, const IFontMetrics& metrics) {
-  glyphs_.clear();
-  lines_.clear();
-  fontSize_ = s.fontSize;
-  fits_ = true;
-  size_ = {};
-  lineHeight_ = metrics.LineHeight(s.fontSize, s.bold);
-  const float ascent = metrics.Ascent(s.fontSize, s.bold);
-  const float maxWidth = s.rect.width;
+  Style(text, s);
+  int size = s.fontSize;
+  if (s.bestFit) {
+    // The largest size that fits; the smallest when none does. Only wrapping depends on the size.
+    int lo = std::max(1, std::min(s.minFontSize, s.maxFontSize)), hi = std::max(lo, s.maxFontSize);
+    size = lo;
+    while (lo <= hi) {
+      int mid = lo + (hi - lo) / 2;
+      if (Wrap(s, mid, metrics)) {
+        size = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+  }
+  if (!s.bestFit || fontSize_ != size) Wrap(s, size, metrics);  // the last size tried is often the one
+  Place(s, metrics);
+}
 
+void TextLayout::Style(std::string_view text, const TextLayoutSettings& s) {
   if (s.richText) {
     RichText::Parse(text, runs_);
   } else {
     runs_.assign(1, TextRun{0, text.size(), false, {}, false});
   }
 
-  // Style and x of every byte; markup bytes get no width. Pen positions are line-relative.
+  // Markup bytes stay default glyphs: no character, no width.
+  glyphs_.clear();
   glyphs_.resize(text.size());
-  std::vector<float>& advance = advance_;
-  advance.assign(text.size(), 0);
+  charStarts_.clear();
   size_t runIndex = 0;
   for (size_t i = 0; i < text.size();) {
     while (runIndex < runs_.size() && runs_[runIndex].start + runs_[runIndex].length <= i) ++runIndex;
@@ -48,15 +112,29 @@ void TextLayout::Build(std::string_view text, const TextLayoutSettings& s, const
     g.hasColor = run.hasColor;
     g.color = run.color;
     g.visible = cp != ' ' && cp != '\n' && cp != '\t';
-    if (cp != '\n') advance[first] = metrics.Advance(cp, s.fontSize, g.bold);
+    charStarts_.push_back(first);
     for (size_t k = first + 1; k < i; ++k) glyphs_[k] = TextGlyph{{}, 0, false, g.hasColor, g.color, g.bold, 0};
   }
+}
+
+bool TextLayout::Wrap(const TextLayoutSettings& s, int fontSize, const IFontMetrics& metrics) {
+  const size_t n = glyphs_.size();
+  fontSize_ = fontSize;
+  fits_ = true;
+  lineHeight_ = metrics.LineHeight(fontSize, s.bold);
+  const float maxWidth = s.rect.width;
+
+  // Pen positions are line-relative.
+  std::vector<float>& advance = advance_;
+  advance.assign(n, 0);
+  for (size_t c : charStarts_)
+    if (glyphs_[c].codepoint != '\n') advance[c] = metrics.Advance(glyphs_[c].codepoint, fontSize, glyphs_[c].bold);
 
   // Greedy wrapping. A word is a stretch of bytes without spaces or line breaks.
   std::vector<float>& penX = penX_;
-  penX.assign(text.size(), 0);
+  penX.assign(n, 0);
   std::vector<int>& lineOf = lineOf_;
-  lineOf.assign(text.size(), 0);
+  lineOf.assign(n, 0);
   int line = 0;
   float x = 0;
   bool lineHasWord = false;
@@ -66,7 +144,7 @@ void TextLayout::Build(std::string_view text, const TextLayoutSettings& s, const
     x = 0;
     lineHasWord = false;
   };
-  for (size_t i = 0; i < text.size();) {
+  for (size_t i = 0; i < n;) {
     if (glyphs_[i].codepoint == '\n') {
       penX[i] = x;
       lineOf[i] = line;
@@ -83,7 +161,7 @@ void TextLayout::Build(std::string_view text, const TextLayoutSettings& s, const
     }
     size_t end = i;
     float width = 0;
-    while (end < text.size() && !isBreak(end)) width += advance[end++];
+    while (end < n && !isBreak(end)) width += advance[end++];
     if (x + width > maxWidth + kEpsilon && (lineHasWord || (x > 0 && width <= maxWidth + kEpsilon))) newLine();
     if (x + width > maxWidth + kEpsilon) fits_ = false;  // broken between characters
     for (; i < end; ++i) {
@@ -94,23 +172,32 @@ void TextLayout::Build(std::string_view text, const TextLayoutSettings& s, const
       lineHasWord = true;
     }
   }
-  int lineCount = text.empty() ? 0 : line + 1;
+  int lineCount = n == 0 ? 0 : line + 1;
 
   // Lines that fit the height (all with vertical overflow).
-  const float step = lineHeight_ * s.lineSpacing;
-  auto blockHeight = [&](int n) { return n > 0 ? lineHeight_ + static_cast<float>(n - 1) * step : 0.0f; };
-  int kept = lineCount;
+  keptLines_ = lineCount;
   if (!s.verticalOverflow)
-    while (kept > 0 && blockHeight(kept) > s.rect.height + kEpsilon) --kept;
-  if (kept < lineCount) fits_ = false;
-  size_t keptBytes = text.size();
-  for (size_t i = 0; i < text.size(); ++i)
+    while (keptLines_ > 0 && BlockHeight(keptLines_, s) > s.rect.height + kEpsilon) --keptLines_;
+  if (keptLines_ < lineCount) fits_ = false;
+  return fits_;
+}
+
+void TextLayout::Place(const TextLayoutSettings& s, const IFontMetrics& metrics) {
+  const int kept = keptLines_;
+  const std::vector<float>& advance = advance_;
+  const std::vector<float>& penX = penX_;
+  const std::vector<int>& lineOf = lineOf_;
+  const float ascent = metrics.Ascent(fontSize_, s.bold);
+  const float step = lineHeight_ * s.lineSpacing;
+  size_t keptBytes = glyphs_.size();
+  for (size_t i = 0; i < glyphs_.size(); ++i)
     if (lineOf[i] >= kept) {
       keptBytes = i;
       break;
     }
   glyphs_.resize(keptBytes);
 
+  lines_.clear();
   lines_.resize(static_cast<size_t>(kept));
   for (size_t i = 0; i < keptBytes; ++i) {
     TextLine& l = lines_[static_cast<size_t>(lineOf[i])];
@@ -119,7 +206,8 @@ void TextLayout::Build(std::string_view text, const TextLayoutSettings& s, const
     if (glyphs_[i].codepoint != ' ' && glyphs_[i].codepoint != '\n' && advance[i] > 0)
       l.width = std::max(l.width, penX[i] + advance[i]);
   }
-  const float height = blockHeight(kept);
+  size_ = {};
+  const float height = BlockHeight(kept, s);
   const float top = s.rect.y + height + (s.rect.height - height) * AlignmentY(s.alignment);
   for (int n = 0; n < kept; ++n) {
     TextLine& l = lines_[static_cast<size_t>(n)];
@@ -141,6 +229,10 @@ void TextLayout::Build(std::string_view text, const TextLayoutSettings& s, const
     g.corners[2] = {x1, y1};
     g.corners[3] = {x0, y1};
   }
+}
+
+float TextLayout::BlockHeight(int lines, const TextLayoutSettings& s) const {
+  return lines > 0 ? lineHeight_ + static_cast<float>(lines - 1) * (lineHeight_ * s.lineSpacing) : 0.0f;
 }
 
 }  // namespace korvath

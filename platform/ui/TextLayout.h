@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct TextLine {
 struct TextLayoutSettings {
   Rect rect;  // the Text's local rect
   int fontSize = 14;
+  bool bestFit = false;  // the largest size in [minFontSize, maxFontSize] that fits, instead of fontSize
+  int minFontSize = 10;
+  int maxFontSize = 40;
   float lineSpacing = 1;
   Alignment alignment = Alignment::UpperLeft;
   bool bold = false;
@@ -49,6 +53,10 @@ struct TextLayoutSettings {
 class TextLayout {
  public:
   void Build(std::string_view text, const TextLayoutSettings& settings, const IFontMetrics& metrics);
+  // The layout of text with the installed metrics, shared with every label asking for the same:
+  // the most recent ones are kept by their exact inputs, and all are dropped when other metrics
+  // are installed.
+  static std::shared_ptr<const TextLayout> Shared(std::string_view text, const TextLayoutSettings& settings);
 
   // Glyphs of the lines that were kept: a prefix of the text, in string order.
   const std::vector<TextGlyph>& glyphs() const { return glyphs_; }
@@ -60,9 +68,19 @@ class TextLayout {
   Vec2 size() const { return size_; }  // width of the widest line, height of all lines
 
  private:
+  // The character and style of every byte, whatever the size.
+  void Style(std::string_view text, const TextLayoutSettings& s);
+  // Wraps the styled text at fontSize into the scratch arrays; returns fits().
+  bool Wrap(const TextLayoutSettings& s, int fontSize, const IFontMetrics& metrics);
+  // Keeps the lines that fit and gives them and their glyphs their places.
+  void Place(const TextLayoutSettings& s, const IFontMetrics& metrics);
+  float BlockHeight(int lines, const TextLayoutSettings& s) const;  // of that many lines at the wrapped size
+
   std::vector<TextRun> runs_;
+  std::vector<size_t> charStarts_;     // scratch: the first byte of every character
   std::vector<float> advance_, penX_;  // scratch, per byte
   std::vector<int> lineOf_;
+  int keptLines_ = 0;  // of the last Wrap: the lines that fit the height
   std::vector<TextGlyph> glyphs_;
   std::vector<TextLine> lines_;
   int fontSize_ = 0;
