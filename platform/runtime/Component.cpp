@@ -11,6 +11,7 @@ Component::Component() : object_(detail::ConstructingObject()) {
 
 Component::~Component() {
   if (startQueued_) runtime().ForgetStart(this);
+  if (listed_) runtime().SetListed(this, false);
 }
 
 Runtime& Component::runtime() const { return object_->runtime(); }
@@ -34,10 +35,17 @@ void Component::RefreshLive() {
   bool wanted = active && enabled_;
   if (wanted == live_) return;
   live_ = wanted;
+  RefreshListed();
   if (wanted)
     Runtime::Guard("OnEnable", [this] { OnEnable(); });
   else
     Runtime::Guard("OnDisable", [this] { OnDisable(); });
+}
+
+void Component::RefreshListed() {
+  bool wanted = (updates_ || lateUpdates_) && live_ && IsAlive() &&
+                !(IdleWhileChildless() && object_->ChildCount() == 0);
+  if (wanted != listed_) runtime().SetListed(this, wanted);
 }
 
 Continuation Component::Invoke(float seconds, std::function<void()> fn, bool realtime) {

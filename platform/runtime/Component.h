@@ -56,10 +56,18 @@ class Component : public Tracked {
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
 
+ protected:
+  // True for a component whose Update and LateUpdate do nothing while its object has no
+  // children: the runtime leaves it out of the frame's passes then.
+  virtual bool IdleWhileChildless() const { return false; }
+
  private:
   friend class SceneObject;
   friend class Runtime;
   void RefreshLive();  // calls Awake/OnEnable/OnDisable as the active state requires
+  // Puts it in the runtime's update passes, or takes it out, as its state now asks; called
+  // wherever that state (live_, alive, its object's children coming or going) changes.
+  void RefreshListed();
   void Kill() { MarkDead(); }
 
   // Place in the order of Starts: the registration count, followed, for a component registered
@@ -78,6 +86,10 @@ class Component : public Tracked {
   bool live_ = false;  // OnEnable called without a matching OnDisable
   bool startQueued_ = false;  // waits in the runtime's queue for Start
   uint64_t registeredPass_ = 0;  // the runtime's Start pass count when registered
+  uint64_t updateOrder_ = 0;  // place in the update passes: the order of registration
+  bool updates_ = false;      // has an Update of its own
+  bool lateUpdates_ = false;  // has a LateUpdate of its own
+  bool listed_ = false;  // in the runtime's update passes
   StartOrder startOrder_;
 };
 

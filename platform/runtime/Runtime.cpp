@@ -117,10 +117,25 @@ void Runtime::Register(Component* component, bool updates, bool lateUpdates) {
   } else {
     component->startOrder_.head = registrationCount_++;
   }
-  if (!updates && !lateUpdates) return;
-  Registered entry{Ref<Component>(component), component};
-  if (updates) updating_.push_back(entry);
-  if (lateUpdates) lateUpdating_.push_back(entry);
+  component->updateOrder_ = updateOrders_++;
+  component->updates_ = updates;
+  component->lateUpdates_ = lateUpdates;
+}
+
+void Runtime::SetListed(Component* component, bool listed) {
+  component->listed_ = listed;
+  ++listChanges_;
+  uint64_t order = component->updateOrder_;
+  auto update = [&](std::vector<Registered>& list) {
+    auto at = std::lower_bound(list.begin(), list.end(), order,
+                               [](const Registered& r, uint64_t o) { return r.order < o; });
+    if (listed)
+      list.insert(at, Registered{component, order});
+    else
+      list.erase(at);
+  };
+  if (component->updates_) update(updating_);
+  if (component->lateUpdates_) update(lateUpdating_);
 }
 
 void Runtime::LogAbandoned(const char* what) {
@@ -207,23 +222,29 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::RunUpdates(std::vector<Registered>& list, bool late) {
-  size_t count = list.size();  // components added during the pass wait for the next frame
-  bool anyDead = false;
-  for (size_t i = 0; i < count; ++i) {
-    if (!list[i].component) {
-      anyDead = true;
+  // In order, each one as its state is when its turn comes; components registered during the
+  // pass wait for the next frame. An update may change the list: then the pass finds its place
+  // again, after the component just run.
+  uint64_t end = updateOrders_;
+  uint64_t changes = listChanges_;
+  for (size_t i = 0; i < list.size() && list[i].order < end;) {
+    Component* c = list[i].component;
+    uint64_t order = list[i].order;
+    if (c->started_ && c->isActiveAndEnabled()) {
+      if (late)
+        Guard("LateUpdate", [c] { c->LateUpdate(); });
+      else
+        Guard("Update", [c] { c->Update(); });
+    }
+    if (listChanges_ == changes) {
+      ++i;
       continue;
     }
-    Component* c = list[i].raw;  // no reference into the list: an Update may grow it
-    if (!c->started_ || !c->isActiveAndEnabled()) continue;
-    if (late)
-      Guard("LateUpdate", [c] { c->LateUpdate(); });
-    else
-      Guard("Update", [c] { c->Update(); });
+    changes = listChanges_;
+    i = static_cast<size_t>(std::upper_bound(list.begin(), list.end(), order,
+                                             [](uint64_t o, const Registered& r) { return o < r.order; }) -
+                            list.begin());
   }
-  if (anyDead)
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Registered& r) { return !r.component; }),
-               list.end());
 }
 
 int Runtime::AddSystem(FramePhase phase, std::function<void()> run) {

@@ -101,11 +101,14 @@ class Runtime {
   friend class SceneObject;
   friend class Component;
   class Entered;  // this runtime and its context current for a scope
+  // An entry of an update pass; the passes keep to updateOrder_ and hold only components that
+  // are live (and not idle), each taking itself out when that ends or it is freed.
   struct Registered {
-    Ref<Component> component;
-    Component* raw;
+    Component* component;
+    uint64_t order;
   };
   void Register(Component* component, bool updates, bool lateUpdates);
+  void SetListed(Component* component, bool listed);
   void QueueStart(Component* component);  // once it may be active and enabled
   void ForgetStart(Component* component);  // a queued one is going
   struct StartsLater {  // order of startPass_ (an object, so that the sort can inline it)
@@ -137,6 +140,8 @@ class Runtime {
   uint32_t registeredInStart_ = 0;
   std::vector<Registered> updating_;
   std::vector<Registered> lateUpdating_;
+  uint64_t updateOrders_ = 0;  // the next component's updateOrder_
+  uint64_t listChanges_ = 0;   // counts the changes of the passes' lists
   std::vector<std::shared_ptr<Continuation::State>> continuations_;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<SceneObject*> refreshStack_;  // SceneObject::RefreshComponents' copies of children

@@ -65,6 +65,11 @@ void SceneObject::Adopt(std::unique_ptr<SceneObject> child) {
   child->parent_ = this;
   if (children_.empty()) children_.reserve(4);  // room for a few at once spares the first regrowths
   children_.push_back(std::move(child));
+  if (children_.size() == 1) RefreshListedComponents();
+}
+
+void SceneObject::RefreshListedComponents() {
+  for (auto& c : components_) c->RefreshListed();
 }
 
 std::unique_ptr<SceneObject> SceneObject::Detach() {
@@ -72,7 +77,9 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
   auto it = std::find_if(list.begin(), list.end(), [this](auto& c) { return c.get() == this; });
   std::unique_ptr<SceneObject> self = std::move(*it);
   list.erase(it);
+  SceneObject* parent = parent_;
   parent_ = nullptr;
+  if (list.empty()) parent->RefreshListedComponents();
   UpdateActiveInHierarchy();
   return self;
 }

@@ -105,6 +105,7 @@ class SceneObject : public Tracked {
   void Kill();                // marks this subtree destroyed
   void DestroyCallbacks();    // OnDisable / OnDestroy for this subtree
   void Adopt(std::unique_ptr<SceneObject> child);  // appends it to the children
+  void RefreshListedComponents();  // after the children came or went
   std::unique_ptr<SceneObject> Detach();
   void RemoveComponent(Component* component);
   template <class T>

@@ -11,6 +11,11 @@ class GridLayoutGroup : public LayoutGroup {
   Vec2 cellSize{100, 100};
   Vec2 spacing;
   void ApplyLayout() override;
+
+ protected:
+  void AddSettings(std::vector<float>& inputs) const override {
+    inputs.insert(inputs.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y});
+  }
 };
 
 }  // namespace korvath

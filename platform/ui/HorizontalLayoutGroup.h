@@ -9,6 +9,9 @@ class HorizontalLayoutGroup : public LayoutGroup {
  public:
   float spacing = 0;
   void ApplyLayout() override { LayoutLine(0, spacing); }
+
+ protected:
+  void AddSettings(std::vector<float>& inputs) const override { inputs.push_back(spacing); }
 };
 
 }  // namespace korvath

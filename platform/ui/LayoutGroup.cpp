@@ -1,12 +1,39 @@
 #include "platform/ui/LayoutGroup.h"
 
+#include <cstring>
+
 #include "platform/runtime/SceneObject.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
 namespace korvath {
 
+namespace {
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+}  // namespace
+
+bool LayoutGroup::Inputs::operator==(const Inputs& o) const {
+  return SameBits(own, o.own) && SameBits(children, o.children);
+}
+
 void LayoutGroup::LateUpdate() {
-  if (gameObject().ChildCount() > 0) ApplyLayout();  // most groups wait empty
+  ReadInputs(reading_);
+  if (settled_ && reading_ == inputs_) return;
+  ApplyLayout();
+  ReadInputs(inputs_);
+  settled_ = inputs_ == reading_;
+}
+
+void LayoutGroup::ReadInputs(Inputs& inputs) {
+  Rect own = gameObject().rect();
+  inputs.own.assign({own.x, own.y, own.width, own.height, padding.left, padding.right, padding.top, padding.bottom,
+                     static_cast<float>(childAlignment)});
+  AddSettings(inputs.own);
+  inputs.children.clear();
+  for (SceneObject* k : LayoutChildren())
+    inputs.children.push_back({k->anchoredPosition, k->sizeDelta, k->pivot, k->anchorMin, k->anchorMax});
 }
 
 const std::vector<SceneObject*>& LayoutGroup::LayoutChildren() {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/HeadlessHost.h"
@@ -47,6 +50,49 @@ TEST_F(RuntimeTest, LifecycleRunsInOrderAndStartWaitsForActivation) {
   b->SetActive(true);
   host.RunFrame();
   EXPECT_EQ(log, (std::vector<std::string>{"b:Awake", "b:OnEnable", "b:Start", "a:Update", "b:Update"}));
+}
+
+// Notes its updates; act runs once, inside its next Update.
+struct Actor : Component {
+  std::string tag;
+  std::function<void()> act;
+  explicit Actor(std::string t) : tag(std::move(t)) {}
+  void Update() override {
+    events->push_back(tag);
+    if (auto run = std::exchange(act, nullptr)) run();
+  }
+  void LateUpdate() override { events->push_back(tag + ":late"); }
+};
+
+TEST_F(RuntimeTest, UpdatesKeepTheOrderOfRegistrationWhileComponentsComeAndGoInThePass) {
+  std::map<std::string, Actor*> of;
+  for (const char* tag : {"a", "b", "c", "d", "e"}) of[tag] = rt.CreateObject(tag)->AddComponent<Actor>(tag);
+  host.RunFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d", "e", "a:late", "b:late", "c:late", "d:late",
+                                           "e:late"}));
+  of["e"]->SetEnabled(false);
+  of["b"]->gameObject().SetActive(false);
+  // A later one enabled in the pass runs in it, an earlier one from the next pass on; one
+  // disabled or destroyed before its turn is passed over; one made in the pass waits.
+  of["a"]->act = [&] {
+    of["c"]->SetEnabled(false);
+    of["e"]->SetEnabled(true);
+  };
+  of["d"]->act = [&] {
+    of["b"]->gameObject().SetActive(true);
+    of["f"] = rt.CreateObject("f")->AddComponent<Actor>("f");
+  };
+  of["e"]->act = [&] {
+    of["e"]->SetEnabled(false);
+    rt.Destroy(&of["d"]->gameObject());
+  };
+  log.clear();
+  host.RunFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "d", "e", "a:late", "b:late"}));
+  of["c"]->SetEnabled(true);
+  log.clear();
+  host.RunFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "f", "a:late", "b:late", "c:late", "f:late"}));
 }
 
 TEST_F(RuntimeTest, DestroyIsDeferredButReadsAsGoneAtOnce) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ using namespace korvath;
 using namespace korvath::uitest;
 
 namespace {
+
+struct OnUpdate : Component {
+  std::function<void()> run;
+  explicit OnUpdate(std::function<void()> r) : run(std::move(r)) {}
+  void Update() override { run(); }
+};
 
 struct FieldLog {  // outlives the scene: the field ends its edit when the scene goes
   std::vector<std::string> changes, ends, submits;
@@ -165,6 +172,67 @@ TEST(UiLayoutGroups, PlaceChildrenInOrder) {
   row->GetChild(1)->SetActive(true);
   s.host.RunFrame();
   EXPECT_EQ(lowerLefts(row)[2], (Vec2{-145 + 50 + 10 + 30 + 10, 100 - 7 - 10}));
+}
+
+TEST(UiLayoutGroups, FollowEveryChangeOfWhatTheyRead) {
+  UiScene s;
+  SceneObject* frame = s.canvasObject->CreateChild("frame");
+  frame->sizeDelta = {300, 100};
+  SceneObject* row = frame->CreateChild("row");
+  row->anchorMin = {0, 0};  // stretched over the frame
+  row->anchorMax = {1, 1};
+  row->sizeDelta = {0, 0};
+  auto* h = row->AddComponent<HorizontalLayoutGroup>();
+  h->childAlignment = Alignment::UpperRight;
+  s.host.RunFrame();
+  SceneObject* a = row->CreateChild("a");
+  a->sizeDelta = {50, 20};
+  SceneObject* b = row->CreateChild("b");
+  b->sizeDelta = {30, 40};
+  auto placed = [&] {
+    std::vector<Vec2> out;
+    for (SceneObject* c : row->Children()) out.push_back(c->localPosition());
+    return out;
+  };
+  s.host.RunFrame();
+  EXPECT_EQ(placed(), (std::vector<Vec2>{{95, 40}, {135, 30}}));
+
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+    std::vector<Vec2> expected;
+  };
+  const Step steps[] = {
+      {"a child moved by something else", [&] { a->anchoredPosition += {7, 3}; }, {{95, 40}, {135, 30}}},
+      {"spacing", [&] { h->spacing = 10; }, {{85, 40}, {135, 30}}},
+      {"a child's size", [&] { b->sizeDelta = {40, 40}; }, {{75, 40}, {130, 30}}},
+      {"the group's size through its anchors", [&] { frame->sizeDelta = {400, 100}; }, {{125, 40}, {180, 30}}},
+      {"a child's pivot", [&] { a->pivot = {0, 0}; }, {{100, 30}, {180, 30}}},
+      {"padding", [&] { h->padding.right = 20; }, {{80, 30}, {160, 30}}},
+      {"alignment", [&] { h->childAlignment = Alignment::UpperLeft; }, {{-200, 30}, {-120, 30}}},
+      {"a child made inactive", [&] { a->SetActive(false); }, {{-200, 30}, {-180, 30}}},
+  };
+  for (const Step& step : steps) {
+    step.make();
+    s.host.RunFrame();
+    EXPECT_EQ(placed(), step.expected) << step.change;
+    s.host.RunFrame();
+    EXPECT_EQ(placed(), step.expected) << step.change << ", a frame later";
+  }
+
+  // Emptied, then given a child in an update: placed in that frame's layout pass.
+  s.rt.Destroy(a);
+  s.rt.Destroy(b);
+  s.host.RunFrame();
+  SceneObject* c = nullptr;
+  s.rt.CreateObject("adder")->AddComponent<OnUpdate>([&] {
+    if (c) return;
+    c = row->CreateChild("c");
+    c->sizeDelta = {10, 10};
+  });
+  s.host.RunFrame();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->localPosition(), (Vec2{-195, 45}));
 }
 
 TEST(UiDrawList, OrdersCanvasesAndMultipliesAlphaDownTheTree) {
