@@ -12,14 +12,14 @@ const TextLayout& Text::layout() const {
       key_.verticalOverflow == verticalOverflow && key_.alignment == alignment && key_.lineSpacing == lineSpacing &&
       key_.rect.x == rect.x && key_.rect.y == rect.y && key_.rect.width == rect.width &&
       key_.rect.height == rect.height && key_.metrics == FontMetrics::generation())
-    return *layout_;
+    return layout_;
   key_ = Key{text, fontSize, minFontSize, maxFontSize, bestFit, bold, richText, verticalOverflow,
              alignment, lineSpacing, rect, FontMetrics::generation()};
 
   TextLayoutSettings settings{key_.rect, fontSize, bestFit, minFontSize, maxFontSize, lineSpacing,
                               alignment, bold, richText, verticalOverflow};
-  layout_ = TextLayout::Shared(text, settings);
-  return *layout_;
+  layout_.Build(text, settings, FontMetrics::Get());
+  return layout_;
 }
 
 Color Text::GlyphColor(const TextGlyph& glyph) const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "platform/runtime/Geometry.h"
@@ -17,7 +16,7 @@ struct TextOutline {
 };
 
 // A label. Layout is computed when read and cached until the text, a setting, the rect's size
-// or the installed font metrics change; labels with equal inputs share one layout.
+// or the installed font metrics change.
 class Text : public Graphic {
  public:
   std::string text;
@@ -54,7 +53,7 @@ class Text : public Graphic {
     int metrics = -1;
   };
   mutable Key key_;
-  mutable std::shared_ptr<const TextLayout> layout_;
+  mutable TextLayout layout_;
 };
 
 }  // namespace korvath

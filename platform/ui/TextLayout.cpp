@@ -1,8 +1,6 @@
 #include "platform/ui/TextLayout.h"
 
 #include <algorithm>
-#include <string>
-#include <unordered_map>
 
 #include "platform/ui/Utf8.h"
 
@@ -10,56 +8,6 @@ namespace korvath {
 
 namespace {
 constexpr float kEpsilon = 1e-3f;
-
-// Recently built layouts, by their inputs as bytes, for the installed metrics.
-struct SharedLayouts {
-  static constexpr size_t kCapacity = 64;
-  struct Entry {
-    std::shared_ptr<const TextLayout> layout;
-    uint64_t lastUsed = 0;
-  };
-  std::unordered_map<std::string, Entry> entries;
-  uint64_t clock = 0;
-  int metrics = -1;
-  std::string key;  // scratch
-};
-
-SharedLayouts& sharedLayouts() {
-  static SharedLayouts shared;
-  return shared;
-}
-
-template <class T>
-void Append(std::string& key, const T& value) {
-  key.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-}  // namespace
-
-std::shared_ptr<const TextLayout> TextLayout::Shared(std::string_view text, const TextLayoutSettings& s) {
-  SharedLayouts& shared = sharedLayouts();
-  if (shared.metrics != FontMetrics::generation()) {
-    shared.entries.clear();
-    shared.metrics = FontMetrics::generation();
-  }
-  std::string& key = shared.key;
-  key.clear();
-  for (float f : {s.rect.x, s.rect.y, s.rect.width, s.rect.height, s.lineSpacing}) Append(key, f);
-  for (int i : {s.fontSize, s.minFontSize, s.maxFontSize, static_cast<int>(s.alignment)}) Append(key, i);
-  for (bool b : {s.bestFit, s.bold, s.richText, s.verticalOverflow}) Append(key, b);
-  key.append(text);
-
-  if (auto it = shared.entries.find(key); it != shared.entries.end()) {
-    it->second.lastUsed = ++shared.clock;
-    return it->second.layout;
-  }
-  if (shared.entries.size() == SharedLayouts::kCapacity)
-    shared.entries.erase(std::min_element(shared.entries.begin(), shared.entries.end(), [](const auto& a, const auto& b) {
-      return a.second.lastUsed < b.second.lastUsed;
-    }));
-  auto layout = std::make_shared<TextLayout>();
-  layout->Build(text, s, FontMetrics::Get());
-  shared.entries.emplace(key, SharedLayouts::Entry{layout, ++shared.clock});
-  return layout;
 }
 
 void TextLayout::Build(std::string_view text, const TextLayoutSettings& s, const IFontMetrics& metrics) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -53,10 +52,6 @@ struct TextLayoutSettings {
 class TextLayout {
  public:
   void Build(std::string_view text, const TextLayoutSettings& settings, const IFontMetrics& metrics);
-  // The layout of text with the installed metrics, shared with every label asking for the same:
-  // the most recent ones are kept by their exact inputs, and all are dropped when other metrics
-  // are installed.
-  static std::shared_ptr<const TextLayout> Shared(std::string_view text, const TextLayoutSettings& settings);
 
   // Glyphs of the lines that were kept: a prefix of the text, in string order.
   const std::vector<TextGlyph>& glyphs() const { return glyphs_; }

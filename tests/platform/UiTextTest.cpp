@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,41 +172,6 @@ TEST_F(UiTextLayout, InvisiblePlaceholderKeepsItsQuadAndLineSpacingMovesLines) {
   Text* two = Label({100, 100}, "a\nb");
   two->lineSpacing = 1.25f;
   EXPECT_FLOAT_EQ(two->glyphs()[2].corners[0].y, 50 - 1.25f * 12);
-}
-
-TEST_F(UiTextLayout, LabelsWithEqualInputsShareALayoutUntilOneChanges) {
-  Text* a = Label({50, 100}, "aaa bbb ccc");
-  Text* b = Label({50, 100}, "aaa bbb ccc");
-  a->bestFit = b->bestFit = true;
-  EXPECT_EQ(&a->layout(), &b->layout());
-
-  b->text = "aaa";
-  EXPECT_NE(&a->layout(), &b->layout());
-  EXPECT_EQ(a->glyphs().size(), 11u);  // untouched by the other label's change
-  EXPECT_EQ(b->glyphs().size(), 3u);
-  b->text = a->text;
-  EXPECT_EQ(&a->layout(), &b->layout());
-
-  // Every input of the layout keeps labels apart.
-  const std::function<void(Text&)> changes[] = {
-      [](Text& t) { t.gameObject().sizeDelta = {60, 100}; },
-      [](Text& t) { t.fontSize = 12; },
-      [](Text& t) { t.bestFit = false; },
-      [](Text& t) { t.minFontSize = 11; },
-      [](Text& t) { t.maxFontSize = 30; },
-      [](Text& t) { t.alignment = Alignment::LowerRight; },
-      [](Text& t) { t.lineSpacing = 1.5f; },
-      [](Text& t) { t.bold = true; },
-      [](Text& t) { t.richText = false; },
-      [](Text& t) { t.verticalOverflow = true; },
-  };
-  for (const auto& change : changes) {
-    Text* c = Label({50, 100}, "aaa bbb ccc");
-    c->bestFit = true;
-    ASSERT_EQ(&a->layout(), &c->layout());
-    change(*c);
-    EXPECT_NE(&a->layout(), &c->layout());
-  }
 }
 
 TEST_F(UiTextLayout, InstalledMetricsChangeTheLayout) {
