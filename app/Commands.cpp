@@ -20,6 +20,7 @@
 #include "platform/files/FileStore.h"
 #include "platform/ui/RichText.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/HeapReserve.h"
 #include "scripted/CampaignManager.h"
 
 namespace korvath {
@@ -29,6 +30,8 @@ bool IsTutorialID(const std::string& id) { return id == "basicsMerged" || id == 
 namespace {
 
 constexpr int kMaxFrames = 100000000;
+// What a headless match allocates in all, tables included (about 2.6 MiB), with some room.
+constexpr size_t kMatchHeapBytes = 3 << 20;
 constexpr const char* kSeedNeeded = "--seed needs a number from 1 to 2147483646";
 constexpr const char* kTutorialNeeded = "the tutorial is basicsMerged, war or economy";
 
@@ -204,6 +207,7 @@ int Report(const CommandLine& line, const HeadlessMatch& match, bool ended) {
 // With `--server ADDRESS [--friend PASSWORD]` the match is found on the room server and this
 // device's seat (--seat0) is played so; the seed is the room master's.
 int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRunner&) {
+  ReserveHeap(kMatchHeapBytes);
   bool level = line.Has("--level");
   std::string levelID, problem;
   if (level && !ReadLevel(line, "--level", levelID, problem)) return BadUsage(problem);
@@ -285,6 +289,7 @@ bool ReadBounded(const std::string& path, size_t limit, std::string& text, std::
 }
 
 int RunReplay(const CommandLine& line, const Settings& settings, const DesktopRunner&) {
+  ReserveHeap(kMatchHeapBytes);
   std::string text, problem;
   if (!ReadBounded(line.positional(), ReplayLog::LogForSerializing::MAX_RECORD_BYTES, text, problem))
     return BadUsage(problem);
