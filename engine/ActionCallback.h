@@ -5,13 +5,15 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/runtime/BlockShelf.h"
+
 namespace korvath {
 
 class PendingAction2;
 
 // The step of an action node: a callback taking the node. Unlike std::function it keeps captures
 // that are not trivially copyable (a weak reference and a value) inline, so adding such a step
-// does not allocate for them; larger callables go to the heap. Move-only.
+// does not allocate for them; larger callables go to a shelf of blocks of their size. Move-only.
 class ActionCallback {
  public:
   ActionCallback() = default;
@@ -28,7 +30,14 @@ class ActionCallback {
       ::new (static_cast<void*>(storage_)) Fn(std::forward<F>(callable));
       ops_ = &kInlineOps<Fn>;
     } else {
-      ::new (static_cast<void*>(storage_)) Fn*(new Fn(std::forward<F>(callable)));
+      static_assert(alignof(Fn) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+      void* block = BlockShelf<sizeof(Fn)>::Take();
+      try {
+        ::new (static_cast<void*>(storage_)) Fn*(::new (block) Fn(std::forward<F>(callable)));
+      } catch (...) {
+        BlockShelf<sizeof(Fn)>::Give(block);
+        throw;
+      }
       ops_ = &kHeapOps<Fn>;
     }
   }
@@ -88,7 +97,10 @@ class ActionCallback {
   template <class Fn>
   static constexpr Ops kHeapOps{[](void* storage, PendingAction2* node) { (*Heap<Fn>(storage))(node); },
                                 [](void* from, void* to) noexcept { ::new (to) Fn*(Heap<Fn>(from)); },
-                                [](void* storage) noexcept { delete Heap<Fn>(storage); }};
+                                [](void* storage) noexcept {
+                                  Heap<Fn>(storage)->~Fn();
+                                  BlockShelf<sizeof(Fn)>::Give(Heap<Fn>(storage));
+                                }};
 
   void TakeFrom(ActionCallback& other) noexcept {
     if (!other.ops_) return;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/runtime/BlockShelf.h"
 #include "platform/tween/Tweens.h"
 #include "services/LogError.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
-
 
 AnimationManager2::AnimationManager2() { instance = this; }
 
@@ -44,18 +44,18 @@ PendingAction2* AnimationManager2::Attach(std::shared_ptr<PendingAction2> node, 
   return raw;
 }
 
-PendingAction2* AnimationManager2::GetNewRootAction() { return Attach(std::make_shared<PendingAction2>(), nullptr); }
+PendingAction2* AnimationManager2::GetNewRootAction() { return Attach(MakeShelved<PendingAction2>(), nullptr); }
 
 PendingAction2* AnimationManager2::AddAction(PendingAction2::Action action, PendingAction2* parent,
                                              bool parallelizeChildren) {
-  auto node = std::make_shared<PendingAction2>();
+  auto node = MakeShelved<PendingAction2>();
   node->action = std::move(action);
   node->parallelize = parallelizeChildren;
   return Attach(std::move(node), parent);
 }
 
 PendingAction2* AnimationManager2::AddTween(TweenPtr tween, PendingAction2* parent) {
-  auto node = std::make_shared<PendingAction2>();
+  auto node = MakeShelved<PendingAction2>();
   if (tween && tween->IsActive()) {
     node->tween = tween;
     std::weak_ptr<PendingAction2> waiting = node;

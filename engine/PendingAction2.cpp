@@ -36,7 +36,7 @@ bool PendingAction2::TryComplete() {
 void PendingAction2::AddChild(std::shared_ptr<PendingAction2> element) {
   element->parentAction = this;
   // A node that gets children usually gets several: room for a few at once.
-  if (childActions.empty()) childActions.reserve(4);
+  if (childActions.empty()) childActions.reserve(kFewChildren);
   childActions.push_back(std::move(element));
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ActionCallback.h"
+#include "platform/runtime/BlockShelf.h"
 #include "platform/tween/Tween.h"
 
 namespace korvath {
@@ -14,9 +15,12 @@ namespace korvath {
 class PendingAction2 {
  public:
   using Action = ActionCallback;
+  static constexpr size_t kFewChildren = 4;
 
   PendingAction2* parentAction = nullptr;  // empty for a root
-  std::vector<std::shared_ptr<PendingAction2>> childActions;
+  // Room for a few children comes from a shelf: most nodes that have children have a few.
+  std::vector<std::shared_ptr<PendingAction2>, ShelfAllocator<std::shared_ptr<PendingAction2>, kFewChildren>>
+      childActions;
   Action action;  // cleared after it has run
   TweenPtr tween;  // the tween this node waits for; cleared when the tween is killed
   bool parallelize = false;  // children advance side by side instead of one after another

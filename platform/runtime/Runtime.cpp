@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/BlockShelf.h"
+
 namespace korvath {
 
 struct Continuation::State {
@@ -286,7 +288,7 @@ void Runtime::RunSystems(FramePhase phase) {
 
 Continuation Runtime::Schedule(Component* owner, WaitKind kind, float seconds, float repeat,
                                std::function<void()> fn) {
-  auto state = std::make_shared<Continuation::State>();
+  auto state = MakeShelved<Continuation::State>();
   state->owner = Ref<Component>(owner);
   state->kind = kind;
   state->repeat = repeat;

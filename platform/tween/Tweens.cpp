@@ -12,19 +12,19 @@ template <class V>
 TweenPtr Property(TweenManager& manager, SceneObject* object, V end, float duration,
                   typename PropertyTween<SceneObject, V>::Getter get,
                   typename PropertyTween<SceneObject, V>::Setter set) {
-  return manager.Add(std::make_shared<PropertyTween<SceneObject, V>>(object, end, duration, get, set));
+  return manager.Add(MakeShelved<PropertyTween<SceneObject, V>>(object, end, duration, get, set));
 }
 
 TweenPtr Shake(TweenManager& manager, SceneObject* object, ShakeTween::Property property, float duration,
                Vec2 strength, int vibrato, float randomness, bool fadeOut) {
   auto offsets = ShakeTween::ShakeOffsets(manager.random(), duration, strength, vibrato, randomness, fadeOut);
-  return manager.Add(std::make_shared<ShakeTween>(object, property, duration, std::move(offsets)));
+  return manager.Add(MakeShelved<ShakeTween>(object, property, duration, std::move(offsets)));
 }
 
 TweenPtr Punch(TweenManager& manager, SceneObject* object, ShakeTween::Property property, Vec2 punch,
                float duration, int vibrato, float elasticity) {
   auto offsets = ShakeTween::PunchOffsets(punch, vibrato, elasticity);
-  return manager.Add(std::make_shared<ShakeTween>(object, property, duration, std::move(offsets)));
+  return manager.Add(MakeShelved<ShakeTween>(object, property, duration, std::move(offsets)));
 }
 
 }  // namespace
@@ -118,25 +118,25 @@ TweenPtr Tweens::PunchRotation(SceneObject* object, float punch, float duration,
 }
 
 TweenPtr Tweens::PathLocal(SceneObject* object, std::vector<Vec2> waypoints, float duration, int resolution) {
-  return ManagerOf(object).Add(std::make_shared<PathTween>(object, std::move(waypoints), duration, resolution));
+  return ManagerOf(object).Add(MakeShelved<PathTween>(object, std::move(waypoints), duration, resolution));
 }
 
 TweenPtr Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
   return TweenManager::Current().Add(
-      std::make_shared<FunctionTween<float>>(std::move(getter), std::move(setter), end, duration));
+      MakeShelved<FunctionTween<float>>(std::move(getter), std::move(setter), end, duration));
 }
 
 TweenPtr Tweens::To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 end, float duration) {
   return TweenManager::Current().Add(
-      std::make_shared<FunctionTween<Vec2>>(std::move(getter), std::move(setter), end, duration));
+      MakeShelved<FunctionTween<Vec2>>(std::move(getter), std::move(setter), end, duration));
 }
 
 TweenPtr Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration) {
   return TweenManager::Current().Add(
-      std::make_shared<FunctionTween<Color>>(std::move(getter), std::move(setter), end, duration));
+      MakeShelved<FunctionTween<Color>>(std::move(getter), std::move(setter), end, duration));
 }
 
-SequencePtr Tweens::NewSequence() { return TweenManager::Current().Add(std::make_shared<Sequence>()); }
+SequencePtr Tweens::NewSequence() { return TweenManager::Current().Add(MakeShelved<Sequence>()); }
 
 int Tweens::KillTweensOf(const Tracked* target, bool complete) {
   int killed = 0;

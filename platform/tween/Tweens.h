@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/runtime/BlockShelf.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Geometry.h"
 #include "platform/runtime/SceneObject.h"
@@ -79,10 +80,10 @@ TweenPtr Tweens::Fade(W* widget, float alpha, float duration) {
   static_assert(std::is_base_of_v<Component, W>);
   TweenManager& manager = ManagerOf(widget ? &widget->gameObject() : nullptr);
   if constexpr (requires(W& w) { w.alpha = 1.0f; }) {
-    return manager.Add(std::make_shared<PropertyTween<W, float>>(
+    return manager.Add(MakeShelved<PropertyTween<W, float>>(
         widget, alpha, duration, [](const W& w) -> float { return w.alpha; }, [](W& w, float a) { w.alpha = a; }));
   } else {
-    return manager.Add(std::make_shared<PropertyTween<W, float>>(
+    return manager.Add(MakeShelved<PropertyTween<W, float>>(
         widget, alpha, duration, [](const W& w) -> float { return w.color.a; }, [](W& w, float a) { w.color.a = a; }));
   }
 }
@@ -91,7 +92,7 @@ template <class W>
 TweenPtr Tweens::ColorTo(W* widget, Color color, float duration) {
   static_assert(std::is_base_of_v<Component, W>);
   TweenManager& manager = ManagerOf(widget ? &widget->gameObject() : nullptr);
-  return manager.Add(std::make_shared<PropertyTween<W, Color>>(
+  return manager.Add(MakeShelved<PropertyTween<W, Color>>(
       widget, color, duration, [](const W& w) -> Color { return w.color; }, [](W& w, Color c) { w.color = c; }));
 }
 
