@@ -99,7 +99,10 @@ Dialog* BuildFrame(SceneObject& root) {
   Button* close = AddButton(*header, "Close", {40, 40}, kButton);
   close->gameObject().anchorMin = close->gameObject().anchorMax = {1, 0.5f};
   close->gameObject().pivot = {1, 0.5f};
-  if (Text* x = close->gameObject().GetComponentInChildren<Text>()) x->text = "X";
+  if (Text* x = close->gameObject().GetComponentInChildren<Text>()) {
+    x->text = "\u2715";
+    x->fontSize = 24;
+  }
   Ref<Dialog> owner(dialog);
   close->onClick.AddListener([owner] {
     if (owner) owner->Close();

@@ -28,6 +28,7 @@ constexpr float kQuestsY = -120;
 constexpr float kQuestScale = 0.58f;  // three quest cards side by side under the ladder
 constexpr float kAllianceScale = 0.82f;  // the alliance panel is made for a dialog's room
 constexpr Vec2 kStatsButton{160, 38};
+constexpr float kHeaderY = 96;  // the ladder's title and Leaders button
 
 Text* Line(SceneObject& parent, const char* name, Vec2 position, Vec2 size, int fontSize, Color color,
            const std::string& text) {
@@ -96,17 +97,20 @@ void MonthColumn(SceneObject& root, StatsView& view, float x, const char* headin
 void BuildStatsView(SceneObject& root) {
   Panel(root);
   auto* view = root.AddComponent<StatsView>();
-  Line(root, "Title", {-120, 102}, {280, 34}, 26, MatchPalette::ACCENT, "Monthly Ladder")->bold = true;
-  Text* info = SceneBuild::AddText(root, "Info", {0, 66}, {520, 38}, 15, Alignment::MiddleCenter);
+  // The header: the title on the left, the Leaders button on the right, the line under both.
+  Text* title = Line(root, "Title", {-80, kHeaderY}, {360, kStatsButton.y}, 26, MatchPalette::ACCENT, "Monthly Ladder");
+  title->bold = true;
+  title->alignment = Alignment::MiddleLeft;
+  Text* info = SceneBuild::AddText(root, "Info", {0, 58}, {520, 22}, 14, Alignment::MiddleCenter);
   info->color = MatchPalette::LIGHT_TEXT;
-  info->gameObject().AddComponent<IconInText>();
+  info->gameObject().AddComponent<IconInText>()->yOffset = 10;  // the coin onto the middle of the line
   view->infoText = info;
   SceneObject* grid = SceneBuild::Child(root, "UserStats", {0, 0}, kColumn);
   view->userStatsGrid = grid;
   MonthColumn(*grid, *view, -135, "This Month", false);
   MonthColumn(*grid, *view, 135, "Best Month", true);
   SceneBuild::AddImage(*grid, "Divider", {0, -16}, {2, 108}, MatchPalette::PANEL_LINE);
-  view->viewLeadersButton = StatsButton(root, "Leaders", {190, 102}, "Leaders", MatchPalette::PANEL_LIGHT, MatchPalette::INK);
+  view->viewLeadersButton = StatsButton(root, "Leaders", {180, kHeaderY}, "Leaders", MatchPalette::PANEL_LIGHT, MatchPalette::INK);
   Button* claim = StatsButton(root, "ClaimReward", {0, -100}, "Claim Reward", MatchPalette::BUTTON, MatchPalette::INK);
   Ref<StatsView> self(view);
   claim->onClick.AddListener([self] {

@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "presentation/DialogManager.h"
 #include "presentation/DialogTemplates.h"
 #include "presentation/FlyingIconManager.h"
@@ -106,14 +107,19 @@ void BuildMainView(SceneObject& view, MainMenuManager& menu) {
   motto->text = "Raise a city. Outbid your rival. Hold the districts.";
   motto->color = MatchPalette::DIM_TEXT;
 
-  SceneBuild::AddButton(view, MenuScene::PLAY, {0, 20}, kMainButton, MatchPalette::BUTTON, MenuScene::PLAY, 32,
+  // The centre buttons stack from Play down; a hidden Rematch leaves no gap.
+  SceneObject* centre = SceneBuild::Child(view, "CentreButtons", {0, -52}, {kMainButton.x, 210});
+  auto* stack = centre->AddComponent<VerticalLayoutGroup>();
+  stack->spacing = 20;
+  stack->childAlignment = Alignment::UpperCenter;
+  SceneBuild::AddButton(*centre, MenuScene::PLAY, {0, 0}, kMainButton, MatchPalette::BUTTON, MenuScene::PLAY, 32,
                         MatchPalette::INK, On(menu, &MainMenuManager::ShowPlayDialog));
   Button* rematch =
-      SceneBuild::AddButton(view, MenuScene::REMATCH, {0, -62}, {kMainButton.x, 52}, kSecondaryButton,
+      SceneBuild::AddButton(*centre, MenuScene::REMATCH, {0, 0}, {kMainButton.x, 52}, kSecondaryButton,
                             MenuScene::REMATCH, 24, MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::Rematch));
   menu.rematchButton = &rematch->gameObject();
   Button* learn =
-      SceneBuild::AddButton(view, MenuScene::LEARN, {0, -130}, {kMainButton.x, 52}, kSecondaryButton, MenuScene::LEARN,
+      SceneBuild::AddButton(*centre, MenuScene::LEARN, {0, 0}, {kMainButton.x, 52}, kSecondaryButton, MenuScene::LEARN,
                             24, MatchPalette::LIGHT_TEXT, On(menu, &MainMenuManager::ShowLearnDialog));
   menu.learnButton = &learn->gameObject();
 

@@ -175,6 +175,17 @@ TEST_F(EmpireServerTest, ThePreviousMonthIsClaimedOnceAndPaysWhatTheServerGrants
         gold += p.r > 190 && p.g > 150 && p.b < 120;
       }
     EXPECT_GT(gold, 200);
+    // The header: title, Leaders and the explanation on one line under them, none over another.
+    SceneObject& panel = stats.gameObject();
+    EXPECT_EQ(stats.infoText->lineCount(), 1);
+    const Rect title = ScreenRect(*panel.FindChild("Title")), leaders = ScreenRect(stats.viewLeadersButton->gameObject());
+    const Rect info = ScreenRect(stats.infoText->gameObject()), icon = ScreenRect(coin->gameObject());
+    for (const Rect& part : {title, leaders, info, icon}) EXPECT_TRUE(Inside(part, ScreenRect(panel)));
+    EXPECT_FALSE(Overlap(title, leaders));
+    for (const Rect& above : {title, leaders}) {
+      EXPECT_FALSE(Overlap(above, info));
+      EXPECT_FALSE(Overlap(above, icon));
+    }
   }
   const int coins = menu().user.coins();
   Click(&stats.claimRewardButton->gameObject());

@@ -47,6 +47,16 @@ class MenuTest : public test::ShellTest {
     ASSERT_TRUE(shell->match() && shell->match()->match().statsDialog());
     Frames(20, 0.5);  // the dialog's entrance
   }
+  // The main view's centre buttons shown, top to bottom.
+  std::vector<Rect> CentreButtons() {
+    std::vector<Rect> shown;
+    SceneObject& view = *menu().views[MainMenuManager::MAIN_MENU_VIEW];
+    for (const char* name : {MenuScene::PLAY, MenuScene::REMATCH, MenuScene::LEARN})
+      if (SceneObject* button = Named(view, name); button && button->activeInHierarchy())
+        shown.push_back(ScreenRect(*button));
+    return shown;
+  }
+  static float Gap(const Rect& upper, const Rect& lower) { return upper.y - (lower.y + lower.height); }
 };
 
 TEST_F(MenuTest, WithoutAServerTheMenusOpenOfflineOnTheSave) {
@@ -101,6 +111,7 @@ TEST_F(MenuTest, AMatchVsTheComputerEndsBackOnTheMenuWithARematch) {
   EXPECT_EQ(menu().user.currentQuests.size(), 3u);
   EXPECT_TRUE(menu().isOffline);  // the choice outlives the match
   EXPECT_EQ(menu().noticeText->text, "");  // said once
+  Shot("main-menu-rematch.png");
   Click(MenuScene::REMATCH);
   Frames(3);
   ASSERT_TRUE(shell->inMatch());
@@ -310,6 +321,24 @@ TEST_F(MenuTest, EscapeGoesBackFromEveryScreen) {
 
 TEST_F(MenuTest, PicturesOfTheMainMenuAndTheSettings) {
   Shot("main-menu.png");
+  {
+    // Play and Learn one gap apart; a rematch to offer goes between them, the same gaps apart.
+    const std::vector<Rect> without = CentreButtons();
+    ASSERT_EQ(without.size(), 2u);
+    const float gap = Gap(without[0], without[1]);
+    EXPECT_GT(gap, 0);
+    menu().lastRoad = MatchRoad::VsComputerNormal;
+    menu().RefreshUI();
+    Frames(1);
+    const std::vector<Rect> with = CentreButtons();
+    ASSERT_EQ(with.size(), 3u);
+    EXPECT_EQ(with[0].y, without[0].y);  // Play stays
+    EXPECT_NEAR(Gap(with[0], with[1]), gap, 0.5f);
+    EXPECT_NEAR(Gap(with[1], with[2]), gap, 0.5f);
+    menu().lastRoad = MatchRoad::None;
+    menu().RefreshUI();
+    Frames(1);
+  }
   SurfacePtr menuShot = host->Capture();
   int gold = 0;  // the title's gold letters
   for (int y = 480; y < 560; ++y)

@@ -100,6 +100,25 @@ class ShellTest : public ::testing::Test {
     }
     return nullptr;
   }
+  // The object's rect on the screen (y up).
+  Rect ScreenRect(SceneObject& object) {
+    Vec2 corners[4];
+    object.GetWorldCorners(corners);
+    Vec2 low = Canvas::WorldToScreen(host->runtime(), corners[0]), high = low;
+    for (const Vec2& corner : corners) {
+      Vec2 at = Canvas::WorldToScreen(host->runtime(), corner);
+      low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+      high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+  }
+  static bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  }
+  static bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+  }
   // Whether the graphic is drawn on the screen of this frame (shown, not clipped away).
   bool Drawn(const Graphic* graphic) {
     CanvasDrawList drawn;
