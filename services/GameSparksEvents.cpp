@@ -1,9 +1,7 @@
 // The named progress events of the backend client: what each sends, its offline road and what
 // its answer changes in the User.
 #include <algorithm>
-#include <cstdio>
 #include <memory>
-#include <random>
 
 #include "metagame/LocalStorageManager.h"
 #include "metagame/MetagameManager.h"
@@ -24,18 +22,6 @@ namespace {
 
 void Metric(const std::string& category, int value, const std::string& sc = "", const std::string& ssc = "") {
   if (MetricsManager::instance) MetricsManager::instance->LogUserMetric(category, value, sc, ssc);
-}
-
-// 128 bits from the system's entropy: never repeated by a seeded run.
-std::string NewMergeID() {
-  std::random_device entropy;
-  std::string id;
-  for (int i = 0; i < 4; ++i) {
-    char word[9];
-    std::snprintf(word, sizeof word, "%08x", static_cast<unsigned>(entropy()));
-    id += word;
-  }
-  return id;
 }
 
 void Done(const GameSparksManager::Callback& onComplete, bool success) {
@@ -68,8 +54,8 @@ void GameSparksManager::AddCoins(int coins, const std::string& metricSC, const s
                                  Callback onComplete) {
   if (Offline()) return Twin([&](LocalStorageManager& local) { return local.AddCoins(coins); }, onComplete);
   Request request{"AddCoins", {{"coins", coins}}, "Error Updating Player Data AddCoins..."};
-  request.retry = [=, this] { AddCoins(coins, metricSC, metricsSSC, onComplete); };
-  request.goOffline = request.retry;
+  request.pays = true;
+  request.goOffline = [=, this] { AddCoins(coins, metricSC, metricsSSC, onComplete); };
   request.onComplete = onComplete;
   request.apply = [=, this](const json& data) {
     Metric("AddCoins", coins, metricSC, metricsSSC);
@@ -96,8 +82,8 @@ void GameSparksManager::ClaimTutorialReward(const std::string& tutorialID, Rewar
                 [onComplete](bool done) { if (onComplete) onComplete(done, done ? coins : 0); });
   }
   Request request{"ClaimTutorialReward", {{"tutorialID", tutorialID}}, "Error Updating Player Data AddCoins..."};
-  request.retry = [=, this] { ClaimTutorialReward(tutorialID, onComplete); };
-  request.goOffline = request.retry;
+  request.pays = true;
+  request.goOffline = [=, this] { ClaimTutorialReward(tutorialID, onComplete); };
   request.onComplete = [onComplete](bool success) { if (onComplete) onComplete(success, 0); };
   request.apply = [=, this](const json& data) {
     int granted = ApplyGrantedCoins(*user(), data);
@@ -117,8 +103,8 @@ void GameSparksManager::ClaimGameReward(int gameType, const std::string& resultW
   }
   Request request{"ClaimGameReward", {{"gameType", gameType}, {"result", resultWord}},
                   "Error Updating Player Data AddCoins..."};
-  request.retry = [=, this] { ClaimGameReward(gameType, resultWord, offlineCoins, onComplete); };
-  request.goOffline = request.retry;
+  request.pays = true;
+  request.goOffline = [=, this] { ClaimGameReward(gameType, resultWord, offlineCoins, onComplete); };
   request.onComplete = [onComplete](bool success) { if (onComplete) onComplete(success, 0); };
   request.apply = [=, this](const json& data) {
     int granted = ApplyGrantedCoins(*user(), data);
@@ -138,8 +124,8 @@ void GameSparksManager::ClaimQuestReward(const User::QuestData& quest, GrantCall
   }
   const std::string questID = quest.questID;
   Request request{"ClaimQuestReward", {{"questID", questID}}, "Error Updating Player Data AddCoins..."};
-  request.retry = [=, this] { ClaimQuestReward(quest, onComplete); };
-  request.goOffline = request.retry;
+  request.pays = true;
+  request.goOffline = [=, this] { ClaimQuestReward(quest, onComplete); };
   request.onComplete = [onComplete](bool success) { if (onComplete) onComplete(success, {}); };
   request.apply = [=, this](const json& data) {
     User::GrantedReward granted = ApplyGrant(data);
@@ -175,8 +161,8 @@ void GameSparksManager::AddScience(int, const std::string&, const std::string&, 
 void GameSparksManager::BuyCardPack(int coins, int cardPacks, Callback onComplete) {
   if (Offline()) return Twin([&](LocalStorageManager& local) { return local.BuyCardPack(coins, cardPacks); }, onComplete);
   Request request{"BuyCardPack", {{"coins", coins}, {"cardPacks", cardPacks}}, "Error buying card packs..."};
-  request.retry = [=, this] { BuyCardPack(coins, cardPacks, onComplete); };
-  request.goOffline = request.retry;
+  request.pays = true;
+  request.goOffline = [=, this] { BuyCardPack(coins, cardPacks, onComplete); };
   request.onComplete = onComplete;
   request.apply = [=, this](const json& data) {
     Metric("SpendCoins", coins, "BuyCardPack");
@@ -201,8 +187,8 @@ void GameSparksManager::AddCustomEmote(const std::string&, int, Callback onCompl
 void GameSparksManager::CraftCard(int science, const std::string& cardID, Callback onComplete) {
   if (Offline()) return Twin([&](LocalStorageManager& local) { return local.CraftCard(science, cardID); }, onComplete);
   Request request{"CraftCard", {{"science", science}, {"cardID", cardID}}, "Error crafting card..."};
-  request.retry = [=, this] { CraftCard(science, cardID, onComplete); };
-  request.goOffline = request.retry;
+  request.pays = true;
+  request.goOffline = [=, this] { CraftCard(science, cardID, onComplete); };
   request.onComplete = onComplete;
   request.apply = [=, this](const json& data) {
     User& u = *user();
@@ -280,8 +266,8 @@ void GameSparksManager::BuyCampaign(int coins, const std::string& campaignID, in
                 false);
   Request request{"BuyCampaign", {{"coins", coins}, {"campaignID", campaignID}, {"numParts", numParts}},
                   "Error buying campaign..."};
-  request.retry = [=, this] { BuyCampaign(coins, campaignID, numParts, onComplete); };
-  request.goOffline = request.retry;
+  request.pays = true;
+  request.goOffline = [=, this] { BuyCampaign(coins, campaignID, numParts, onComplete); };
   request.onComplete = onComplete;
   request.apply = [=, this](const json& data) {
     Metric("SpendCoins", coins, "BuyCampaign");
@@ -321,8 +307,8 @@ void GameSparksManager::ClaimCampaignReward(const std::string& campaignID, int l
   }
   Request request{"ClaimCampaignReward", {{"campaignID", campaignID}, {"levelClaimed", levelClaimed}},
                   "Error claming campaign reward..."};
-  request.retry = [=, this] { ClaimCampaignReward(campaignID, levelClaimed, onComplete); };
-  request.goOffline = request.retry;
+  request.pays = true;
+  request.goOffline = [=, this] { ClaimCampaignReward(campaignID, levelClaimed, onComplete); };
   request.onComplete = [onComplete](bool success) { if (onComplete) onComplete(success, {}); };
   // The server books the level's reward with the claim: the answer carries what it granted.
   request.apply = [=, this](const json& data) {
@@ -349,10 +335,10 @@ void GameSparksManager::SetRivalData(const std::string& rivalID, const User::Riv
   Request request{"SetRivalData", {{"rivalID", rivalID}, {"data", ToJson(rivalData)}, {"scienceCost", scienceCost}},
                   "Error setting rival data..."};
   request.userFacing = !doNotNotifyOnFailure;
-  request.retry = [=, this] {
+  request.pays = true;
+  request.goOffline = [=, this] {
     SetRivalData(rivalID, rivalData, scienceCost, onComplete, doNotUpdateClientRivalDataOnReturn, false);
   };
-  request.goOffline = request.retry;
   request.onComplete = onComplete;
   request.apply = [=, this](const json& data) {
     User& u = *user();
@@ -376,8 +362,8 @@ void GameSparksManager::OpenCardPack(const User::CardPackData& cardPackData, Pac
                 false);
   }
   Request request{"OpenCardPack", json::object(), "Error opening card pack..."};
-  request.retry = [=, this] { OpenCardPack(cardPackData, onComplete); };
-  request.goOffline = request.retry;
+  request.pays = true;
+  request.goOffline = [=, this] { OpenCardPack(cardPackData, onComplete); };
   request.onComplete = [=](bool success) {
     if (onComplete) onComplete(success, cardPackData);
   };
@@ -464,15 +450,10 @@ GameSparksManager::Action Fails(const GameSparksManager::Callback& onComplete) {
 }  // namespace
 
 void GameSparksManager::OfflineMergeCompletedGames(int completedSoloGames, Callback onComplete) {
-  SendMergeCompletedGames(completedSoloGames, NewMergeID(), std::move(onComplete));
-}
-
-// Resent under its merge id, as the currencies are: the server counts the games once.
-void GameSparksManager::SendMergeCompletedGames(int completedSoloGames, const std::string& mergeID, Callback onComplete) {
   if (Offline()) return Done(onComplete, false);
-  Request request{"OfflineMergeCompletedGames", {{"completedSoloGames", completedSoloGames}, {"mergeId", mergeID}},
+  Request request{"OfflineMergeCompletedGames", {{"completedSoloGames", completedSoloGames}},
                   "Error overwriting completedSoloGames..."};
-  request.retry = [=, this] { SendMergeCompletedGames(completedSoloGames, mergeID, onComplete); };
+  request.pays = true;
   request.goOffline = Fails(onComplete);
   request.onComplete = onComplete;
   request.apply = [=, this](const json& data) {
@@ -486,16 +467,10 @@ void GameSparksManager::SendMergeCompletedGames(int completedSoloGames, const st
 }
 
 void GameSparksManager::OfflineMergeCurrencies(int coins, int cardPacks, Callback onComplete) {
-  SendMergeCurrencies(coins, cardPacks, NewMergeID(), std::move(onComplete));
-}
-
-// A Retry resends the same merge id, so a merge the server booked before its answer was lost is
-// not added twice.
-void GameSparksManager::SendMergeCurrencies(int coins, int cardPacks, const std::string& mergeID, Callback onComplete) {
   if (Offline()) return Done(onComplete, false);
-  Request request{"OfflineMergeCurrencies", {{"coins", coins}, {"cardPacks", cardPacks}, {"mergeId", mergeID}},
+  Request request{"OfflineMergeCurrencies", {{"coins", coins}, {"cardPacks", cardPacks}},
                   "Error overwriting currencies..."};
-  request.retry = [=, this] { SendMergeCurrencies(coins, cardPacks, mergeID, onComplete); };
+  request.pays = true;
   request.goOffline = Fails(onComplete);
   request.onComplete = onComplete;
   request.apply = [=, this](const json& data) {
@@ -513,7 +488,7 @@ void GameSparksManager::SendMergeCurrencies(int coins, int cardPacks, const std:
 void GameSparksManager::OfflineMergeUnlockedCards(const std::vector<std::string>& cardIDs, Callback onComplete) {
   if (Offline()) return Done(onComplete, false);
   Request request{"OfflineMergeUnlockedCards", {{"data", {{"cardIDs", cardIDs}}}}, "Error overwriting unlocked cards..."};
-  request.retry = [=, this] { OfflineMergeUnlockedCards(cardIDs, onComplete); };
+  request.pays = true;
   request.goOffline = Fails(onComplete);
   request.onComplete = onComplete;
   request.apply = [=, this](const json& data) {
@@ -532,7 +507,7 @@ void GameSparksManager::OfflineMergeOwnedCampaigns(const std::string& campaignID
                   {{"campaignID", campaignID}, {"numParts", numParts}, {"levelCompleted", levelCompleted},
                    {"levelClaimed", levelClaimed}},
                   "Error overwriting owned campaigns..."};
-  request.retry = [=, this] { OfflineMergeOwnedCampaigns(campaignID, numParts, levelCompleted, levelClaimed, onComplete); };
+  request.pays = true;
   request.goOffline = Fails(onComplete);
   request.onComplete = onComplete;
   request.apply = [=, this](const json& data) {

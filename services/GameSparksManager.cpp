@@ -1,6 +1,8 @@
 #include "services/GameSparksManager.h"
 
+#include <cstdio>
 #include <limits>
+#include <random>
 
 #include "engine/GameEngine.h"
 #include "metagame/LocalStorageManager.h"
@@ -138,7 +140,29 @@ std::vector<std::string> GameSparksManager::ReadStrings(const json& data, const 
   return items;
 }
 
+namespace {
+
+// 128 bits from the system's entropy: never repeated by a seeded run.
+std::string NewRequestID() {
+  std::random_device entropy;
+  std::string id;
+  for (int i = 0; i < 4; ++i) {
+    char word[9];
+    std::snprintf(word, sizeof word, "%08x", static_cast<unsigned>(entropy()));
+    id += word;
+  }
+  return id;
+}
+
+}  // namespace
+
 void GameSparksManager::Send(Request request) {
+  if (request.pays) {
+    // Its Retry is this very request again, under the id it was first sent with.
+    if (!request.attributes.contains("requestId")) request.attributes["requestId"] = NewRequestID();
+    Request resend = request;
+    request.retry = [this, resend] { Send(resend); };
+  }
   std::string key = request.eventKey;
   json attributes = request.attributes;
   backend->Event(key, attributes, [this, request = std::move(request)](const BackendResponse& response) {

@@ -175,8 +175,6 @@ class GameSparksManager : public Component, public ProfileBackend {
   void Login(bool registration, const std::string& userName, const std::string& password,
              const std::string& displayName, LoginCallback onComplete);
   void OnAuthenticated(const std::string& userID);
-  void SendMergeCurrencies(int coins, int cardPacks, const std::string& mergeID, Callback onComplete);
-  void SendMergeCompletedGames(int completedSoloGames, const std::string& mergeID, Callback onComplete);
   void SendAlliance(const std::string& eventKey, const nlohmann::json& attributes, const std::string& errorMessage,
                     std::function<void(const nlohmann::json& scriptData, const std::string& result)> onAnswer);
 };

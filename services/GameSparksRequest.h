@@ -17,6 +17,9 @@ struct GameSparksManager::Request {
   std::string errorMessage;
   bool userFacing = true;  // false: a failure is only logged and reported false
   Action retry;            // "Retry": the same operation again with the same arguments
+  // Pays or charges: sent with a request id, and "Retry" resends it under the same id, so that
+  // the server books it once however often it arrives.
+  bool pays = false;
   Action goOffline;        // "Go Offline", after the app went offline
   Callback onComplete;
   std::function<void(const nlohmann::json& scriptData)> apply;

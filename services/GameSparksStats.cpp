@@ -42,7 +42,7 @@ void GameSparksManager::UpdateUserStats(int score, int wins, int losses, int aba
   Request request{"UpdateUserStats",
                   {{"score", score}, {"wins", wins}, {"losses", losses}, {"abandons", abandons}, {"ties", ties}},
                   "Error updating user stats..."};
-  request.retry = [=, this] { UpdateUserStats(score, wins, losses, abandons, ties, onComplete); };
+  request.pays = true;
   request.goOffline = [onComplete] {
     if (onComplete) onComplete(false);
   };
@@ -59,7 +59,7 @@ void GameSparksManager::ClaimMonthlyStatsReward(int science, RewardCallback onCo
     return;
   }
   Request request{"ClaimMonthlyStatsReward", {{"science", science}}, "Error claming monthly reward..."};
-  request.retry = [=, this] { ClaimMonthlyStatsReward(science, onComplete); };
+  request.pays = true;
   request.goOffline = [onComplete] {
     if (onComplete) onComplete(false, 0);
   };

@@ -9,6 +9,7 @@
 #include "server/backend/BackendError.h"
 #include "server/backend/BackendEvents.h"
 #include "server/backend/Credentials.h"
+#include "server/backend/MatchStore.h"
 
 namespace korvath::server {
 
@@ -45,6 +46,15 @@ std::string Field(const json& body, const char* key, size_t minLength, size_t ma
   return it->get<std::string>();
 }
 
+// The id of a paying request: the sender's, so that its resend can be told from a new request.
+std::string RequestID(const json& attributes) {
+  auto it = attributes.find("requestId");
+  if (it == attributes.end()) throw BackendError(BackendError::BAD_VALUE, "Missing attribute requestId");
+  std::string id = Text(*it, "requestId", 64);
+  if (id.size() < 16) throw BackendError(BackendError::BAD_VALUE, "Bad attribute requestId");
+  return id;
+}
+
 // User names: letters, digits and "_.-", 3 to 32 characters.
 std::string UserName(const json& body) {
   std::string name = Field(body, "userName", 3, 32);
@@ -65,6 +75,7 @@ Backend::Backend(Options options, Economy economy)
     store.CreateSchema();
     AllianceStore(*db).CreateSchema();
     AnalyticsStore(*db).CreateSchema();
+    MatchStore(*db).CreateSchema();
   }
   pool_ = std::make_unique<WorkerPool<Worker>>(options_.workers, [] { return Worker{}; });
 }
@@ -211,16 +222,27 @@ json Backend::Event(Worker& worker, AccountStore& store, int64_t accountID, cons
   if (attributes != body.end() && !attributes->is_object())
     throw BackendError(BackendError::MALFORMED, "Malformed attributes");
   const json& given = attributes != body.end() ? *attributes : kNoAttributes;
+  const std::string requestID = entry->pays ? RequestID(given) : "";
   // The whole event is one transaction on the locked account: its checks and its grants.
   json data = InTransaction(store.db(), [&] {
     auto account = store.Load(accountID, true);
     if (!account) throw BackendError(BackendError::NOT_AUTHENTICATED, "Not signed in");
     if ((entry->adminOnly && !account->admin()) || (entry->operatorOnly && !account->operatorRole()))
       throw BackendError(BackendError::NOT_ALLOWED, "Not allowed");
-    EventContext context{store,     *account, given, economy_, worker.rng, UnixNow(), options_.minimumAPIVersion,
-                         credentials::TokenHash(token), false};
+    MatchStore matches(store.db());
+    const int64_t now = UnixNow();
+    if (!requestID.empty())
+      if (auto kept = matches.Answer(accountID, requestID)) {
+        // A resend: the first answer again, nothing booked twice.
+        if (kept->eventKey != key->get<std::string>())
+          throw BackendError(BackendError::BAD_VALUE, "Request id used for another request");
+        return json::parse(kept->answer);
+      }
+    EventContext context{store,     *account, given, economy_, worker.rng, now, options_.minimumAPIVersion,
+                         credentials::TokenHash(token), false, matches};
     json reply = entry->handler(context);
     if (context.changed) store.SaveProfile(*account);
+    if (!requestID.empty()) matches.KeepAnswer(accountID, requestID, {*key, reply.dump()}, now);
     return reply;
   });
   return {{"scriptData", data}};

@@ -477,41 +477,21 @@ json SetCurrentQuests(EventContext& context) {
 
 // ---- the offline merge: differences, each bounded ------------------------------------------------
 
-// A merge event's id (none from older clients); one the account has booked for that event is a
-// resend whose answer was lost: it adds nothing again.
-std::string MergeID(const EventContext& context) {
-  return context.attributes.contains("mergeId") ? Str(context.attributes, "mergeId") : "";
-}
-
-bool AlreadyMerged(const EventContext& context, const char* lastKey, const std::string& mergeID) {
-  return !mergeID.empty() && context.account.profile.value(lastKey, "") == mergeID;
-}
-
-void BookMerge(EventContext& context, const char* lastKey, const std::string& mergeID) {
-  if (!mergeID.empty()) context.account.profile[lastKey] = mergeID;
-}
-
 json OfflineMergeCompletedGames(EventContext& context) {
   int games = Int(context.attributes, "completedSoloGames");
   if (games < 0 || games > 1000) throw BackendError(BackendError::BAD_VALUE, "Bad game count");
-  const std::string mergeID = MergeID(context);
-  if (AlreadyMerged(context, "lastGamesMergeId", mergeID)) return Keys(context, {"completedSoloGames"});
   Set(context, "completedSoloGames", int64_t{Get(context, "completedSoloGames")} + games);
-  BookMerge(context, "lastGamesMergeId", mergeID);
   return Keys(context, {"completedSoloGames"});
 }
 
 json OfflineMergeCurrencies(EventContext& context) {
   int coins = Int(context.attributes, "coins"), packs = Int(context.attributes, "cardPacks");
-  const std::string mergeID = MergeID(context);
-  if (AlreadyMerged(context, "lastCurrencyMergeId", mergeID)) return Keys(context, {"coins", "cardPacks"});
   // Offline play earns at most a few rewards' worth; spending is bounded by what the account holds.
   if (coins < -Get(context, "coins") || coins > 10 * Economy::kMaxCoinsPerGrant || packs < -Get(context, "cardPacks") ||
       packs > 0)
     throw BackendError(BackendError::NOT_ALLOWED, "Amount not allowed");
   Set(context, "coins", int64_t{Get(context, "coins")} + coins);
   Set(context, "cardPacks", Get(context, "cardPacks") + packs);
-  BookMerge(context, "lastCurrencyMergeId", mergeID);
   return Keys(context, {"coins", "cardPacks"});
 }
 
@@ -694,30 +674,30 @@ json GetRecentEvents(EventContext& context) {
 
 const std::map<std::string, EventEntry>& Catalogue() {
   static const std::map<std::string, EventEntry> events = {
-      {"AddCoins", {AddCoins, true}},
+      {"AddCoins", {AddCoins, true, false, true}},
       {"AddScience", {AddScience, true}},
-      {"ClaimTutorialReward", {ClaimTutorialReward}},
-      {"ClaimGameReward", {ClaimGameReward}},
-      {"ClaimQuestReward", {ClaimQuestReward}},
+      {"ClaimTutorialReward", {ClaimTutorialReward, false, false, true}},
+      {"ClaimGameReward", {ClaimGameReward, false, false, true}},
+      {"ClaimQuestReward", {ClaimQuestReward, false, false, true}},
       {"SetTutorialCompleted", {SetTutorialCompleted}},
       {"AddFlag", {AddFlag}},
       {"RemoveFlag", {RemoveFlag}},
-      {"CraftCard", {CraftCard}},
-      {"BuyCardPack", {BuyCardPack}},
-      {"BuyCampaign", {BuyCampaign}},
+      {"CraftCard", {CraftCard, false, false, true}},
+      {"BuyCardPack", {BuyCardPack, false, false, true}},
+      {"BuyCampaign", {BuyCampaign, false, false, true}},
       {"SetCompletedCampaignLevel", {SetCompletedCampaignLevel}},
-      {"ClaimCampaignReward", {ClaimCampaignReward}},
-      {"SetRivalData", {SetRivalData}},
-      {"OpenCardPack", {OpenCardPack}},
+      {"ClaimCampaignReward", {ClaimCampaignReward, false, false, true}},
+      {"SetRivalData", {SetRivalData, false, false, true}},
+      {"OpenCardPack", {OpenCardPack, false, false, true}},
       {"SetCurrentQuests", {SetCurrentQuests}},
-      {"OfflineMergeCompletedGames", {OfflineMergeCompletedGames}},
-      {"OfflineMergeCurrencies", {OfflineMergeCurrencies}},
-      {"OfflineMergeUnlockedCards", {OfflineMergeUnlockedCards}},
-      {"OfflineMergeOwnedCampaigns", {OfflineMergeOwnedCampaigns}},
+      {"OfflineMergeCompletedGames", {OfflineMergeCompletedGames, false, false, true}},
+      {"OfflineMergeCurrencies", {OfflineMergeCurrencies, false, false, true}},
+      {"OfflineMergeUnlockedCards", {OfflineMergeUnlockedCards, false, false, true}},
+      {"OfflineMergeOwnedCampaigns", {OfflineMergeOwnedCampaigns, false, false, true}},
       {"OfflineMergeCompletedIntroQuests", {OfflineMergeCompletedIntroQuests}},
       {"GetUserStats", {GetUserStats}},
-      {"UpdateUserStats", {UpdateUserStats}},
-      {"ClaimMonthlyStatsReward", {ClaimMonthlyStatsReward}},
+      {"UpdateUserStats", {UpdateUserStats, false, false, true}},
+      {"ClaimMonthlyStatsReward", {ClaimMonthlyStatsReward, false, false, true}},
       {"ResetUser", {ResetUser, true}},
       {"TestPopulateLeaderboard", {TestPopulateLeaderboard, true}},
       {"VersionCheck", {VersionCheck}},

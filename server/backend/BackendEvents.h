@@ -8,6 +8,7 @@
 
 #include "server/backend/AccountStore.h"
 #include "server/backend/Economy.h"
+#include "server/backend/MatchStore.h"
 
 namespace korvath::server {
 
@@ -22,6 +23,7 @@ struct EventContext {
   int minimumAPIVersion = 7;
   std::string tokenHash;  // the session that sent the event
   bool changed = false;   // the profile must be written back
+  MatchStore& matches;    // the account's tickets and checked records
 };
 
 using EventHandler = nlohmann::json (*)(EventContext&);
@@ -30,6 +32,9 @@ struct EventEntry {
   EventHandler handler = nullptr;
   bool adminOnly = false;     // cheats and tests
   bool operatorOnly = false;  // the operators' watch of the game
+  // Pays or charges: the request carries a "requestId", and a resend of it gets the first answer
+  // without being booked again.
+  bool pays = false;
 };
 
 // Typed attributes: a whole number in the int range, printable text of at most maxLength bytes;

@@ -69,8 +69,12 @@ class BackendFixture : public ::testing::TestWithParam<std::string> {
     auto response = HttpCall(server->Port(), http::verb::post, "/backend/" + target, body, token);
     return {static_cast<int>(response.result_int()), nlohmann::json::parse(response.body(), nullptr, false)};
   }
+  // Every event goes with a request id of its own, as the game sends paying ones, unless the
+  // attributes name one.
   Answer Event(const std::string& token, const std::string& key, const nlohmann::json& attributes = nlohmann::json::object()) {
-    return Post("event", {{"eventKey", key}, {"attributes", attributes}}, token);
+    nlohmann::json sent = attributes;
+    if (!sent.contains("requestId")) sent["requestId"] = "test-request-" + std::to_string(1000000 + ++requests_);
+    return Post("event", {{"eventKey", key}, {"attributes", sent}}, token);
   }
   // Registers a player and returns its session token.
   std::string Register(const std::string& name, const std::string& password = "secret1") {
@@ -105,6 +109,7 @@ class BackendFixture : public ::testing::TestWithParam<std::string> {
 
  private:
   std::string folder_;
+  int requests_ = 0;
 };
 
 inline std::string KindName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }

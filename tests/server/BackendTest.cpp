@@ -149,16 +149,31 @@ TEST_P(BackendTest, ClaimsAreGrantedOnce) {
   EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "conflictoffaith"}, {"levelClaimed", 0}}).error(),
             "Campaign not owned (code 5)");
 
-  // A merge resent under its id (its answer was lost) adds nothing more; a new merge adds again.
-  int coins = Account(token)["currency1"];
-  json merge = {{"coins", 30}, {"cardPacks", 0}, {"mergeId", "m-1"}};
-  EXPECT_EQ(Event(token, "OfflineMergeCurrencies", merge).data()["coins"], coins + 30);
-  EXPECT_EQ(Event(token, "OfflineMergeCurrencies", merge).data()["coins"], coins + 30);
-  merge["mergeId"] = "m-2";
-  EXPECT_EQ(Event(token, "OfflineMergeCurrencies", merge).data()["coins"], coins + 60);
-  json games = {{"completedSoloGames", 3}, {"mergeId", "g-1"}};
-  EXPECT_EQ(Event(token, "OfflineMergeCompletedGames", games).data()["completedSoloGames"], 3);
-  EXPECT_EQ(Event(token, "OfflineMergeCompletedGames", games).data()["completedSoloGames"], 3);
+}
+
+// A paying request resent under its id (the "Retry" after a lost answer) gets the first answer and
+// is charged once; without an id it is refused, and an id names one request only.
+TEST_P(BackendTest, APayingRequestResentUnderItsIdIsChargedOnce) {
+  std::string token = Register("alice");
+  EarnTutorialRewards(token, 3);  // 150 coins
+  json buy = {{"coins", 100}, {"cardPacks", 1}, {"requestId", "buy-0123456789abcdef"}};
+  Answer first = Event(token, "BuyCardPack", buy);
+  ASSERT_EQ(first.status, 200) << first.body;
+  Answer resent = Event(token, "BuyCardPack", buy);
+  EXPECT_EQ(resent.status, 200);
+  EXPECT_EQ(resent.data(), first.data());
+  json account = Account(token);
+  EXPECT_EQ(account["currency1"], 50);
+  EXPECT_EQ(account["scriptData"]["cardPacks"], 1);
+  EXPECT_EQ(Event(token, "OpenCardPack", {{"requestId", "buy-0123456789abcdef"}}).error(),
+            "Request id used for another request (code 7)");
+  EXPECT_EQ(Post("event", {{"eventKey", "BuyCardPack"}, {"attributes", {{"coins", 100}, {"cardPacks", 1}}}}, token).error(),
+            "Missing attribute requestId (code 7)");
+  EXPECT_EQ(Event(token, "BuyCardPack", {{"coins", 100}, {"cardPacks", 1}, {"requestId", "short"}}).error(),
+            "Bad attribute requestId (code 7)");
+  // Another account's same id is its own request.
+  std::string other = Register("bob");
+  EXPECT_EQ(Event(other, "BuyCardPack", buy).error(), "Not enough coins (code 3)");
 }
 
 // Match rewards are the server's: a tutorial pays its 50 coins once after it was completed, a

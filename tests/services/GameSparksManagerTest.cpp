@@ -94,25 +94,25 @@ TEST_F(GameSparksManagerTest, ATimeoutOffersRetryAndGoOffline) {
   DialogTitled("Network Error")->HandleButton1();
   Answer();
   ASSERT_EQ(service.sent.size(), 3u);
-  for (const auto& sent : service.sent) EXPECT_EQ(sent.attributes, json({{"coins", 100}, {"cardPacks", 1}}));
+  // Each Retry is the same purchase under the same request id, so the server charges it once.
+  const std::string first = service.sent[0].requestId;
+  EXPECT_EQ(first.size(), 32u);
+  for (const auto& sent : service.sent) {
+    EXPECT_EQ(sent.attributes, json({{"coins", 100}, {"cardPacks", 1}}));
+    EXPECT_EQ(sent.requestId, first);
+  }
   EXPECT_EQ(results, std::vector<bool>{true});
   EXPECT_EQ(user().coins(), 200);
   EXPECT_EQ(user().cardPacks, 1);
   EXPECT_EQ(Lines("LogUserMetric SpendCoins BuyCardPack 100"), 1);
 
-  // A merge's Retry resends its id, so the server can tell a resend from a second merge.
+  // A new purchase is a new request.
   service.sent.clear();
-  service.answers = {Scripted::Timeout(), Scripted::Ok({{"coins", 230}, {"cardPacks", 1}})};
-  gs->OfflineMergeCurrencies(30, 0, nullptr);
+  service.answers = {Scripted::Ok({{"coins", 100}, {"cardPacks", 2}})};
+  gs->BuyCardPack(100, 1, nullptr);
   Answer();
-  DialogTitled("Network Error")->HandleButton1();
-  Answer();
-  ASSERT_EQ(service.sent.size(), 2u);
-  EXPECT_EQ(service.sent[0].attributes["mergeId"].get<std::string>().size(), 32u);
-  EXPECT_EQ(service.sent[0].attributes, service.sent[1].attributes);
-  gs->OfflineMergeCurrencies(30, 0, nullptr);
-  EXPECT_NE(service.sent[2].attributes["mergeId"], service.sent[0].attributes["mergeId"]);
-  Answer();
+  ASSERT_EQ(service.sent.size(), 1u);
+  EXPECT_NE(service.sent[0].requestId, first);
 
   // Go Offline: the app switches offline and the operation takes its offline road.
   struct Case {

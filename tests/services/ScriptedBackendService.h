@@ -15,7 +15,8 @@ class ScriptedBackendService : public IBackendService {
  public:
   struct Sent {
     std::string kind;  // "register", "login", "portal", "account" or the event key
-    nlohmann::json attributes;
+    nlohmann::json attributes;  // without the request id
+    std::string requestId;      // a paying event's, "" for others
   };
   std::vector<Sent> sent;
   std::deque<BackendResponse> answers;
@@ -68,7 +69,9 @@ class ScriptedBackendService : public IBackendService {
     if (kind == "SaveMetrics") {
       metricBatches.push_back(attributes.value("data", nlohmann::json()));
     } else {
-      sent.push_back({kind, attributes});
+      std::string requestId = attributes.value("requestId", "");
+      attributes.erase("requestId");
+      sent.push_back({kind, attributes, requestId});
     }
     if (kind != "SaveMetrics" && !answers.empty()) {
       response = answers.front();

@@ -1,0 +1,68 @@
+#include "server/backend/MatchStore.h"
+
+namespace korvath::server {
+
+void MatchStore::CreateSchema() {
+  db_.Execute("CREATE TABLE IF NOT EXISTS request_answers (account_id BIGINT NOT NULL, request_id TEXT NOT NULL,"
+              " event_key TEXT NOT NULL, answer TEXT NOT NULL, created BIGINT NOT NULL,"
+              " PRIMARY KEY (account_id, request_id))");
+  db_.Execute("CREATE TABLE IF NOT EXISTS match_tickets (id TEXT PRIMARY KEY, account_id BIGINT NOT NULL,"
+              " game_type BIGINT NOT NULL, level_id TEXT NOT NULL, seed BIGINT NOT NULL, created BIGINT NOT NULL,"
+              " booked BIGINT NOT NULL)");
+  db_.Execute("CREATE INDEX IF NOT EXISTS match_tickets_account ON match_tickets (account_id, created)");
+  db_.Execute("CREATE TABLE IF NOT EXISTS booked_records (account_id BIGINT NOT NULL, record_hash TEXT NOT NULL,"
+              " created BIGINT NOT NULL, PRIMARY KEY (account_id, record_hash))");
+}
+
+std::optional<KeptAnswer> MatchStore::Answer(int64_t accountID, const std::string& requestID) {
+  auto rows = db_.Query("SELECT event_key, answer FROM request_answers WHERE account_id = ? AND request_id = ?",
+                        {accountID, requestID});
+  if (rows.empty()) return std::nullopt;
+  return KeptAnswer{AsText(rows[0][0]), AsText(rows[0][1])};
+}
+
+void MatchStore::KeepAnswer(int64_t accountID, const std::string& requestID, const KeptAnswer& answer, int64_t now) {
+  db_.Execute("DELETE FROM request_answers WHERE account_id = ? AND created < ?", {accountID, now - kAnswerSeconds});
+  db_.Execute("INSERT INTO request_answers (account_id, request_id, event_key, answer, created) VALUES (?, ?, ?, ?, ?)",
+              {accountID, requestID, answer.eventKey, answer.answer, now});
+}
+
+void MatchStore::AddTicket(const MatchTicket& ticket, int64_t now) {
+  db_.Execute("DELETE FROM match_tickets WHERE account_id = ? AND (created < ? OR id IN (SELECT id FROM match_tickets"
+              " WHERE account_id = ? ORDER BY created DESC, id LIMIT 1000000 OFFSET ?))",
+              {ticket.accountID, now - kTicketSeconds, ticket.accountID, int64_t{kOpenTicketsPerAccount - 1}});
+  db_.Execute("INSERT INTO match_tickets (id, account_id, game_type, level_id, seed, created, booked)"
+              " VALUES (?, ?, ?, ?, ?, ?, 0)",
+              {ticket.id, ticket.accountID, int64_t{ticket.gameType}, ticket.levelID, int64_t{ticket.seed}, now});
+}
+
+std::optional<MatchTicket> MatchStore::Ticket(int64_t accountID, const std::string& ticketID, int64_t now) {
+  auto rows = db_.Query("SELECT game_type, level_id, seed, booked FROM match_tickets"
+                        " WHERE id = ? AND account_id = ? AND created >= ?",
+                        {ticketID, accountID, now - kTicketSeconds});
+  if (rows.empty()) return std::nullopt;
+  MatchTicket ticket;
+  ticket.id = ticketID;
+  ticket.accountID = accountID;
+  ticket.gameType = static_cast<int>(AsInt(rows[0][0]));
+  ticket.levelID = AsText(rows[0][1]);
+  ticket.seed = static_cast<int32_t>(AsInt(rows[0][2]));
+  ticket.booked = AsInt(rows[0][3]) != 0;
+  return ticket;
+}
+
+void MatchStore::BookTicket(const std::string& ticketID) {
+  db_.Execute("UPDATE match_tickets SET booked = 1 WHERE id = ?", {ticketID});
+}
+
+bool MatchStore::RecordBooked(int64_t accountID, const std::string& recordHash) {
+  return !db_.Query("SELECT 1 FROM booked_records WHERE account_id = ? AND record_hash = ?", {accountID, recordHash})
+              .empty();
+}
+
+void MatchStore::BookRecord(int64_t accountID, const std::string& recordHash, int64_t now) {
+  db_.Execute("INSERT INTO booked_records (account_id, record_hash, created) VALUES (?, ?, ?)",
+              {accountID, recordHash, now});
+}
+
+}  // namespace korvath::server
