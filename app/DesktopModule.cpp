@@ -17,6 +17,9 @@ int DesktopModule::Run(int argc, char** argv) {
     return CommandError("the desktop module " + path.string() + " cannot be loaded: " + why);
   };
   if (ec || !exe.is_absolute()) return fail("the executable's folder is unknown");
+  // Beside the executable in a build tree, in ../lib/korvath in an installed prefix.
+  std::filesystem::path installed = exe.parent_path().parent_path() / "lib" / "korvath" / KORVATH_DESKTOP_MODULE;
+  if (!std::filesystem::exists(path, ec) && std::filesystem::exists(installed, ec)) path = installed;
   // Kept loaded until the process ends: the command it runs may leave work to its static objects.
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) return fail(dlerror());

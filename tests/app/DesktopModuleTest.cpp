@@ -79,6 +79,19 @@ TEST_F(DesktopModuleTest, ChecksDesktopArgumentsWithoutTheModule) {
   }
 }
 
+TEST(InstalledModuleTest, AnExecutableInBinLoadsTheModuleFromLibKorvath) {
+  TempDir prefix;
+  std::filesystem::create_directories(prefix / "bin");
+  std::filesystem::create_directories(prefix / "lib/korvath");
+  std::filesystem::copy_file(KORVATH_BINARY, prefix / "bin/korvath");
+  std::filesystem::copy_file(std::filesystem::path(KORVATH_BINARY).parent_path() / "libkorvath_desktop.so",
+                             prefix / "lib/korvath/libkorvath_desktop.so");
+  const std::string shot = (prefix / "shot.png").string();
+  Result r = RunKorvath("screenshot --out '" + shot + "'" + kData, (prefix / "bin/korvath").string());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
 TEST(ExecutableTest, NeedsNoSdl) {
   std::FILE* pipe = popen(("ldd '" KORVATH_BINARY "' 2>&1"), "r");
   ASSERT_TRUE(pipe);

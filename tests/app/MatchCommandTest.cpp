@@ -153,6 +153,18 @@ TEST(MatchCommandTest, FindsTheTablesFromAnyFolderAndSaysWhereItLooked) {
   EXPECT_EQ(found.out, RunKorvath("match --seed 3").out);
 }
 
+TEST(MatchCommandTest, ABuildTreePlaysWhereverItIs) {
+  // The executable and what the build put beside it, away from the source tree.
+  TempDir moved;
+  std::filesystem::copy_file(KORVATH_BINARY, moved / "korvath");
+  std::filesystem::permissions(moved / "korvath", std::filesystem::perms::owner_all);
+  std::filesystem::copy(std::filesystem::path(KORVATH_BINARY).parent_path() / "data", moved / "data",
+                        std::filesystem::copy_options::copy_symlinks | std::filesystem::copy_options::recursive);
+  Result r = RunKorvath("match --seed 3", (moved / "korvath").string(), "cd / && env -u KORVATH_DATA_DIR");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, RunKorvath("match --seed 3").out);
+}
+
 TEST(MatchCommandTest, TheRecordIsReplacedAtomically) {
   TempDir dir;
   const std::string record = (dir / "match.json").string();
