@@ -201,8 +201,9 @@ int Report(const CommandLine& line, const HeadlessMatch& match, bool ended) {
 }
 
 // `korvath match --seed S [--seat0 K] [--seat1 K] [--rival0 ID] [--rival1 ID] [--replay-out FILE]
-// [--json]`: one whole match, each seat played by the game's own random choices or by the computer
-// player; a rival not given is drawn from the seed. `korvath match --level LEVEL_ID [--seed S]
+// [--unlock-all] [--json]`: one whole match, each seat played by the game's own random choices or by
+// the computer player; a rival not given is drawn from the seed. With --unlock-all both seats own
+// every card of the table, as with the developer cheat. `korvath match --level LEVEL_ID [--seed S]
 // [--seat0 K] [--replay-out FILE] [--json]`: a campaign level, seat 1 played by the level's computer.
 // With `--server ADDRESS [--friend PASSWORD]` the match is found on the room server and this
 // device's seat (--seat0) is played so; the seed is the room master's.
@@ -235,12 +236,14 @@ int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRun
   }
   if (server && (line.Has("--seat1") || line.Has("--rival0") || line.Has("--rival1")))
     return BadUsage("online, --seat0 is this device's seat; the other seat and the rivals are the room's");
+  if (server && line.Has("--unlock-all")) return BadUsage("--unlock-all is for offline matches: online each seat brings its own cards");
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
   if (!tables) return CommandError(error + settings.DataDirNote());
   PhotonNetworkManager::roomNameKey = settings.roomNameKey;
   std::optional<HeadlessMatch> onlineMatch;  // its connection and worker end with the command
   HeadlessMatch& match = server ? onlineMatch.emplace(*tables) : OfflineMatch(std::move(*tables));
+  match.allCardsUnlocked = line.Has("--unlock-all");
   bool ended = level    ? match.PlayLevel(levelID, seed, seats[0])
                : server ? match.PlayOnline(*server, seed, password, RunUserID(), seats[0])
                         : match.Play(*seed, seats, {line.Get("--rival0"), line.Get("--rival1")});
@@ -378,6 +381,7 @@ const std::vector<Command>& Commands() {
          {"--rival0", "ID", false},
          {"--rival1", "ID", false},
          {"--friend", "PASSWORD", false},
+         {"--unlock-all", "", false},
          {"--json", "", false}}},
        RunMatch},
       {{"replay", "FILE", {{"--json", "", false}}}, RunReplay},

@@ -71,6 +71,7 @@ HeadlessMatch::~HeadlessMatch() {
 void HeadlessMatch::Open(LocalMatch::Options options) {
   options.tables = tables_.cardsAndRivals;
   options.botNamesTable = tables_.botNames;
+  options.allCardsUnlocked = allCardsUnlocked && options.kind != LocalMatchKind::Online;
   match_ = std::make_unique<LocalMatch>(host_.runtime(), sprites_, std::move(options));
   online_ = dynamic_cast<WebSocketRoomClient*>(&match_->roomService());
 }

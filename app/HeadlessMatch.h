@@ -45,6 +45,11 @@ class HeadlessMatch {
   static constexpr double LINGER_SECONDS = 5;        // the master waits this long for the other to leave
 
   explicit HeadlessMatch(const MatchTables& tables);
+
+  // Set before an offline match: both seats own every card of the table, as with the developer
+  // cheat. A replay takes its seats' cards from its record.
+  bool allCardsUnlocked = false;
+
   ~HeadlessMatch();
   HeadlessMatch(const HeadlessMatch&) = delete;
   HeadlessMatch& operator=(const HeadlessMatch&) = delete;

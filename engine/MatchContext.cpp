@@ -6,6 +6,8 @@
 
 namespace korvath {
 
+MatchContext::MatchContext() : MatchContext(Setup{}) {}
+
 MatchContext::MatchContext(Setup setup)
     : setup(setup),
       replayRandom(GameRandom::TickSeed()),

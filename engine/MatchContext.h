@@ -66,6 +66,9 @@ class MatchContext final : public RuntimeContext {
   // What the match is played with, fixed when it is made.
   struct Setup {
     std::optional<int32_t> seed;  // the match seed the master deals; none: a fresh one is drawn
+    // Every card counts as unlocked, as with the developer cheat: a one-device match deals both
+    // seats from the whole table.
+    bool allCardsUnlocked = false;
   };
 
   // The context of the match of the moment: the runtime that is ticking, or else the last made.
@@ -75,7 +78,8 @@ class MatchContext final : public RuntimeContext {
   }
 
   // Made current at once. Both generators start from this device's clock.
-  explicit MatchContext(Setup setup = {});
+  MatchContext();
+  explicit MatchContext(Setup setup);
   ~MatchContext() override;
   MatchContext(const MatchContext&) = delete;
   MatchContext& operator=(const MatchContext&) = delete;

@@ -597,9 +597,12 @@ void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
   };
   // Copies: a player's lists are its own (the profile's list is never shared with a match).
   // A campaign level's humanUnlockedCards, humanCanPinCards and humanRivalID come first; with the
-  // metagame manager: allCardsUnlocked gives both sides every draftable card.
+  // metagame manager: allCardsUnlocked gives both sides every draftable card, on one device only
+  // (online each device deals from its own collection).
   const CampaignLevel* level = GameEngine::instance->campaignLevel;
-  local.unlockedCards = level && level->humanUnlockedCards ? *level->humanUnlockedCards : user.unlockedCards();
+  const std::vector<std::string>& collection =
+      offline && data && MetagameManager::AllCardsUnlocked() ? data->allDraftableCardIDs : user.unlockedCards();
+  local.unlockedCards = level && level->humanUnlockedCards ? *level->humanUnlockedCards : collection;
   local.rivalID = level && !level->humanRivalID.empty() ? level->humanRivalID : user.rivalID();
   local.pinnedRivalCards =
       !level || level->humanCanPinCards ? user.pinnedCardsForSelectedRival() : std::vector<std::string>{};
@@ -617,7 +620,7 @@ void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
     // The loadout's second rival; the table's second is the default one of pass and play.
     const Rival* rival = rivalByID(menu->secondSeatRivalID);
     if (!rival && !rivals.empty()) rival = &rivals[std::min<size_t>(1, rivals.size() - 1)];
-    other.unlockedCards = user.unlockedCards();
+    other.unlockedCards = collection;
     if (!rival) return;
     other.pinnedRivalCards = user.GetPinnedCardsForRival(rival->rivalID, true);
     other.rivalID = rival->rivalID;

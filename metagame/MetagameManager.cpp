@@ -62,6 +62,10 @@ void MetagameManager::Awake() {
       });
 }
 
+bool MetagameManager::AllCardsUnlocked() {
+  return (instance && instance->allCardsUnlocked) || MatchContext::Current().setup.allCardsUnlocked;
+}
+
 User& MetagameManager::user() const {
   if (!MainMenuManager::instance) LogError::Log("the metagame needs the menu controller's profile", true);
   return MainMenuManager::instance->user;

@@ -67,7 +67,8 @@ class MetagameManager : public Component {
   ~MetagameManager() override;
   void Awake() override;  // registers the console commands
 
-  static bool AllCardsUnlocked() { return instance && instance->allCardsUnlocked; }
+  // The developer switch, or a match set up with every card unlocked.
+  static bool AllCardsUnlocked();
   User& user() const;  // the shell's profile
 
   /* MATCH START AND END */

@@ -35,6 +35,7 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   managerOptions.tables = options_.tables;
   managerOptions.botNamesTable = options_.botNamesTable;
   managerOptions.seed = options_.seed;
+  managerOptions.allCardsUnlocked = options_.allCardsUnlocked;
   managerOptions.seats = options_.kind == LocalMatchKind::PassAndPlay ? MatchSeats::PassAndPlay
                          : options_.kind == LocalMatchKind::Online    ? MatchSeats::Online
                                                                       : MatchSeats::OneDevice;

@@ -47,6 +47,8 @@ class LocalMatch {
     std::shared_ptr<const GameTables> tables;  // the card and rival tables
     std::string botNamesTable;
     std::optional<int32_t> seed;  // none: drawn as every match seed is (online: by the room's master)
+    // Both seats own every card of the table, as with the developer cheat (one-device matches).
+    bool allCardsUnlocked = false;
     // The rivals of the seats on top and below, by id; an empty one is the table's first or
     // second rival, or with rivalsFromSeed one drawn from the seed (outside the replayable
     // generator), so that matches over many seeds seat every rival.

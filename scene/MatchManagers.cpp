@@ -44,7 +44,7 @@ AudioClipPtr SilentClip(const std::string& key) { return std::make_shared<const 
 
 MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, const Options& options) {
   MatchManagers made;
-  auto context = std::make_unique<MatchContext>(MatchContext::Setup{options.seed});
+  auto context = std::make_unique<MatchContext>(MatchContext::Setup{options.seed, options.allCardsUnlocked});
   made.context = context.get();
   runtime.SetContext(std::move(context));
   runtime.RegisterTemplate(NETWORK_PLAYER_TEMPLATE, [](SceneObject& root) {

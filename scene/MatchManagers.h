@@ -36,6 +36,7 @@ struct MatchManagers {
     std::shared_ptr<const GameTables> tables;  // the card and rival tables
     std::string botNamesTable;
     std::optional<int32_t> seed;  // the match seed; none: drawn as every match seed is
+    bool allCardsUnlocked = false;  // as the developer cheat: both seats of a one-device match own every card
     MatchSeats seats = MatchSeats::Online;
     std::string userID = "player";
     std::string displayName = "Player 1";

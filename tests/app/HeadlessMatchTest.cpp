@@ -127,6 +127,35 @@ TEST(HeadlessMatchTest, RivalsAreGivenOrDrawnFromTheSeedSoThatManySeedsSeatEvery
   EXPECT_EQ(seated.size(), tableRivals);
 }
 
+// With every card unlocked both seats deal from the whole table, so the seat on top meets pack
+// cards too; the record carries both collections, so its replay deals the same.
+TEST(HeadlessMatchTest, WithEveryCardUnlockedBothSeatsOwnTheWholeTable) {
+  auto packCardsOnTop = [] {
+    int found = 0;
+    for (Card* card : GameEngine::instance->netPlayer0()->district->GetCards())
+      found += GameData::instance->GetCardRarity(card->cardID) != RarityEnum::RARITY_STARTER_CARD;
+    return found;
+  };
+  std::string summary, record;
+  {
+    HeadlessMatch match(Tables());
+    match.allCardsUnlocked = true;
+    ASSERT_TRUE(match.Play(3, {SeatKind::Random, SeatKind::Hard})) << match.error();
+    for (Player* player : GameEngine::instance->orderedPlayers())
+      EXPECT_EQ(player->unlockedCards, GameData::instance->allDraftableCardIDs);
+    EXPECT_GT(packCardsOnTop(), 0);
+    summary = match.Summary().ToJson();
+    record = match.Record().ToJson();
+  }
+  HeadlessMatch replay(Tables());
+  ASSERT_TRUE(replay.Replay(record)) << replay.error();
+  EXPECT_EQ(replay.Summary().ToJson(), summary);
+  HeadlessMatch plain(Tables());
+  ASSERT_TRUE(plain.Play(3, {SeatKind::Random, SeatKind::Hard})) << plain.error();
+  EXPECT_TRUE(GameEngine::instance->netPlayer0()->unlockedCards.empty());  // the headless profile owns none
+  EXPECT_EQ(packCardsOnTop(), 0);
+}
+
 // Many seeds, each played to its end by the game's own automatic choices: no error (an exhausted
 // draw deck is one), no stall, four rounds, and a final round that re-bought 8 cards per side.
 // Eight blocks of 25 seeds, so that the test runner can play them side by side.

@@ -58,6 +58,14 @@ TEST(MatchCommandTest, SeatsOfTheComputerPlayerAreNamedInTheSummary) {
   ASSERT_EQ(replay.exitCode, 0) << replay.err;
   EXPECT_EQ(nlohmann::ordered_json::parse(replay.out)["state_hash"], summary["state_hash"]);
 
+  // With every card unlocked the seats deal from the whole table; the record replays it alike.
+  Result all = RunKorvath("match --seed 11 --seat0 hard --unlock-all --json --replay-out '" + record + "'");
+  ASSERT_EQ(all.exitCode, 0) << all.err;
+  EXPECT_NE(all.out, hard.out);
+  Result allReplay = RunKorvath("replay '" + record + "' --json");
+  ASSERT_EQ(allReplay.exitCode, 0) << allReplay.err;
+  EXPECT_EQ(nlohmann::ordered_json::parse(allReplay.out)["state_hash"], nlohmann::ordered_json::parse(all.out)["state_hash"]);
+
   Result normal = RunKorvath("match --seed 11 --seat0 random --seat1 normal --json");
   ASSERT_EQ(normal.exitCode, 0) << normal.err;
   EXPECT_EQ(nlohmann::ordered_json::parse(normal.out)["seats"], (nlohmann::json{"random", "normal"}));
@@ -116,6 +124,7 @@ TEST(MatchCommandTest, BadArgumentsAndUnreadableRecordsExitWithTwo) {
       {"match --seed 5 --friend swordfish", "--friend goes with --server"},
       {"match --server 127.0.0.1:7700", "--server needs an address ws://HOST:PORT"},
       {"match --server ws://127.0.0.1:7700 --seat1 hard", "online, --seat0 is this device's seat"},
+      {"match --server ws://127.0.0.1:7700 --unlock-all", "--unlock-all is for offline matches"},
       {"--server ws://127.0.0.1:7700 --watch --friend swordfish", "--friend goes with --online"},
       {"replay", "replay needs FILE"},
       {"replay '" + (dir / "missing.json").string() + "'", "cannot read the record"},
