@@ -59,16 +59,32 @@ int JudgedStat(const Card& card, AbilityTargetType type) {
   }
 }
 
+// What the ability's own buff added to the stat a selector judges on the card.
+int OwnBuff(const Ability& ability, const Card& card, AbilityTargetType type) {
+  for (const Ability::AppliedBuff& applied : ability.appliedBuffs) {
+    if (applied.changed.Get() != &card) continue;
+    switch (type) {
+      case AbilityTargetType::ATTACK: return applied.attack;
+      case AbilityTargetType::CULTURE: return applied.culture;
+      case AbilityTargetType::DURABILITY: return applied.durability;
+      default: return 0;
+    }
+  }
+  return 0;
+}
+
 // The candidate with the highest (or lowest) judged stat that passes the checks; none when no
-// candidate has a positive stat (a non-zero one for culture). Ties keep the earlier card.
+// candidate has a positive stat (a non-zero one for culture). Ties keep the earlier card, or the
+// favoured one. withoutOwnBuff judges each card without what the ability's own buff gave it.
 Card* BestCandidate(const Ability& ability, const AbilityTarget& target, const std::vector<Card*>& candidates,
-                    const CardList& excludeTargetCards) {
+                    const CardList& excludeTargetCards, bool withoutOwnBuff = false, const Card* favoured = nullptr) {
   Card* best = nullptr;
   int bestValue = target.highest ? -99 : 99;
   for (Card* card : candidates) {
     if (card->destroyed || !Ability::CheckTargetChecks(ability, target, card, excludeTargetCards)) continue;
-    int v = JudgedStat(*card, target.type);
+    int v = JudgedStat(*card, target.type) - (withoutOwnBuff ? OwnBuff(ability, *card, target.type) : 0);
     bool better = target.highest ? v > bestValue : v < bestValue;
+    if (v == bestValue && card == favoured) better = true;
     if (better && (v > 0 || (v != 0 && target.type == AbilityTargetType::CULTURE))) {
       best = card;
       bestValue = v;
@@ -185,6 +201,7 @@ void Ability::Execute(PendingAction2* invoker, AbilityTrigger firedTrigger, cons
   if (!undoable || activeCardTargets.empty()) return;
   CardList withdrawn = activeCardTargets;
   ClearTracking(false);
+  ForgetWithdrawn(withdrawn);
   activeCardTargets = CardList();
   own->RefreshAbilityVisibility();
   InvokeUndoAbility(invoker, withdrawn, firedTrigger);
@@ -207,13 +224,24 @@ void Ability::CheckActiveTargets(PendingAction2* invoker, AbilityTrigger firedTr
   CardList invalid;
   for (const Ref<Card>& active : activeCardTargets) {
     if (!active) continue;  // gone with its object: nothing left to take back
-    (std::find(valid.begin(), valid.end(), active.Get()) != valid.end() ? kept : invalid).push_back(active);
+    bool holds = std::find(valid.begin(), valid.end(), active.Get()) != valid.end() ||
+                 StillBestWithoutOwnBuff(*active, triggerer);
+    (holds ? kept : invalid).push_back(active);
   }
   if (sequence.switchTargetAndSelf || sequence.clearInvalidTargets) trackedCardTargets = kept;
   activeCardTargets = std::move(kept);
   if (invalid.empty()) return;
+  ForgetWithdrawn(invalid);
   InvokeUndoAbility(invoker, invalid, firedTrigger);
   QueueRefreshMarkers(invoker);
+}
+
+// A best-of selector's own buff never moves it off its card: the card with the least armor keeps
+// the armor it was given while, without that armor, no other card has less.
+bool Ability::StillBestWithoutOwnBuff(const Card& active, const AbilityTriggerer& triggerer) const {
+  if (!JudgesStat(target.type) || !(target.highest || target.lowest)) return false;
+  std::vector<Card*> candidates = Candidates(*this, target, triggerer);
+  return BestCandidate(*this, target, candidates, CardList(), true, &active) == &active;
 }
 
 bool Ability::TriggerMatches(AbilityTrigger firedTrigger, const AbilityTriggerer& triggerer) const {
@@ -319,6 +347,11 @@ bool Ability::ClearTracking(bool rightBeforeFinalRound) {
   return true;
 }
 
+void Ability::ForgetWithdrawn(const CardList& withdrawn) {
+  if (!sequence.onceEver) return;
+  std::erase_if(trackedCardTargets, [&withdrawn](const Ref<Card>& tracked) { return Contains(withdrawn, tracked.Get()); });
+}
+
 void Ability::ResetTracking(bool rightBeforeFinalRound) {
   if (ClearTracking(rightBeforeFinalRound)) appliedBuffs.clear();  // no longer active: never taken back
   turnedOffThisRound = false;
@@ -400,9 +433,8 @@ void Ability::FindTargets(const Ability& ability, const AbilityTarget& target, C
   targetCards.assign(found.begin(), found.end());
 }
 
-void Ability::SearchTargets(const Ability& ability, const AbilityTarget& target, std::vector<Card*>& targetCards,
-                            const CardList& excludeTargetCards, const AbilityTriggerer& triggerer, bool findAll,
-                            bool replayable) {
+std::vector<Card*> Ability::Candidates(const Ability& ability, const AbilityTarget& target,
+                                       const AbilityTriggerer& triggerer) {
   Player* own = ability.owner();
   Player* other = ability.opponent();
   bool allies = target.side != AbilityTargetSide::ENEMIES;
@@ -425,13 +457,18 @@ void Ability::SearchTargets(const Ability& ability, const AbilityTarget& target,
     if (allies) add(candidates, own);
     if (enemies) add(candidates, other);
   }
+  return candidates;
+}
+
+void Ability::SearchTargets(const Ability& ability, const AbilityTarget& target, std::vector<Card*>& targetCards,
+                            const CardList& excludeTargetCards, const AbilityTriggerer& triggerer, bool findAll,
+                            bool replayable) {
+  std::vector<Card*> candidates = Candidates(ability, target, triggerer);
   if (target.mostRecent)
     std::reverse(candidates.begin(), candidates.end());
   else if (!target.leastRecent && replayable && candidates.size() > 1)
     GameEngine::Shuffle(candidates, true);
 
-  const bool limited = !findAll && !(&target == &ability.condition && (ability.target.maxCountEqualsConditionCount ||
-                                                                        ability.value.copyGoldFromConditionCount));
   const int excluded = static_cast<int>(excludeTargetCards.size());
   Card* best = JudgesStat(target.type) && (target.highest || target.lowest)
                    ? BestCandidate(ability, target, candidates, excludeTargetCards)
@@ -439,8 +476,9 @@ void Ability::SearchTargets(const Ability& ability, const AbilityTarget& target,
   int found = 0;
   for (Card* card : candidates) {
     if (card->destroyed) continue;
-    if (limited && ((target.maxCount != AbilityTarget::NO_LIMIT && found + excluded >= target.maxCount) ||
-                    (target.maxEachTrigger != AbilityTarget::NO_LIMIT && found >= target.maxEachTrigger)))
+    // A condition that counts its cards stops at its own max too ("max=-1" counts every one).
+    if (!findAll && ((target.maxCount != AbilityTarget::NO_LIMIT && found + excluded >= target.maxCount) ||
+                     (target.maxEachTrigger != AbilityTarget::NO_LIMIT && found >= target.maxEachTrigger)))
       break;
     if (!CheckTargetChecks(ability, target, card, excludeTargetCards)) continue;
     if (!Takes(ability, target, card, best)) continue;

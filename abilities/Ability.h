@@ -151,6 +151,13 @@ class Ability : public Component {
   bool Live(AbilityTrigger firedTrigger, const AbilityTriggerer& triggerer) const;
   void CheckActiveTargets(PendingAction2* invoker, AbilityTrigger firedTrigger, const AbilityTriggerer& triggerer);
   bool ClearTracking(bool rightBeforeFinalRound);  // false when the ability keeps its cards
+  // A onceEver effect counts as given only while it holds: the cards it is withdrawn from are no
+  // longer tracked, so it is given again once they are back in force.
+  void ForgetWithdrawn(const CardList& withdrawn);
+  bool StillBestWithoutOwnBuff(const Card& active, const AbilityTriggerer& triggerer) const;
+  // The cards a selector looks at, in district (or pool) order.
+  static std::vector<Card*> Candidates(const Ability& ability, const AbilityTarget& target,
+                                       const AbilityTriggerer& triggerer);
   // The search behind FindTargets, into plain pointers; targetCards starts empty.
   static void SearchTargets(const Ability& ability, const AbilityTarget& target, std::vector<Card*>& targetCards,
                             const CardList& excludeTargetCards, const AbilityTriggerer& triggerer, bool findAll,

@@ -212,11 +212,13 @@ int Card::goldCost() const {
   if (!engine) return _goldCost;
   const std::string& discounted = engine->round.cardTypeWithDiscount;
   if (!discounted.empty() && type == discounted) return 0;
-  // The extra cost is part of the price for the card's player on both devices, so that both
-  // price the card alike.
-  if (engine->extraAttackerCost > 0 && GetCurrentPlayer() && GetCurrentAttack() > 0)
-    return _goldCost + engine->extraAttackerCost;
-  return _goldCost;
+  return PaysExtraAttackerCost() ? _goldCost + engine->extraAttackerCost : _goldCost;
+}
+
+bool Card::PaysExtraAttackerCost() const {
+  const GameEngine* engine = GameEngine::instance;
+  Player* player = GetCurrentPlayer();
+  return engine && engine->extraAttackerCost > 0 && player && player == engine->netPlayer0() && GetCurrentAttack() > 0;
 }
 
 const std::vector<std::string>& Card::resourceCosts() const {

@@ -168,6 +168,9 @@ class Card : public Component, public IPooledObject, public IPointerClickHandler
 
   // Costs.
   int goldCost() const;
+  // A campaign level's extra gold for attackers applies: the card is an attacker of the human's
+  // seat (network player 0), on both devices alike; the computer's attackers never pay it.
+  bool PaysExtraAttackerCost() const;
   void SetGoldCost(int value) { _goldCost = value; }
   const std::vector<std::string>& resourceCosts() const;
   void SetResourceCosts(const std::vector<std::string>& costs);  // drops "" and "0", sorts the rest

@@ -217,8 +217,7 @@ void Card::RefreshUI(PendingAction2* invoker) {
       costStat->gameObject().SetActive(GameCanvasVisible() && pool && !placed() && !hideCost);
       costStat->Set(invoker, shownCost());
       costStat->ColorDefault();
-      if (GameCanvasVisible() && player && engine && engine->extraAttackerCost > 0 && GetCurrentAttack() > 0)
-        costStat->ColorExtraCost();
+      if (GameCanvasVisible() && PaysExtraAttackerCost()) costStat->ColorExtraCost();
     }
     if (typeStat) typeStat->SetIconSprite(SpriteReferences::GetSpriteKeyForType(type));
     if (cardImage) SpriteReferences::SetSprite(SpriteReferences::GetSpriteKeyForTypeBG(type), *cardImage);

@@ -16,6 +16,7 @@
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
 #include "engine/NetworkPlayer.h"
+#include "opponents/AIPlayer.h"
 #include "platform/runtime/SceneObject.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CardEffects.h"
@@ -104,10 +105,15 @@ void Player::HandlePlacementInput(Direction direction) {
           }
         }
         self->RefreshUI();
-        if (self->IsSelectionReady())
+        if (self->IsSelectionReady()) {
           engine.HandlePlayerSelection();
-        else
-          engine.AcceptInput();
+          return;
+        }
+        engine.AcceptInput();
+        // An ability took the choice back: a computer player chooses again, as a person would.
+        AIPlayer* ai = self->GetComponent<AIPlayer>();
+        if (ai && self->pendingCardSelection == Direction::NONE)
+          ai->SelectGoodCard(true, MainMenuManager::instance && MainMenuManager::instance->isFakeMPGame);
       },
       root);
 }

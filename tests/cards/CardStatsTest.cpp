@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/NetworkPlayer.h"
 #include "tests/cards/CardsTestScene.h"
 
 using namespace korvath;
@@ -160,7 +161,8 @@ TEST_F(CardStatsTest, CostsOfFreeCardsAndTheExtraAttackerCost) {
   EXPECT_EQ(card->fullBaseCost(), 5);
   EXPECT_EQ(card->GetDiscountedCost(), 5);  // in no pool: every resource entry costs a gold
 
-  // Attackers cost extra on either side, so both devices price them alike; attack-0 cards do not.
+  // Attackers of network player 0 (a campaign level's human) cost extra wherever that seat sits,
+  // so both devices price them alike; the other seat's attackers and attack-0 cards do not.
   SceneObject* top = scene.rt.CreateObject("Top");
   SceneObject* bottom = scene.rt.CreateObject("Bottom");
   scene.engine->topPlayerParent = top;
@@ -168,12 +170,13 @@ TEST_F(CardStatsTest, CostsOfFreeCardsAndTheExtraAttackerCost) {
   Player* local = top->CreateChild("P0")->AddComponent<Player>();
   Player* remote = bottom->CreateChild("P1")->AddComponent<Player>();
   scene.engine->SetOrderedPlayers({local, remote});
+  NetworkPlayer::remotePlayerUserID = "them";
+  NetworkPlayer::userIDOfNetPlayer0 = "them";  // the seat below is network player 0
   scene.engine->extraAttackerCost = 2;
   card->SetPlayer(local);
-  EXPECT_EQ(card->goldCost(), 5);
+  EXPECT_EQ(card->goldCost(), 3);
   card->SetPlayer(remote);
   EXPECT_EQ(card->goldCost(), 5);
-  card->SetPlayer(local);
   card->attack = 0;
   EXPECT_EQ(card->goldCost(), 3);
   card->attack = 2;

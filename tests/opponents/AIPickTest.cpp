@@ -47,6 +47,9 @@ TEST_F(AIPickTest, AHumanLikeWaitLiesWithinASecondOfItsTableEntry) {
     }
     EXPECT_GE(waited, entry - 1) << entry;
     EXPECT_LE(waited, entry + 1.25) << entry;
+    // The pick is handled before the next one is asked for; a choice taken back while it is
+    // being handled is picked again at once.
+    for (int i = 0; i < 100 && engine().inputBlocked(); ++i) Step();
   }
 }
 

@@ -86,12 +86,14 @@ TEST_F(CardsInMatchTest, BothDevicesPriceACardAlike) {
   Open(4);
   StepUntilDrafting();
   engine().extraAttackerCost = 2;
+  // The extra falls on the seat of network player 0 (a campaign level's human), wherever it sits.
   int attackers = 0;
-  for (int location : {0, 1})  // the seat on top is this device's; the one below is not
+  for (int location : {0, 1})
     for (Card* card : seat(location).currentDrawPool->GetCards()) {
       if (card->GetCurrentAttack() <= 0) continue;
       ++attackers;
-      EXPECT_EQ(card->goldCost(), card->_goldCost + 2) << card->cardID << " at location " << location;
+      int extra = &seat(location) == engine().netPlayer0() ? 2 : 0;
+      EXPECT_EQ(card->goldCost(), card->_goldCost + extra) << card->cardID << " at location " << location;
     }
   EXPECT_GT(attackers, 0);
 

@@ -35,7 +35,8 @@ class LocalMatchFixture : public ::testing::Test {
     IAudioDevice::SetCurrent(nullptr);
   }
 
-  void Make(LocalMatchKind kind, int seed, const User* profile = nullptr) {
+  // allCardsUnlocked: both seats own every card of the table.
+  void Make(LocalMatchKind kind, int seed, const User* profile = nullptr, bool allCardsUnlocked = false) {
     std::string error;
     std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
     ASSERT_TRUE(tables) << error;
@@ -45,6 +46,7 @@ class LocalMatchFixture : public ::testing::Test {
     options.botNamesTable = tables->botNames;
     options.seed = seed;
     options.profile = profile;
+    options.allCardsUnlocked = allCardsUnlocked;
     options.makeSound = [](const std::string& key) { return std::make_shared<const AudioClip>(AudioClip{key, 0.2f}); };
     options.makeMusic = [](const std::string& key) { return std::make_shared<const AudioClip>(AudioClip{key, 20}); };
     match = std::make_unique<LocalMatch>(host.runtime(), sprites, options);

@@ -125,12 +125,13 @@ TEST_F(CampaignHooksTest, EachLevelSetsItsRuleOverrides) {
     if (c.level == "conflictoffaith_2") {
       EXPECT_EQ(Amount(human()->gold), 25);
     }
-    // An attacker in the human's pool costs the extra gold.
-    for (Card* card : human()->currentDrawPool->GetCards()) {
-      if (card->GetCurrentAttack() > 0) {
-        EXPECT_EQ(card->goldCost(), card->_goldCost + c.extraAttackerCost) << card->cardID;
+    // An attacker in the human's pool costs the extra gold; the computer's attackers never do.
+    for (Player* side : {human(), computer()})
+      for (Card* card : side->currentDrawPool->GetCards()) {
+        if (card->GetCurrentAttack() <= 0) continue;
+        int extra = side == human() ? c.extraAttackerCost : 0;
+        EXPECT_EQ(card->goldCost(), card->_goldCost + extra) << card->cardID;
       }
-    }
   }
   EXPECT_EQ(Amount(computer()->vp), 10);  // the Holy Calamity's Hard start points
 }
