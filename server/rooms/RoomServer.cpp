@@ -1,13 +1,14 @@
 #include "server/rooms/RoomServer.h"
 
+#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <string_view>
 
+#include "platform/network/OutgoingFrames.h"
 #include "platform/network/RoomProtocol.h"
 
 namespace korvath::server {
@@ -83,19 +84,24 @@ class RoomSession : public std::enable_shared_from_this<RoomSession> {
     if (open_) Read();
   }
 
+  // Runs inside the relay's loops over a room's peers: a peer that reads too slowly is only marked
+  // here, and forgotten by the relay from the I/O context once those loops are done.
   void Queue(std::string frame) {
-    if (!open_) return;
-    if (queue_.size() >= RoomServer::MAX_QUEUED_FRAMES) return Close();
-    queue_.push_back(std::move(frame));
-    if (queue_.size() == 1) Write();
+    if (!open_ || closing_) return;
+    if (!queue_.Push(std::move(frame))) {
+      closing_ = true;
+      boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->Close(); });
+      return;
+    }
+    if (queue_.Count() == 1) Write();
   }
 
   void Write() {
     ws_.text(true);
-    ws_.async_write(boost::asio::buffer(queue_.front()), [self = shared_from_this()](beast::error_code ec, size_t) {
+    ws_.async_write(boost::asio::buffer(queue_.Front()), [self = shared_from_this()](beast::error_code ec, size_t) {
       if (ec) return self->Close();
-      self->queue_.pop_front();
-      if (!self->queue_.empty() && self->open_) self->Write();
+      self->queue_.Pop();
+      if (!self->queue_.Empty() && self->open_) self->Write();
     });
   }
 
@@ -114,8 +120,9 @@ class RoomSession : public std::enable_shared_from_this<RoomSession> {
   RoomRelay& relay_;
   RoomProtocol::EventWriter writer_;
   beast::flat_buffer buffer_;
-  std::deque<std::string> queue_;
+  OutgoingFrames queue_{RoomServer::MAX_QUEUED_FRAMES, RoomServer::MAX_QUEUED_BYTES};
   bool open_ = false;
+  bool closing_ = false;
   bool heard_ = false;
   int silentWatches_ = 0;
 };

@@ -12,7 +12,9 @@ namespace korvath::server {
 // its one order of calls.
 class RoomServer {
  public:
-  static constexpr size_t MAX_QUEUED_FRAMES = 4096;  // a peer that reads no faster is dropped
+  // A peer whose unwritten frames pass either bound reads no faster than its room talks: dropped.
+  static constexpr size_t MAX_QUEUED_FRAMES = 4096;
+  static constexpr size_t MAX_QUEUED_BYTES = 1 << 20;
 
   // Takes over a connection whose WebSocket upgrade request was read (ServerRoutes::webSocket).
   void Accept(boost::asio::ip::tcp::socket socket, HttpRequest request);

@@ -16,15 +16,24 @@ namespace korvath::test {
 // server's messages with a time limit.
 class RoomSocket {
  public:
-  explicit RoomSocket(uint16_t port) {
+  // A receive buffer in bytes keeps what the kernel takes in for a socket that never reads small.
+  explicit RoomSocket(uint16_t port, int receiveBuffer = 0) {
     boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address("127.0.0.1"), port);
-    boost::beast::get_lowest_layer(ws_).connect(endpoint);
+    auto& socket = boost::beast::get_lowest_layer(ws_).socket();
+    socket.open(endpoint.protocol());
+    if (receiveBuffer > 0) socket.set_option(boost::asio::socket_base::receive_buffer_size(receiveBuffer));
+    socket.connect(endpoint);
     ws_.handshake("127.0.0.1:" + std::to_string(port), "/");
     ws_.text(true);
   }
 
   void Send(const std::string& frame) { ws_.write(boost::asio::buffer(frame)); }
   void Send(const nlohmann::json& message) { Send(message.dump()); }
+  // A pong unasked: a peer that never reads stays heard.
+  void Pong() {
+    boost::beast::error_code ec;
+    ws_.pong({}, ec);
+  }
   // For a frame the server may cut off while it is still being written.
   void SendMaybeCut(const std::string& frame) {
     boost::beast::error_code ec;
