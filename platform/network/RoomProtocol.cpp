@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/network/PeerJson.h"
 #include "platform/network/RoomRelay.h"
 
 namespace korvath::RoomProtocol {
@@ -176,7 +177,7 @@ RoomView ReadView(const json& object) {
 
 json Parse(std::string_view frame) {
   if (frame.size() > MAX_FRAME_BYTES) throw Refused("frame too large");
-  json message = json::parse(frame.begin(), frame.end(), nullptr, false);
+  json message = ParsePeerJson(frame);
   if (message.is_discarded() || !message.is_object()) throw Refused("not a JSON object");
   return message;
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/network/FormPoster.h"
+#include "platform/network/PeerJson.h"
 #include "server/backend/BackendError.h"
 
 namespace korvath::server {
@@ -52,7 +53,7 @@ std::vector<AnalyticsEvent> AnalyticsSink::Read(std::string_view target, const s
   if (!key || !SameKey(*key, configuredKey)) throw BackendError(BackendError::NOT_ALLOWED, "Invalid API key");
   const bool identify = target == "/identify";
   const std::string* data = FieldOf(*fields, identify ? "identification" : "event");
-  json uploads = data ? json::parse(*data, nullptr, false) : json();
+  json uploads = data ? ParsePeerJson(*data) : json();
   if (!uploads.is_array() || uploads.empty() || uploads.size() > kMaxUploadsPerPost)
     throw BackendError(BackendError::MALFORMED, "Malformed uploads");
   std::vector<AnalyticsEvent> events;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/network/PeerJson.h"
 #include "server/backend/AllianceEvents.h"
 #include "server/backend/AllianceStore.h"
 #include "server/backend/AnalyticsSink.h"
@@ -120,7 +121,7 @@ HttpResponse Backend::Serve(Worker& worker, const HttpRequest& request) {
   try {
     if (request.method() != http::verb::post)
       throw BackendError(BackendError::MALFORMED, "Backend requests are POST requests");
-    json body = request.body().empty() ? json::object() : json::parse(request.body(), nullptr, false);
+    json body = request.body().empty() ? json::object() : ParsePeerJson(request.body());
     if (body.is_discarded() || !body.is_object()) throw BackendError(BackendError::MALFORMED, "Malformed request");
     if (!worker.db) worker.db = database_->Connect();
     AccountStore store(*worker.db);
