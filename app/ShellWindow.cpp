@@ -9,7 +9,9 @@
 #include "app/Commands.h"
 #include "app/WindowMatch.h"
 #include "opponents/AIPlayer.h"
+#include "metagame/MetagameManager.h"
 #include "services/GameSparksManager.h"
+#include "services/MetricsManager.h"
 #include "services/WordFilter.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/runtime/Log.h"
@@ -59,6 +61,19 @@ class MenuAfterTutorial : public Component {
   bool done_ = false;
 };
 
+// The kind of match a road's ticket is dealt for; -1 for a road that pays nothing.
+int TicketGameType(MatchRoad road, const std::string& friendPassword) {
+  switch (road) {
+    case MatchRoad::VsComputerNormal: return MetricsManager::GAME_TYPE_SOLO_NORMAL;
+    case MatchRoad::VsComputerHard: return MetricsManager::GAME_TYPE_SOLO_HARD;
+    case MatchRoad::PassAndPlay: return MetricsManager::GAME_TYPE_FRIEND_MP_LOCAL;
+    case MatchRoad::Campaign: return MetricsManager::GAME_TYPE_CAMPAIGN;
+    case MatchRoad::Online:
+      return friendPassword.empty() ? MetricsManager::GAME_TYPE_MATCH_MP : MetricsManager::GAME_TYPE_FRIEND_MP;
+    default: return -1;
+  }
+}
+
 }  // namespace
 
 ShellWindow::ShellWindow(DesktopHost& host, const MatchTables& tables, const std::string& serverAddress,
@@ -97,7 +112,7 @@ ShellWindow::~ShellWindow() {
 
 ShellRoads ShellWindow::Roads() {
   ShellRoads roads;
-  roads.startMatch = [this](MatchRoad road) { pending_ = [this, road] { BuildMatch(road); }; };
+  roads.startMatch = [this](MatchRoad road) { pending_ = [this, road] { DealAndBuild(road); }; };
   roads.returnToMenu = [this] { pending_ = [this] { BuildMenus(); }; };
   roads.quit = [this] { host_.runtime().Quit(); };
   // A window without a display opens no pages.
@@ -107,13 +122,13 @@ ShellRoads ShellWindow::Roads() {
   roads.campaignLevel = [this](const std::string& levelID) {
     if (!CampaignManager::IsLevelID(levelID)) return false;
     levelID_ = levelID;
-    pending_ = [this] { BuildMatch(MatchRoad::Campaign); };
+    pending_ = [this] { DealAndBuild(MatchRoad::Campaign); };
     return true;
   };
   roads.onlineMatch = [this](const std::string& friendPassword) {
     if (!server_) return false;
     friendPassword_ = friendPassword;
-    pending_ = [this] { BuildMatch(MatchRoad::Online); };
+    pending_ = [this] { DealAndBuild(MatchRoad::Online); };
     return true;
   };
   roads.tutorial = [this](const std::string& tutorialID) {
@@ -205,7 +220,19 @@ void ShellWindow::ShowOffline(const std::string& why) {
   offlineNotice_.clear();
 }
 
-void ShellWindow::BuildMatch(MatchRoad road) {
+void ShellWindow::DealAndBuild(MatchRoad road) {
+  const int gameType = TicketGameType(road, friendPassword_);
+  GameSparksManager* backend = GameSparksManager::instance;
+  if (gameType < 0 || !backend || menu_->isOffline) return BuildMatch(road, std::nullopt);
+  backend->StartMatch(gameType, road == MatchRoad::Campaign ? levelID_ : "",
+                      [this, road](bool dealt, const std::string& id, int32_t seed) {
+                        std::optional<Ticket> ticket;
+                        if (dealt) ticket = Ticket{id, seed};
+                        pending_ = [this, road, ticket] { BuildMatch(road, ticket); };
+                      });
+}
+
+void ShellWindow::BuildMatch(MatchRoad road, const std::optional<Ticket>& ticket) {
   offline_ = menu_->isOffline;
   lastRoad_ = road;
   // The player's switches go into the match, whose profile is not the loaded one.
@@ -222,7 +249,7 @@ void ShellWindow::BuildMatch(MatchRoad road) {
   if (road != MatchRoad::AIOnly && (road != MatchRoad::Online || backend_.authenticated())) profile = menu_->user;
   ClearScene();
   match_ = std::make_unique<WindowMatch>(
-      host_, tables_, KindOf(road), std::nullopt, SeatsOf(road),
+      host_, tables_, KindOf(road), ticket ? std::optional(ticket->seed) : std::nullopt, SeatsOf(road),
       [this] {
         if (menu_) menu_->HandleGameOver();
       },
@@ -232,6 +259,8 @@ void ShellWindow::BuildMatch(MatchRoad road) {
   menu_->roads = Roads();
   menu_->isOffline = offline_;
   menu_->lastRoad = road;
+  if (MetagameManager* metagame = match_->match().context().metagameManager; metagame && ticket)
+    metagame->matchTicket = ticket->id;
   menu_->UpdateBatterySaverEnabled(batterySaver, false);
   if (AudioManager::instance) AudioManager::instance->InitFromUserData(switches.music, switches.effects);
   backend_.Attach(host_.runtime());

@@ -41,7 +41,15 @@ class ShellWindow {
 
  private:
   void BuildMenus();
-  void BuildMatch(MatchRoad road);
+  // The server's ticket of a rewarded match: its id and the seed the match is played from.
+  struct Ticket {
+    std::string id;
+    int32_t seed = 0;
+  };
+  // Asks the server for the road's ticket, then builds the match on it (without one when offline
+  // or when none is dealt).
+  void DealAndBuild(MatchRoad road);
+  void BuildMatch(MatchRoad road, const std::optional<Ticket>& ticket);
   void BuildTutorial(const std::string& tutorialID);
   void ClearScene();
   void ShowOffline(const std::string& why);

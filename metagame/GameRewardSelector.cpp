@@ -13,7 +13,6 @@
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
 #include "services/GameSparksManager.h"
-#include "services/MetricsManager.h"
 
 namespace korvath {
 
@@ -83,8 +82,8 @@ void GameRewardSelector::HandleSelectChest(GameRewardChest& selectedChest) {
     self->Reveal(*pick, coinsGranted);
   };
   if (!GameSparksManager::instance) return booked(false, 0);
-  int gameType = MetricsManager::instance ? MetricsManager::instance->GetGameType() : -1;
-  GameSparksManager::instance->ClaimGameReward(gameType, word, selectedChest.coins, booked);
+  const std::string ticket = MetagameManager::instance ? MetagameManager::instance->matchTicket : "";
+  GameSparksManager::instance->ClaimGameReward(ticket, word, selectedChest.coins, booked);
 }
 
 // Shows what the server booked on the picked chest: it takes the value from a chest that was

@@ -82,9 +82,19 @@ bool QuestsDiffer(const User& user, const LocalUserData& save) {
          (save.lastQuestDismissTime != 0 && save.lastQuestDismissTime != user.lastQuestDismissTime);
 }
 
-// The first difference between the save and the account, in the merge's order.
-std::optional<MergeStep> FindMergeStep(User& user, const LocalUserData& save) {
+// The first difference between the save and the account, in the merge's order: first the
+// records of offline matches, whose rewards the server books, then what the save holds.
+std::optional<MergeStep> FindMergeStep(User& user, const LocalUserData& save, const OfflineMatches& offline,
+                                       size_t passedBy) {
   using Completion = ProfileBackend::Completion;
+  if (passedBy < offline.matches.size()) {
+    OfflineMatch match = offline.matches[passedBy];
+    return MergeStep{"match " + std::to_string(passedBy),
+                     [match](ProfileBackend& b, Completion done) { b.OfflineMergeMatch(match, done); },
+                     [passedBy](User&, LocalUserData&, bool success) {
+                       if (LocalStorageManager::instance) LocalStorageManager::instance->SettleOfflineMatch(passedBy, success);
+                     }};
+  }
   if (save.coins != user.coins() || save.cardPacks != user.cardPacks) {
     int coins = ClampToInt(int64_t{save.coins} - user.coins());
     int packs = ClampToInt(int64_t{save.cardPacks} - user.cardPacks);
@@ -420,6 +430,10 @@ bool LocalStorageManager::OpenCardPack(User::CardPackData& cardPackData) {
   user->science += science;
   cardPackData.science = user->science;
   user->hasLocalSave = true;
+  // The merge holds the cards unlocked offline to what the packs opened offline can give.
+  OfflineMatches kept = OfflineMatches::Read(Store());
+  ++kept.packsOpened;
+  kept.Write(Store());
   SaveUser(*user);
   return true;
 }
@@ -453,6 +467,7 @@ std::string LocalStorageManager::AccountFileName(const std::string& userID) {
 
 void LocalStorageManager::MergeOfflineDataIntoUser(User& user) {
   ++mergeRun_;
+  matchesPassedBy_ = 0;
   doingMerge = true;
   keepSaveForMerge_ = false;
   lastStep_.clear();
@@ -508,7 +523,8 @@ void LocalStorageManager::ShowDataConflict(User& user) {
 }
 
 void LocalStorageManager::TryMergeOfflineDataIntoUser(User& user, LocalUserData& save, bool shouldMergeUsers) {
-  std::optional<MergeStep> step = shouldMergeUsers ? FindMergeStep(user, save) : std::nullopt;
+  std::optional<MergeStep> step =
+      shouldMergeUsers ? FindMergeStep(user, save, OfflineMatches::Read(Store()), matchesPassedBy_) : std::nullopt;
   if (!step) {
     FinishMerge(user, true);
     return;
@@ -535,6 +551,30 @@ void LocalStorageManager::TryMergeOfflineDataIntoUser(User& user, LocalUserData&
   };
   if (ProfileBackend* backend = ProfileBackend::instance) step->send(*backend, completion);
   else completion(false);
+}
+
+void LocalStorageManager::KeepOfflineMatch(OfflineMatch match) {
+  OfflineMatches kept = OfflineMatches::Read(Store());
+  kept.Add(std::move(match));
+  kept.Write(Store());
+}
+
+int LocalStorageManager::OfflinePacksOpened() const { return OfflineMatches::Read(Store()).packsOpened; }
+
+void LocalStorageManager::ForgetOfflinePacksOpened() {
+  OfflineMatches kept = OfflineMatches::Read(Store());
+  kept.packsOpened = 0;
+  kept.Write(Store());
+}
+
+void LocalStorageManager::SettleOfflineMatch(size_t index, bool booked) {
+  if (!booked) {
+    ++matchesPassedBy_;
+    return;
+  }
+  OfflineMatches kept = OfflineMatches::Read(Store());
+  if (index < kept.matches.size()) kept.matches.erase(kept.matches.begin() + static_cast<std::ptrdiff_t>(index));
+  kept.Write(Store());
 }
 
 void LocalStorageManager::FinishMerge(User& user, bool pushed) {

@@ -6,6 +6,7 @@
 
 #include "engine/MatchContext.h"
 #include "metagame/LocalUserData.h"
+#include "metagame/OfflineMatches.h"
 #include "metagame/User.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
@@ -65,12 +66,22 @@ class LocalStorageManager : public Component {
                         const std::optional<std::string>& completedIntroQuestID, std::optional<int> lastQuestTime,
                         std::optional<int> lastQuestDismissTime);
 
+  /* WHAT OFFLINE PLAY EARNED: the records of its matches and the packs it opened, for the merge */
+  void KeepOfflineMatch(OfflineMatch match);
+  int OfflinePacksOpened() const;
+  void ForgetOfflinePacksOpened();  // once the merge has booked them
+  // The merge's step for the kept record at index: booked, it is removed; refused, the merge
+  // passes it by until the next login.
+  void SettleOfflineMatch(size_t index, bool booked);
+  size_t matchesPassedBy() const { return matchesPassedBy_; }
+
   /* OFFLINE MERGE */
   // After an account download: pushes what the save has and the account lacks, one event per pass.
   void MergeOfflineDataIntoUser(User& user);
   void TryMergeOfflineDataIntoUser(User& user, LocalUserData& save, bool shouldMergeUsers);
 
  private:
+  size_t matchesPassedBy_ = 0;  // kept records this merge has tried and not booked
   FileStore& Store() const;
   void WriteUser(const User& user);
   std::optional<LocalUserData> ReadFile(const std::string& name);

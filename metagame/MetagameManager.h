@@ -72,6 +72,9 @@ class MetagameManager : public Component {
   User& user() const;  // the shell's profile
 
   /* MATCH START AND END */
+  // The server's ticket of this match, dealt before it started ("" for none): its record is
+  // booked on it at the end, and its chest claimed with it.
+  std::string matchTicket;
   void HandleGameStart();
   static bool IsMultiplayerGameForRewards();
   void HandleGameOver(GameResult result, const std::string& otherPlayerName);
@@ -102,6 +105,9 @@ class MetagameManager : public Component {
   void StartShopItemPurchase(const ShopItem& item);
 
  private:
+  // What the match earned is booked from its record: online by the server on the match's ticket,
+  // offline kept with the save for the next merge. Then runs then.
+  void BookPlayedMatch(GameResult result, std::function<void()> then);
   void ShowTutorialReward();
   void ShowCoinChest(int coinsWon);
   void ShowRewardSelector(const std::string& rewardMessage, GameResult result, GameRewardType rewardType);

@@ -7,6 +7,7 @@
 #include "engine/GameEngine.h"
 #include "metagame/AllianceManager.h"
 #include "metagame/GameRewardSelector.h"
+#include "metagame/LocalStorageManager.h"
 #include "metagame/MetagameManager.h"
 #include "metagame/QuestManager.h"
 #include "platform/runtime/Runtime.h"
@@ -74,14 +75,42 @@ void MetagameManager::HandleGameOver(GameResult result, const std::string& other
     }, AnimationManager2::GetNewRootAction());
     return;
   }
-  if (const CampaignLevel* level = GameEngine::instance ? GameEngine::instance->campaignLevel : nullptr) {
-    Ref<MetagameManager> self(this);
-    level->HandleGameOver(result, [self, result, otherPlayerName] {
-      if (self) self->CalculateRewardsAndQuestProgress(result, otherPlayerName);
+  Ref<MetagameManager> self(this);
+  BookPlayedMatch(result, [self, result, otherPlayerName] {
+    if (!self) return;
+    if (const CampaignLevel* level = GameEngine::instance ? GameEngine::instance->campaignLevel : nullptr) {
+      level->HandleGameOver(result, [self, result, otherPlayerName] {
+        if (self) self->CalculateRewardsAndQuestProgress(result, otherPlayerName);
+      });
+      return;
+    }
+    self->CalculateRewardsAndQuestProgress(result, otherPlayerName);
+  });
+}
+
+void MetagameManager::BookPlayedMatch(GameResult result, std::function<void()> then) {
+  GameEngine* engine = GameEngine::instance;
+  MainMenuManager* menu = MainMenuManager::instance;
+  const int gameType = GameType();
+  if (!engine || !menu || menu->fromReplay || gameType < MetricsManager::GAME_TYPE_SOLO_HARD) return then();
+  Player* remote = engine->GetRemotePlayer();
+  OfflineMatch played{gameType, GameRewardSelector::ResultWord(result, remote && remote->leftGame),
+                      engine->replayLog.Record().ToJson()};
+  if (!menu->isOffline && !matchTicket.empty() && GameSparksManager::instance) {
+    Ref<Dialog> saving = ShowSavingDialog();
+    GameSparksManager::instance->BookMatch(matchTicket, gameType, played.result, played.record, [saving, then](bool) {
+      CloseSavingDialog(saving);
+      then();
     });
     return;
   }
-  CalculateRewardsAndQuestProgress(result, otherPlayerName);
+  // Offline, the matches that pay (against the computer, a campaign level, pass and play) wait
+  // for the merge with their records.
+  const bool paysOffline = gameType == MetricsManager::GAME_TYPE_SOLO_HARD || gameType == MetricsManager::GAME_TYPE_SOLO_NORMAL ||
+                           gameType == MetricsManager::GAME_TYPE_CAMPAIGN || gameType == MetricsManager::GAME_TYPE_FRIEND_MP_LOCAL;
+  if (menu->isOffline && paysOffline && LocalStorageManager::instance)
+    LocalStorageManager::instance->KeepOfflineMatch(std::move(played));
+  then();
 }
 
 // The first completion pays 50 coins, booked by the server; shown only once booked. A failed
@@ -126,8 +155,8 @@ void MetagameManager::CalculateRewardsAndQuestProgress(GameResult result, const 
     case GameResult::FORFEIT: title = "You Forfeit"; break;
     case GameResult::OPPONENT_FORFEIT_EARLY: title = "Opponent Left Early"; break;
   }
-  if (forLadder)
-    if (auto booking = UserStatsManager::EndBooking(result)) BookLadder(*booking);
+  // The server booked the ladder's outcome from the match's record; the month is read back.
+  if (forLadder && UserStatsManager::instance) UserStatsManager::instance->GetUserStats({UserStatsManager::MONTH_TYPE_CURRENT});
   if (!user().HasFlag(User::USERFLAG_FULL_LOADOUT) && GameSparksManager::instance)
     GameSparksManager::instance->AddFlag(User::USERFLAG_FULL_LOADOUT, nullptr, false);
 

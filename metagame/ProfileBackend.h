@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/MatchContext.h"
+#include "metagame/OfflineMatches.h"
 #include "metagame/User.h"
 
 namespace korvath {
@@ -32,6 +33,7 @@ class ProfileBackend {
                                 std::optional<int> lastQuestTime, std::optional<int> lastQuestDismissTime,
                                 Completion onComplete) = 0;
   // The merge events: each sends what the save has and the account lacks.
+  virtual void OfflineMergeMatch(const OfflineMatch& match, Completion onComplete) = 0;
   virtual void OfflineMergeCurrencies(int coins, int cardPacks, Completion onComplete) = 0;
   virtual void OfflineMergeUnlockedCards(const std::vector<std::string>& cardIDs, Completion onComplete) = 0;
   virtual void OfflineMergeCompletedIntroQuests(const std::vector<std::string>& completedIntroQuests,

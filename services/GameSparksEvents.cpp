@@ -95,16 +95,51 @@ void GameSparksManager::ClaimTutorialReward(const std::string& tutorialID, Rewar
   Send(std::move(request));
 }
 
-void GameSparksManager::ClaimGameReward(int gameType, const std::string& resultWord, int offlineCoins,
+void GameSparksManager::StartMatch(int gameType, const std::string& levelID, TicketCallback onComplete) {
+  if (Offline()) return onComplete(false, "", 0);
+  json attributes = {{"gameType", gameType}};
+  if (!levelID.empty()) attributes["levelID"] = levelID;
+  Request request{"StartMatch", attributes, "Error starting match..."};
+  request.userFacing = false;  // the match is played all the same
+  request.onComplete = [onComplete](bool success) { onComplete(success, "", 0); };
+  request.apply = [onComplete](const json& data) {
+    std::string ticketID = ReadString(data, "ticketId");
+    std::optional<int> seed = ReadInt(data, "seed");
+    bool dealt = !ticketID.empty() && seed && *seed > 0;
+    onComplete(dealt, dealt ? ticketID : "", dealt ? *seed : 0);
+  };
+  Send(std::move(request));
+}
+
+void GameSparksManager::BookMatch(const std::string& ticketID, int gameType, const std::string& resultWord,
+                                  const std::string& record, Callback onComplete) {
+  if (Offline()) return Done(onComplete, false);
+  Request request{"BookMatch",
+                  {{"ticketId", ticketID}, {"gameType", gameType}, {"result", resultWord}, {"record", record}},
+                  "Error saving match..."};
+  request.pays = true;
+  request.goOffline = [onComplete] { Done(onComplete, false); };
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    User& u = *user();
+    UpdateUserOwnedCampaigns(data, false);
+    if (data.contains("currentQuests")) UpdateUserCurrentQuests(data["currentQuests"]);
+    if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
+    SaveLocally();
+    Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+void GameSparksManager::ClaimGameReward(const std::string& ticketID, const std::string& resultWord, int offlineCoins,
                                         RewardCallback onComplete) {
   if (Offline()) {
     return Twin([offlineCoins](LocalStorageManager& local) { return local.AddCoins(offlineCoins); },
                 [=](bool done) { if (onComplete) onComplete(done, done ? offlineCoins : 0); });
   }
-  Request request{"ClaimGameReward", {{"gameType", gameType}, {"result", resultWord}},
-                  "Error Updating Player Data AddCoins..."};
+  Request request{"ClaimGameReward", {{"ticketId", ticketID}}, "Error Updating Player Data AddCoins..."};
   request.pays = true;
-  request.goOffline = [=, this] { ClaimGameReward(gameType, resultWord, offlineCoins, onComplete); };
+  request.goOffline = [=, this] { ClaimGameReward(ticketID, resultWord, offlineCoins, onComplete); };
   request.onComplete = [onComplete](bool success) { if (onComplete) onComplete(success, 0); };
   request.apply = [=, this](const json& data) {
     int granted = ApplyGrantedCoins(*user(), data);
@@ -466,9 +501,35 @@ void GameSparksManager::OfflineMergeCompletedGames(int completedSoloGames, Callb
   Send(std::move(request));
 }
 
+// A match played offline: the server checks its record and pays what it earned by its tables.
+void GameSparksManager::OfflineMergeMatch(const OfflineMatch& match, Callback onComplete) {
+  if (Offline()) return Done(onComplete, false);
+  Request request{"OfflineMergeMatch",
+                  {{"gameType", match.gameType}, {"result", match.result}, {"record", match.record}},
+                  "Error saving offline match..."};
+  request.pays = true;
+  request.goOffline = Fails(onComplete);
+  request.onComplete = onComplete;
+  request.apply = [=, this](const json& data) {
+    User& u = *user();
+    int granted = ApplyGrantedCoins(u, data);
+    if (granted > 0) Metric("AddCoins", granted, "Game", match.result);
+    UpdateUserOwnedCampaigns(data, false);
+    if (data.contains("currentQuests")) UpdateUserCurrentQuests(data["currentQuests"]);
+    SaveLocally();
+    Refresh();
+    Done(onComplete, true);
+  };
+  Send(std::move(request));
+}
+
+// The coins the save differs by go along for the record; the server books only the packs bought
+// offline (at their price) and the packs opened, which hold the cards merged next.
 void GameSparksManager::OfflineMergeCurrencies(int coins, int cardPacks, Callback onComplete) {
   if (Offline()) return Done(onComplete, false);
-  Request request{"OfflineMergeCurrencies", {{"coins", coins}, {"cardPacks", cardPacks}},
+  LocalStorageManager* local = LocalStorageManager::instance;
+  const int opened = local ? local->OfflinePacksOpened() : 0;
+  Request request{"OfflineMergeCurrencies", {{"coins", coins}, {"cardPacks", cardPacks}, {"packsOpened", opened}},
                   "Error overwriting currencies..."};
   request.pays = true;
   request.goOffline = Fails(onComplete);
@@ -478,6 +539,7 @@ void GameSparksManager::OfflineMergeCurrencies(int coins, int cardPacks, Callbac
     u.cardPacks = ReadInt(data, "cardPacks").value_or(u.cardPacks);
     if (auto total = ReadInt(data, "coins")) u.SetCoins(*total);
     if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
+    if (LocalStorageManager* storage = LocalStorageManager::instance) storage->ForgetOfflinePacksOpened();
     SaveLocally();
     Refresh();
     Done(onComplete, true);

@@ -95,7 +95,17 @@ class GameSparksManager : public Component, public ProfileBackend {
   // match's chest names the kind of match and its result; the server takes the tier from them and
   // from what it booked of the match.
   void ClaimTutorialReward(const std::string& tutorialID, RewardCallback onComplete);
-  void ClaimGameReward(int gameType, const std::string& resultWord, int offlineCoins, RewardCallback onComplete);
+  // A rewarded match starts with the server's ticket: the seed to play it from. Offline, or when
+  // the server cannot deal one, the callback has false and the match pays nothing online.
+  using TicketCallback = std::function<void(bool success, const std::string& ticketID, int32_t seed)>;
+  void StartMatch(int gameType, const std::string& levelID, TicketCallback onComplete);
+  // The end of a match on a ticket: the server checks its record and books what it earned (quest
+  // progress, a won campaign level, the ladder's outcome); the chest is claimed after it.
+  void BookMatch(const std::string& ticketID, int gameType, const std::string& resultWord, const std::string& record,
+                 Callback onComplete);
+  // The chest of the booked match on ticketID; offline the chest's offlineCoins go into the save.
+  void ClaimGameReward(const std::string& ticketID, const std::string& resultWord, int offlineCoins,
+                       RewardCallback onComplete);
   // After the quest left the saved list complete (its claim): the server grants the quest's reward
   // from its own table and the request names only the quest; offline the local save books the
   // same for the quest as it was held.
@@ -118,6 +128,7 @@ class GameSparksManager : public Component, public ProfileBackend {
   void SetCurrentQuests(const std::vector<User::QuestData>& questDatas, const std::optional<std::string>& completedIntroQuestID,
                         std::optional<int> lastQuestTime, std::optional<int> lastQuestDismissTime, Callback onComplete) override;
   void OfflineMergeCompletedGames(int completedSoloGames, Callback onComplete) override;
+  void OfflineMergeMatch(const OfflineMatch& match, Callback onComplete) override;
   void OfflineMergeCurrencies(int coins, int cardPacks, Callback onComplete) override;
   void OfflineMergeUnlockedCards(const std::vector<std::string>& cardIDs, Callback onComplete) override;
   void OfflineMergeOwnedCampaigns(const std::string& campaignID, int numParts, int levelCompleted, int levelClaimed,

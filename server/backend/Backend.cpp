@@ -78,6 +78,7 @@ Backend::Backend(Options options, Economy economy)
     AnalyticsStore(*db).CreateSchema();
     MatchStore(*db).CreateSchema();
   }
+  checker_ = std::make_unique<MatchCheck>();
   pool_ = std::make_unique<WorkerPool<Worker>>(options_.workers, [] { return Worker{}; });
 }
 
@@ -240,7 +241,7 @@ json Backend::Event(Worker& worker, AccountStore& store, int64_t accountID, cons
         return json::parse(kept->answer);
       }
     EventContext context{store,     *account, given, economy_, worker.rng, now, options_.minimumAPIVersion,
-                         credentials::TokenHash(token), false, matches};
+                         credentials::TokenHash(token), false, matches, *checker_};
     json reply = entry->handler(context);
     if (context.changed) store.SaveProfile(*account);
     if (!requestID.empty()) matches.KeepAnswer(accountID, requestID, {*key, reply.dump()}, now);

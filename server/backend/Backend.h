@@ -10,6 +10,7 @@
 #include "server/backend/AccountStore.h"
 #include "server/backend/AnalyticsStore.h"
 #include "server/backend/Economy.h"
+#include "server/backend/MatchCheck.h"
 #include "server/backend/WorkerPool.h"
 
 namespace korvath::server {
@@ -64,6 +65,7 @@ class Backend {
   Options options_;
   Economy economy_;
   std::unique_ptr<Database> database_;
+  std::unique_ptr<MatchCheck> checker_;
   std::unique_ptr<WorkerPool<Worker>> pool_;
 };
 

@@ -1,6 +1,7 @@
 #include "server/backend/BackendEvents.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -10,6 +11,9 @@
 #include "server/backend/AnalyticsStore.h"
 #include "server/backend/BackendError.h"
 #include "server/backend/Credentials.h"
+#include "engine/ReplayLog.h"
+#include "metagame/GameRewardSelector.h"
+#include "services/UserStatsManager.h"
 
 namespace korvath::server {
 
@@ -211,31 +215,6 @@ json ClaimQuestReward(EventContext& context) {
   return data;
 }
 
-// A finished match's chest. The server decides the tier: a ladder match (public online or the
-// disguised computer game) pays the tier of the outcome the ladder booked, once; any other kind
-// pays its kind's tier for the result. What the client would like the tier or amount to be is
-// never read. The coins come from the tier's own table.
-json ClaimGameReward(EventContext& context) {
-  int gameType = Int(context.attributes, "gameType");
-  std::string result = Str(context.attributes, "result");
-  json& profile = context.account.profile;
-  int tier;
-  if (Economy::IsLadderGameType(gameType)) {
-    tier = profile.value(Economy::kPendingGameReward, -1);
-    if (tier < 0) throw BackendError(BackendError::NOT_ALLOWED, "No game to reward");
-    profile[Economy::kPendingGameReward] = -1;
-    context.changed = true;
-  } else {
-    tier = Economy::GameRewardTier(gameType, result);
-    if (tier < 0) throw BackendError(BackendError::NOT_ALLOWED, "No reward for this game");
-  }
-  int coins = Economy::DrawGameReward(tier, context.rng);
-  Set(context, "coins", int64_t{Get(context, "coins")} + coins);
-  json data = Keys(context, {"coins"});
-  data["coinsGranted"] = coins;
-  return data;
-}
-
 json AddScience(EventContext& context) {
   RequireAdmin(context);
   Set(context, "science", int64_t{Get(context, "science")} + Int(context.attributes, "science"));
@@ -365,16 +344,13 @@ json& OwnedCampaign(EventContext& context) {
   return *campaign;
 }
 
+// A won level is booked from its checked match (BookMatch, OfflineMergeMatch); this only confirms
+// a level the server has booked.
 json SetCompletedCampaignLevel(EventContext& context) {
   json& campaign = OwnedCampaign(context);
   int level = Int(context.attributes, "levelCompleted");
-  int playable = campaign["numParts"].get<int>() * Economy::kLevelsPerCampaignPart;
-  if (level < 0 || level >= playable || level > campaign["levelCompleted"].get<int>() + 1)
-    throw BackendError(BackendError::BAD_VALUE, "Level not playable");
-  if (level > campaign["levelCompleted"].get<int>()) {
-    campaign["levelCompleted"] = level;
-    context.changed = true;
-  }
+  if (level < 0 || level > campaign["levelCompleted"].get<int>())
+    throw BackendError(BackendError::NOT_ALLOWED, "Level not won");
   return Keys(context, {"ownedCampaigns"});
 }
 
@@ -429,21 +405,25 @@ json SetCurrentQuests(EventContext& context) {
   auto quests = list.find("quests");
   if (quests == list.end() || !quests->is_array() || quests->size() > 3)
     throw BackendError(BackendError::BAD_VALUE, "Bad attribute currentQuests");
-  json stored = json::array();
-  for (const auto& quest : *quests) {
-    if (!quest.is_object()) throw BackendError(BackendError::BAD_VALUE, "Bad quest");
-    json record = {{"questID", Text(quest.value("questID", json()), "questID")}, {"progress", Int(quest, "progress")}};
-    for (const char* key : {"rivalID", "cardID", "rewardRivalID"})
-      record[key] = quest.contains(key) && !quest[key].is_null() && quest[key] != "" ? Text(quest[key], key) : "";
-    stored.push_back(record);
-  }
   json& profile = context.account.profile;
-  // A quest that leaves the list complete by the stored record was claimed: its reward becomes
-  // claimable once (ClaimQuestReward), rival copies for the rare rival the record names.
   auto same = [](const json& a, const json& b) {
     return a.value("questID", "") == b.value("questID", "") && a.value("rivalID", "") == b.value("rivalID", "") &&
            a.value("cardID", "") == b.value("cardID", "");
   };
+  // The list is the client's; a quest's progress is the server's, booked from checked matches
+  // (a new quest starts at 0).
+  json stored = json::array();
+  for (const auto& quest : *quests) {
+    if (!quest.is_object()) throw BackendError(BackendError::BAD_VALUE, "Bad quest");
+    json record = {{"questID", Text(quest.value("questID", json()), "questID")}, {"progress", 0}};
+    for (const char* key : {"rivalID", "cardID", "rewardRivalID"})
+      record[key] = quest.contains(key) && !quest[key].is_null() && quest[key] != "" ? Text(quest[key], key) : "";
+    for (const auto& held : profile["currentQuests"])
+      if (same(held, record)) record["progress"] = held.value("progress", 0);
+    stored.push_back(record);
+  }
+  // A quest that leaves the list complete by the stored record was claimed: its reward becomes
+  // claimable once (ClaimQuestReward), rival copies for the rare rival the record names.
   for (const char* key : {"claimableQuests", "rewardedIntroQuests"})
     if (!profile.contains(key)) profile[key] = json::array();
   json& claimable = profile["claimableQuests"];
@@ -475,6 +455,200 @@ json SetCurrentQuests(EventContext& context) {
   return Keys(context, {"completedIntroQuests"});
 }
 
+// The packs opened offline and not yet merged with their cards.
+constexpr const char* kOfflinePacksOpened = "offlinePacksOpened";
+
+// ---- matches: dealt, checked, booked ----------------------------------------------------------
+
+constexpr int kGameTypeMatch = 2, kGameTypeFakeMatch = 3, kGameTypeFriend = 4, kGameTypeCampaign = 6,
+              kGameTypePassAndPlay = 7;
+
+// A campaign level id, "<campaign>_<index>": the campaign and the level's index; none for a level
+// no campaign has.
+std::optional<std::pair<std::string, int>> CampaignLevelOf(const std::string& levelID) {
+  size_t cut = levelID.rfind('_');
+  if (cut == std::string::npos || cut + 1 == levelID.size() || levelID.size() - cut > 3) return std::nullopt;
+  int index = 0;
+  for (char c : levelID.substr(cut + 1)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    index = index * 10 + (c - '0');
+  }
+  std::string campaignID = levelID.substr(0, cut);
+  if (!Economy::CampaignLevelReward(campaignID, index)) return std::nullopt;
+  return std::make_pair(campaignID, index);
+}
+
+// A level the account may play now: its part is owned and the levels before it are won.
+void RequirePlayable(EventContext& context, const std::string& levelID) {
+  auto level = CampaignLevelOf(levelID);
+  if (!level) throw BackendError(BackendError::BAD_VALUE, "Unknown campaign level");
+  json* campaign = Campaign(context, level->first);
+  if (!campaign || level->second >= (*campaign)["numParts"].get<int>() * Economy::kLevelsPerCampaignPart ||
+      level->second > (*campaign)["levelCompleted"].get<int>() + 1)
+    throw BackendError(BackendError::NOT_ALLOWED, "Level not playable");
+}
+
+// A rewarded match starts here: the server deals its seed, and only a record of a whole match
+// played from that seed pays (BookMatch). The disguised computer game is played on the ticket of
+// the online search it came from.
+json StartMatch(EventContext& context) {
+  int gameType = Int(context.attributes, "gameType");
+  if (gameType < 1 || gameType > kGameTypePassAndPlay || gameType == kGameTypeFakeMatch)
+    throw BackendError(BackendError::BAD_VALUE, "No ticket for this kind of match");
+  MatchTicket ticket;
+  if (gameType == kGameTypeCampaign) {
+    ticket.levelID = Str(context.attributes, "levelID");
+    RequirePlayable(context, ticket.levelID);
+  }
+  char id[33];
+  std::snprintf(id, sizeof id, "%016llx%016llx", static_cast<unsigned long long>(context.rng()),
+                static_cast<unsigned long long>(context.rng()));
+  ticket.id = id;
+  ticket.accountID = context.account.id;
+  ticket.gameType = gameType;
+  ticket.seed = std::uniform_int_distribution<int32_t>(1, std::numeric_limits<int32_t>::max() - 1)(context.rng);
+  context.matches.AddTicket(ticket, context.now);
+  return {{"ticketId", ticket.id}, {"seed", ticket.seed}};
+}
+
+// What a checked match earned by the server's tables, booked on the profile: quest progress (the
+// statistics of the player's seat), a won campaign level and the ladder's outcome. Returns the
+// tier of its chest, -1 for none.
+int BookCheckedMatch(EventContext& context, int gameType, const CheckedMatch& match, int seat,
+                     const std::string& resultWord) {
+  const CheckedMatch::Seat& player = match.seats[static_cast<size_t>(seat)];
+  const GameResult result = match.ResultOf(seat);
+  const bool played = result == GameResult::WON || result == GameResult::LOST || result == GameResult::TIED;
+  json& profile = context.account.profile;
+  for (json& quest : profile["currentQuests"]) {
+    const Economy::QuestReward* table = Economy::FindQuestReward(quest.value("questID", ""));
+    if (!played || !table || table->kind == Economy::QuestKind::NONE) continue;
+    const auto& types = table->gameTypes;
+    const std::string rivalID = quest.value("rivalID", ""), cardID = quest.value("cardID", "");
+    if (std::find(types.begin(), types.end(), gameType) == types.end() || (!rivalID.empty() && rivalID != player.rivalID) ||
+        (!cardID.empty() && std::find(player.boughtCards.begin(), player.boughtCards.end(), cardID) == player.boughtCards.end()))
+      continue;
+    int progress = quest.value("progress", 0);
+    if (progress >= table->goal) continue;
+    int amount = 0;
+    switch (table->kind) {
+      case Economy::QuestKind::WIN: amount = result == GameResult::WON ? 1 : 0; break;
+      case Economy::QuestKind::COMPLETE: amount = 1; break;
+      case Economy::QuestKind::CULTURE_VP: amount = player.cultureVP; break;
+      case Economy::QuestKind::CONQUEST_VP: amount = player.conquestVP; break;
+      case Economy::QuestKind::KNOCKOUTS: amount = player.knockouts; break;
+      case Economy::QuestKind::ABILITIES: amount = player.abilities; break;
+      case Economy::QuestKind::NONE: break;
+    }
+    if (amount > 0) quest["progress"] = progress + amount;
+  }
+  if (gameType == kGameTypeCampaign && result == GameResult::WON) {
+    auto level = CampaignLevelOf(match.levelID);
+    json* campaign = level ? Campaign(context, level->first) : nullptr;
+    if (campaign) (*campaign)["levelCompleted"] = std::max((*campaign)["levelCompleted"].get<int>(), level->second);
+  }
+  if (Economy::IsLadderGameType(gameType)) {
+    // The outcome takes back the abandon booked at the start of the game; a forfeit keeps it.
+    int64_t month = AccountStore::MonthNumber(context.now);
+    auto stats = context.store.Month(context.account.id, month);
+    auto booking = UserStatsManager::EndBooking(result);
+    if (stats && stats->abandons > 0 && booking)
+      context.store.AddToMonth(context.account.id, month,
+                               MonthStats{booking->score, booking->win, booking->loss, booking->abandon, booking->tie});
+  }
+  context.changed = true;
+  return Economy::GameRewardTier(gameType, resultWord);
+}
+
+// Plays the record; the match as the server saw it, for the seat of this account. Refused unless
+// it is a whole match from the seed dealt (online: the seat named like the account), with the
+// claimed result, in which the computer never left.
+std::pair<CheckedMatch, int> CheckRecord(EventContext& context, int gameType, std::optional<int32_t> seed,
+                                         const std::optional<std::string>& levelID) {
+  const std::string record = Str(context.attributes, "record", ReplayLog::LogForSerializing::MAX_RECORD_BYTES);
+  const std::string resultWord = Str(context.attributes, "result");
+  std::string why;
+  std::optional<CheckedMatch> checked = context.checker.Check(record, why);
+  auto refuse = [](const std::string& reason) {
+    return BackendError(BackendError::NOT_ALLOWED, "Match not accepted: " + reason);
+  };
+  if (!checked) throw refuse(why);
+  if (seed && checked->seed != *seed) throw refuse("not the seed dealt");
+  if (levelID && checked->levelID != *levelID) throw refuse("not the level dealt");
+  int seat = 0;
+  const bool online = gameType == kGameTypeMatch || gameType == kGameTypeFriend;
+  if (online) {
+    const std::string& name = context.account.displayName;
+    seat = checked->seats[0].name == name ? 0 : 1;
+    if (checked->seats[static_cast<size_t>(seat)].name != name) throw refuse("not this player's match");
+  }
+  const bool computer = !online && gameType != kGameTypePassAndPlay;
+  const bool opponentLeft = checked->seats[static_cast<size_t>(1 - seat)].left;
+  if (computer && opponentLeft) throw refuse("the computer never leaves");
+  if (GameRewardSelector::ResultWord(checked->ResultOf(seat), opponentLeft) != resultWord)
+    throw refuse("not the match's result");
+  return {std::move(*checked), seat};
+}
+
+json MatchKeys(const EventContext& context, const std::string& resultWord, int chestTier) {
+  json data = Keys(context, {"currentQuests", "ownedCampaigns"});
+  data["result"] = resultWord;
+  data["chest"] = chestTier >= 0;
+  return data;
+}
+
+// The end of a match on a ticket: its record is checked and what it earned booked, once.
+json BookMatch(EventContext& context) {
+  auto ticket = context.matches.Ticket(context.account.id, Str(context.attributes, "ticketId"), context.now);
+  if (!ticket) throw BackendError(BackendError::NOT_ALLOWED, "No such match");
+  if (ticket->state != MatchTicket::OPEN) throw BackendError(BackendError::ALREADY_DONE, "Match already booked");
+  int gameType = Int(context.attributes, "gameType");
+  if (gameType != ticket->gameType && !(ticket->gameType == kGameTypeMatch && gameType == kGameTypeFakeMatch))
+    throw BackendError(BackendError::BAD_VALUE, "Not the kind of match dealt");
+  // An online room's seed is drawn by its master, who may be the other player.
+  const bool seeded = gameType != kGameTypeMatch && gameType != kGameTypeFriend;
+  auto [checked, seat] =
+      CheckRecord(context, gameType, seeded ? std::optional(ticket->seed) : std::nullopt, std::optional(ticket->levelID));
+  const std::string resultWord = Str(context.attributes, "result");
+  int tier = BookCheckedMatch(context, gameType, checked, seat, resultWord);
+  context.matches.SetTicketState(ticket->id, MatchTicket::BOOKED, tier);
+  return MatchKeys(context, resultWord, tier);
+}
+
+// A booked match's chest, once: its coins from the tier's own table.
+json ClaimGameReward(EventContext& context) {
+  auto ticket = context.matches.Ticket(context.account.id, Str(context.attributes, "ticketId"), context.now);
+  if (!ticket || ticket->state == MatchTicket::OPEN) throw BackendError(BackendError::NOT_ALLOWED, "No game to reward");
+  if (ticket->state == MatchTicket::PAID) throw BackendError(BackendError::ALREADY_DONE, "Already claimed");
+  if (ticket->chestTier < 0) throw BackendError(BackendError::NOT_ALLOWED, "No reward for this game");
+  context.matches.SetTicketState(ticket->id, MatchTicket::PAID, ticket->chestTier);
+  return Granted(context, Economy::DrawGameReward(ticket->chestTier, context.rng), {"coins"});
+}
+
+// A match played offline, from the save's records: checked like a dealt one (the seed is the
+// device's), booked once, its chest paid at once. A day books at most kOfflineMatchesPerDay.
+json OfflineMergeMatch(EventContext& context) {
+  int gameType = Int(context.attributes, "gameType");
+  if (gameType != 1 && gameType != 5 && gameType != kGameTypeCampaign && gameType != kGameTypePassAndPlay)
+    throw BackendError(BackendError::BAD_VALUE, "Not a kind of match played offline");
+  const std::string record = Str(context.attributes, "record", ReplayLog::LogForSerializing::MAX_RECORD_BYTES);
+  const std::string hash = credentials::TokenHash(record);
+  if (context.matches.RecordBooked(context.account.id, hash))
+    throw BackendError(BackendError::ALREADY_DONE, "Match already booked");
+  if (context.matches.RecordsSince(context.account.id, context.now - 24 * 3600) >= Economy::kOfflineMatchesPerDay)
+    throw BackendError(BackendError::NOT_ALLOWED, "Too many offline matches");
+  auto [checked, seat] = CheckRecord(context, gameType, std::nullopt, std::nullopt);
+  if (gameType == kGameTypeCampaign) RequirePlayable(context, checked.levelID);
+  else if (!checked.levelID.empty()) throw BackendError(BackendError::NOT_ALLOWED, "Match not accepted: not a campaign match");
+  const std::string resultWord = Str(context.attributes, "result");
+  int tier = BookCheckedMatch(context, gameType, checked, seat, resultWord);
+  context.matches.BookRecord(context.account.id, hash, context.now);
+  json data = MatchKeys(context, resultWord, tier);
+  int coins = tier >= 0 ? Economy::DrawGameReward(tier, context.rng) : 0;
+  data.update(Granted(context, coins, {"coins", "currentQuests", "ownedCampaigns"}));
+  return data;
+}
+
 // ---- the offline merge: differences, each bounded ------------------------------------------------
 
 json OfflineMergeCompletedGames(EventContext& context) {
@@ -484,38 +658,52 @@ json OfflineMergeCompletedGames(EventContext& context) {
   return Keys(context, {"completedSoloGames"});
 }
 
+// Offline coins are earned by the save's match records (OfflineMergeMatch) and never by this
+// difference: the merge books only what was spent. Packs bought offline cost their price, and the
+// packs opened offline are what the save's new cards are held to (OfflineMergeUnlockedCards).
 json OfflineMergeCurrencies(EventContext& context) {
-  int coins = Int(context.attributes, "coins"), packs = Int(context.attributes, "cardPacks");
-  // Offline play earns at most a few rewards' worth; spending is bounded by what the account holds.
-  if (coins < -Get(context, "coins") || coins > 10 * Economy::kMaxCoinsPerGrant || packs < -Get(context, "cardPacks") ||
-      packs > 0)
+  int packs = Int(context.attributes, "cardPacks");
+  int opened = context.attributes.contains("packsOpened") ? Int(context.attributes, "packsOpened") : 0;
+  int64_t bought = int64_t{packs} + opened;
+  if (opened < 0 || opened > Get(context, "cardPacks") + bought || bought < 0 || bought > Economy::kMaxCardPacks)
     throw BackendError(BackendError::NOT_ALLOWED, "Amount not allowed");
-  Set(context, "coins", int64_t{Get(context, "coins")} + coins);
-  Set(context, "cardPacks", Get(context, "cardPacks") + packs);
+  // The save's coin difference is not read: what offline play earned is paid by its records at
+  // the server's draw, and what it spent is the packs it bought.
+  int64_t spent = bought * Economy::kCardPackPrice;
+  if (spent > Get(context, "coins")) throw BackendError(BackendError::NOT_ALLOWED, "Amount not allowed");
+  Set(context, "coins", Get(context, "coins") - spent);
+  Set(context, "cardPacks", int64_t{Get(context, "cardPacks")} + packs);
+  Set(context, kOfflinePacksOpened, int64_t{context.account.profile.value(kOfflinePacksOpened, 0)} + opened);
   return Keys(context, {"coins", "cardPacks"});
 }
 
+// The cards the save unlocked offline, within what the packs opened offline can hold: three
+// items a pack, of the cards packs give, at most one epic a pack. What is left of them stays for
+// the next merge.
 json OfflineMergeUnlockedCards(EventContext& context) {
   std::vector<std::string> cards = TextList(Obj(context.attributes, "data"), "cardIDs", Economy::kCardsPerPack * 10);
+  int packs = context.account.profile.value(kOfflinePacksOpened, 0);
+  int items = packs * Economy::kCardsPerPack, epics = packs;
+  const auto& packCards = context.economy.packCards;
   for (const auto& cardID : cards) {
     if (!context.economy.IsCard(cardID)) throw BackendError(BackendError::BAD_VALUE, "Unknown card");
-    if (!Owns(context, cardID)) context.account.profile["unlockedCards"].push_back(cardID);
+    if (Owns(context, cardID)) continue;
+    bool epic = context.economy.cardRarity.at(cardID) == 3;
+    if (std::find(packCards.begin(), packCards.end(), cardID) == packCards.end() || items == 0 || (epic && epics == 0))
+      continue;
+    context.account.profile["unlockedCards"].push_back(cardID);
+    --items;
+    if (epic) --epics;
   }
-  context.changed = true;
+  // The packs are used up by this merge of their cards.
+  Set(context, kOfflinePacksOpened, 0);
   return Keys(context, {"unlockedCards"});
 }
 
 json OfflineMergeOwnedCampaigns(EventContext& context) {
   json& campaign = OwnedCampaign(context);
-  int completed = Int(context.attributes, "levelCompleted"), claimed = Int(context.attributes, "levelClaimed");
-  int playable = campaign["numParts"].get<int>() * Economy::kLevelsPerCampaignPart;
-  // Parts are bought online only; levels played offline move the progress forward.
-  if (Int(context.attributes, "numParts") > campaign["numParts"].get<int>() || completed >= playable ||
-      claimed > std::max(completed, campaign["levelCompleted"].get<int>()))
+  if (Int(context.attributes, "numParts") > campaign["numParts"].get<int>())
     throw BackendError(BackendError::NOT_ALLOWED, "Campaign progress not allowed");
-  campaign["levelCompleted"] = std::max(completed, campaign["levelCompleted"].get<int>());
-  campaign["levelClaimed"] = std::max(claimed, campaign["levelClaimed"].get<int>());
-  context.changed = true;
   return Keys(context, {"ownedCampaigns"});
 }
 
@@ -529,34 +717,18 @@ json OfflineMergeCompletedIntroQuests(EventContext& context) {
 
 // ---- the monthly ladder ------------------------------------------------------------------------
 
+// The start of a ladder game: its penalty (-1 score while the month's is above 0) and an abandon,
+// which the checked match's outcome takes back (BookMatch). An outcome sent here is refused: the
+// ladder books only what a match showed.
 json UpdateUserStats(EventContext& context) {
   MonthStats delta{Int(context.attributes, "score"), Int(context.attributes, "wins"), Int(context.attributes, "losses"),
                    Int(context.attributes, "abandons"), Int(context.attributes, "ties")};
-  // One game's booking at most: the start (-1 score, +1 abandon) or one outcome taking it back.
-  auto in = [](int64_t value, int64_t low, int64_t high) { return value >= low && value <= high; };
-  if (!in(delta.score, -1, 2) || !in(delta.wins, 0, 1) || !in(delta.losses, 0, 1) || !in(delta.ties, 0, 1) ||
-      !in(delta.abandons, -1, 1) || delta.wins + delta.losses + delta.ties > 1)
-    throw BackendError(BackendError::BAD_VALUE, "Bad statistics");
-  int64_t month = AccountStore::MonthNumber(context.now);
-  bool outcome = delta.wins + delta.losses + delta.ties > 0 || delta.abandons < 0;
-  if (outcome) {
-    // An outcome takes back an abandon booked at the start of the game: without one it is refused.
-    auto stats = context.store.Month(context.account.id, month);
-    if (!stats || stats->abandons < 1 || delta.abandons != -1)
-      throw BackendError(BackendError::NOT_ALLOWED, "No game to book");
-  }
-  context.store.AddToMonth(context.account.id, month, delta);
-  if (outcome) {
-    // The booked outcome is the ladder match's one chest: a win pays high, a loss or tie medium,
-    // an opponent who left early nothing.
-    int tier = delta.wins > 0 ? 2 : delta.losses + delta.ties > 0 ? 1 : -1;
-    context.account.profile[Economy::kPendingGameReward] = tier;
-    context.changed = true;
-  }
-  if (delta.abandons > 0) {
-    // The start of a game counts it as played.
-    Set(context, "completedMPGames", int64_t{Get(context, "completedMPGames")} + 1);
-  }
+  if (delta.wins != 0 || delta.losses != 0 || delta.ties != 0 || delta.abandons != 1)
+    throw BackendError(BackendError::NOT_ALLOWED, "Outcomes are booked from the match");
+  if (delta.score != -1 && delta.score != 0) throw BackendError(BackendError::BAD_VALUE, "Bad statistics");
+  context.store.AddToMonth(context.account.id, AccountStore::MonthNumber(context.now), delta);
+  // The start of a game counts it as played.
+  Set(context, "completedMPGames", int64_t{Get(context, "completedMPGames")} + 1);
   return json::object();
 }
 
@@ -695,6 +867,9 @@ const std::map<std::string, EventEntry>& Catalogue() {
       {"OfflineMergeUnlockedCards", {OfflineMergeUnlockedCards, false, false, true}},
       {"OfflineMergeOwnedCampaigns", {OfflineMergeOwnedCampaigns, false, false, true}},
       {"OfflineMergeCompletedIntroQuests", {OfflineMergeCompletedIntroQuests}},
+      {"StartMatch", {StartMatch}},
+      {"BookMatch", {BookMatch, false, false, true}},
+      {"OfflineMergeMatch", {OfflineMergeMatch, false, false, true}},
       {"GetUserStats", {GetUserStats}},
       {"UpdateUserStats", {UpdateUserStats, false, false, true}},
       {"ClaimMonthlyStatsReward", {ClaimMonthlyStatsReward, false, false, true}},

@@ -8,6 +8,7 @@
 
 #include "server/backend/AccountStore.h"
 #include "server/backend/Economy.h"
+#include "server/backend/MatchCheck.h"
 #include "server/backend/MatchStore.h"
 
 namespace korvath::server {
@@ -24,6 +25,7 @@ struct EventContext {
   std::string tokenHash;  // the session that sent the event
   bool changed = false;   // the profile must be written back
   MatchStore& matches;    // the account's tickets and checked records
+  MatchCheck& checker;    // plays match records
 };
 
 using EventHandler = nlohmann::json (*)(EventContext&);

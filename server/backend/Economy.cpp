@@ -98,15 +98,31 @@ int Economy::DrawGameReward(int rewardType, std::mt19937_64& rng) {
 const std::vector<std::string> Economy::kRewardedTutorials = {"basicsMerged", "war", "economy"};
 
 const Economy::QuestReward* Economy::FindQuestReward(const std::string& questID) {
+  using K = QuestKind;
+  static const std::vector<int> any = {1, 2, 3, 4, 5, 6}, anyone = {2, 3}, friends = {4, 7};
   static const std::vector<QuestReward> quests = {
-      {"iTutorials", 50, 3, true, true},       {"iWin1Normal", 100, 1, true},      {"iWin1Hard", 100, 1, true},
-      {"iViewRules", 50, 1, true},             {"iComplete2Anyone_2", 100, 2, true}, {"iComplete5AnyMode", 200, 5, true},
-      {"iComplete1Friend", 150, 1, true},      {"iComplete2Anyone", 100, 2, true}, {"iWin2Hard", 150, 2, true},
-      {"win2AsRival", 150, 3},                 {"win2WithCard", 150, 2},           {"earn200CultureVP", 100, 200},
-      {"earn60ConquestVP", 100, 60},           {"knockout20Enemies", 100, 20},     {"activate60Abilities", 100, 60},
-      {"win2Hard", 150, 2},                    {"complete2Friend", 150, 2},        {"complete8AnyMode", 200, 8},
-      {"iWin2Ziana", 0, 2, true, false, 2},    {"iWin2Stone", 0, 2, true, false, 2},
-      {"win4AsRival", 0, 6, false, false, 1, true}, {"win3WithCard", 0, 4, false, false, 1},
+      {"iTutorials", 50, 3, true, true, 0, false, K::NONE, {}},
+      {"iWin1Normal", 100, 1, true, false, 0, false, K::WIN, {5}},
+      {"iWin1Hard", 100, 1, true, false, 0, false, K::WIN, {1}},
+      {"iViewRules", 50, 1, true, false, 0, false, K::NONE, {}},
+      {"iComplete2Anyone_2", 100, 2, true, false, 0, false, K::COMPLETE, anyone},
+      {"iComplete5AnyMode", 200, 5, true, false, 0, false, K::COMPLETE, any},
+      {"iComplete1Friend", 150, 1, true, false, 0, false, K::COMPLETE, friends},
+      {"iComplete2Anyone", 100, 2, true, false, 0, false, K::COMPLETE, anyone},
+      {"iWin2Hard", 150, 2, true, false, 0, false, K::WIN, {1}},
+      {"win2AsRival", 150, 3, false, false, 0, false, K::WIN, any},
+      {"win2WithCard", 150, 2, false, false, 0, false, K::WIN, any},
+      {"earn200CultureVP", 100, 200, false, false, 0, false, K::CULTURE_VP, any},
+      {"earn60ConquestVP", 100, 60, false, false, 0, false, K::CONQUEST_VP, any},
+      {"knockout20Enemies", 100, 20, false, false, 0, false, K::KNOCKOUTS, any},
+      {"activate60Abilities", 100, 60, false, false, 0, false, K::ABILITIES, any},
+      {"win2Hard", 150, 2, false, false, 0, false, K::WIN, {1}},
+      {"complete2Friend", 150, 2, false, false, 0, false, K::COMPLETE, friends},
+      {"complete8AnyMode", 200, 8, false, false, 0, false, K::COMPLETE, any},
+      {"iWin2Ziana", 0, 2, true, false, 2, false, K::WIN, any},
+      {"iWin2Stone", 0, 2, true, false, 2, false, K::WIN, any},
+      {"win4AsRival", 0, 6, false, false, 1, true, K::WIN, any},
+      {"win3WithCard", 0, 4, false, false, 1, false, K::WIN, any},
   };
   auto it = std::find_if(quests.begin(), quests.end(), [&](const QuestReward& q) { return q.questID == questID; });
   return it == quests.end() ? nullptr : &*it;

@@ -28,6 +28,9 @@ struct Economy {
   // A quest's reward and the progress that completes it (for a tutorials quest, the number of
   // tutorials completed). Intro quests pay once per account. A quest pays coins, or copies of its
   // reward rival's card: the quest's own rival, or the rare rival its record names.
+  // What a checked match adds to a quest: a won match, a match played to its end, or the
+  // player's statistic of the match; none for the quests no match moves.
+  enum class QuestKind { NONE, WIN, COMPLETE, CULTURE_VP, CONQUEST_VP, KNOCKOUTS, ABILITIES };
   struct QuestReward {
     std::string questID;
     int coins = 0;
@@ -36,14 +39,15 @@ struct Economy {
     bool countsTutorials = false;
     int rivalCopies = 0;
     bool ownRival = false;
+    QuestKind kind = QuestKind::NONE;
+    std::vector<int> gameTypes;  // the kinds of match that count
   };
   static const QuestReward* FindQuestReward(const std::string& questID);  // none for a quest the game lacks
   // The coins of a month's rank: the player's share of the leaderboard below it, in bands from
   // 1000 at the top 5% down to 100; 0 without a position.
   static int MonthlyRankReward(int64_t position, int64_t entryCount);
   static int DrawGameReward(int rewardType, std::mt19937_64& rng);  // one chest of the tier (0 to 2)
-  // The profile key of the ladder match's chest still to claim: its tier, -1 for none.
-  static constexpr const char* kPendingGameReward = "pendingGameReward";
+  static constexpr int kOfflineMatchesPerDay = 40;  // offline records one account may book a day
   static bool IsLadderGameType(int gameType) { return gameType == 2 || gameType == 3; }
   // The chest tier of a match of a kind with a result word ("Won", "WonByForfeit", "Lost",
   // "Tied", ...): 0 low, 1 medium, 2 high, -1 for no chest.

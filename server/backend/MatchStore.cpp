@@ -8,7 +8,7 @@ void MatchStore::CreateSchema() {
               " PRIMARY KEY (account_id, request_id))");
   db_.Execute("CREATE TABLE IF NOT EXISTS match_tickets (id TEXT PRIMARY KEY, account_id BIGINT NOT NULL,"
               " game_type BIGINT NOT NULL, level_id TEXT NOT NULL, seed BIGINT NOT NULL, created BIGINT NOT NULL,"
-              " booked BIGINT NOT NULL)");
+              " state BIGINT NOT NULL, chest_tier BIGINT NOT NULL)");
   db_.Execute("CREATE INDEX IF NOT EXISTS match_tickets_account ON match_tickets (account_id, created)");
   db_.Execute("CREATE TABLE IF NOT EXISTS booked_records (account_id BIGINT NOT NULL, record_hash TEXT NOT NULL,"
               " created BIGINT NOT NULL, PRIMARY KEY (account_id, record_hash))");
@@ -31,13 +31,13 @@ void MatchStore::AddTicket(const MatchTicket& ticket, int64_t now) {
   db_.Execute("DELETE FROM match_tickets WHERE account_id = ? AND (created < ? OR id IN (SELECT id FROM match_tickets"
               " WHERE account_id = ? ORDER BY created DESC, id LIMIT 1000000 OFFSET ?))",
               {ticket.accountID, now - kTicketSeconds, ticket.accountID, int64_t{kOpenTicketsPerAccount - 1}});
-  db_.Execute("INSERT INTO match_tickets (id, account_id, game_type, level_id, seed, created, booked)"
-              " VALUES (?, ?, ?, ?, ?, ?, 0)",
+  db_.Execute("INSERT INTO match_tickets (id, account_id, game_type, level_id, seed, created, state, chest_tier)"
+              " VALUES (?, ?, ?, ?, ?, ?, 0, -1)",
               {ticket.id, ticket.accountID, int64_t{ticket.gameType}, ticket.levelID, int64_t{ticket.seed}, now});
 }
 
 std::optional<MatchTicket> MatchStore::Ticket(int64_t accountID, const std::string& ticketID, int64_t now) {
-  auto rows = db_.Query("SELECT game_type, level_id, seed, booked FROM match_tickets"
+  auto rows = db_.Query("SELECT game_type, level_id, seed, state, chest_tier FROM match_tickets"
                         " WHERE id = ? AND account_id = ? AND created >= ?",
                         {ticketID, accountID, now - kTicketSeconds});
   if (rows.empty()) return std::nullopt;
@@ -47,12 +47,14 @@ std::optional<MatchTicket> MatchStore::Ticket(int64_t accountID, const std::stri
   ticket.gameType = static_cast<int>(AsInt(rows[0][0]));
   ticket.levelID = AsText(rows[0][1]);
   ticket.seed = static_cast<int32_t>(AsInt(rows[0][2]));
-  ticket.booked = AsInt(rows[0][3]) != 0;
+  ticket.state = static_cast<int>(AsInt(rows[0][3]));
+  ticket.chestTier = static_cast<int>(AsInt(rows[0][4]));
   return ticket;
 }
 
-void MatchStore::BookTicket(const std::string& ticketID) {
-  db_.Execute("UPDATE match_tickets SET booked = 1 WHERE id = ?", {ticketID});
+void MatchStore::SetTicketState(const std::string& ticketID, int state, int chestTier) {
+  db_.Execute("UPDATE match_tickets SET state = ?, chest_tier = ? WHERE id = ?",
+              {int64_t{state}, int64_t{chestTier}, ticketID});
 }
 
 bool MatchStore::RecordBooked(int64_t accountID, const std::string& recordHash) {
@@ -63,6 +65,11 @@ bool MatchStore::RecordBooked(int64_t accountID, const std::string& recordHash) 
 void MatchStore::BookRecord(int64_t accountID, const std::string& recordHash, int64_t now) {
   db_.Execute("INSERT INTO booked_records (account_id, record_hash, created) VALUES (?, ?, ?)",
               {accountID, recordHash, now});
+}
+
+int64_t MatchStore::RecordsSince(int64_t accountID, int64_t since) {
+  return AsInt(
+      db_.Query("SELECT COUNT(*) FROM booked_records WHERE account_id = ? AND created >= ?", {accountID, since})[0][0]);
 }
 
 }  // namespace korvath::server

@@ -21,7 +21,9 @@ struct MatchTicket {
   int gameType = 0;
   std::string levelID;  // a campaign level's, or a tutorial's id
   int32_t seed = 0;
-  bool booked = false;  // its outcome has paid
+  enum State { OPEN = 0, BOOKED = 1, PAID = 2 };
+  int state = OPEN;    // OPEN until its record is checked and booked; PAID once its chest is
+  int chestTier = -1;  // the chest its booked outcome earned, -1 for none
 };
 
 // Request answers and match tickets, through one connection, inside the event's transaction.
@@ -41,11 +43,12 @@ class MatchStore {
   void AddTicket(const MatchTicket& ticket, int64_t now);
   // The account's ticket of that id still within its time; none otherwise.
   std::optional<MatchTicket> Ticket(int64_t accountID, const std::string& ticketID, int64_t now);
-  void BookTicket(const std::string& ticketID);
+  void SetTicketState(const std::string& ticketID, int state, int chestTier);
 
   // Whether a record of that hash has paid the account already (offline matches); marks it.
   bool RecordBooked(int64_t accountID, const std::string& recordHash);
   void BookRecord(int64_t accountID, const std::string& recordHash, int64_t now);
+  int64_t RecordsSince(int64_t accountID, int64_t since);  // records booked since then
 
  private:
   DbConnection& db_;

@@ -10,8 +10,10 @@
 #include "scripted/Campaign.h"
 #include "scripted/CampaignLevel.h"
 #include "services/GameSparksManager.h"
+#include "services/MetricsManager.h"
 #include "shell/CampaignLevelCard.h"
 #include "shell/CampaignsView.h"
+#include "tests/server/PlayedRecord.h"
 
 namespace korvath {
 namespace {
@@ -141,9 +143,24 @@ TEST_F(CampaignsViewTest, AClaimIsGrantedWithItsRewardOnlyWhenTheServerBooksIt) 
   EXPECT_EQ(menu().user.GetOwnedCampaignDataByID("newtricks", false)->levelClaimed, -1);
   EXPECT_TRUE(Claimable(0));
 
-  // Booked: the rival copies arrive with the claim.
+  // Won in a match on the server's ticket, whose record the server checked: the rival copies
+  // arrive with the claim.
+  std::string ticketID, record;
+  for (int attempt = 0; attempt < 8 && record.empty(); ++attempt) {
+    std::optional<int32_t> seed;
+    GameSparksManager::instance->StartMatch(MetricsManager::GAME_TYPE_CAMPAIGN, "newtricks_0",
+                                            [&](bool, const std::string& id, int32_t s) {
+                                              ticketID = id;
+                                              seed = s;
+                                            });
+    WaitFor([&seed] { return seed.has_value(); });
+    ASSERT_TRUE(seed && *seed > 0);
+    record = test::PlayedRecord(*seed, "newtricks_0");
+  }
+  ASSERT_FALSE(record.empty());
   bool booked = false;
-  GameSparksManager::instance->SetCompletedCampaignLevel("newtricks", 0, [&booked](bool success) { booked = success; });
+  GameSparksManager::instance->BookMatch(ticketID, MetricsManager::GAME_TYPE_CAMPAIGN, "Won", record,
+                                         [&booked](bool success) { booked = success; });
   WaitFor([&booked] { return booked; });
   ASSERT_TRUE(booked);
   Click(Level(0).claimButton);

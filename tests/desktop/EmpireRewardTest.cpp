@@ -13,6 +13,8 @@
 #include "metagame/QuestsView.h"
 #include "platform/ui/ParticleEffect.h"
 #include "scene/EmpireScene.h"
+#include "server/backend/AccountStore.h"
+#include "server/backend/Database.h"
 #include "presentation/IconInText.h"
 #include "services/GameSparksManager.h"
 #include "shell/ClaimableRewardUI.h"
@@ -116,6 +118,18 @@ class EmpireServerTest : public EmpireRewardTest {
     WaitFor([this] { return menu().user.loaded; });
     Frames(3);
   }
+  // The account's quests on the server at the progress its checked matches booked.
+  void BookQuestProgressOnServer(const std::string& questID, int progress) {
+    auto connection = server::OpenDatabase(this->server->Database())->Connect();
+    server::AccountStore store(*connection);
+    server::InTransaction(*connection, [&] {
+      auto account = store.Load(std::stoll(menu().user.userID), true);
+      ASSERT_TRUE(account);
+      for (auto& held : account->profile["currentQuests"])
+        if (held["questID"] == questID) held["progress"] = progress;
+      store.SaveProfile(*account);
+    });
+  }
 };
 
 // Registering accepts the policy; an account without the acceptance is asked when it loads.
@@ -213,6 +227,7 @@ TEST_F(EmpireServerTest, AQuestPayingRivalCopiesIsGrantedByTheServer) {
                                                 [&saved](bool success) { saved = success; });
   WaitFor([&saved] { return saved.has_value(); });
   ASSERT_TRUE(saved.value_or(false));
+  BookQuestProgressOnServer(quest.id(), quest.count());
   Click("Empire");
   QuestCard& card = FirstCard();
   ASSERT_TRUE(card.claimButton->gameObject().activeInHierarchy());

@@ -449,7 +449,7 @@ TEST_F(MenuServerTest, TheOnlineRoadsSearchOnTheServerAndAShortFriendPasswordIsR
   Click(MenuScene::PLAY);
   Press("Online");
   Press("vs Anyone");
-  Frames(3);
+  WaitFor([this] { return shell->inMatch(); });  // once the server has dealt the match's ticket
   ASSERT_TRUE(shell->inMatch());
   WaitFor([this] { return menu().matchmakingStatus.rfind("Waiting for an opponent...", 0) == 0; });
   Shot("online-wait.png");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "metagame/MetagameManager.h"
+#include "metagame/OfflineMatches.h"
 #include "metagame/QuestsDialog.h"
+#include "platform/files/FileStore.h"
 #include "platform/ui/Button.h"
 #include "tests/metagame/MetagameScene.h"
 
@@ -17,30 +19,26 @@ struct EndCase {
   std::string message;
   bool chest;
   GameRewardType tier;
-  std::optional<json> ladder;  // the end's ladder booking, none when nothing is booked
 };
 
 // The bookings and texts at the end of a match, kind by kind.
 TEST(MatchEndTest, BooksTheResultAndNamesTheReward) {
-  const json won = {{"score", 2}, {"wins", 1}, {"losses", 0}, {"abandons", -1}, {"ties", 0}};
   const std::string hint = "\nTry Hard Computer for higher rewards!";
   const std::vector<EndCase> cases = {
-      {2, GameResult::WON, "You Won!", "Won vs Anyone = High Reward!", true, GameRewardType::HIGH, won},
-      {3, GameResult::WON, "You Won!", "Won vs Anyone = High Reward!", true, GameRewardType::HIGH, won},
-      {2, GameResult::LOST, "Rhea Won", "Lost vs Anyone = Medium Reward", true, GameRewardType::MEDIUM,
-       json{{"score", 0}, {"wins", 0}, {"losses", 1}, {"abandons", -1}, {"ties", 0}}},
-      {2, GameResult::TIED, "Tie Game!", "Tied vs Anyone = Medium Reward", true, GameRewardType::MEDIUM,
-       json{{"score", 1}, {"wins", 0}, {"losses", 0}, {"abandons", -1}, {"ties", 1}}},
+      {2, GameResult::WON, "You Won!", "Won vs Anyone = High Reward!", true, GameRewardType::HIGH},
+      {3, GameResult::WON, "You Won!", "Won vs Anyone = High Reward!", true, GameRewardType::HIGH},
+      {2, GameResult::LOST, "Rhea Won", "Lost vs Anyone = Medium Reward", true, GameRewardType::MEDIUM},
+      {2, GameResult::TIED, "Tie Game!", "Tied vs Anyone = Medium Reward", true, GameRewardType::MEDIUM},
       {2, GameResult::FORFEIT, "You Forfeit", "Stay until start of Final Round to earn rewards!", false,
-       GameRewardType::LOW, std::nullopt},
+       GameRewardType::LOW},
       {2, GameResult::OPPONENT_FORFEIT_EARLY, "Opponent Left Early", "Opponent left before first turn, no rewards.",
-       false, GameRewardType::LOW, json{{"score", 1}, {"wins", 0}, {"losses", 0}, {"abandons", -1}, {"ties", 0}}},
-      {4, GameResult::WON, "You Won!", "Won vs Friend = Medium Reward!" + hint, true, GameRewardType::MEDIUM, std::nullopt},
+       false, GameRewardType::LOW},
+      {4, GameResult::WON, "You Won!", "Won vs Friend = Medium Reward!" + hint, true, GameRewardType::MEDIUM},
       {4, GameResult::OPPONENT_FORFEIT_EARLY, "Opponent Left Early", "Friend left before final round, no rewards.",
-       false, GameRewardType::LOW, std::nullopt},
-      {1, GameResult::WON, "You Won!", "Won vs Hard Computer = High Reward!", true, GameRewardType::HIGH, std::nullopt},
-      {6, GameResult::LOST, "Rhea Won", "Lost vs Challenge = Low Reward" + hint, true, GameRewardType::LOW, std::nullopt},
-      {7, GameResult::WON, "You Won!", "", false, GameRewardType::LOW, std::nullopt},
+       false, GameRewardType::LOW},
+      {1, GameResult::WON, "You Won!", "Won vs Hard Computer = High Reward!", true, GameRewardType::HIGH},
+      {6, GameResult::LOST, "Rhea Won", "Lost vs Challenge = Low Reward" + hint, true, GameRewardType::LOW},
+      {7, GameResult::WON, "You Won!", "", false, GameRewardType::LOW},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.gameType) + " " + c.title);
@@ -56,14 +54,12 @@ TEST(MatchEndTest, BooksTheResultAndNamesTheReward) {
     EXPECT_EQ(stats->rewardMessage, c.message);
     EXPECT_EQ(stats->showRewardSelector, c.chest);
     EXPECT_EQ(stats->rewardType, c.tier);
+    // The start's penalty only: the server books the outcome from the match's record.
     std::vector<json> ladder = scene.Sent("UpdateUserStats");
     bool rewards = c.gameType == 2 || c.gameType == 3;
-    ASSERT_EQ(ladder.size(), (rewards ? 1u : 0u) + (c.ladder ? 1u : 0u));
+    ASSERT_EQ(ladder.size(), rewards ? 1u : 0u);
     if (rewards) {
       EXPECT_EQ(ladder[0], (json{{"score", -1}, {"wins", 0}, {"losses", 0}, {"abandons", 1}, {"ties", 0}}));
-    }
-    if (c.ladder) {
-      EXPECT_EQ(ladder[1], *c.ladder);
     }
     // Every booked match asks for the full loadout, forfeits included.
     EXPECT_EQ(scene.Sent("AddFlag").size(), 1u);
@@ -72,6 +68,39 @@ TEST(MatchEndTest, BooksTheResultAndNamesTheReward) {
     scene.Frames();
     EXPECT_EQ(scene.Selector() != nullptr, c.chest);
     EXPECT_EQ(scene.DialogsTitled("Choose Reward!").size(), c.chest ? 1u : 0u);
+  }
+}
+
+// A match on the server's ticket is booked from its record before anything else of its end, and
+// its chest is claimed on the ticket; offline the record waits with the save for the merge.
+TEST(MatchEndTest, AMatchIsBookedFromItsRecord) {
+  {
+    MetagameScene scene;
+    scene.SetGameType(1);
+    scene.metagame->matchTicket = "ticket-7";
+    scene.metagame->HandleGameOver(GameResult::WON, "Rhea");
+    scene.Frames();
+    ASSERT_FALSE(scene.service.sent.empty());
+    EXPECT_EQ(scene.service.sent[0].kind, "BookMatch");
+    EXPECT_EQ(scene.service.sent[0].attributes,
+              (json{{"ticketId", "ticket-7"}, {"gameType", 1}, {"result", "Won"},
+                    {"record", scene.engine->replayLog.Record().ToJson()}}));
+    EXPECT_FALSE(scene.service.sent[0].requestId.empty());
+    EXPECT_TRUE(scene.StatsDialog());
+    EXPECT_TRUE(OfflineMatches::Read(FileStore::Persistent()).matches.empty());
+  }
+  {
+    MetagameScene scene;
+    scene.SetGameType(1);
+    scene.menu->isOffline = true;
+    scene.metagame->HandleGameOver(GameResult::LOST, "Rhea");
+    scene.Frames();
+    EXPECT_TRUE(scene.Sent("BookMatch").empty());
+    OfflineMatches kept = OfflineMatches::Read(FileStore::Persistent());
+    ASSERT_EQ(kept.matches.size(), 1u);
+    EXPECT_EQ(kept.matches[0].gameType, 1);
+    EXPECT_EQ(kept.matches[0].result, "Lost");
+    EXPECT_EQ(kept.matches[0].record, scene.engine->replayLog.Record().ToJson());
   }
 }
 
@@ -156,6 +185,7 @@ TEST(ChestDealTest, TwentyChestsAreDealtTheTiersShares) {
 }
 
 TEST_F(ChestTest, ThePickShowsWhatTheServerBooked) {
+  scene.metagame->matchTicket = "ticket-1";
   GameRewardSelector* selector = Open(GameRewardType::HIGH);
   GameRewardChest* picked = selector->chests[0].Get();
   int dealtHundreds = 0;
@@ -166,7 +196,7 @@ TEST_F(ChestTest, ThePickShowsWhatTheServerBooked) {
   scene.Frames();
   std::vector<json> claims = scene.Sent("ClaimGameReward");
   ASSERT_EQ(claims.size(), 1u);
-  EXPECT_EQ(claims[0], (json{{"gameType", 2}, {"result", "Won"}}));  // the server decides the tier
+  EXPECT_EQ(claims[0], (json{{"ticketId", "ticket-1"}}));  // the server decides the tier
   EXPECT_EQ(picked->coins, 100);
   int hundreds = 0;
   for (auto& chest : selector->chests) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "metagame/OfflineMatches.h"
+#include "platform/files/FileStore.h"
 #include "platform/ui/Button.h"
 #include "tests/metagame/ProfileScene.h"
 
@@ -42,6 +44,27 @@ class OfflineMergeTest : public ::testing::Test {
     storage.MergeOfflineDataIntoUser(user);
   }
 };
+
+// The records of matches played offline go first, one a pass: a booked one leaves the kept list,
+// a refused one stays for the next login and the merge goes on past it.
+TEST_F(OfflineMergeTest, TheRecordsOfOfflineMatchesGoFirst) {
+  storage.KeepOfflineMatch({5, "Won", "{\"log\": 1}"});
+  storage.KeepOfflineMatch({7, "Lost", "{\"log\": 2}"});
+  backend.answerAtOnce = false;
+  LocalUserData save = Save();
+  save.coins = 120;
+  Merge(save);
+  EXPECT_EQ(backend.sent, Sent{"OfflineMergeMatch(5,Won)"});
+  backend.Answer(false);  // refused: passed by
+  EXPECT_EQ(backend.sent, (Sent{"OfflineMergeMatch(5,Won)", "OfflineMergeMatch(7,Lost)"}));
+  backend.Answer(true);
+  EXPECT_EQ(backend.sent.back(), "OfflineMergeCurrencies(20,0)");
+  backend.Answer(true);
+  EXPECT_FALSE(storage.doingMerge);
+  OfflineMatches kept = OfflineMatches::Read(FileStore::Persistent());
+  ASSERT_EQ(kept.matches.size(), 1u);
+  EXPECT_EQ(kept.matches[0].result, "Won");
+}
 
 TEST_F(OfflineMergeTest, OneEventPerPassTheCurrenciesFirst) {
   backend.answerAtOnce = false;

@@ -65,6 +65,9 @@ class FakeBackend : public ProfileBackend {
              std::to_string(dismiss.value_or(-1)) + ")",
          done, [](User&) {});
   }
+  void OfflineMergeMatch(const OfflineMatch& match, Completion done) override {
+    Send("OfflineMergeMatch(" + std::to_string(match.gameType) + "," + match.result + ")", done, [](User&) {});
+  }
   void OfflineMergeCurrencies(int coins, int packs, Completion done) override {
     Send("OfflineMergeCurrencies(" + std::to_string(coins) + "," + std::to_string(packs) + ")", done, [=](User& u) {
       u.SetCoins(u.coins() + coins);

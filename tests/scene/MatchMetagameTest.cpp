@@ -4,6 +4,7 @@
 #include "engine/GameStatsDialog.h"
 #include "metagame/GameRewardChest.h"
 #include "metagame/GameRewardSelector.h"
+#include "metagame/MetagameManager.h"
 #include "metagame/QuestsDialog.h"
 #include "metagame/QuestsView.h"
 #include "platform/ui/Button.h"
@@ -41,6 +42,7 @@ class MatchMetagameTest : public LocalMatchFixture {
     Make(LocalMatchKind::VsComputer, 5, &profile);
     backend = host.runtime().CreateObject("Backend")->AddComponent<GameSparksManager>();
     backend->SetBackend(&service);
+    match->context().metagameManager->matchTicket = "ticket-1";  // as the shell's road dealt it
     match->menu().roads.returnToMenu = [this] { ++returnedToMenu; };
     AutoSeats::AddComputerPlayers(engine(), {SeatKind::Random, SeatKind::Hard});
     match->menu().gameObject().AddComponent<AutoSeats>();  // the person's seat
@@ -87,6 +89,11 @@ TEST_F(MatchMetagameTest, AWholeMatchEndsInABookedChestAndTheQuestsBeforeTheMenu
   EXPECT_EQ(stats->rewardMessage, result == GameResult::WON ? "Won vs Hard Computer = High Reward!"
                                                             : word + " vs Hard Computer = Medium Reward");
   EXPECT_TRUE(stats->showRewardSelector);
+  // The record went to the server on the match's ticket before anything else of the end.
+  ASSERT_FALSE(service.sent.empty());
+  EXPECT_EQ(service.sent[0].kind, "BookMatch");
+  EXPECT_EQ(service.sent[0].attributes,
+            (json{{"ticketId", "ticket-1"}, {"gameType", 1}, {"result", word}, {"record", engine().replayLog.Record().ToJson()}}));
   // The finished match advanced the quest and saved it before the statistics showed.
   EXPECT_EQ(match->menu().user.currentQuests.at(0).progress, 1);
   ASSERT_EQ(Sent("SetCurrentQuests").size(), 1u);
@@ -115,7 +122,7 @@ TEST_F(MatchMetagameTest, AWholeMatchEndsInABookedChestAndTheQuestsBeforeTheMenu
   Frames();
   std::vector<json> claims = Sent("ClaimGameReward");
   ASSERT_EQ(claims.size(), 2u);
-  EXPECT_EQ(claims[1], (json{{"gameType", 1}, {"result", word}}));
+  EXPECT_EQ(claims[1], (json{{"ticketId", "ticket-1"}}));
   EXPECT_EQ(choose->contentText->text, "You got 60 coins!");
   EXPECT_EQ(match->menu().user.coins(), 60);
   ASSERT_TRUE(choose->button1->gameObject().activeSelf());

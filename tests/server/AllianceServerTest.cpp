@@ -119,7 +119,7 @@ TEST_P(AllianceServerTest, AWinCountsOnlyWhenTheLadderBookedItAndTheRewardIsPaid
   // A claimed win with nothing booked is refused.
   EXPECT_EQ(Result(ally, "AllianceUpdatePlay"), "No new win to report.");
   ASSERT_EQ(Event(ally, "UpdateUserStats", {{"score", -1}, {"wins", 0}, {"losses", 0}, {"abandons", 1}, {"ties", 0}}).status, 200);
-  ASSERT_EQ(Event(ally, "UpdateUserStats", {{"score", 2}, {"wins", 1}, {"losses", 0}, {"abandons", -1}, {"ties", 0}}).status, 200);
+  ASSERT_EQ(Book(ally, 3, PlayUntil(ally, 2, "Won")).status, 200);
   json reported = Alliance(ally, "AllianceUpdatePlay");
   ASSERT_EQ(reported["result"], "success");
   bool wonToday = false;

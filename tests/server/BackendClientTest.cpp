@@ -10,6 +10,7 @@
 #include "services/GameSparksManager.h"
 #include "services/MetricsManager.h"
 #include "tests/presentation/PresentationScene.h"
+#include "tests/server/PlayedRecord.h"
 #include "tests/server/ServerProcess.h"
 
 namespace korvath::test {
@@ -97,35 +98,57 @@ TEST_F(BackendClientTest, RewardsAreBookedByTheServerAndReachTheProfile) {
   EXPECT_EQ(user.coins(), 50);
   EXPECT_TRUE(scene.Logged("LogUserMetric AddCoins Tutorial 50"));
 
+  // A match against the computer on the server's ticket: its record books the quest's progress
+  // and its chest. (The player's seat is played by the hard computer, so that it wins.)
   User::QuestData won;
   won.questID = "iWin1Normal";
-  won.progress = 1;
   std::optional<bool> quests;
-  gs->SetCurrentQuests({won}, std::nullopt, std::nullopt, std::nullopt,
-                       [&](bool success) { quests = success; });
+  gs->SetCurrentQuests({won}, std::nullopt, std::nullopt, std::nullopt, [&](bool success) { quests = success; });
   ASSERT_TRUE(RunUntil([&] { return quests.has_value(); }));
+  std::string ticketID, match;
+  for (int attempt = 0; attempt < 8 && match.empty(); ++attempt) {
+    std::optional<int32_t> seed;
+    gs->StartMatch(MetricsManager::GAME_TYPE_SOLO_NORMAL, "", [&](bool dealt, const std::string& id, int32_t s) {
+      EXPECT_TRUE(dealt);
+      ticketID = id;
+      seed = s;
+    });
+    ASSERT_TRUE(RunUntil([&] { return seed.has_value(); }));
+    match = PlayedRecord(*seed);
+  }
+  ASSERT_FALSE(match.empty());
+  std::optional<bool> booked;
+  gs->BookMatch(ticketID, MetricsManager::GAME_TYPE_SOLO_NORMAL, "Won", match, [&](bool success) { booked = success; });
+  ASSERT_TRUE(RunUntil([&] { return booked.has_value(); }));
+  EXPECT_TRUE(*booked);
+  gs->ClaimGameReward(ticketID, "Won", 0, record);
+  ASSERT_TRUE(RunUntil([&] { return rewards.size() == 2; }));
+  EXPECT_TRUE(rewards.back().first);
+  const int chest = rewards.back().second;
+  EXPECT_TRUE(chest == 20 || chest == 30 || chest == 50) << chest;  // a won match against the normal computer
+  EXPECT_EQ(user.coins(), 50 + chest);
   quests.reset();
   gs->SetCurrentQuests({}, std::string("iWin1Normal"), std::nullopt, std::nullopt, [&](bool success) { quests = success; });
   ASSERT_TRUE(RunUntil([&] { return quests.has_value(); }));
   gs->ClaimQuestReward(won, [&](bool success, const User::GrantedReward& granted) { record(success, granted.coins); });
-  ASSERT_TRUE(RunUntil([&] { return rewards.size() == 2; }));
+  ASSERT_TRUE(RunUntil([&] { return rewards.size() == 3; }));
   EXPECT_EQ(rewards.back(), std::make_pair(true, 100));
-  EXPECT_EQ(user.coins(), 150);
+  EXPECT_EQ(user.coins(), 150 + chest);
   EXPECT_TRUE(scene.Logged("LogUserMetric AddCoins Quest 100"));
 
   // No ranked month before: the claim is spent and pays nothing.
   gs->ClaimMonthlyStatsReward(0, record);
-  ASSERT_TRUE(RunUntil([&] { return rewards.size() == 3; }));
+  ASSERT_TRUE(RunUntil([&] { return rewards.size() == 4; }));
   EXPECT_EQ(rewards.back(), std::make_pair(true, 0));
   EXPECT_GT(user.lastMonthlyStatsRewardTime, 0);
-  EXPECT_EQ(user.coins(), 150);
+  EXPECT_EQ(user.coins(), 150 + chest);
 
   std::vector<bool> added;
   gs->AddCoins(1000, "Cheat", "", [&](bool success) { added.push_back(success); });
   ASSERT_TRUE(RunUntil([&] { return DialogTitled("Error") != nullptr; }));
   DialogTitled("Error")->HandleButton1();
   EXPECT_EQ(added, std::vector<bool>{false});
-  EXPECT_EQ(user.coins(), 150);
+  EXPECT_EQ(user.coins(), 150 + chest);
 }
 
 TEST(HttpBackendServiceTest, ASilentOrMissingServerIsATimeout) {

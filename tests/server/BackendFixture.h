@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/HeadlessMatch.h"
+#include "metagame/GameRewardSelector.h"
 #include "server/backend/AccountStore.h"
 #include "server/backend/Database.h"
 #include "server/backend/Economy.h"
@@ -83,8 +85,8 @@ class BackendFixture : public ::testing::TestWithParam<std::string> {
     return answer.body.value("authToken", "");
   }
   nlohmann::json Account(const std::string& token) { return Post("account", nlohmann::json::object(), token).body; }
-  int64_t AccountID(const std::string& name) {
-    return std::stoll(Post("login", {{"userName", name}, {"password", "secret1"}}).body.value("userId", "0"));
+  int64_t AccountID(const std::string& name, const std::string& password = "secret1") {
+    return std::stoll(Post("login", {{"userName", name}, {"password", password}}).body.value("userId", "0"));
   }
   // Completes the first count tutorials of the game and claims their rewards: a player's honest coins.
   void EarnTutorialRewards(const std::string& token, size_t count) {
@@ -102,6 +104,71 @@ class BackendFixture : public ::testing::TestWithParam<std::string> {
     server::InTransaction(*connection, [&] {
       for (const auto& [account, score] : entries) store.AddToMonth(account, month, server::MonthStats{score, 1, 0, 0, 0});
     });
+  }
+
+  // Changes an account's stored profile straight in the database, as checked matches would have.
+  void EditProfile(int64_t accountID, const std::function<void(nlohmann::json&)>& edit) {
+    auto connection = server::OpenDatabase(db)->Connect();
+    server::AccountStore store(*connection);
+    server::InTransaction(*connection, [&] {
+      auto account = store.Load(accountID, true);
+      ASSERT_TRUE(account);
+      edit(account->profile);
+      store.SaveProfile(*account);
+    });
+  }
+
+  // A match played on a ticket the server dealt: the seat below is the computer, the player's
+  // seat is played as seat0 says; a campaign level's computer plays its own seat.
+  struct Played {
+    std::string ticketID;
+    int32_t seed = 0;
+    std::string record;
+    std::string result;  // the claim's word for the player's result
+  };
+  Played PlayOnTicket(const std::string& token, int gameType, SeatKind seat0 = SeatKind::Hard,
+                      const std::string& levelID = "") {
+    Played played;
+    nlohmann::json start = {{"gameType", gameType}};
+    if (!levelID.empty()) start["levelID"] = levelID;
+    Answer ticket = Event(token, "StartMatch", start);
+    EXPECT_EQ(ticket.status, 200) << ticket.body;
+    if (ticket.status != 200) return played;
+    played.ticketID = ticket.data()["ticketId"];
+    played.seed = ticket.data()["seed"];
+    PlayRecord(played, seat0, levelID);
+    return played;
+  }
+  // Matches on new tickets until one ends with that result word (the ticket of the last one).
+  Played PlayUntil(const std::string& token, int gameType, const std::string& result, SeatKind seat0 = SeatKind::Hard,
+                   const std::string& levelID = "") {
+    Played played;
+    for (int attempt = 0; attempt < 12 && played.result != result; ++attempt)
+      played = PlayOnTicket(token, gameType, seat0, levelID);
+    EXPECT_EQ(played.result, result);
+    return played;
+  }
+  // Plays the match of played.seed (seat 1 the random player or the level's computer).
+  static void PlayRecord(Played& played, SeatKind seat0, const std::string& levelID) {
+    HeadlessMatch match(Tables());
+    bool ended = levelID.empty() ? match.Play(played.seed, {seat0, SeatKind::Random})
+                                 : match.PlayLevel(levelID, played.seed, seat0);
+    EXPECT_TRUE(ended) << match.error();
+    played.record = match.Record().ToJson();
+    played.result = GameRewardSelector::ResultWord(*match.Summary().result, false);
+  }
+  Answer Book(const std::string& token, int gameType, const Played& played) {
+    return Event(token, "BookMatch",
+                 {{"ticketId", played.ticketID}, {"gameType", gameType}, {"result", played.result}, {"record", played.record}});
+  }
+  static const MatchTables& Tables() {
+    static const MatchTables tables = [] {
+      std::string error;
+      std::optional<MatchTables> read = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
+      if (!read) ADD_FAILURE() << error;
+      return read.value_or(MatchTables{});
+    }();
+    return tables;
   }
 
   std::string db;

@@ -79,8 +79,16 @@ TEST_P(BackendTest, PricesAndGrantsAreTheServers) {
       {"SetRivalData", {{"rivalID", "ziana"}, {"data", {{"xp", 8}, {"pinnedCards", json::array()}}}, {"scienceCost", 0}},
        "Wrong price (code 7)"},
       {"ClaimMonthlyStatsReward", {{"science", 500}}, "Amount not allowed (code 5)"},
-      {"OfflineMergeCurrencies", {{"coins", 1000000}, {"cardPacks", 0}}, "Amount not allowed (code 5)"},
       {"OfflineMergeCurrencies", {{"coins", 0}, {"cardPacks", 5}}, "Amount not allowed (code 5)"},
+      {"OfflineMergeCurrencies", {{"coins", 0}, {"cardPacks", -1}}, "Amount not allowed (code 5)"},
+      {"ClaimGameReward", {{"gameType", 5}, {"result", "Won"}}, "Missing attribute ticketId (code 7)"},
+      {"ClaimGameReward", {{"ticketId", "0123456789abcdef"}}, "No game to reward (code 5)"},
+      {"BookMatch", {{"ticketId", "0123456789abcdef"}, {"gameType", 5}, {"result", "Won"}, {"record", "{}"}},
+       "No such match (code 5)"},
+      {"StartMatch", {{"gameType", 3}}, "No ticket for this kind of match (code 7)"},
+      {"StartMatch", {{"gameType", 0}}, "No ticket for this kind of match (code 7)"},
+      {"StartMatch", {{"gameType", 6}, {"levelID", "newtricks_0"}}, "Level not playable (code 5)"},
+      {"StartMatch", {{"gameType", 6}, {"levelID", "newtricks_9"}}, "Unknown campaign level (code 7)"},
       {"ResetUser", json::object(), "Not allowed (code 5)"},
       {"TestPopulateLeaderboard", json::object(), "Not allowed (code 5)"},
       {"AddScience", {{"science", 100}}, "Not allowed (code 5)"},
@@ -140,15 +148,64 @@ TEST_P(BackendTest, ClaimsAreGrantedOnce) {
             "Campaign part already owned (code 4)");
   EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "newtricks"}, {"levelClaimed", 0}}).error(),
             "Level not completed (code 5)");
-  EXPECT_EQ(Event(token, "SetCompletedCampaignLevel", {{"campaignID", "newtricks"}, {"levelCompleted", 1}}).error(),
-            "Level not playable (code 7)");
-  ASSERT_EQ(Event(token, "SetCompletedCampaignLevel", {{"campaignID", "newtricks"}, {"levelCompleted", 0}}).status, 200);
-  EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "newtricks"}, {"levelClaimed", 0}}).status, 200);
+  // A level is won by a checked match only (ACampaignClaimPaysItsLevelsReward).
+  EXPECT_EQ(Event(token, "SetCompletedCampaignLevel", {{"campaignID", "newtricks"}, {"levelCompleted", 0}}).error(),
+            "Level not won (code 5)");
   EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "newtricks"}, {"levelClaimed", 0}}).error(),
-            "Already claimed (code 4)");
+            "Level not completed (code 5)");
   EXPECT_EQ(Event(token, "ClaimCampaignReward", {{"campaignID", "conflictoffaith"}, {"levelClaimed", 0}}).error(),
             "Campaign not owned (code 5)");
+}
 
+// Whatever it sends, an account that plays no match ends with nothing granted: chests without a
+// checked match, offline "earnings", quest progress, offline epics, a campaign's levels, the ladder.
+TEST_P(BackendTest, AnAccountThatNeverPlaysEndsWithNothingGranted) {
+  std::string token = Register("mallory");
+  for (int i = 0; i < 100; ++i) Event(token, "ClaimGameReward", {{"gameType", 5}, {"result", "Won"}, {"coins", 1000}});
+  json ticket = Event(token, "StartMatch", {{"gameType", 1}}).data();
+  for (int i = 0; i < 10; ++i) Event(token, "ClaimGameReward", {{"ticketId", ticket["ticketId"]}});
+  json forged = {{"log",
+                  {{{"id", 0}, {"pnid", 0}, {"d", {{"t", 1}, {"d", -1}, {"iv", ticket["seed"]}}}},
+                   {{"id", 1}, {"pnid", 0}, {"d", {{"t", 2}, {"d", -1}, {"iv", 0}}}},
+                   {{"id", 2}, {"pnid", 1}, {"d", {{"t", 3}, {"d", -1}, {"iv", 0}}}}}}};
+  Event(token, "BookMatch", {{"ticketId", ticket["ticketId"]}, {"gameType", 1}, {"result", "WonByForfeit"}, {"record", forged.dump()}});
+  Event(token, "OfflineMergeMatch", {{"gameType", 5}, {"result", "WonByForfeit"}, {"record", forged.dump()}});
+  for (int i = 0; i < 20; ++i) Event(token, "OfflineMergeCurrencies", {{"coins", 40000}, {"cardPacks", 0}});
+  Event(token, "OfflineMergeCurrencies", {{"coins", 0}, {"cardPacks", 0}, {"packsOpened", 5}});
+  for (int i = 0; i < 20; ++i) {
+    Event(token, "SetCurrentQuests",
+          {{"currentQuests", {{"quests", {{{"questID", "complete8AnyMode"}, {"progress", 8}}, {{"questID", "iWin1Normal"}, {"progress", 1}}}}}}});
+    Event(token, "SetCurrentQuests", {{"currentQuests", {{"quests", json::array()}}}});
+    Event(token, "ClaimQuestReward", {{"questID", "complete8AnyMode"}});
+    Event(token, "ClaimQuestReward", {{"questID", "iWin1Normal"}});
+  }
+  const json epics = {"theassacani",     "thefourhorsemen",   "legendarymarksmen", "doomsdaymachine",
+                      "ruinerofallthings", "inconceivablewonder", "pyramidofages",   "palaceofriches"};
+  Event(token, "OfflineMergeUnlockedCards", {{"data", {{"cardIDs", epics}}}});
+  Event(token, "BuyCampaign", {{"coins", 0}, {"campaignID", "newtricks"}, {"numParts", 3}});
+  Event(token, "OfflineMergeOwnedCampaigns",
+        {{"campaignID", "newtricks"}, {"numParts", 3}, {"levelCompleted", 5}, {"levelClaimed", -1}});
+  for (int level = 0; level < 6; ++level) {
+    Event(token, "SetCompletedCampaignLevel", {{"campaignID", "newtricks"}, {"levelCompleted", level}});
+    Event(token, "ClaimCampaignReward", {{"campaignID", "newtricks"}, {"levelClaimed", level}});
+  }
+  for (int i = 0; i < 50; ++i) {
+    Event(token, "UpdateUserStats", {{"score", -1}, {"wins", 0}, {"losses", 0}, {"abandons", 1}, {"ties", 0}});
+    Event(token, "UpdateUserStats", {{"score", 2}, {"wins", 1}, {"losses", 0}, {"abandons", -1}, {"ties", 0}});
+    Event(token, "ClaimGameReward", {{"gameType", 2}, {"result", "Won"}});
+  }
+
+  json account = Account(token);
+  json data = account["scriptData"];
+  EXPECT_EQ(account["currency1"], 0);
+  EXPECT_EQ(data["science"], 0);
+  EXPECT_EQ(data["cardPacks"], 0);
+  EXPECT_EQ(data["unlockedCards"], json::array());
+  EXPECT_EQ(data["unlockedRivals"], json::array());
+  EXPECT_EQ(data["ownedCampaigns"][0]["levelCompleted"], -1);
+  EXPECT_EQ(data["ownedCampaigns"][0]["levelClaimed"], -1);
+  EXPECT_EQ(data["wins"], 0);
+  EXPECT_EQ(data["score"], 0);
 }
 
 // A paying request resent under its id (the "Retry" after a lost answer) gets the first answer and
@@ -191,56 +248,107 @@ TEST_P(BackendTest, RewardsOfMatchesAreDecidedAndBookedByTheServer) {
   ASSERT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", "t1"}}).status, 200);
   EXPECT_EQ(Event(token, "ClaimTutorialReward", {{"tutorialID", "t1"}}).error(), "Unknown tutorial (code 7)");
 
-  // The tier comes from the kind of match and its result; what the client names of tier or coins is not read.
-  const std::vector<std::set<int>> tiers = {{10, 15, 25}, {20, 30, 50}, {40, 60, 100}};
-  int coins = 50;
-  auto claim = [&](int gameType, const std::string& result, size_t tier) {
-    Answer chest = Event(token, "ClaimGameReward", {{"gameType", gameType}, {"result", result}, {"rewardType", 2}, {"coins", 1000}});
-    ASSERT_EQ(chest.status, 200) << chest.error();
-    int granted = chest.data()["coinsGranted"];
-    EXPECT_TRUE(tiers[tier].count(granted)) << gameType << " " << result << " " << granted;
-    coins += granted;
-    EXPECT_EQ(chest.data()["coins"], coins);
-  };
-  for (int pick = 0; pick < 4; ++pick) {
-    claim(1, "Won", 2);
-    claim(1, "Tied", 1);
-    claim(5, "WonByForfeit", 1);
-    claim(6, "Lost", 0);
-  }
-  for (auto [gameType, result] : std::vector<std::pair<int, std::string>>{{7, "Won"}, {0, "Won"}, {1, "Forfeit"}, {4, "ForfeitEarly"}})
-    EXPECT_EQ(Event(token, "ClaimGameReward", {{"gameType", gameType}, {"result", result}}).error(),
-              "No reward for this game (code 5)")
-        << gameType << " " << result;
 }
 
-// A ladder match pays one chest, of the tier of the outcome the ladder booked.
-TEST_P(BackendTest, ALadderChestIsTheBookedOutcomesOnce) {
-  std::string token = Register("dora");
-  auto book = [&](int score, int win, int loss, int abandon, int tie) {
-    ASSERT_EQ(Event(token, "UpdateUserStats",
-                    {{"score", score}, {"wins", win}, {"losses", loss}, {"abandons", abandon}, {"ties", tie}})
-                  .status,
-              200);
-  };
-  auto claim = [&](int gameType) { return Event(token, "ClaimGameReward", {{"gameType", gameType}, {"result", "Won"}}); };
+// A match on a ticket pays once its record is checked: a whole match from the seed dealt, with the
+// claimed result; its chest's tier comes from the kind of match and that result, whatever the
+// claim names of tier or coins.
+TEST_P(BackendTest, AMatchPlayedOnItsTicketPaysItsChestOnce) {
+  std::string token = Register("carol");
   const std::vector<std::set<int>> tiers = {{10, 15, 25}, {20, 30, 50}, {40, 60, 100}};
-  EXPECT_EQ(claim(2).error(), "No game to reward (code 5)");
-  book(-1, 0, 0, 1, 0);
-  EXPECT_EQ(claim(2).error(), "No game to reward (code 5)");  // started, not finished
-  book(2, 1, 0, -1, 0);
-  Answer won = claim(2);
-  ASSERT_EQ(won.status, 200) << won.error();
-  EXPECT_TRUE(tiers[2].count(won.data()["coinsGranted"]));
-  EXPECT_EQ(claim(3).error(), "No game to reward (code 5)");  // once
-  book(-1, 0, 0, 1, 0);
-  book(0, 0, 1, -1, 0);
-  Answer lost = claim(3);  // the claim says "Won"; the booked loss pays medium
-  ASSERT_EQ(lost.status, 200) << lost.error();
-  EXPECT_TRUE(tiers[1].count(lost.data()["coinsGranted"]));
-  book(-1, 0, 0, 1, 0);
-  book(1, 0, 0, -1, 0);  // the opponent left early
-  EXPECT_EQ(claim(2).error(), "No game to reward (code 5)");
+  struct Case {
+    int gameType;
+    size_t wonTier, otherTier;  // the chest of a win, of a loss or tie; 3: none
+  } cases[] = {{1, 2, 1}, {5, 1, 0}, {7, 3, 3}};
+  int coins = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gameType);
+    Played played = PlayOnTicket(token, c.gameType);
+    EXPECT_EQ(Event(token, "ClaimGameReward", {{"ticketId", played.ticketID}}).error(), "No game to reward (code 5)");
+    Answer booked = Book(token, c.gameType, played);
+    ASSERT_EQ(booked.status, 200) << booked.body;
+    size_t tier = played.result == "Won" ? c.wonTier : c.otherTier;
+    EXPECT_EQ(booked.data()["chest"], tier < 3);
+    EXPECT_EQ(Book(token, c.gameType, played).error(), "Match already booked (code 4)");
+    Answer chest = Event(token, "ClaimGameReward", {{"ticketId", played.ticketID}, {"rewardType", 2}, {"coins", 1000}});
+    if (tier == 3) {
+      EXPECT_EQ(chest.error(), "No reward for this game (code 5)");
+      continue;
+    }
+    ASSERT_EQ(chest.status, 200) << chest.body;
+    int granted = chest.data()["coinsGranted"];
+    EXPECT_TRUE(tiers[tier].count(granted)) << played.result << " " << granted;
+    coins += granted;
+    EXPECT_EQ(chest.data()["coins"], coins);
+    EXPECT_EQ(Event(token, "ClaimGameReward", {{"ticketId", played.ticketID}}).error(), "Already claimed (code 4)");
+  }
+  EXPECT_EQ(Account(token)["currency1"], coins);
+}
+
+// Records the server refuses: not this ticket's seed, cut short, a computer that "left", a result
+// the match did not have, another kind of match than the ticket's; none of them pays.
+TEST_P(BackendTest, ARecordThatIsNotTheMatchDealtPaysNothing) {
+  std::string token = Register("mallory");
+  Played played = PlayOnTicket(token, 5);
+  Played elsewhere = played;
+  elsewhere.seed = played.seed == 1 ? 2 : played.seed - 1;
+  PlayRecord(elsewhere, SeatKind::Hard, "");
+  json record = json::parse(played.record);
+  json cut = record;
+  cut["log"] = json::array({record["log"][0], record["log"][1]});
+  json left = cut;  // the computer's seat leaves at once: a win by forfeit
+  left["log"].push_back({{"id", 2}, {"pnid", 1}, {"d", {{"t", 3}, {"d", -1}, {"iv", 0}}}});
+  const std::string other = played.result == "Won" ? "Lost" : "Won";
+  struct Case {
+    std::string record, result;
+    int gameType;
+    const char* error;
+  } cases[] = {
+      {elsewhere.record, elsewhere.result, 5, "Match not accepted: not the seed dealt (code 5)"},
+      {cut.dump(), played.result, 5, "Match not accepted: not a whole match: the record ends before the match does (code 5)"},
+      {left.dump(), "WonByForfeit", 5, "Match not accepted: the computer never leaves (code 5)"},
+      {played.record, other, 5, "Match not accepted: not the match's result (code 5)"},
+      {played.record, played.result, 1, "Not the kind of match dealt (code 7)"},
+      {"{\"log\": 7}", played.result, 5, ""},
+  };
+  for (const Case& c : cases) {
+    Answer answer = Event(token, "BookMatch",
+                          {{"ticketId", played.ticketID}, {"gameType", c.gameType}, {"result", c.result}, {"record", c.record}});
+    EXPECT_EQ(answer.status == 200, false) << answer.body;
+    if (*c.error) {
+      EXPECT_EQ(answer.error(), c.error);
+    }
+  }
+  EXPECT_EQ(Event(token, "ClaimGameReward", {{"ticketId", played.ticketID}}).error(), "No game to reward (code 5)");
+  // Another account's ticket is no ticket.
+  std::string eve = Register("eve");
+  EXPECT_EQ(Book(eve, 5, played).error(), "No such match (code 5)");
+  // The honest record still books.
+  EXPECT_EQ(Book(token, 5, played).status, 200);
+  EXPECT_EQ(Account(eve)["currency1"], 0);
+}
+
+// The ladder books an outcome only from a checked match: here the disguised computer game on the
+// ticket of its online search, after the start's penalty; its chest is the outcome's, once.
+TEST_P(BackendTest, TheLadderBooksTheCheckedMatchsOutcomeAndItsChestOnce) {
+  std::string token = Register("dora");
+  const json start = {{"score", -1}, {"wins", 0}, {"losses", 0}, {"abandons", 1}, {"ties", 0}};
+  ASSERT_EQ(Event(token, "UpdateUserStats", start).status, 200);
+  Played played = PlayUntil(token, 2, "Won");
+  Answer booked = Book(token, 3, played);
+  ASSERT_EQ(booked.status, 200) << booked.body;
+  json month = Event(token, "GetUserStats", {{"monthType", "current"}}).data();
+  EXPECT_EQ(month["wins"], 1);
+  EXPECT_EQ(month["abandons"], 0);
+  EXPECT_EQ(month["score"], 2);
+  Answer chest = Event(token, "ClaimGameReward", {{"ticketId", played.ticketID}});
+  ASSERT_EQ(chest.status, 200) << chest.body;
+  EXPECT_TRUE(std::set<int>({40, 60, 100}).count(chest.data()["coinsGranted"]));
+  // The disguised game's ticket is that of the search, whose seed it must be played from.
+  Played wrongSeed = PlayOnTicket(token, 2);
+  wrongSeed.seed += 1;
+  PlayRecord(wrongSeed, SeatKind::Hard, "");
+  EXPECT_EQ(Book(token, 3, wrongSeed).error(), "Match not accepted: not the seed dealt (code 5)");
 }
 
 // A quest's coins are the server's and paid when the quest leaves the list complete by the
@@ -253,6 +361,15 @@ TEST_P(BackendTest, QuestCoinsArePaidOnceForAQuestThatLeftTheListComplete) {
   };
   auto claim = [&](const char* id) { return Event(token, "ClaimQuestReward", {{"questID", id}}); };
   ASSERT_EQ(quests({quest("iWin1Normal", 1), quest("win2Hard", 1), quest("win2AsRival", 3, "ziana")}).status, 200);
+  // The progress sent is not read: a quest left "complete" that no match moved pays nothing.
+  ASSERT_EQ(quests({quest("win2Hard", 1), quest("win2AsRival", 3, "ziana")}).status, 200);
+  EXPECT_EQ(claim("iWin1Normal").error(), "No completed quest to claim (code 5)");
+  ASSERT_EQ(quests({quest("iWin1Normal", 1), quest("win2Hard", 1), quest("win2AsRival", 3, "ziana")}).status, 200);
+  // The progress checked matches booked.
+  EditProfile(AccountID("dora"), [](json& profile) {
+    profile["currentQuests"][0]["progress"] = 1;
+    profile["currentQuests"][2]["progress"] = 3;
+  });
   EXPECT_EQ(claim("iWin1Normal").error(), "No completed quest to claim (code 5)");  // still in the list
 
   // Claimed: the complete intro quest leaves; the incomplete one and another rival's copy do not count.
@@ -263,15 +380,17 @@ TEST_P(BackendTest, QuestCoinsArePaidOnceForAQuestThatLeftTheListComplete) {
   EXPECT_EQ(paid.data()["coinsGranted"], 100);
   EXPECT_EQ(paid.data()["coins"], 100);
   EXPECT_EQ(claim("iWin1Normal").error(), "No completed quest to claim (code 5)");
+  // Another rival's copy of a quest is its own quest, which no match moved.
   ASSERT_EQ(quests({quest("win2AsRival", 3, "ziana"), quest("win2AsRival", 3, "other")}).status, 200);
   ASSERT_EQ(quests({quest("win2AsRival", 3, "ziana")}).status, 200);
-  EXPECT_EQ(claim("win2AsRival").data()["coins"], 250);
+  EXPECT_EQ(claim("win2AsRival").error(), "No completed quest to claim (code 5)");
 
   // An intro quest brought back complete and left again pays nothing more; a main quest may.
   ASSERT_EQ(quests({quest("iWin1Normal", 1), quest("win2AsRival", 3, "ziana")}).status, 200);
+  EditProfile(AccountID("dora"), [](json& profile) { profile["currentQuests"][0]["progress"] = 1; });
   ASSERT_EQ(quests(json::array()).status, 200);
   EXPECT_EQ(claim("iWin1Normal").error(), "No completed quest to claim (code 5)");
-  EXPECT_EQ(claim("win2AsRival").data()["coins"], 400);
+  EXPECT_EQ(claim("win2AsRival").data()["coins"], 250);
 
   // The tutorials quest counts the tutorials the server holds, whatever its progress says.
   ASSERT_EQ(quests({quest("iTutorials", 3)}).status, 200);
@@ -282,7 +401,7 @@ TEST_P(BackendTest, QuestCoinsArePaidOnceForAQuestThatLeftTheListComplete) {
   ASSERT_EQ(quests({quest("iTutorials", 0)}).status, 200);
   ASSERT_EQ(quests(json::array()).status, 200);
   EXPECT_EQ(claim("iTutorials").data()["coinsGranted"], 50);
-  EXPECT_EQ(Account(token)["currency1"], 450);
+  EXPECT_EQ(Account(token)["currency1"], 300);
 }
 
 // A quest paying rival copies pays them with the claim, for the rare rival its stored record
@@ -306,6 +425,9 @@ TEST_P(BackendTest, AQuestsRivalCopiesArePaidWithItsClaim) {
   };
   ASSERT_EQ(quests({quest("iWin2Ziana", 2, "", "nairi"), quest("win4AsRival", 6, "ziana", "soraya"),
                     quest("iWin2Stone", 2, "", "soraya")}).status, 200);
+  EditProfile(AccountID("root", "rootpass1"), [](json& profile) {  // as checked matches booked them
+    for (json& quest : profile["currentQuests"]) quest["progress"] = quest["questID"] == "win4AsRival" ? 6 : 2;
+  });
   ASSERT_EQ(quests(json::array()).status, 200);
 
   Answer copies = claim("iWin2Ziana");
@@ -355,19 +477,23 @@ TEST_P(BackendTest, BooksTheLadderWithTheStartsPenaltyAndAFloorAtZero) {
     return Event(who, "UpdateUserStats",
                  {{"score", score}, {"wins", win}, {"losses", loss}, {"abandons", abandon}, {"ties", tie}});
   };
-  EXPECT_EQ(book(token, 2, 1, 0, -1, 0).error(), "No game to book (code 5)");  // an outcome without a start
-  EXPECT_EQ(book(token, 50, 0, 0, 0, 0).error(), "Bad statistics (code 7)");
-  ASSERT_EQ(book(token, -1, 0, 0, 1, 0).status, 200);  // start at score 0: stays 0
-  ASSERT_EQ(book(token, 2, 1, 0, -1, 0).status, 200);  // a win
-  ASSERT_EQ(book(bob, -1, 0, 0, 1, 0).status, 200);    // bob abandons
+  // Outcomes are the checked match's (TheLadderBooksTheCheckedMatchsOutcomeAndItsChestOnce): 50
+  // pairs of a start and a "win" book 50 abandons.
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_EQ(book(token, -1, 0, 0, 1, 0).status, 200);  // start at score 0: stays 0
+    ASSERT_EQ(book(token, 2, 1, 0, -1, 0).error(), "Outcomes are booked from the match (code 5)");
+  }
+  EXPECT_EQ(book(token, 50, 0, 0, 1, 0).error(), "Bad statistics (code 7)");
+  ASSERT_EQ(book(bob, -1, 0, 0, 1, 0).status, 200);  // bob abandons
+  ASSERT_EQ(book(bob, -1, 0, 0, 1, 0).status, 200);
   json current = Event(token, "GetUserStats", {{"monthType", "current"}}).data();
-  EXPECT_EQ(current, json({{"result", "success"}, {"score", 2}, {"wins", 1}, {"losses", 0}, {"abandons", 0},
+  EXPECT_EQ(current, json({{"result", "success"}, {"score", 0}, {"wins", 0}, {"losses", 0}, {"abandons", 50},
                            {"ties", 0}, {"position", 1}, {"leaderboardEntryCount", 2}}));
-  EXPECT_EQ(Event(bob, "GetUserStats", {{"monthType", "current"}}).data()["position"], 2);
-  EXPECT_EQ(Event(token, "GetUserStats", {{"monthType", "best"}}).data()["score"], 2);
+  EXPECT_EQ(Event(bob, "GetUserStats", {{"monthType", "current"}}).data()["position"], 1);
+  EXPECT_EQ(Event(token, "GetUserStats", {{"monthType", "best"}}).data()["score"], 0);
   EXPECT_EQ(Event(token, "GetUserStats", {{"monthType", "previous"}}).data()["score"], 0);
   EXPECT_EQ(Event(token, "GetUserStats", {{"monthType", "other"}}).data()["result"], "unknown month type");
-  EXPECT_EQ(Account(token)["scriptData"]["score"], 2);
+  EXPECT_EQ(Account(token)["currency1"], 0);
 }
 
 TEST_P(BackendTest, MalformedAndOversizedBodiesAreRefusedAndTheServerGoesOn) {
@@ -435,6 +561,11 @@ TEST_P(BackendTest, ACampaignClaimPaysItsLevelsReward) {
   json lorenzo = {{"rivalID", "lorenzo"}, {"xp", 7}, {"pinnedCards", json::array()}};
   ASSERT_EQ(Event(token, "SetRivalData", {{"rivalID", "lorenzo"}, {"data", lorenzo}, {"scienceCost", 700}}).status, 200);
   ASSERT_EQ(Event(token, "BuyCampaign", {{"coins", 0}, {"campaignID", "newtricks"}, {"numParts", 3}}).status, 200);
+  // The level is won in a checked match on its ticket; a lost one books nothing.
+  Played won = PlayUntil(token, 6, "Won", SeatKind::Hard, "newtricks_0");
+  Answer booked = Book(token, 6, won);
+  ASSERT_EQ(booked.status, 200) << booked.body;
+  EXPECT_EQ(booked.data()["ownedCampaigns"][0]["levelCompleted"], 0);
   ASSERT_EQ(Event(token, "SetCompletedCampaignLevel", {{"campaignID", "newtricks"}, {"levelCompleted", 0}}).status, 200);
   Answer normal = Event(token, "ClaimCampaignReward", {{"campaignID", "newtricks"}, {"levelClaimed", 0}});
   ASSERT_EQ(normal.status, 200) << normal.body;
@@ -445,7 +576,7 @@ TEST_P(BackendTest, ACampaignClaimPaysItsLevelsReward) {
     }
   }
   EXPECT_EQ(normal.data()["ownedCampaigns"][0]["levelClaimed"], 0);
-  ASSERT_EQ(Event(token, "SetCompletedCampaignLevel", {{"campaignID", "newtricks"}, {"levelCompleted", 1}}).status, 200);
+  EditProfile(AccountID("root", "rootpass1"), [](json& profile) { profile["ownedCampaigns"][0]["levelCompleted"] = 1; });
   Answer hard = Event(token, "ClaimCampaignReward", {{"campaignID", "newtricks"}, {"levelClaimed", 1}});
   ASSERT_EQ(hard.status, 200) << hard.body;
   EXPECT_EQ(hard.data()["unlockedCards"], json::array({"princeinhiding"}));

@@ -33,6 +33,7 @@ class ServerProcess {
       extraArgs.push_back("--db");
       extraArgs.push_back(tempFolder_ + "/backend.db");
     }
+    database_ = *(std::find(extraArgs.begin(), extraArgs.end(), "--db") + 1);
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
@@ -69,6 +70,7 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   uint16_t Port() const { return port_; }
+  const std::string& Database() const { return database_; }  // what --db names
   pid_t Pid() const { return pid_; }
 
   // Sends SIGTERM and returns the exit status (-1 if it did not exit normally).
@@ -97,6 +99,7 @@ class ServerProcess {
   uint16_t port_ = 0;
   int exitCode_ = -1;
   std::string tempFolder_;
+  std::string database_;
 };
 
 namespace http = boost::beast::http;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/GameResult.h"
+
+namespace korvath {
+struct MatchTables;
+}
+
+namespace korvath::server {
+
+// A record the server played to its end with the game's own engine.
+struct CheckedMatch {
+  struct Seat {
+    std::string name;
+    std::string rivalID;
+    std::vector<std::string> boughtCards;
+    bool left = false;  // left the match
+    int cultureVP = 0, conquestVP = 0, knockouts = 0, abilities = 0;
+  };
+  int32_t seed = 0;
+  std::string levelID;  // the campaign level's, "" for none
+  GameResult result = GameResult::LOST;  // for network player 0
+  std::array<Seat, 2> seats;             // network players 0 and 1
+
+  GameResult ResultOf(int netID) const;  // the outcome as that network player saw it
+};
+
+// Plays match records headless, as `korvath replay` does, one at a time: the match engine keeps
+// its state in one current context per process.
+class MatchCheck {
+ public:
+  // The tables of the data folder; throws when they cannot be read.
+  MatchCheck();
+  ~MatchCheck();
+
+  // The record played through; none, and why, when it is refused or does not end as a whole match.
+  std::optional<CheckedMatch> Check(const std::string& recordJson, std::string& why);
+
+ private:
+  std::unique_ptr<MatchTables> tables_;
+  std::mutex mutex_;
+};
+
+}  // namespace korvath::server
