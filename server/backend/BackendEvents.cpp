@@ -7,12 +7,12 @@
 #include <map>
 #include <set>
 
+#include "engine/ReplayLog.h"
+#include "metagame/GameRewardSelector.h"
 #include "server/backend/AllianceEvents.h"
 #include "server/backend/AnalyticsStore.h"
 #include "server/backend/BackendError.h"
 #include "server/backend/Credentials.h"
-#include "engine/ReplayLog.h"
-#include "metagame/GameRewardSelector.h"
 #include "services/UserStatsManager.h"
 
 namespace korvath::server {

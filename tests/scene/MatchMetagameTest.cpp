@@ -1,6 +1,9 @@
+#include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/AutoSeats.h"
+#include "app/MatchSummary.h"
 #include "engine/GameStatsDialog.h"
 #include "metagame/GameRewardChest.h"
 #include "metagame/GameRewardSelector.h"
@@ -94,6 +97,20 @@ TEST_F(MatchMetagameTest, AWholeMatchEndsInABookedChestAndTheQuestsBeforeTheMenu
   EXPECT_EQ(service.sent[0].kind, "BookMatch");
   EXPECT_EQ(service.sent[0].attributes,
             (json{{"ticketId", "ticket-1"}, {"gameType", 1}, {"result", word}, {"record", engine().replayLog.Record().ToJson()}}));
+  {
+    // That record, played again as the server plays it (`korvath replay`), ends with the same
+    // result for the player's seat.
+    const std::string file = saves.path().string() + "/record.json";
+    std::ofstream(file) << service.sent[0].attributes["record"].get<std::string>();
+    FILE* pipe = popen((std::string(KORVATH_BINARY) + " --data-dir " + KORVATH_SOURCE_DATA_DIR + " replay " + file +
+                        " --json").c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string summary;
+    char chunk[512];
+    while (size_t n = fread(chunk, 1, sizeof chunk, pipe)) summary.append(chunk, n);
+    pclose(pipe);
+    EXPECT_NE(summary.find(std::string("\"result\":\"") + GameResultName(result) + "\""), std::string::npos) << summary;
+  }
   // The finished match advanced the quest and saved it before the statistics showed.
   EXPECT_EQ(match->menu().user.currentQuests.at(0).progress, 1);
   ASSERT_EQ(Sent("SetCurrentQuests").size(), 1u);
