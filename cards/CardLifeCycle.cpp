@@ -11,6 +11,8 @@
 #include "engine/AnimationManager2.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
+#include "opponents/AIPlayer.h"
+#include "opponents/EmoticonManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Text.h"
 #include "presentation/AudioManager.h"
@@ -20,12 +22,25 @@
 #include "scripted/TutorialManager.h"
 #include "services/LogError.h"
 #include "services/MetricsManager.h"
+#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
 
 constexpr int kKnockedOutDamage = 100;
 constexpr int kBiggerHit = 4;  // a hit above this plays the bigger damage sound
+
+// The disguised game's computer (below) sobs over its own card lost outside the war and gloats
+// over the player's.
+void ComputerReacts(const Card& card, float minOwnDelay, float maxOwnDelay) {
+  GameEngine* engine = GameEngine::instance;
+  if (!engine || engine->state == StateEnum::STATE_COMBAT) return;
+  Player* owner = card.GetCurrentPlayer();
+  Player* computer = engine->GetPlayerByLocation(1);
+  if (!owner || !computer || !computer->GetComponent<AIPlayer>()) return;
+  if (owner == computer) EmoticonManager::AskComputer(AIEmoteProfile::NEGATIVE, minOwnDelay, maxOwnDelay);
+  else if (!owner->GetComponent<AIPlayer>()) EmoticonManager::AskComputer(AIEmoteProfile::POSITIVE);
+}
 
 AudioClipPtr Clip(AudioClipPtr AudioManager::*clip) {
   return AudioManager::instance ? AudioManager::instance->*clip : nullptr;
@@ -70,9 +85,14 @@ void Card::BlockAbilities(PendingAction2* invoker) {
   ToggleBlockedStat(true);
   RefreshAbilityVisibility();
   QueueTrigger(invoker, Ref<Card>(this), AbilityTrigger::UNDO_ALL);
-  // With the emotes: in the disguised computer game outside the war phase, the computer
-  // opponent's reaction (EmoticonManager::EmitAIEmoteIfNecessary): NEGATIVE with a 1 to 2 second
-  // delay when its own card was blocked, POSITIVE when the human's was.
+  if (MainMenuManager::instance && MainMenuManager::instance->isFakeMPGame) {
+    Ref<Card> self(this);
+    AnimationManager2::AddAction(
+        [self](PendingAction2*) {
+          if (self) ComputerReacts(*self, 1, 2);
+        },
+        invoker);
+  }
 }
 
 void Card::UnblockAbilities() {
@@ -180,8 +200,7 @@ void Card::DiscardPreResolution(PendingAction2* invoker, bool trigger, const std
         invoker);
   }
   TutorialManager::Fire(TutorialTrigger::CARD_DISABLED);
-  // With the emotes: in the disguised computer game outside the war phase, with trigger set and
-  // metricToFire "NonCombatCardDisabled", the computer opponent's reaction as in BlockAbilities.
+  if (trigger && metricToFire == "NonCombatCardDisabled") ComputerReacts(*this, 0, 0);
 
   if (!trigger) return;
   discardPending = true;

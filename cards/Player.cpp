@@ -11,10 +11,15 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/NetworkPlayer.h"
+#include "metagame/MetagameManager.h"
+#include "metagame/RivalCard.h"
+#include "metagame/RivalFace.h"
 #include "opponents/AIPlayer.h"
+#include "opponents/EmoticonManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Utf8.h"
@@ -133,8 +138,13 @@ void Player::OnGameStarted() {
   MainMenuManager* menu = MainMenuManager::instance;
   bool emotes = engine.GetLocalPlayer() == this && menu && menu->isPerceivedNetworkedGame();
   ShowObject(emoteButton.Get(), emotes);
-  // With the emotes: the button's click listeners replaced by one that calls
-  // EmoticonManager::ToggleEmotePanel on the menu controller's emoticonManager.
+  Button* button = emotes && emoteButton ? emoteButton->GetComponentInChildren<Button>(true) : nullptr;
+  if (!button) return;
+  button->onClick.RemoveAllListeners();
+  Ref<MainMenuManager> shell(menu);
+  button->onClick.AddListener([shell] {
+    if (shell && shell->emoticonManager) shell->emoticonManager->ToggleEmotePanel();
+  });
 }
 
 void Player::OnDestroy() {
@@ -158,17 +168,20 @@ void Player::RefreshUI() {
     std::string key = Rival::RivalIDToSpriteKey(rivalID);
     if (SpriteReferences::instance && SpriteReferences::instance->usingHiResOnly) key += "72";
     SpriteReferences::SetSprite(key, *rivalFaceImage);
-    // With the rival portrait's tooltip: its RivalFace gets rivalID.
+    if (RivalFace* face = rivalFaceImage->GetComponent<RivalFace>()) face->rivalID = rivalID;
   }
   if (!rivalID.empty()) {
-    // With the metagame's rarity words: rivalFaceBGImage gets "rivalCardBorder" followed by
-    // MetagameManager::RarityToString of the rival's rarity (GameData::GetRivalByID).
+    const Rival* rival = GameData::instance ? GameData::instance->GetRivalByID(rivalID) : nullptr;
+    if (rival && rivalFaceBGImage)
+      SpriteReferences::SetSprite("rivalCardBorder" + MetagameManager::RarityToString(rival->rarity), *rivalFaceBGImage);
     if (rivalFaceLargeParent && rivalFaceLargeParent->ChildCount() == 0) {
       SceneObject* card = runtime().Instantiate(rivalCardTemplate, rivalFaceLargeParent.Get());
       card->SetLocalPosition({0, 0});
     }
-    // With the rival card: RivalCard::SetRivalID(rivalID), then RivalCard::RefreshUI, on the
-    // large card under the holder.
+    if (RivalCard* card = rivalFaceLargeParent ? rivalFaceLargeParent->GetComponentInChildren<RivalCard>(true) : nullptr) {
+      card->SetRivalID(rivalID);
+      card->RefreshUI();
+    }
   }
   bool pointer = false;
   if (!engine->inputBlocked() && engine->state == StateEnum::STATE_PLACING) pointer = !IsSelectionReady();

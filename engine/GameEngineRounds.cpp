@@ -15,6 +15,7 @@
 #include "presentation/PhaseDisplay.h"
 #include "scripted/TutorialManager.h"
 #include "services/MetricsManager.h"
+#include "opponents/EmoticonManager.h"
 
 namespace korvath {
 namespace {
@@ -168,7 +169,7 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
         TutorialManager::Fire(TutorialTrigger::READY_TO_DRAFT);
         if (cityFull) TutorialManager::Fire(TutorialTrigger::READY_TO_FINAL_DRAFT);
         AskComputerToDraft();
-        // With the emotes: in the disguised game's first round, EmitAIEmoteIfNecessary(START_GAME, "", 0, 0).
+        if (currentRound == 0) EmoticonManager::AskComputer(AIEmoteProfile::START_GAME);
       },
       invoker);
 }

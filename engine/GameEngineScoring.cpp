@@ -17,6 +17,7 @@
 #include "services/MetricsManager.h"
 #include "scripted/TutorialManager.h"
 #include "shell/MainMenuManager.h"
+#include "opponents/EmoticonManager.h"
 
 namespace korvath {
 namespace {
@@ -106,8 +107,7 @@ void CheckDisguisedGame(GameEngine& engine) {
     engine.AIPlayerForfeit();
     return;
   }
-  // With the emotes: EmoticonManager::EmitAIEmoteIfNecessary(POSITIVE when computer > human,
-  // NEGATIVE when computer < human, "", 0, 0); nothing at equal points.
+  if (computer != human) EmoticonManager::AskComputer(computer > human ? AIEmoteProfile::POSITIVE : AIEmoteProfile::NEGATIVE);
 }
 
 }  // namespace

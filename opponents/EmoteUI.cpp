@@ -1,5 +1,6 @@
 #include "opponents/EmoteUI.h"
 
+#include "metagame/RivalCard.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/ui/Text.h"
@@ -10,7 +11,10 @@ void EmoteUI::Show(const std::string& emote, const std::string& rivalID, float c
   if (text) text->text = emote;
   if (!rivalCardTemplate.empty() && rivalCardParent) {
     _rivalCardObject = Ref<SceneObject>(runtime().Instantiate(rivalCardTemplate, rivalCardParent.Get()));
-    _rivalCardObject->SetName("Rival " + rivalID);  // the portrait of this rival
+    if (RivalCard* card = _rivalCardObject->GetComponent<RivalCard>()) {
+      card->SetRivalID(rivalID);
+      card->RefreshUI();
+    }
   }
   _showing = true;
   Invoke(closeDelay > 0 ? closeDelay : 0, [this] {

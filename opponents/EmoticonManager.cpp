@@ -1,5 +1,4 @@
 #include "opponents/EmoticonManager.h"
-#include <cctype>
 
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
@@ -13,6 +12,9 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Utf8.h"
+#include "services/MetricsManager.h"
+#include "services/WordFilter.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -41,25 +43,18 @@ void EmoticonManager::Awake() {
 std::optional<std::string> EmoticonManager::CleanEmote(const std::string& emote) {
   static const AIEmoteProfile phrases;
   if (phrases.IsPhrase(emote)) return emote;
-  if (emote.size() > MAX_CUSTOM_EMOTE_CHARS) return std::nullopt;
-  // Shown as text only: rich-text tags and control characters go, and the inline-icon code's dot
-  // is kept from starting a code by a following space.
+  // A message is counted in characters, as the shop counts it when the player writes it; the
+  // bubble shows it as typed (no markup, no icons), without control characters.
   std::string clean;
-  bool inTag = false;
-  for (char c : emote) {
-    auto u = static_cast<unsigned char>(c);
-    if (c == '<') inTag = true;
-    else if (c == '>' && inTag) inTag = false;
-    else if (!inTag && u >= 0x20 && u != 0x7F && c != '\\') clean += c;
+  int characters = 0;
+  for (size_t i = 0; i < emote.size();) {
+    uint32_t c = Utf8::Decode(emote, i);
+    if (c == 0xFFFD || ++characters > static_cast<int>(MAX_CUSTOM_EMOTE_CHARS)) return std::nullopt;
+    if (c >= 0x20 && (c < 0x7F || c > 0x9F)) Utf8::Append(clean, c);
   }
-  std::string spaced;
-  for (size_t i = 0; i < clean.size(); ++i) {
-    spaced += clean[i];
-    if (clean[i] == '.' && i + 1 < clean.size() && std::isalpha(static_cast<unsigned char>(clean[i + 1])))
-      spaced += ' ';
-  }
-  if (spaced.find_first_not_of(' ') == std::string::npos) return std::nullopt;
-  return spaced;
+  if (WordFilter* filter = WordFilter::instance) clean = filter->FilterText(clean, false);
+  if (clean.find_first_not_of(' ') == std::string::npos) return std::nullopt;
+  return clean;
 }
 
 void EmoticonManager::InitializeEmoticonManager() {
@@ -153,12 +148,23 @@ void EmoticonManager::EmitEmote(const std::string& emote, Player* sender) {
   if (!sender) return;
   GameEngine* engine = GameEngine::instance;
   bool campaign = engine && engine->campaignLevel;
-  // With the game metrics: "PlayerEmote" or "AIEmote" with the sender's user id, outside campaigns.
+  if (!campaign)
+    MetricsManager::Game(sender->userID(),
+                         sender->GetComponent<AIPlayer>() ? MetricsManager::GAME_EVENT_AIEmote
+                                                          : MetricsManager::GAME_EVENT_PlayerEmote,
+                         0, nullptr, nullptr, emote);
   if (emoteTemplate.empty()) return;
   SceneObject* bubble = runtime().Instantiate(emoteTemplate, &sender->gameObject());
   bubble->SetLocalPosition(kBubbleOffset);
   if (EmoteUI* ui = bubble->GetComponent<EmoteUI>())
     ui->Show(emote, sender->rivalID, campaign ? CAMPAIGN_EMOTE_SECONDS : EMOTE_SECONDS);
+}
+
+void EmoticonManager::AskComputer(AIEmoteProfile::EMOTE_EVENT_TYPE eventType, float minResponseDelayOverride,
+                                  float maxResponseDelayOverride) {
+  MainMenuManager* menu = MainMenuManager::instance;
+  if (menu && menu->isFakeMPGame && instance)
+    instance->EmitAIEmoteIfNecessary(eventType, "", minResponseDelayOverride, maxResponseDelayOverride);
 }
 
 void EmoticonManager::EmitAIEmoteIfNecessary(AIEmoteProfile::EMOTE_EVENT_TYPE eventType,

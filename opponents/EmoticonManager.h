@@ -48,8 +48,14 @@ class EmoticonManager : public Component {
   void EmitAIEmoteIfNecessary(AIEmoteProfile::EMOTE_EVENT_TYPE eventType, const std::string& emoteToRespondTo,
                               float minResponseDelayOverride, float maxResponseDelayOverride);
 
+  // The computer's reaction to a turn of the match, in the disguised game only (the computer
+  // sits below): an emote for the event when its profile picks one.
+  static void AskComputer(AIEmoteProfile::EMOTE_EVENT_TYPE eventType, float minResponseDelayOverride = 0,
+                          float maxResponseDelayOverride = 0);
+
   // What an emote from another device may be: one of the phrases, or a message of at most
-  // MAX_CUSTOM_EMOTE_CHARS with its markup stripped. None: refused.
+  // MAX_CUSTOM_EMOTE_CHARS characters through the word filter, without control characters.
+  // None: refused.
   static std::optional<std::string> CleanEmote(const std::string& emote);
 
  private:

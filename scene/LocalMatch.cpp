@@ -14,7 +14,6 @@
 #include "platform/ui/EventSystem.h"
 #include "presentation/AudioManager.h"
 #include "presentation/DialogManager.h"
-#include "scene/CardTemplates.h"
 #include "scene/MatchManagers.h"
 #include "scene/MatchSprites.h"
 #include "scene/MatchmakingPanel.h"
@@ -82,16 +81,6 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   const std::array<std::string, 2> seated = SeatRivals(options_, rivalIDs);
   menu_->user.SetRivalID(seated[0]);
   menu_->secondSeatRivalID = seated[1];
-  for (int location = 0; location < 2; ++location) {
-    Player* player = engine().GetPlayerByLocation(location);
-    const Rival* found = data->GetRivalByID(seated[location]);
-    if (!found) continue;
-    const Rival& rival = *found;
-    // The large rival card shows the seat's rival; the player finds it made and keeps it.
-    SceneObject* card = runtime_.Instantiate(player->rivalCardTemplate, player->rivalFaceLargeParent.Get());
-    card->SetLocalPosition({0, 0});
-    CardTemplates::ShowRival(*card, Rival::RivalIDToSpriteKey(rival.rivalID), rival.rivalName);
-  }
 }
 
 LocalMatch::~LocalMatch() {
@@ -133,7 +122,9 @@ std::array<std::string, 2> LocalMatch::SeatRivals(const Options& options, const 
   const int n = static_cast<int>(tableIDs.size());
   // A generator of its own: the match's replayable draws and the automatic choices stay as they are.
   SubtractiveRandom fromSeed(options.seed.value_or(0));
-  std::array<int, 2> drawn{0, 1};
+  // Without a seed to draw from the seat below stays open: the match set-up draws the computer's
+  // rival, and pass and play takes the table's second.
+  std::array<int, 2> drawn{0, n};
   if (options.rivalsFromSeed && options.seed && n > 1) {
     drawn[0] = fromSeed.Range(0, n);
     drawn[1] = fromSeed.Range(0, n - 1);

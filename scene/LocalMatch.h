@@ -49,9 +49,10 @@ class LocalMatch {
     std::optional<int32_t> seed;  // none: drawn as every match seed is (online: by the room's master)
     // Both seats own every card of the table, as with the developer cheat (one-device matches).
     bool allCardsUnlocked = false;
-    // The rivals of the seats on top and below, by id; an empty one is the table's first or
-    // second rival, or with rivalsFromSeed one drawn from the seed (outside the replayable
-    // generator), so that matches over many seeds seat every rival.
+    // The rivals of the seats on top and below, by id; an empty one on top is the table's first
+    // and an empty one below is left to the match set-up (drawn for a computer, the table's second
+    // in pass and play); with rivalsFromSeed both are drawn from the seed (outside the
+    // replayable generator), so that matches over many seeds seat every rival.
     std::array<std::string, 2> rivalIDs;
     bool rivalsFromSeed = false;
     // The campaign level played against its computer player on the seat below ("" for none), as

@@ -2,6 +2,7 @@
 
 #include "cards/DeckManager.h"
 #include "engine/GameEngine.h"
+#include "opponents/EmoticonManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Button.h"
@@ -21,6 +22,7 @@
 #include "scene/CardTemplates.h"
 #include "scene/ConquestPanel.h"
 #include "scene/DealClicks.h"
+#include "scene/EmoteTemplates.h"
 #include "scene/HighlightTemplates.h"
 #include "scene/MetagameTemplates.h"
 #include "scene/MatchPalette.h"
@@ -152,6 +154,7 @@ MatchScene MatchScene::Build(Runtime& runtime) {
   MetagameTemplates::Register(runtime);
   ReferenceSheetTemplate::Register(runtime);
   TutorialTemplates::Register(runtime);
+  EmoteTemplates::Register(runtime);
   MatchScene scene;
 
   SceneObject* canvasObject = runtime.CreateObject("GameCanvas");
@@ -198,6 +201,7 @@ MatchScene MatchScene::Build(Runtime& runtime) {
   scene.iconLayer = SceneBuild::Stretched(*canvasObject, "GameIcons");
   TutorialTemplates::BuildAnchors(*canvasObject);
   scene.focusLayer = SceneBuild::Stretched(*canvasObject, "GameFocus");
+  if (EmoticonManager::instance) EmoteTemplates::BuildPanel(*canvasObject, *EmoticonManager::instance);
   scene.dialogLayer = SortedLayer(*canvasObject, "GameDialogs", 0);
   PauseMenu::Build(*hud, *scene.dialogLayer, engine);
   scene.topmostDialogLayer = SortedLayer(*canvasObject, "TopmostGameDialogs", 1);

@@ -96,7 +96,9 @@ const Keyed kFrames[] = {
     {"rivalCardBorderCommon", Hollow(Color(0.62f, 0.64f, 0.66f))},
     {"rivalCardBorderRare", Hollow(Color(0.3f, 0.5f, 0.85f))},
     {"rivalCardBorderEpic", Hollow(Color(0.6f, 0.3f, 0.8f))},
-    // The full-size rival cards' frames (the level-up and unlock dialogs).
+    // The full-size rival cards' frames (the match's large card, the level-up and unlock dialogs).
+    {"rivalCardFrameStarter", Hollow(Color(0.42f, 0.36f, 0.3f))},
+    {"rivalCardFrameCommon", Hollow(Color(0.62f, 0.64f, 0.66f))},
     {"rivalCardFrameRare", Hollow(Color(0.3f, 0.5f, 0.85f))},
     {"rivalCardFrameEpic", Hollow(Color(0.6f, 0.3f, 0.8f))},
     {"focusRing", Hollow(Color::White())},

@@ -6,6 +6,7 @@
 #include "cards/Player.h"
 #include "cards/ResourcePool.h"
 #include "engine/DrawPool.h"
+#include "metagame/RivalFace.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -96,6 +97,8 @@ void BuildSummary(SceneObject& root, Player& player) {
 void BuildPortrait(SceneObject& root, Player& player) {
   player.rivalFaceImage =
       SceneBuild::AddImage(root, "Portrait", PlayerTemplate::PORTRAIT_POS, kPortraitPictureSize, Color::White());
+  player.rivalFaceImage->raycastTarget = true;  // its tooltip names the rival; the local one opens the emotes
+  player.rivalFaceImage->gameObject().AddComponent<RivalFace>();
   player.rivalFaceBGImage = SceneBuild::AddImage(root, "PortraitFrame", PlayerTemplate::PORTRAIT_POS, kPortraitSize,
                                                  Color::White(), "rivalCardBorderRare");
   player.rivalFaceLargeParent = SceneBuild::Child(root, "LargePortrait", {PlayerTemplate::COLUMN_X, -12}, {110, 150});
@@ -133,9 +136,7 @@ void BuildPlayer(SceneObject& root) {
   BuildPortrait(root, *player);
 
   SceneObject* emote = SceneBuild::Child(root, "EmoteButton", {PlayerTemplate::COLUMN_X + 76, 150}, {26, 26});
-  Image* emoteImage = SceneBuild::AddImage(*emote, "Button", {0, 0}, {26, 26}, MatchPalette::BUTTON);
-  emoteImage->raycastTarget = true;
-  emoteImage->gameObject().AddComponent<Button>();
+  SceneBuild::AddButton(*emote, "Button", {0, 0}, {26, 26}, MatchPalette::BUTTON, "\u2026", 16, MatchPalette::INK);
   player->emoteButton = emote;
 
   player->resourcePool =

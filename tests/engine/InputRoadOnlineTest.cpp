@@ -8,9 +8,6 @@
 #include "platform/network/RelayRoomClient.h"
 #include "platform/network/RemoteCallReceiver.h"
 #include "platform/network/RoomRelay.h"
-#include "opponents/EmoteUI.h"
-#include "opponents/EmoticonManager.h"
-#include "platform/ui/Text.h"
 #include "tests/engine/InputRoadFixture.h"
 
 using namespace korvath;
@@ -311,41 +308,6 @@ TEST_F(OnlineRoadTest, AHeartbeatThatDoesNotComeBackDisconnects) {
   EXPECT_TRUE(mine()->_waitingForSelfHeartbeat);
   host.RunSeconds(5.1);
   EXPECT_EQ(local->state(), ClientState::Disconnected);
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(OnlineRoadTest, EmotesComeBackThroughTheServerOnlyFromTheirOwnersAndAsText) {
-  rt.RegisterTemplate("Bubble", [](SceneObject& root) {
-    root.AddComponent<EmoteUI>()->text = Ref<Text>(root.AddComponent<Text>());
-  });
-  auto* emotes = rt.CreateObject("Emotes")->AddComponent<EmoticonManager>();
-  emotes->emoteTemplate = "Bubble";
-  Meet(true);
-  peerView->RPC("RpcClientReceiveAllPlayersReady", RpcTarget::Others, Ready("", "bob"));
-  Frames();
-  auto shown = [&] {
-    std::vector<std::string> texts;
-    for (EmoteUI* ui : rt.root().GetComponentsInChildren<EmoteUI>()) texts.push_back(ui->text->text);
-    return texts;
-  };
-  emotes->HandleEmoteButton("Thanks!");
-  EXPECT_TRUE(shown().empty());  // only once it has come back through the server
-  peerView->RPC("RpcReceiveEmote", RpcTarget::AllViaServer, {std::string("Good Luck!")});
-  mineOnPeer()->RPC("RpcReceiveEmote", RpcTarget::AllViaServer, {std::string("I give up")});  // on this seat
-  peerView->RPC("RpcReceiveEmote", RpcTarget::AllViaServer, {std::string(121, 'x')});
-  peerView->RPC("RpcReceiveEmote", RpcTarget::AllViaServer, {std::string("<b>gg</b>")});
-  Frames();
-  EXPECT_EQ(shown(), (std::vector<std::string>{"Thanks!", "Good Luck!", "gg"}));
-  EXPECT_EQ(Count("refused RpcReceiveEmote"), 2);
-  emotes->HandleEmoteButton("Mute");
-  peerView->RPC("RpcReceiveEmote", RpcTarget::AllViaServer, {std::string("Ha Ha!")});
-  Frames();
-  EXPECT_EQ(shown().size(), 3u);
-  host.RunSeconds(2);
-  EXPECT_TRUE(shown().empty());  // each bubble closes after 1.5 seconds
 }
 
 }  // namespace

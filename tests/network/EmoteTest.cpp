@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,9 @@ TEST(AIEmoteProfile, ANewProfileForgetsTheMatch) {
   EXPECT_EQ(profile.GenerateEmoteIfNecessary(E::START_GAME, "", 101, 0.1), "Good Luck!");
 }
 
-TEST(EmoteText, PhrasesPassAndMessagesAreCutAndStripped) {
+TEST(EmoteText, PhrasesPassAndMessagesAreCountedInCharactersAndKeptAsTyped) {
+  std::string cyrillic;
+  for (int i = 0; i < 120; ++i) cyrillic += "\u0416";
   struct Case {
     std::string sent;
     std::optional<std::string> shown;
@@ -63,13 +66,15 @@ TEST(EmoteText, PhrasesPassAndMessagesAreCutAndStripped) {
   for (const Case& c : std::vector<Case>{{"Good Luck!", "Good Luck!"},
                                           {"*Sob*", "*Sob*"},
                                           {"nice one", "nice one"},
-                                          {"<b>big</b> win", "big win"},
-                                          {"<color=red></color>", std::nullopt},
-                                          {"pay .g1. now", "pay . g1. now"},
-                                          {"line\\nbreak", "linenbreak"},
+                                          {"<b>big</b> win .g1.", "<b>big</b> win .g1."},  // the bubble shows no markup
+                                          {"line\nbreak\x01", "linebreak"},
                                           {"", std::nullopt},
+                                          {" \t ", std::nullopt},
                                           {std::string(120, 'a'), std::string(120, 'a')},
-                                          {std::string(121, 'a'), std::nullopt}}) {
+                                          {std::string(121, 'a'), std::nullopt},
+                                          {cyrillic, cyrillic},  // 240 bytes
+                                          {cyrillic + "\u0416", std::nullopt},
+                                          {"broken \xC3", std::nullopt}}) {
     SCOPED_TRACE(c.sent);
     EXPECT_EQ(EmoticonManager::CleanEmote(c.sent), c.shown);
   }

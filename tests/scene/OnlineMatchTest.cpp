@@ -5,6 +5,13 @@
 #include <vector>
 
 #include "engine/ReadyMessage.h"
+#include "metagame/RivalCard.h"
+#include "metagame/RivalFace.h"
+#include "platform/ui/Image.h"
+#include "opponents/EmoteUI.h"
+#include "opponents/EmoticonManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/network/NetworkView.h"
 #include "platform/network/RelayRoomClient.h"
 #include "platform/network/RemoteCallReceiver.h"
@@ -67,7 +74,7 @@ class OnlineMatchTest : public PeerDevice, public MatchSceneFixture {
     local->Instantiate("NetworkPlayer", {}, 0);
     peerView = peer->Instantiate("NetworkPlayer", {}, 0)->GetComponent<NetworkView>();
     Frames(2);
-    ReadyMessage bob{"", "Bob", {}, "nairi", {}, 2, "bob", "1767225600_42_r"};
+    ReadyMessage bob{"", "Bob", {}, "soraya", {}, 2, "bob", "1767225600_42_r"};  // an epic rival
     peerView->RPC("RpcClientReceiveAllPlayersReady", RpcTarget::Others, bob.ToValues());
     // The match starts on this device; wait until its first drafting turn takes input.
     for (int frame = 0; frame < 400 && !(engine->state == StateEnum::STATE_PLACING && !engine->inputBlocked());
@@ -109,7 +116,17 @@ TEST_F(OnlineMatchTest, BothSidesAreSetUpAndThisDevicesReadyCallPassesThePeersCh
   EXPECT_EQ(top()->rivalID, firstRival);
   EXPECT_EQ(top()->playerName(), "Alice");
   EXPECT_EQ(bottom()->playerName(), "Bob");
-  EXPECT_EQ(bottom()->rivalID, "nairi");
+  EXPECT_EQ(bottom()->rivalID, "soraya");
+  // The other side's portraits show its rival: the large card, the small one's tooltip, and the
+  // epic frame.
+  for (Player* player : {top(), bottom()}) {
+    RivalCard* large = player->rivalFaceLargeParent->GetComponentInChildren<RivalCard>(true);
+    EXPECT_EQ(large->GetRivalID(), player->rivalID);
+    EXPECT_EQ(large->titleText->text, data->GetRivalByID(player->rivalID)->rivalName);
+    EXPECT_EQ(player->rivalFaceImage->GetComponent<RivalFace>()->rivalID, player->rivalID);
+  }
+  EXPECT_EQ(bottom()->rivalFaceBGImage->sprite, "rivalCardBorderEpic");
+  EXPECT_EQ(bottom()->rivalFaceLargeParent->GetComponentInChildren<RivalCard>(true)->bgImage->sprite, "rivalCardFrameEpic");
   EXPECT_EQ(engine->_timePerTurn, 45);  // this profile has played no game yet
 
   // The other device checks the call with the same tables.
@@ -162,6 +179,57 @@ TEST_F(OnlineMatchTest, TheQueueOfTheOtherDevicesInputsIsBounded) {
   Frames(2);
   EXPECT_EQ(engine->replayLog.pendingLog.size(), ReplayLog::MAX_QUEUED_INPUTS);
   EXPECT_FALSE(LinesWith("too many inputs waiting").empty());
+}
+
+// The emote button opens the scene's panel; a phrase pressed there comes back through the server
+// before its bubble shows beside this side, and the other side's emotes show beside it, as
+// typed. A call on this side's object from the other device, a message of more than 120
+// characters and anything while muted show nothing.
+TEST_F(OnlineMatchTest, EmotesShowBesideTheirSenderOnceTheServerReturnsThem) {
+  auto bubbles = [](const Player* player) {
+    std::vector<std::string> texts;
+    for (const EmoteUI* bubble : player->gameObject().GetComponentsInChildren<EmoteUI>())
+      if (bubble->gameObject().parent() == &player->gameObject()) texts.push_back(bubble->text->text);
+    return texts;
+  };
+  auto press = [&](const std::string& label) {
+    top()->emoteButton->GetComponentInChildren<Button>()->onClick.Invoke();
+    for (Button* button : EmoticonManager::instance->emotePanel->GetComponentsInChildren<Button>())
+      if (button->gameObject().GetComponentInChildren<Text>()->text == label) return button->onClick.Invoke();
+    FAIL() << "no button " << label;
+  };
+  NetworkView* mineOnPeer = nullptr;
+  for (NetworkView* view : peerHost.runtime().root().GetComponentsInChildren<NetworkView>())
+    if (!view->isMine()) mineOnPeer = view;
+  ASSERT_TRUE(mineOnPeer);
+
+  press("Thanks!");
+  EXPECT_TRUE(bubbles(top()).empty());  // not before the server returns it
+  std::string cyrillic;
+  for (int i = 0; i < 120; ++i) cyrillic += "\u0416";
+  peerView->RPC("RpcReceiveEmote", RpcTarget::AllViaServer, {std::string("<b>gg</b> .g1.")});
+  peerView->RPC("RpcReceiveEmote", RpcTarget::AllViaServer, {cyrillic});
+  peerView->RPC("RpcReceiveEmote", RpcTarget::AllViaServer, {cyrillic + "\u0416"});
+  mineOnPeer->RPC("RpcReceiveEmote", RpcTarget::AllViaServer, {std::string("I give up")});
+  Frames();
+  EXPECT_EQ(bubbles(top()), (std::vector<std::string>{"Thanks!"}));
+  EXPECT_EQ(bubbles(bottom()), (std::vector<std::string>{"<b>gg</b> .g1.", cyrillic}));
+  for (const EmoteUI* bubble : bottom()->gameObject().GetComponentsInChildren<EmoteUI>())
+    EXPECT_FALSE(bubble->text->richText);
+  EXPECT_EQ(LinesWith("refused RpcReceiveEmote").size(), 2u);
+  std::vector<std::string> logged;  // one metric per bubble, with its sender and text
+  for (const GameMetricsEvent& event : MetricsManager::instance->gameEvents)
+    if (event.category == "PlayerEmote") logged.push_back(event.userID + ": " + event.cardID.value_or(""));
+  EXPECT_EQ(logged, (std::vector<std::string>{"alice: Thanks!", "bob: <b>gg</b> .g1.", "bob: " + cyrillic}));
+
+  press("Mute");
+  top()->emoteButton->GetComponentInChildren<Button>()->onClick.Invoke();
+  EXPECT_TRUE(EmoticonManager::instance->emotePanel->activeSelf());
+  top()->emoteButton->GetComponentInChildren<Button>()->onClick.Invoke();
+  peerView->RPC("RpcReceiveEmote", RpcTarget::AllViaServer, {std::string("Ha Ha!")});
+  Frames(8);  // two seconds: each bubble lives one and a half
+  EXPECT_TRUE(bubbles(top()).empty());
+  EXPECT_TRUE(bubbles(bottom()).empty());
 }
 
 }  // namespace
