@@ -168,7 +168,6 @@ class MatchContext final : public RuntimeContext {
 
   /* ENGINE */
   std::function<void(GameResult result, const std::string& otherPlayerName)> handleGameOver;
-  std::function<void(Player* sender, const std::string& text)> emitEmote;  // stands in for the emotes
   int64_t serverTimeOffset = 0;  // seconds the device's clock runs ahead of the backend's
   std::string storedRecord;      // the replay a download loads (no store exists)
   std::vector<DrawPool*> drawPools;  // every pool not yet deleted, in order of making

@@ -14,6 +14,7 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/NetworkPlayer.h"
+#include "opponents/EmoticonManager.h"
 #include "platform/runtime/Log.h"
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
@@ -77,12 +78,12 @@ Card* TakeFirst(std::vector<Card*>& cards, const std::string& cardID) {
   return card;
 }
 
-// The computer says the text (through the emotes once they exist).
+// The computer says the text in its speech bubble.
 void Say(const std::string& text) {
   GameEngine* engine = GameEngine::instance;
   Player* computer = engine ? engine->netPlayer1() : nullptr;
   Log::Debug("emote from " + (computer ? computer->playerName() : std::string("the computer")) + ": " + text);
-  if (auto& emitEmote = MatchContext::Current().emitEmote) emitEmote(computer, text);
+  if (EmoticonManager::instance) EmoticonManager::instance->EmitEmote(text, computer);
 }
 
 // Books the level as beaten: through the backend client when there is one, else in the profile.

@@ -15,6 +15,7 @@
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
 #include "services/GameSparksManager.h"
+#include "services/MetricsManager.h"
 
 using namespace korvath;
 using namespace korvath::test;
@@ -69,8 +70,8 @@ TEST_F(CampaignHooksTest, APrinceStartsOnTurnFiveWithItsDistrictsAndValues) {
 
   // The first refill is at turn count 4 and only shows the emote; the cards are ordinary draws.
   DraftAtTurn(4);
-  EXPECT_EQ(emotes, std::vector<std::string>{level().scriptedTurns.at(4).emote});
-  EXPECT_EQ(emotes.front(), "The Prince lives to fight again! This time I have trained him even better!");
+  EXPECT_EQ(Heard(), std::vector<std::string>{level().scriptedTurns.at(4).emote});
+  EXPECT_EQ(Heard().front(), "The Prince lives to fight again! This time I have trained him even better!");
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
@@ -81,7 +82,7 @@ TEST_F(CampaignHooksTest, ThePrincesScriptedTurnsForceTheComputersBuysAndTheHuma
   // Turn 0: "gems" lies in the computer's pool (and can lie in no other: the deck has none).
   EXPECT_TRUE(Holds(PoolIDs(computer()), "gems"));
   EXPECT_FALSE(Holds(PoolIDs(human()), "gems"));
-  EXPECT_EQ(emotes.size(), 1u);
+  EXPECT_EQ(Heard().size(), 1u);
   DraftAtTurn(1);
   EXPECT_TRUE(Holds(DistrictIDs(computer()), "gems"));  // bought as the computer's pick
 
@@ -171,20 +172,29 @@ TEST_F(CampaignHooksTest, TheEndOfTheMatchSaysTheEmoteAndSavesOnlyTheFirstWin) {
   // A loss: the computer's win emote, nothing saved.
   martyr.HandleGameOver(GameResult::LOST, done);
   EXPECT_EQ(completions, 1);
-  EXPECT_EQ(emotes, std::vector<std::string>{martyr.winEmote});
+  EXPECT_EQ(Heard(), std::vector<std::string>{martyr.winEmote});
   EXPECT_EQ(user().GetOwnedCampaignDataByID("conflictoffaith", false), nullptr);
+  // The rival's bubble stays five seconds, and a level logs no emote metric.
+  auto bubbles = [this] { return computer()->gameObject().GetComponentsInChildren<EmoteUI>().size(); };
+  for (auto [seconds, shown] : {std::pair{4.0, 1u}, std::pair{2.0, 0u}}) {
+    host.clock().Advance(seconds);
+    host.runtime().Tick(seconds);
+    EXPECT_EQ(bubbles(), shown) << seconds;
+  }
+  for (const GameMetricsEvent& event : MetricsManager::instance->gameEvents)
+    EXPECT_TRUE(event.category != "AIEmote" && event.category != "PlayerEmote");
 
   // A tie: no emote, nothing saved.
   emotes.clear();
   martyr.HandleGameOver(GameResult::TIED, done);
   EXPECT_EQ(completions, 2);
-  EXPECT_TRUE(emotes.empty());
+  EXPECT_TRUE(Heard().empty());
   EXPECT_EQ(user().GetOwnedCampaignDataByID("conflictoffaith", false), nullptr);
 
   // The first win: no record reads as nothing completed; the save makes one.
   martyr.HandleGameOver(GameResult::WON, done);
   EXPECT_EQ(completions, 3);
-  EXPECT_EQ(emotes, std::vector<std::string>{martyr.lossEmote});
+  EXPECT_EQ(Heard(), std::vector<std::string>{martyr.lossEmote});
   record = user().GetOwnedCampaignDataByID("conflictoffaith", false);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->levelCompleted, 1);
@@ -250,7 +260,7 @@ TEST_F(CampaignHooksTest, AWholeLevelEndsThroughTheLevelsGameOver) {
   if (*match->result() == GameResult::WON) {
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->levelCompleted, 0);
-    EXPECT_EQ(emotes.back(), level().lossEmote);
+    EXPECT_EQ(Heard().back(), level().lossEmote);
   } else {
     EXPECT_EQ(record, nullptr);
   }

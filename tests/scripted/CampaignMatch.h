@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/MatchContext.h"
+#include "opponents/EmoteUI.h"
+#include "platform/ui/Text.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/runtime/Log.h"
@@ -29,7 +32,7 @@ namespace korvath::test {
 // A campaign level's match on a headless runtime with the game's own tables, as the campaign road
 // sets it up: the human seat (network player 0) on the game's random choices or a computer
 // player, the other seat the level's computer. Time advances a minute a frame, so that every
-// animation ends within the frame it runs out in. The computer's emotes are collected.
+// animation ends within the frame it runs out in. The computer's speech bubbles are collected.
 class CampaignMatch : public ::testing::Test {
  protected:
   CampaignMatch() {
@@ -60,10 +63,6 @@ class CampaignMatch : public ::testing::Test {
     options.campaignLevelID = levelID;
     match = std::make_unique<LocalMatch>(host.runtime(), sprites, options);
     ASSERT_NE(engine().campaignLevel, nullptr) << levelID;
-    match->context().emitEmote = [this](Player* sender, const std::string& text) {
-      emotes.push_back(text);
-      EXPECT_EQ(sender, engine().netPlayer1()) << text;
-    };
     AutoSeats::AddComputerPlayers(engine(), {human, SeatKind::Random});
     if (autoSeats) match->menu().gameObject().AddComponent<AutoSeats>();
   }
@@ -73,6 +72,20 @@ class CampaignMatch : public ::testing::Test {
   void Step() {
     host.clock().Advance(60);
     host.runtime().Tick(60);
+    Heard();
+  }
+
+  // What the computer has said so far: the bubbles that came up beside its side (each lives a
+  // few seconds, less than a frame here).
+  const std::vector<std::string>& Heard() {
+    for (EmoteUI* bubble : match->runtime().root().GetComponentsInChildren<EmoteUI>()) {
+      if (std::any_of(seenBubbles.begin(), seenBubbles.end(), [bubble](const Ref<EmoteUI>& seen) { return seen.Get() == bubble; }))
+        continue;
+      seenBubbles.emplace_back(bubble);
+      EXPECT_EQ(bubble->gameObject().parent(), &computer()->gameObject()) << bubble->text->text;
+      emotes.push_back(bubble->text->text);
+    }
+    return emotes;
   }
 
   // Steps until the moment has come; false when it does not within the frames.
@@ -122,6 +135,7 @@ class CampaignMatch : public ::testing::Test {
   SpriteRegistry sprites;
   std::unique_ptr<LocalMatch> match;
   std::vector<std::string> emotes;
+  std::vector<Ref<EmoteUI>> seenBubbles;
   std::vector<std::string> errors;
   std::vector<std::string> warnings;
   std::vector<std::string> lines;  // every log line
