@@ -6,8 +6,11 @@
 #include "cards/GameData.h"
 #include "cards/IDeckPlayer.h"
 #include "cards/Player.h"
+#include "cards/Rival.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
+#include "metagame/MetagameManager.h"
+#include "presentation/CardEffects.h"
 #include "platform/runtime/Log.h"
 #include "scripted/CampaignLevel.h"
 #include "services/LogError.h"
@@ -32,6 +35,16 @@ const std::vector<std::string>& UnlockedCards(Player* player) {
 
 bool Contains(const std::vector<std::string>& list, const std::string& id) {
   return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+// A pinned card arrives face down: the rival's portrait in its border, until the pool reveals it.
+void ShowRivalCardBack(Card& card, const Player& player) {
+  CardEffects* effects = card.GetComponent<CardEffects>();
+  if (!effects) return;
+  const Rival* rival = GameData::instance->GetRivalByID(player.rivalID);
+  std::optional<std::string> border;
+  if (rival) border = "rivalCardBorder" + MetagameManager::RarityToString(rival->rarity);
+  effects->SetCardBackImageActive(true, Rival::RivalIDToSpriteKey(player.rivalID), border);
 }
 
 // A card the side may be dealt: one it owns, or a starter card where starters are allowed.
@@ -120,8 +133,7 @@ Card* DeckManager::DrawCard(Player* player, const std::string& guaranteeType) {
         card = data.CreateCard(id);
         card->drawnAsPinnedCard = true;
         card->destroyIfDiscardedFromDrawPool = true;
-        // TODO(card effects): show the card back with the rival's portrait and the border
-        // "rivalCardBorder" + the rival's rarity text (CardEffects::SetCardBackImageActive).
+        ShowRivalCardBack(*card, *player);
         card->RefreshUI(nullptr);
       }
     }

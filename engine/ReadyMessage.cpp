@@ -68,8 +68,10 @@ std::string ReadyMessage::CheckAndClean(const std::string& localUserID) {
     const Rival* rival = data->GetRivalByID(rivalID);
     if (!rival) return "unknown rival " + rivalID;
     if (pinnedCards.size() > rival->slots.size()) return "more pinned cards than slots";
-    for (const std::string& id : pinnedCards)
-      if (!rival->IsCardEligible(id)) return "pinned card " + id + " fits no slot";
+    for (auto id = pinnedCards.begin(); id != pinnedCards.end(); ++id)
+      if (std::find(pinnedCards.begin(), id, *id) != id) return "pinned card " + *id + " twice";
+    // Each card in a slot of its own that takes it.
+    if (!rival->CanUseCombination(pinnedCards)) return "pinned cards fit no slots";
   }
 
   displayName = CleanName(displayName, MAX_NAME_LENGTH);

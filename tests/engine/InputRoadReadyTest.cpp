@@ -72,6 +72,7 @@ TEST(ReadyMessage, BadPayloadsAreRefused) {
   data->RegisterCardData("archer", Card("archer", "Ranged", 1));
   data->RegisterCardData("knight", Card("knight", "Mounted", 1));
   data->RegisterCardData("peasant", Card("peasant", "Civic", 0));
+  data->RegisterCardData("lancer", Card("lancer", "Mounted", 1));
   Rival queen;
   queen.rivalID = "queen";
   queen.slots.resize(2);
@@ -99,6 +100,14 @@ TEST(ReadyMessage, BadPayloadsAreRefused) {
       {"a pinned card not owned", [](ReadyMessage& m) { m.unlockedCards = {"archer"}; }, true},
       {"a pinned card that fits no slot", [](ReadyMessage& m) { m.pinnedCards = {"archer"}; }, true},
       {"more pinned cards than slots", [](ReadyMessage& m) { m.pinnedCards = {"knight", "knight", "knight"}; }, true},
+      {"the same card pinned twice", [](ReadyMessage& m) { m.pinnedCards = {"knight", "knight"}; }, true},
+      {"two cards for the one slot that takes them",
+       [](ReadyMessage& m) {
+         m.unlockedCards = {"knight", "lancer"};
+         m.pinnedCards = {"knight", "lancer"};
+       },
+       true},
+      {"the slots' cards in the other order", [](ReadyMessage& m) { m.pinnedCards = {"peasant", "knight"}; }, false},
       {"a prefix with control characters", [](ReadyMessage& m) { m.gameIDPrefix = "1_2\r_r"; }, true},
   };
   for (const Case& c : cases) EXPECT_EQ(!check(c.change).empty(), c.refused) << c.what;
