@@ -9,7 +9,7 @@
 
 namespace korvath {
 
-int DesktopModule::Run(int argc, char** argv) {
+int DesktopModule::Run(const DesktopRequest& request, const Settings& settings) {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   std::filesystem::path path = exe.parent_path() / KORVATH_DESKTOP_MODULE;
@@ -25,7 +25,7 @@ int DesktopModule::Run(int argc, char** argv) {
   if (!module) return fail(dlerror());
   auto entry = reinterpret_cast<Entry>(dlsym(module, ENTRY));
   if (!entry) return fail(dlerror());
-  return entry(argc, argv);
+  return entry(&request, &settings);
 }
 
 }  // namespace korvath

@@ -115,3 +115,19 @@ TEST(CommandLineTest, MatchOptionsAreCheckedBeforeAnythingOpens) {
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
   }
 }
+
+// The operator's password is read once, by the executable, and the request reaches the window,
+// which here finds no display (a second read would find no password and stop with the usage).
+TEST(CommandLineTest, TheStatusScreenReadsTheOperatorsPasswordOnce) {
+  TempDir dir;
+  std::filesystem::path errFile = dir.path() / "stderr";
+  std::string command = "printf 'secret\\n' | env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" KORVATH_BINARY
+                        "' status --server ws://127.0.0.1:9 --operator op --data-dir '" KORVATH_SOURCE_DATA_DIR
+                        "' --save-dir '" + dir.path().string() + "' >/dev/null 2>'" + errFile.string() + "'";
+  int status = std::system(command.c_str());
+  std::stringstream err;
+  err << std::ifstream(errFile).rdbuf();
+  ASSERT_TRUE(WIFEXITED(status)) << err.str();
+  EXPECT_EQ(WEXITSTATUS(status), 1) << err.str();
+  EXPECT_NE(err.str().find("no display"), std::string::npos) << err.str();
+}
