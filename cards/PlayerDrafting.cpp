@@ -407,7 +407,7 @@ void Player::HideCityAfterDraw(PendingAction2* invoker) {
   if (GameEngine::instance->IsLocalPlayerOrLocalFriend(this))
     AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::POST_REFILL_DISTRICT); },
                                  invoker);
-  AnimationManager2::AddPause(AnimationManager2::PHASE_PAUSE_DELAY(), invoker);
+  AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, invoker);  // counted once the cards are hidden
 }
 
 }  // namespace korvath

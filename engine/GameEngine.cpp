@@ -25,6 +25,7 @@
 #include "scripted/TutorialManager.h"
 #include "services/LogError.h"
 #include "services/MetricsManager.h"
+#include "services/GameSparksManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -278,10 +279,14 @@ void GameEngine::SetSpeed(float speedMultiplier, bool persist) {
   bool normal = speedMultiplier == 1.0f;
   bool fast = speedMultiplier == 0.5f;
   if (speedButtonImage && (normal || fast)) speedButtonImage->color = normal ? kSpeedNormalTint : kSpeedFastTint;
-  // Remembered in the profile's flags, which the next match start reads. With the backend client:
-  // GameSparksManager::RemoveFlag("FastMode") at 1 and AddFlag("FastMode") at 0.5 as well.
-  if (persist && (normal || fast) && MainMenuManager::instance)
-    MainMenuManager::instance->user.SetFlag("FastMode", fast);
+  // Remembered in the profile's flags, which the next match start reads, and sent to the backend
+  // (which keeps it in the save while offline), so that its next answer of flags holds it too.
+  if (!persist || !(normal || fast)) return;
+  if (MainMenuManager::instance) MainMenuManager::instance->user.SetFlag("FastMode", fast);
+  if (GameSparksManager* backend = GameSparksManager::instance) {
+    if (fast) backend->AddFlag("FastMode");
+    else backend->RemoveFlag("FastMode");
+  }
 }
 
 void GameEngine::ToggleSpeed() {

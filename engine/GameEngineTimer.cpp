@@ -25,6 +25,7 @@
 #include "services/GameSparksManager.h"
 #include "services/LogError.h"
 #include "shell/MainMenuManager.h"
+#include "shell/SettingsUI.h"
 
 namespace korvath {
 namespace {
@@ -139,7 +140,7 @@ void GameEngine::TogglePauseDialog() {
   if (!pauseDialog) return;
   SceneObject& dialog = pauseDialog->gameObject();
   dialog.SetActive(!dialog.activeSelf());
-  // With the settings panel: SettingsUI::RefreshUI().
+  if (SettingsUI* settings = dialog.GetComponentInChildren<SettingsUI>(true)) settings->RefreshUI();
   dialog.SetAsLastSibling();
 }
 

@@ -14,6 +14,7 @@
 #include "presentation/GameButton.h"
 #include "scene/MatchPalette.h"
 #include "scene/SceneBuild.h"
+#include "shell/SettingsUI.h"
 
 namespace korvath {
 namespace {
@@ -72,31 +73,24 @@ PauseDialog* PauseMenu::Build(SceneObject& hud, SceneObject& dialogLayer, GameEn
   AddButton(*panel, "Rules", 1, RULES, pressed([](GameEngine&) {
               if (DialogManager::instance) DialogManager::instance->ToggleReferenceSheet();
             }));
-  menuKeys->soundLabel = AddButton(*panel, "Sound", 2, SwitchLabel("Sound", true), pressed([self](GameEngine&) {
-                                     if (AudioManager* audio = AudioManager::instance) audio->SetEffectsEnabled(!audio->effectsEnabled());
-                                     if (self) self->RefreshSwitches();
-                                   }));
-  menuKeys->musicLabel = AddButton(*panel, "Music", 3, SwitchLabel("Music", true), pressed([self](GameEngine&) {
-                                     if (AudioManager* audio = AudioManager::instance) {
-                                       audio->SetMusicEnabled(!audio->musicEnabled());
-                                       audio->CheckAndStartOrStopMusic();
-                                     }
-                                     if (self) self->RefreshSwitches();
-                                   }));
+  // The switches are the settings' own: the engine refreshes them each time it shows the dialog.
+  auto* settings = root->AddComponent<SettingsUI>();
+  Ref<SettingsUI> switches(settings);
+  AddButton(*panel, "Sound", 2, SwitchLabel("Sound", true), pressed([switches](GameEngine&) {
+              if (switches) switches->ToggleSoundEffects();
+            }));
+  AddButton(*panel, "Music", 3, SwitchLabel("Music", true), pressed([switches](GameEngine&) {
+              if (switches) switches->ToggleMusic();
+            }));
+  settings->soundEffectsButton = panel->FindChild("Sound")->GetComponent<Button>();
+  settings->musicButton = panel->FindChild("Music")->GetComponent<Button>();
   AddButton(*panel, "Quit", 4, "Forfeit", pressed([self](GameEngine&) {
               if (self) self->AskToLeave();
             }));
   dialog->quitButton = panel->FindChild("Quit")->GetComponent<Button>();
   root->SetActive(false);
   engine.pauseDialog = dialog;
-  menuKeys->RefreshSwitches();
   return dialog;
-}
-
-void PauseMenu::RefreshSwitches() {
-  const AudioManager* audio = AudioManager::instance;
-  if (soundLabel) soundLabel->text = SwitchLabel("Sound", !audio || audio->effectsEnabled());
-  if (musicLabel) musicLabel->text = SwitchLabel("Music", !audio || audio->musicEnabled());
 }
 
 void PauseMenu::AskToLeave() {

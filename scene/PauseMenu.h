@@ -23,15 +23,12 @@ class PauseMenu : public Component {
   static constexpr const char* KEEP_PLAYING = "Keep Playing";
 
   Ref<GameEngine> engine;
-  Ref<Text> soundLabel;
-  Ref<Text> musicLabel;
 
   // The button goes on the HUD, the dialog into the game's dialog layer, hidden.
   static PauseDialog* Build(SceneObject& hud, SceneObject& dialogLayer, GameEngine& engine);
 
   void Update() override;
   void AskToLeave();  // the quit button: a question whose second answer leaves the match
-  void RefreshSwitches();
 };
 
 }  // namespace korvath
