@@ -465,7 +465,7 @@ void CollectionViews::BuildPackBadge(SceneObject& mainView, MainMenuManager& men
   pack->countText = AddLabel(count->gameObject(), "Text", {0, 0}, {34, 34}, "0", 18, Color::White());
   pack->countText->bold = true;
   auto* glow = badge.AddComponent<GlowBadge>();
-  glow->glowTemplate = CardTemplates::GLOW;
+  glow->glowTemplate = CardTemplates::BADGE_GLOW;
   menu.cardPackBadge = pack;
 }
 

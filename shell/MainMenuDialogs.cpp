@@ -60,8 +60,9 @@ Dialog* MainMenuManager::AskAndBuyCardPack(bool firstTime) {
   return Dialogs().Show("Buy Card Pack",
                         firstTime ? "You have enough coins to buy a card pack!\n\nCard packs cost .K1. ."
                                   : "Spend .K1. to buy a card pack?",
-                        "Okay", std::nullopt, std::nullopt, true, [](Dialog* closed) {
-                          if (!closed->button1Pressed || !MetagameManager::instance) return;
+                        "Okay", std::nullopt, std::nullopt, true, [firstTime](Dialog* closed) {
+                          // The first offer only tells of the packs: its one button is no purchase.
+                          if (firstTime || !closed->button1Pressed || !MetagameManager::instance) return;
                           std::vector<ShopItem> packs = MetagameManager::GetCardPackShopItems();
                           if (!packs.empty()) MetagameManager::instance->StartShopItemPurchase(packs.front());
                         });

@@ -179,12 +179,11 @@ TEST_F(PopupChainTest, TheFirstBuyAPackOfferWaitsForAHundredCoinsAndComesOnce) {
   EXPECT_NE(TopText().find("You have enough coins to buy a card pack!"), std::string::npos);
   EXPECT_TRUE(menu().user.HasFlag(User::USERFLAG_NO_SHOW_BUY_PACK_TIP));
   const int packs = menu().user.cardPacks;
-  Press("Okay");
+  Press("Okay");  // the offer's only button: it tells, it does not spend
   Frames(3);
-  EXPECT_EQ(TopTitle(), "Success");
-  EXPECT_EQ(menu().user.cardPacks, packs + 1);
-  TopDialog()->Close();
-  menu().user.SetCoins(100);
+  EXPECT_EQ(TopDialog(), nullptr);
+  EXPECT_EQ(menu().user.cardPacks, packs);
+  EXPECT_EQ(menu().user.coins(), 100);
   menu().MainMenu();
   EXPECT_EQ(TopDialog(), nullptr);
 }
