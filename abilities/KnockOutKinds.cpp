@@ -3,9 +3,11 @@
 #include "abilities/DiscardCard.h"
 #include "abilities/UndiscardCard.h"
 #include "cards/Card.h"
+#include "cards/Player.h"
 #include "cards/Stat.h"
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
+#include "services/MetricsManager.h"
 
 namespace korvath {
 namespace {
@@ -43,10 +45,12 @@ void UndiscardCard::DoAbility(PendingAction2* invoker, const CardList& targetCar
                         });
 }
 
-// With the game metrics: as a target's turn comes, "CardRuined" for its owner's user id, value 0.
+// Each target is logged as ruined for its owner when its icon reaches it, and turns to ruins.
 void DestroyCard::DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) {
   AnimateOntoEachTarget(invoker, targetCards, "Q", StatSize::SIZE_FLYING, TypeWidget,
                         [](PendingAction2* node, Card* target) {
+                          if (Player* owner = target->GetCurrentPlayer())
+                            MetricsManager::Game(owner->userID(), MetricsManager::GAME_EVENT_CardRuined, 0, target);
                           target->TurnToWasteOrRuins(node, false, Card::TYPE_RUINS);
                         });
 }

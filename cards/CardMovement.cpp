@@ -134,7 +134,7 @@ void Card::FinishMove(PendingAction2* node, SceneObject* newParent, Vec2 destina
 }
 
 void Card::HandleClick() {
-  if (noClick || (TooltipManager::instance && TooltipManager::instance->IsShowing())) return;
+  if (noClick || (TooltipManager::instance && TooltipManager::instance->ShownByHold())) return;
   CardView shownIn = view();
   if (shownIn == CardView::RIVALS || shownIn == CardView::CAMPAIGNS) {
     if (CardSeams::viewCardClicked) CardSeams::viewCardClicked(shownIn, *this);

@@ -44,6 +44,9 @@ class TooltipManager : public Component {
   void Clear(ITooltipShower* shower, bool removeFromStack);
   void ClearAll();
   bool IsShowing() const { return _isShowing; }
+  // Boxes that a held press opened: its release is no click. Boxes the resting mouse opened are
+  // not, also when the press and release of a tap come within one frame, before a press is seen.
+  bool ShownByHold() const { return _isShowing && !_shownByHover; }
   bool CheckMouseDown() const { return _mouseDown; }
   ITooltipShower* currentTooltipShower() const;
 

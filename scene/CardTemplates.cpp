@@ -17,6 +17,7 @@
 #include "presentation/CardSkillText.h"
 #include "presentation/FloatingText.h"
 #include "presentation/IconInText.h"
+#include "presentation/FloatAnimate.h"
 #include "scene/HighlightTemplates.h"
 #include "scene/MatchPalette.h"
 #include "scene/SceneBuild.h"
@@ -83,6 +84,15 @@ void BuildCard(SceneObject& root) {
   card->specialTextArea = SceneBuild::Child(root, "SpecialArea", {0, -12}, kSpecialTextArea * (1 / kSpecialTextScale));
   card->cardsViewSpecialTextArea = SceneBuild::Child(root, "CardsViewSpecialArea", kCardsViewSpecialTextAt,
                                                      kCardsViewSpecialTextArea * (1 / kSpecialTextScale));
+  // Behind the ability text: it rises and lights up while the ability works, under its focus ring.
+  Image* highlight = SceneBuild::AddImage(root, CardTemplates::ABILITY_HIGHLIGHT, {0, -12}, kSpecialTextArea + Vec2{6, 6},
+                                          MatchPalette::ACCENT.WithAlpha(0));
+  auto* rise = highlight->gameObject().AddComponent<FloatAnimate>();
+  rise->amount = 6;
+  rise->duration = 0.4f;
+  rise->baseAlpha = 0;
+  rise->alphaTo = 0.45f;
+  rise->fadeOut = true;
   SceneObject* special = SceneBuild::Stretched(*card->specialTextArea, "Special");
   special->localScale = {kSpecialTextScale, kSpecialTextScale};
   card->specialText = special->AddComponent<Text>();
@@ -122,6 +132,8 @@ void BuildCard(SceneObject& root) {
   // The shade over a card that cannot be bought, drawn above everything else.
   card->notAllowedImage = SceneBuild::AddImage(root, "Shade", {0, 0}, kCardSize, Color(0, 0, 0, 0));
 }
+
+constexpr float kBadgeGlowSeconds = 4;
 
 void BuildRivalCard(SceneObject& root) {
   root.SetSize(kRivalCardSize);
@@ -221,6 +233,12 @@ void CardTemplates::Register(Runtime& runtime) {
   runtime.RegisterTemplate(EXPLOSION, Particles({1, 0.6f, 0.2f, 1}, 24, 140, 0.5f, false));
   runtime.RegisterTemplate(LANDING_DUST, Particles({0.8f, 0.75f, 0.65f, 0.8f}, 12, 60, 0.4f, false));
   runtime.RegisterTemplate(GLOW, Particles({1, 1, 0.8f, 0.9f}, 0, 30, 0.8f, true));
+  runtime.RegisterTemplate(BADGE_GLOW, [glow = Particles({1, 1, 0.8f, 0.9f}, 0, 30, 0.8f, true)](SceneObject& root) {
+    glow(root);
+    auto* effect = root.GetComponent<ParticleEffect>();
+    effect->looping = false;
+    effect->duration = kBadgeGlowSeconds;
+  });
   runtime.RegisterTemplate(PINNED_GLOW, Particles(gold, 0, 30, 0.8f, true));
   runtime.RegisterTemplate(SELECTED_GLOW, Particles({0.5f, 1, 1, 0.9f}, 0, 30, 0.8f, true));
   runtime.RegisterTemplate(GLOW_BURST, Particles({1, 1, 0.8f, 1}, 20, 120, 0.4f, false));

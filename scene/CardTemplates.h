@@ -20,6 +20,10 @@ class CardTemplates {
   static constexpr const char* EXPLOSION = "CardExplosion";
   static constexpr const char* LANDING_DUST = "LandingDust";
   static constexpr const char* GLOW = "CardGlow";
+  // The card's child that lights up behind the ability text while the ability works.
+  static constexpr const char* ABILITY_HIGHLIGHT = "AbilityHighlight";
+  // A badge's glow: it sparkles for a few seconds and then rests, so an idle menu draws nothing.
+  static constexpr const char* BADGE_GLOW = "BadgeGlow";
   static constexpr const char* PINNED_GLOW = "PinnedCardGlow";
   static constexpr const char* SELECTED_GLOW = "SelectedCardGlow";
   static constexpr const char* GLOW_BURST = "GlowBurst";

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "cards/Card.h"
+#include "cards/CardSeams.h"
 #include "cards/GameData.h"
+#include "cards/RarityEnum.h"
 #include "cards/Rival.h"
 #include "engine/AnimationManager2.h"
 #include "engine/MatchContext.h"
@@ -31,6 +34,7 @@
 #include "scripted/CampaignManager.h"
 #include "scripted/TutorialManager.h"
 #include "services/ExceptionLogger.h"
+#include "services/GameSparksManager.h"
 #include "services/MetricsManager.h"
 #include "services/UserStatsManager.h"
 #include "shell/MainMenuManager.h"
@@ -110,6 +114,21 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
   PresentationSeams::showRivalCard = [](SceneObject& card, const Rival& rival) {
     CardTemplates::ShowRival(card, Rival::RivalIDToSpriteKey(rival.rivalID), rival.rivalName);
   };
+  // The science a card of a rarity costs to craft, which ".sN." codes show; starters cost none.
+  PresentationSeams::scienceCostOfRarity = [](RarityEnum rarity) -> std::optional<int> {
+    const size_t index = static_cast<size_t>(rarity);
+    if (index < 1 || index > MetagameManager::scienceCostPerRarity.size()) return std::nullopt;
+    return MetagameManager::scienceCostPerRarity[index - 1];
+  };
+  // Crafting goes to the backend client, which books it in the save while offline.
+  CardSeams::craftCard = [](int science, const std::string& cardID, std::function<void(bool)> onComplete) {
+    if (GameSparksManager* backend = GameSparksManager::instance) backend->CraftCard(science, cardID, std::move(onComplete));
+    else onComplete(false);
+  };
+  CardSeams::unlockedCardCount = [] {
+    return MainMenuManager::instance ? static_cast<int>(MainMenuManager::instance->user.unlockedCards().size()) : 0;
+  };
+  PresentationSeams::abilityHighlightOf = [](Card& card) { return card.gameObject().FindChild(CardTemplates::ABILITY_HIGHLIGHT); };
   PresentationSeams::canGoOffline = [] { return MainMenuManager::CanGoOffline(); };
   PresentationSeams::goOnline = [] {
     if (MainMenuManager::instance) MainMenuManager::instance->GoOnline();

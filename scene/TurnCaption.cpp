@@ -7,6 +7,7 @@
 #include "engine/GameEngine.h"
 #include "opponents/AIPlayer.h"
 #include "platform/ui/Text.h"
+#include "presentation/PhaseDisplay.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -17,6 +18,17 @@ std::string Names(const std::vector<const Player*>& players) {
   std::string names;
   for (const Player* player : players) names += (names.empty() ? "" : " and ") + player->playerName();
   return names;
+}
+
+// While nobody is to act, the phase the banner last showed (the round's draft until one shows).
+std::string PhaseName(const GameEngine& engine) {
+  switch (engine.phaseDisplay ? engine.phaseDisplay->currentPhase : PhaseDisplay::BUILD) {
+    case PhaseDisplay::CONQUER: return "Conquest";
+    case PhaseDisplay::WAR: return "War";
+    case PhaseDisplay::SCORE: return "Scoring";
+    case PhaseDisplay::RESTORE: return "Round's end";
+    default: return "Draft";
+  }
 }
 
 }  // namespace
@@ -33,7 +45,7 @@ std::string TurnCaption::Describe(const GameEngine& engine) {
       if (MainMenuManager::instance && MainMenuManager::instance->isPerceivedVsAIGame() &&
           std::any_of(waiting.begin(), waiting.end(), [](const Player* p) { return !p->GetComponent<AIPlayer>(); }))
         std::erase_if(waiting, [](const Player* p) { return p->GetComponent<AIPlayer>() != nullptr; });
-      return waiting.empty() ? "Draft" : Names(waiting) + " to pick";
+      return waiting.empty() ? PhaseName(engine) : Names(waiting) + " to pick";
     case StateEnum::STATE_COMBAT:
       for (int location = 0; open && location < 2; ++location)
         if (const Player* player = engine.GetPlayerByLocation(location); player && !player->DoneWithCombat())

@@ -9,6 +9,8 @@
 #include "abilities/SetPlayerProperty.h"
 #include "abilities/SwapStat.h"
 #include "tests/abilities/AbilityScene.h"
+#include "engine/NetworkPlayer.h"
+#include "services/MetricsManager.h"
 
 namespace korvath {
 namespace {
@@ -188,8 +190,15 @@ TEST_F(AbilityKindsTest, DestroyRuinsOrTakesAShieldAndStopsUnderNoRuins) {
   EXPECT_EQ(victim->type, "Infantry");
   destroy->ResetTracking(false);
   scene.top->noRuins = false;
+  auto* metrics = scene.rt.CreateObject("Metrics")->AddComponent<MetricsManager>();
+  // A one-device match logs its metrics on its device, whose side has its network player.
+  scene.top->networkPlayer = scene.rt.CreateObject("NetworkPlayer")->AddComponent<NetworkPlayer>();
   scene.Fire(AbilityTrigger::PLACE, own);
   EXPECT_EQ(victim->type, Card::TYPE_RUINS);
+  std::vector<std::string> ruined;  // for the ruined card's owner
+  for (const GameMetricsEvent& event : metrics->gameEvents)
+    if (event.category == "CardRuined") ruined.push_back(event.userID + " " + event.cardID.value_or(""));
+  EXPECT_EQ(ruined, std::vector<std::string>{scene.bottom->userID() + " footman"});
 }
 
 // ---- Swapping stats ----

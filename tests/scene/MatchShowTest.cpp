@@ -16,6 +16,12 @@
 #include "presentation/ConquestChests.h"
 #include "presentation/FloatingText.h"
 #include "presentation/PhaseDisplay.h"
+#include "presentation/FocusManager.h"
+#include "presentation/FocusRing.h"
+#include "platform/ui/Image.h"
+#include "scene/CardTemplates.h"
+#include "cards/Card.h"
+#include <algorithm>
 #include "tests/scene/LocalMatchFixture.h"
 
 using namespace korvath;
@@ -85,6 +91,33 @@ TEST_F(MatchShowTest, AWatchedMatchShowsItsPhasesChestsFlightsAndSoundsAndEndsIn
 }
 
 // The screen changes nothing of the rules: a watched match plays out as `korvath match` does.
+// An ability's ring lies over the card's ability text, not the whole card, and the text's
+// highlight rises and lights up under it.
+TEST_F(MatchShowTest, AnAbilitysRingLiesOverItsTextWhichLightsUp) {
+  step = 0.05;
+  Make(LocalMatchKind::Watch, 7);
+  AutoSeats::AddComputerPlayers(engine(), {SeatKind::Normal, SeatKind::Normal});
+  match->Start();
+  FocusRing* ring = nullptr;
+  for (int frame = 0; frame < 20000 && !ring && !match->ended(); ++frame) {
+    Step();
+    ring = FocusManager::instance->_focusRing.Get();
+  }
+  ASSERT_TRUE(ring);
+  Card* card = ring->source->GetComponent<Card>();
+  ASSERT_TRUE(card);
+  SceneObject* highlight = card->gameObject().FindChild(CardTemplates::ABILITY_HIGHLIGHT);
+  ASSERT_TRUE(highlight);
+  EXPECT_NEAR(ring->gameObject().size().y, highlight->size().y * 1.34f, 0.5f);
+  EXPECT_LT(ring->gameObject().size().y, card->gameObject().size().y);
+  float lit = 0;
+  for (int frame = 0; frame < 20; ++frame) {
+    Step();
+    lit = std::max(lit, highlight->GetComponent<Image>()->color.a);
+  }
+  EXPECT_GT(lit, 0.3f);
+}
+
 TEST(WatchedMatchTest, EndsInTheSameStateAsTheHeadlessMatchOfItsSeed) {
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "app/AutoSeats.h"
 #include "cards/District.h"
 #include "cards/GameData.h"
 #include "engine/DrawPool.h"
@@ -11,7 +12,11 @@
 #include "opponents/AIPlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "presentation/AudioManager.h"
+#include "presentation/CardSkillText.h"
 #include "presentation/DialogManager.h"
+#include "presentation/PhaseDisplay.h"
+#include "presentation/TooltipManager.h"
 #include "scene/PauseMenu.h"
 #include "shell/MainMenuManager.h"
 #include "tests/scene/LocalMatchFixture.h"
@@ -227,6 +232,69 @@ TEST_F(MouseMatchTest, PassAndPlaySeatsTheProfileAndTheLoadoutsSecondRival) {
   ReplayLog::LogForSerializing record = engine().replayLog.Record();
   EXPECT_EQ(record.netPlayer1Cards, (std::vector<std::string>{"archers"}));  // and the record keeps them
   EXPECT_EQ(record.netPlayer1Rival, rivals[1].rivalID);
+}
+
+// A tap on a card whose ability tip the resting mouse opened picks it, also when the press and
+// the release come within one frame, as a touchpad's tap does.
+TEST_F(MouseMatchTest, ATapOnACardShowingItsHoverTipPicksIt) {
+  Make(LocalMatchKind::VsComputer, 5);
+  engine().GetPlayerByLocation(1)->AddAI(AIPlayer::AI_NORMAL, std::nullopt);
+  match->Start();
+  auto drafting = [this] { return engine().state == StateEnum::STATE_PLACING && !engine().inputBlocked(); };
+  for (int frame = 0; frame < 400 && !drafting(); ++frame) Step();
+  ASSERT_TRUE(drafting());
+  Player& person = *engine().GetLocalPlayer();
+  CardSkillText* tip = nullptr;
+  for (Card* card : person.currentDrawPool->GetCards())
+    for (CardSkillText* text : card->gameObject().GetComponentsInChildren<CardSkillText>())
+      if (!tip && !text->TooltipText().empty()) tip = text;
+  ASSERT_TRUE(tip);
+  Vec2 at = ScreenOf(tip->gameObject());
+  match->events().PointerMove(PointerEventData::kMouse, at);
+  for (int frame = 0; frame < 4; ++frame) Step();
+  ASSERT_TRUE(TooltipManager::instance->IsShowing());
+  match->events().PointerDown(PointerEventData::kMouse, at);
+  match->events().PointerUp(PointerEventData::kMouse, at);
+  Step();
+  EXPECT_NE(person.pendingCardSelection, Direction::NONE);
+  EXPECT_FALSE(TooltipManager::instance->IsShowing());
+}
+
+// While nobody is to act the caption names the phase: the conquest and the war are no draft.
+TEST_F(MouseMatchTest, TheCaptionNamesTheConquestAndTheWar) {
+  Make(LocalMatchKind::Watch, 7);
+  AutoSeats::AddComputerPlayers(engine(), {SeatKind::Normal, SeatKind::Normal});
+  match->Start();
+  Text* caption = host.runtime().Find("TurnCaption")->GetComponent<Text>();
+  std::set<std::string> duringConquest, duringWar;
+  for (int frame = 0; frame < 6000 && engine().currentRound < 1; ++frame) {
+    Step();
+    int phase = engine().phaseDisplay->currentPhase;
+    if (phase == PhaseDisplay::CONQUER) duringConquest.insert(caption->text);
+    if (phase == PhaseDisplay::WAR) duringWar.insert(caption->text);
+  }
+  EXPECT_EQ(duringConquest, std::set<std::string>{"Conquest"});
+  ASSERT_FALSE(duringWar.empty());
+  EXPECT_FALSE(duringWar.count("Draft"));
+}
+
+// The pause dialog's switches read as the player set them before the match.
+TEST_F(MouseMatchTest, ThePauseDialogShowsTheSwitchesAsTheyAre) {
+  Make(LocalMatchKind::PassAndPlay, 5);
+  AudioManager::instance->InitFromUserData(false, false);  // as the shell hands the player's switches in
+  match->Start();
+  auto drafting = [this] { return engine().state == StateEnum::STATE_PLACING && !engine().inputBlocked(); };
+  for (int frame = 0; frame < 400 && !drafting(); ++frame) Step();
+  ASSERT_TRUE(drafting());
+  Click(*engine().menuButton);
+  Step();
+  SceneObject& pause = engine().pauseDialog->gameObject();
+  ASSERT_TRUE(pause.activeInHierarchy());
+  EXPECT_TRUE(ButtonLabelled(pause, "Sound: Off"));
+  EXPECT_TRUE(ButtonLabelled(pause, "Music: Off"));
+  Click(ButtonLabelled(pause, "Music: Off")->gameObject());
+  Step();
+  EXPECT_TRUE(ButtonLabelled(pause, "Music: On"));
 }
 
 }  // namespace
