@@ -233,7 +233,11 @@ void DesktopHost::Run() {
         ++framesSkipped_;
       }
     }
-    double wait = hidden ? kHiddenFramePeriod : pacer_.WaitBeforeNextFrame(systemClock_.Seconds(), presented);
+    unchangedFrames_ = presented || hidden ? 0 : unchangedFrames_ + 1;
+    const bool resting = unchangedFrames_ >= kFramesBeforeResting;
+    double wait = hidden    ? kHiddenFramePeriod
+                  : resting ? kRestingFramePeriod
+                            : pacer_.WaitBeforeNextFrame(systemClock_.Seconds(), presented);
     if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
   }
   runtime_->Quit();

@@ -78,6 +78,10 @@ class DesktopHost {
   // times a second; the waits end early when input arrives.
   void Run();
   static constexpr double kHiddenFramePeriod = 0.1;  // seconds between ticks while minimised
+  // A picture unchanged for this many frames in a row is resting: the scene then ticks only
+  // every kRestingFramePeriod seconds until something changes (input wakes the loop at once).
+  static constexpr int kFramesBeforeResting = 30;
+  static constexpr double kRestingFramePeriod = 0.1;
   // One frame: SDL's pending events, a tick of dt seconds (the offscreen host's clock moves by
   // dt), drawing and presenting.
   void RunFrame(double dt);
@@ -127,6 +131,7 @@ class DesktopHost {
   bool exposed_ = true;  // the window needs drawing whatever the scene shows (shown, resized, ...)
   long framesDrawn_ = 0;
   long framesSkipped_ = 0;
+  int unchangedFrames_ = 0;  // frames in a row whose picture did not change
 };
 
 }  // namespace korvath

@@ -1,9 +1,13 @@
 // A window that rests while nothing changes draws nothing: the main menu of a player with a
-// hundred coins, whose pack badge sparkles for a moment and then rests.
+// hundred coins, whose pack badge sparkles for a moment and then rests, and a match waiting for
+// the person's pick.
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
+#include "app/WindowMatch.h"
+#include "engine/GameEngine.h"
 #include "platform/desktop/CanvasRenderer.h"
+#include "scene/MenuScene.h"
 
 namespace korvath {
 namespace {
@@ -31,6 +35,41 @@ TEST_F(RestingScreenTest, TheMainMenuWithAHundredCoinsRestsOnceThePackBadgeHasSp
   Frames(6 * 30);
   EXPECT_FALSE(Changing());
   EXPECT_FALSE(Changing());
+}
+
+// A match against the computer waiting for the person's pick: nothing moves once the deal is in.
+TEST_F(RestingScreenTest, AMatchWaitingForThePersonsPickRests) {
+  Click(MenuScene::PLAY);
+  Press("vs Computer");
+  Press("Normal");
+  Click("PlayLoadout");
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  GameEngine& engine = shell->match()->match().engine();
+  for (int frame = 0; frame < 3000 && !(engine.state == StateEnum::STATE_PLACING && !engine.inputBlocked()); ++frame)
+    Frames(1);
+  ASSERT_FALSE(engine.inputBlocked());
+  Frames(6 * 30);
+  EXPECT_FALSE(Changing());
+  EXPECT_FALSE(Changing());
+}
+
+// The window loop itself: once the picture has not changed for a while it ticks a few times a
+// second instead of at the frame rate, until something changes.
+TEST_F(RestingScreenTest, TheWindowLoopTicksSlowlyWhileTheMenuRests) {
+  struct Stop : Component {
+    void Start() override {
+      Invoke(3, [this] { runtime().Quit(); });
+    }
+  };
+  Frames(6 * 30);
+  host->runtime().CreateObject("Stop")->AddComponent<Stop>();
+  const long before = host->framesDrawn() + host->framesSkipped();
+  host->Run();
+  const long frames = host->framesDrawn() + host->framesSkipped() - before;
+  const int beat = host->runtime().targetFrameRate();
+  EXPECT_LT(frames, DesktopHost::kFramesBeforeResting + 3 * beat / 2) << "at " << beat << " frames a second";
+  EXPECT_LE(host->framesDrawn(), 2);
 }
 
 }  // namespace
