@@ -27,6 +27,8 @@ namespace {
 
 constexpr Vec2 kCardSize{CardTemplates::CARD_WIDTH, CardTemplates::CARD_HEIGHT};
 constexpr float kCardTop = CardTemplates::CARD_HEIGHT / 2;
+constexpr float kTitleBelowTop = 19;  // the name's box ends 6 units below the card's top edge
+constexpr Vec2 kTitleSize{CardTemplates::CARD_WIDTH - 20, 26};
 constexpr Vec2 kRivalCardSize{110, 150};
 constexpr Color kRivalFrame{1, 248 / 255.0f, 193 / 255.0f, 1};
 constexpr float kStatIconScale = 0.82f;
@@ -69,8 +71,9 @@ void BuildCard(SceneObject& root) {
   card->cardImage->raycastTarget = true;
   card->bgImage = SceneBuild::AddImage(root, "Frame", {0, 0}, kCardSize, Color::White());
 
-  // Clear of the frame's band; a long name wraps onto a second line rather than shrinking away.
-  card->titleText = SceneBuild::AddText(root, "Title", {0, kCardTop - 17}, {CardTemplates::CARD_WIDTH - 20, 28}, 14,
+  // Clear of the frame's band, with a margin below it that a two-line name keeps too; a long
+  // name wraps onto a second line rather than shrinking away.
+  card->titleText = SceneBuild::AddText(root, "Title", {0, kCardTop - kTitleBelowTop}, kTitleSize, 14,
                                         Alignment::MiddleCenter);
   card->titleText->color = MatchPalette::INK;
   card->titleText->bold = true;

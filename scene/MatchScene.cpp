@@ -18,6 +18,7 @@
 #include "presentation/GameButton.h"
 #include "presentation/IconInText.h"
 #include "presentation/PhaseDisplay.h"
+#include "presentation/RandomScale.h"
 #include "presentation/TooltipManager.h"
 #include "scene/CardTemplates.h"
 #include "scene/ConquestPanel.h"
@@ -160,6 +161,7 @@ MatchScene MatchScene::Build(Runtime& runtime) {
   SceneObject* canvasObject = runtime.CreateObject("GameCanvas");
   scene.canvas = canvasObject->AddComponent<Canvas>();
   scene.canvas->cameraDepth = kMatchCameraDepth;
+  canvasObject->AddComponent<RandomScale>();
 
   // The engine's references are set before it starts, so its start finds them.
   SceneObject* engineObject = runtime.CreateObject("MatchEngine");

@@ -19,6 +19,7 @@
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
 #include "presentation/TooltipManager.h"
+#include "presentation/RandomScale.h"
 #include "scene/CampaignsScene.h"
 #include "scene/CardTemplates.h"
 #include "scene/CollectionViews.h"
@@ -261,6 +262,7 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
   auto* canvas = canvasObject->AddComponent<Canvas>();
   canvas->cameraDepth = 1;  // above the match layer
   menu.phoneCanvas = canvas;
+  canvasObject->AddComponent<RandomScale>();
   canvasObject->AddComponent<AndroidBackButtonManager>();
   BuildBackdrop(*canvasObject);
   CollectionViews::Prepare(runtime, sprites, menu);

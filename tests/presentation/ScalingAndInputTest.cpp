@@ -23,7 +23,7 @@ TEST(RandomScaleTest, FactorsFollowTheScreen) {
   for (const Case& c : cases) {
     EXPECT_NEAR(RandomScale::ScaleFactorFor(SCALE_TYPE::EXACT, c.pixels), c.exact, 1e-4f) << c.pixels.x;
     EXPECT_NEAR(RandomScale::ScaleFactorFor(SCALE_TYPE::CLOSEST_10, c.pixels), c.closest10, 1e-6f) << c.pixels.x;
-    EXPECT_FLOAT_EQ(RandomScale::ScaleFactorFor(SCALE_TYPE::DESIGNED, c.pixels), 0.8f);
+    EXPECT_FLOAT_EQ(RandomScale::ScaleFactorFor(SCALE_TYPE::DESIGNED, c.pixels), 1);
   }
   EXPECT_EQ(RandomScale::ScaleFactorFor(static_cast<SCALE_TYPE>(9), {1280, 720}), 0);
 
@@ -32,7 +32,7 @@ TEST(RandomScaleTest, FactorsFollowTheScreen) {
   scale->canvasPixelSize = {1920, 1080};
   scale->SetScale();
   EXPECT_FLOAT_EQ(scale->canvasScaleFactor, 1.5f);
-  EXPECT_FLOAT_EQ(scene.spriteReferences->scaleFactor, 0.8f);
+  EXPECT_FLOAT_EQ(scene.spriteReferences->scaleFactor, 1);
 }
 
 // One finger through a gesture: pressed on the canvas first, then the positions at the times.

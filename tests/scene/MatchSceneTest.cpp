@@ -135,3 +135,31 @@ TEST_F(MatchSceneTest, TheSpeedButtonsFastModeIsRememberedForTheNextMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// The longest name of the table wraps onto two readable lines, and its box keeps clear of the
+// frame's band along the card's top edge.
+TEST_F(MatchSceneTest, ALongCardNameTakesTwoLinesClearOfTheFrame) {
+  std::string longest;
+  for (const std::string& id : data->allDraftableCardIDs) {
+    Card* card = data->CreateCard(id);
+    if (card->cardName.size() > longest.size()) longest = card->cardName;
+    card->Release();
+  }
+  Card* card = nullptr;
+  for (const std::string& id : data->allDraftableCardIDs)
+    if (Card* made = data->CreateCard(id); made->cardName == longest) card = made;
+    else made->Release();
+  ASSERT_TRUE(card);
+  card->gameObject().SetParent(scene.canvas->gameObject().CreateChild("Shown"), false);
+  card->RefreshUI(nullptr);
+  Text& title = *card->titleText;
+  EXPECT_EQ(title.text, longest);
+  EXPECT_EQ(title.lineCount(), 2) << longest;
+  EXPECT_GE(title.resolvedFontSize(), 10);
+  float boxTop = title.gameObject().localPosition().y + title.gameObject().size().y / 2;
+  EXPECT_LE(boxTop, card->gameObject().size().y / 2 - 5) << "the frame's band";
+}
+
+}  // namespace

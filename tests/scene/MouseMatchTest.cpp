@@ -16,6 +16,7 @@
 #include "presentation/CardSkillText.h"
 #include "presentation/DialogManager.h"
 #include "presentation/PhaseDisplay.h"
+#include "presentation/RandomScale.h"
 #include "presentation/TooltipManager.h"
 #include "scene/PauseMenu.h"
 #include "shell/MainMenuManager.h"
@@ -102,6 +103,7 @@ TEST_F(MouseMatchTest, AWholePassAndPlayMatchIsPlayedToItsEndWithTheMouseAlone) 
   EXPECT_FALSE(match->statsDialog());
   EXPECT_TRUE(LinesWith("<color=red>").empty()) << LinesWith("<color=red>").front();
   EXPECT_TRUE(LinesWith("sprite reference").empty()) << LinesWith("sprite reference").front();
+  EXPECT_TRUE(match->scene().canvas->gameObject().GetComponent<RandomScale>());  // its sprite scale found them all
 }
 
 TEST_F(MouseMatchTest, AgainstTheComputerThePersonAloneIsNamedUntilThePick) {
