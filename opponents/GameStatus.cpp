@@ -23,11 +23,28 @@ std::string FirstCharacters(const std::string& text, size_t count) {
   return text.substr(0, end);
 }
 
+// The longest start of a field that stays on one line of its column: a field that wrapped would
+// push the rows below it out of line with the other columns.
+std::string OneLine(const Ref<Text>& column, std::string field) {
+  if (!column) return field;
+  column->text = field;
+  while (!field.empty() && column->lineCount() > 1) {
+    while (field.size() > 1 && (static_cast<unsigned char>(field.back()) & 0xC0) == 0x80) field.pop_back();
+    field.pop_back();
+    column->text = field;
+  }
+  return field;
+}
+
+// A field as one line of plain text: a line break or other control character in an uploaded
+// text would push the rest of its column out of line with the others.
 std::string FieldText(const nlohmann::json& record, const char* key) {
   auto it = record.find(key);
   if (it == record.end() || it->is_null()) return "";
-  if (it->is_string()) return it->get<std::string>();
-  return it->dump();
+  std::string text = it->is_string() ? it->get<std::string>() : it->dump();
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  return text;
 }
 
 }  // namespace
@@ -52,6 +69,8 @@ void GameStatus::Update() {
 }
 
 void GameStatus::RefreshRoomCounts() {
+  // The server lets a connection that joins no room go after a while: this screen comes back.
+  if (roomService && roomService->state() == ClientState::Disconnected) roomService->Connect("0.1");
   if (roomService) roomService->RefreshLobbyStats();  // for the next refresh: the answer takes a frame or more
   int rooms = roomService ? roomService->countOfRooms() : 0;
   int inRooms = roomService ? roomService->countOfPlayersInRooms() : 0;
@@ -84,7 +103,8 @@ void GameStatus::ShowEvents(const nlohmann::json& results) {
     for (const nlohmann::json& record : results) {
       if (!record.is_object()) continue;
       for (size_t column = 0; column < columns.size(); ++column)
-        columns[column] += FirstCharacters(FieldText(record, kKeys[column]), MAX_FIELD_CHARACTERS) + "\n";
+        columns[column] +=
+            OneLine(eventsGrid[column], FirstCharacters(FieldText(record, kKeys[column]), MAX_FIELD_CHARACTERS)) + "\n";
     }
   for (size_t column = 0; column < columns.size(); ++column)
     if (eventsGrid[column]) eventsGrid[column]->text = columns[column];

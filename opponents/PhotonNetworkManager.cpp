@@ -232,7 +232,11 @@ void PhotonNetworkManager::JoinGame() {
 
 void PhotonNetworkManager::CreatePublicRoom() {
   Log::Debug("Can't find a room that meets criteria, will create one!");
-  service->CreateRoom("", PublicRoomOptions(UnlockedCards()), PublicLobby());
+  // One step on the service: a player whose search ends at the same moment meets this one.
+  const std::vector<int>& thresholds = GetThresholdsBasedOnUsage();
+  int threshold = thresholds[std::min(_retryIndex, static_cast<int>(thresholds.size()) - 1)];
+  service->JoinRandomOrCreateRoom(kMaxPlayers, PublicLobby(), SearchFilter(UnlockedCards(), threshold),
+                                  PublicRoomOptions(UnlockedCards()));
 }
 
 void PhotonNetworkManager::GiveUpSearch(const std::string& why) {

@@ -39,6 +39,7 @@ GameStatus* StatusScene::Build(Runtime& runtime, IRoomService* rooms, IBackendSe
     Text* text = SceneBuild::AddText(*canvasObject, "Events" + std::to_string(column), {x, kColumnsTop - 250},
                                      {kColumnWidth - 10, 500}, 13, Alignment::UpperLeft);
     text->color = MatchPalette::LIGHT_TEXT;
+    text->richText = false;  // uploaded texts are shown as sent, never as markup
     status->eventsGrid[column] = text;
   }
   return status;

@@ -14,6 +14,8 @@ class Server {
  public:
   Server(const ServerOptions& options, ServerRoutes routes);
   uint16_t Port() const { return listener_->Port(); }
+  // The cap on open connections in force: the setting, or less when the file limit is lower.
+  size_t MaxConnections() const { return maxConnections_; }
   boost::asio::io_context& Io() { return io_; }
   // Runs until a stop signal or Stop(); returns the exit code.
   int Run();
@@ -22,6 +24,7 @@ class Server {
  private:
   boost::asio::io_context io_{1};  // run by one thread
   boost::asio::signal_set signals_;
+  size_t maxConnections_;
   std::shared_ptr<Listener> listener_;
 };
 

@@ -15,6 +15,8 @@ struct ServerOptions {
   std::string adminCreate;           // --admin-create NAME: make that admin account and exit
   std::string operatorCreate;        // --operator-create NAME: make that operator account and exit
   int events = -1;                   // --events N: list the N most recent analytics uploads and exit
+  size_t maxConnections = 4096;          // --max-connections N: open connections in total
+  size_t maxConnectionsPerAddress = 256; // --max-connections-per-address N
 };
 
 // Parses the arguments after the program name; on a bad argument returns nothing and sets error.

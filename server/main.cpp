@@ -27,23 +27,25 @@ int main(int argc, char** argv) {
   if (options->events > 0) return RunListEvents(*options);
   ServerRoutes routes;
   std::unique_ptr<Backend> backend;
-  routes.http = [&backend](HttpRequest request, HttpReply reply) {
+  routes.http = [&backend](HttpRequest request, const boost::asio::ip::address& client, HttpReply reply) {
     namespace http = boost::beast::http;
-    if (backend->Handle(request, reply)) return;  // the backend under /backend/
+    if (backend->Handle(request, client, reply)) return;  // the backend under /backend/
     if (request.method() == http::verb::get && request.target() == "/health")
       reply(MakeResponse(request, http::status::ok, "ok\n"));
     else
       reply(MakeResponse(request, http::status::not_found, "not found\n"));
   };
   RoomServer rooms;
-  routes.webSocket = [&rooms](boost::asio::ip::tcp::socket socket, HttpRequest request) {
-    rooms.Accept(std::move(socket), std::move(request));
+  routes.webSocket = [&rooms](boost::asio::ip::tcp::socket socket, HttpRequest request, ConnectionTicket ticket) {
+    rooms.Accept(std::move(socket), std::move(request), std::move(ticket));
   };
   try {
     backend = StartBackend(*options);
     Server server(*options, std::move(routes));
     // Tests read this line to learn the port when they asked for a free one.
     std::printf("korvath-server listening on %s:%u\n", options->listen.c_str(), server.Port());
+    std::printf("at most %zu connections, %zu from one address\n", server.MaxConnections(),
+                options->maxConnectionsPerAddress);
     std::fflush(stdout);
     int code = server.Run();
     backend.reset();  // its workers finish their answers while the server's I/O still exists

@@ -1,4 +1,6 @@
 // The account download, the version check and the account operations of the backend client.
+#include <algorithm>
+
 #include "engine/GameEngine.h"
 #include "metagame/LocalStorageManager.h"
 #include "platform/runtime/Log.h"
@@ -191,6 +193,10 @@ void GameSparksManager::Login(bool registration, const std::string& userName, co
   }
   if (registration) _logUserRegistration = true;
   auto answered = [this, registration, userName, password, displayName, onComplete](const BackendResponse& response) {
+    auto wait = response.errors.find("retryAfter");
+    _loginRetryAfterSeconds = wait != response.errors.end() && wait->is_number_integer()
+                                  ? static_cast<int>(std::clamp<int64_t>(wait->get<int64_t>(), 0, 86400))
+                                  : 0;
     if (response.hasErrors) {
       if (registration) _logUserRegistration = false;
       Log::Debug(registration ? "Error Registering Player" : "Error Authenticating Player...");

@@ -55,6 +55,7 @@ class GameSparksManager : public Component, public ProfileBackend {
   std::string storePageURL = "https://korvath.game/update";
 
   bool _logUserRegistration = false;
+  int _loginRetryAfterSeconds = 0;
   bool _logUserReturn = false;
   std::string _lastLoggedUserReturn;
 
@@ -81,6 +82,9 @@ class GameSparksManager : public Component, public ProfileBackend {
   void RegisterPlayer(const std::string& userName, const std::string& password, const std::string& displayName,
                       LoginCallback onComplete);
   void AuthenticatePlayer(const std::string& userName, const std::string& password, LoginCallback onComplete);
+  // After a refused login: the seconds the server asks to wait before the next try (after too
+  // many failed logins), else 0.
+  int loginRetryAfterSeconds() const { return _loginRetryAfterSeconds; }
   void PlavoraAuthenticatePlayer(const std::string& userID, const std::string& authToken, Callback onComplete);
   // The server changes a password only with the current one.
   void ChangePassword(const std::string& currentPassword, const std::string& password, Callback onComplete);

@@ -650,7 +650,7 @@ void MainMenuManager::HandleLoginOrRegisterSubmit(Dialog* dialog) {
   } else {
     LoginMetric("StartAuthentication", *rt);
     client->AuthenticatePlayer(dialog->input1->text(), dialog->input2->text(),
-                               [this, rt, saving, refused](bool success, bool wasRefused) {
+                               [this, rt, saving, refused, client](bool success, bool wasRefused) {
                                  _pendingLoginActive = false;
                                  if (saving) saving->Close();
                                  if (success) {
@@ -658,7 +658,11 @@ void MainMenuManager::HandleLoginOrRegisterSubmit(Dialog* dialog) {
                                    shownGDPRDialogThisSession = false;
                                  } else if (wasRefused) {
                                    LoginMetric("AuthenticationFailure", *rt);
-                                   refused("Failed Login", "That username or password is incorrect.  Please try again.");
+                                   int wait = client->loginRetryAfterSeconds();
+                                   refused("Failed Login",
+                                           wait > 0 ? "Too many failed logins.  Please wait " + std::to_string(wait) +
+                                                          (wait == 1 ? " second" : " seconds") + " and try again."
+                                                    : "That username or password is incorrect.  Please try again.");
                                  }
                                });
   }

@@ -67,6 +67,10 @@ class IRoomService {
   // "C0 >= 110 AND C0 <= 130 AND C1 = 7").
   virtual void JoinRandomRoom(int expectedMaxPlayers, const TypedLobby& lobby, const std::string& sqlFilter) = 0;
   virtual void JoinOrCreateRoom(const std::string& name, const RoomOptions& options, const TypedLobby& lobby) = 0;
+  // A random join that, when no room fits, creates one with the options in the same step on the
+  // service: two clients searching at once meet instead of each making a room of its own.
+  virtual void JoinRandomOrCreateRoom(int expectedMaxPlayers, const TypedLobby& lobby, const std::string& sqlFilter,
+                                      const RoomOptions& options) = 0;
   // A name of "" lets the service name the room.
   virtual void CreateRoom(const std::string& name, const RoomOptions& options, const TypedLobby& lobby) = 0;
   virtual void JoinRoom(const std::string& name) = 0;

@@ -72,6 +72,11 @@ void OfflineRoomService::JoinRandomRoom(int, const TypedLobby&, const std::strin
   else Log::Warning("room service: JoinRandomRoom needs a connection to the master server");
 }
 
+void OfflineRoomService::JoinRandomOrCreateRoom(int, const TypedLobby&, const std::string&, const RoomOptions&) {
+  if (offline_) EnterLocalRoom("", true);
+  else Log::Warning("room service: JoinRandomOrCreateRoom needs a connection to the master server");
+}
+
 void OfflineRoomService::JoinOrCreateRoom(const std::string& name, const RoomOptions&, const TypedLobby&) {
   if (offline_) EnterLocalRoom(name, true);
   else Log::Warning("room service: JoinOrCreateRoom needs a connection to the master server");

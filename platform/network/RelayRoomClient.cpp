@@ -11,6 +11,10 @@ void RelayRoomClient::RequestDisconnect() { relay_.Disconnect(this); }
 void RelayRoomClient::RequestJoinRandom(int expectedMaxPlayers, const TypedLobby& lobby, const std::string& filter) {
   relay_.JoinRandom(this, expectedMaxPlayers, lobby, filter);
 }
+void RelayRoomClient::RequestJoinRandomOrCreate(int expectedMaxPlayers, const TypedLobby& lobby,
+                                                const std::string& filter, const RoomOptions& options) {
+  relay_.JoinRandomOrCreate(this, expectedMaxPlayers, lobby, filter, options);
+}
 void RelayRoomClient::RequestCreate(const std::string& name, const RoomOptions& options, const TypedLobby& lobby) {
   relay_.Create(this, name, options, lobby);
 }

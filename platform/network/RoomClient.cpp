@@ -49,6 +49,13 @@ void RoomClient::JoinRandomRoom(int expectedMaxPlayers, const TypedLobby& lobby,
   if (ReadyToJoin("JoinRandomRoom")) requests().RequestJoinRandom(expectedMaxPlayers, lobby, sqlFilter);
 }
 
+void RoomClient::JoinRandomOrCreateRoom(int expectedMaxPlayers, const TypedLobby& lobby, const std::string& sqlFilter,
+                                        const RoomOptions& options) {
+  if (offlineMode()) return OfflineRoomService::JoinRandomOrCreateRoom(expectedMaxPlayers, lobby, sqlFilter, options);
+  if (ReadyToJoin("JoinRandomOrCreateRoom"))
+    requests().RequestJoinRandomOrCreate(expectedMaxPlayers, lobby, sqlFilter, options);
+}
+
 void RoomClient::JoinOrCreateRoom(const std::string& name, const RoomOptions& options, const TypedLobby& lobby) {
   if (offlineMode()) return OfflineRoomService::JoinOrCreateRoom(name, options, lobby);
   if (ReadyToJoin("JoinOrCreateRoom")) requests().RequestJoinOrCreate(name, options, lobby);

@@ -25,6 +25,8 @@ class RoomClient : public OfflineRoomService, public RoomPeer {
   void RefreshLobbyStats() override;
 
   void JoinRandomRoom(int expectedMaxPlayers, const TypedLobby& lobby, const std::string& sqlFilter) override;
+  void JoinRandomOrCreateRoom(int expectedMaxPlayers, const TypedLobby& lobby, const std::string& sqlFilter,
+                              const RoomOptions& options) override;
   void JoinOrCreateRoom(const std::string& name, const RoomOptions& options, const TypedLobby& lobby) override;
   void CreateRoom(const std::string& name, const RoomOptions& options, const TypedLobby& lobby) override;
   void JoinRoom(const std::string& name) override;

@@ -61,6 +61,8 @@ class RoomRequests {
   virtual void RequestConnect(const std::string& gameVersion) = 0;
   virtual void RequestDisconnect() = 0;
   virtual void RequestJoinRandom(int expectedMaxPlayers, const TypedLobby& lobby, const std::string& filter) = 0;
+  virtual void RequestJoinRandomOrCreate(int expectedMaxPlayers, const TypedLobby& lobby, const std::string& filter,
+                                         const RoomOptions& options) = 0;
   virtual void RequestCreate(const std::string& name, const RoomOptions& options, const TypedLobby& lobby) = 0;
   virtual void RequestJoinOrCreate(const std::string& name, const RoomOptions& options, const TypedLobby& lobby) = 0;
   virtual void RequestJoin(const std::string& name) = 0;

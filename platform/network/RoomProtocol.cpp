@@ -197,6 +197,15 @@ std::string JoinRandom(int expectedMaxPlayers, const TypedLobby& lobby, const st
   return Frame({{"op", "joinRandom"}, {"maxPlayers", expectedMaxPlayers}, {"lobby", LobbyJson(lobby)}, {"filter", filter}});
 }
 
+std::string JoinRandomOrCreate(int expectedMaxPlayers, const TypedLobby& lobby, const std::string& filter,
+                               const RoomOptions& options) {
+  return Frame({{"op", "joinRandomOrCreate"},
+                {"maxPlayers", expectedMaxPlayers},
+                {"lobby", LobbyJson(lobby)},
+                {"filter", filter},
+                {"options", OptionsJson(options)}});
+}
+
 std::string Create(const std::string& name, const RoomOptions& options, const TypedLobby& lobby) {
   return Frame({{"op", "create"}, {"name", name}, {"options", OptionsJson(options)}, {"lobby", LobbyJson(lobby)}});
 }
@@ -242,9 +251,11 @@ bool HandleRequest(std::string_view frame, RoomRelay& relay, RoomPeer* peer, std
     if (op == "connect") {
       Name(message, "version");
       relay.Connect(peer);
-    } else if (op == "joinRandom") {
+    } else if (op == "joinRandom" || op == "joinRandomOrCreate") {
       int maxPlayers = static_cast<int>(Integer(Field(message, "maxPlayers"), 0, 255, "maxPlayers"));
-      relay.JoinRandom(peer, maxPlayers, ReadLobby(message), Text(Field(message, "filter"), 1024, "filter"));
+      std::string filter = Text(Field(message, "filter"), 1024, "filter");
+      if (op == "joinRandom") relay.JoinRandom(peer, maxPlayers, ReadLobby(message), filter);
+      else relay.JoinRandomOrCreate(peer, maxPlayers, ReadLobby(message), filter, ReadOptions(message));
     } else if (op == "create") {
       relay.Create(peer, Name(message, "name"), ReadOptions(message), ReadLobby(message));
     } else if (op == "joinOrCreate") {
@@ -258,7 +269,8 @@ bool HandleRequest(std::string_view frame, RoomRelay& relay, RoomPeer* peer, std
     } else if (op == "stats") {
       relay.SendStats(peer);
     } else if (op == "setProperties") {
-      relay.SetProperties(peer, ReadProperties(Field(message, "properties")));
+      if (!relay.SetProperties(peer, ReadProperties(Field(message, "properties"))))
+        throw Refused("too many room properties");
     } else if (op == "setVisible") {
       relay.SetVisible(peer, Bool(message, "visible"));
     } else if (op == "spawn") {

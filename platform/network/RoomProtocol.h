@@ -29,6 +29,8 @@ constexpr size_t MAX_TEXT_CHARS = 8192;
 // Requests, as a client writes them.
 std::string Connect(const std::string& gameVersion);
 std::string JoinRandom(int expectedMaxPlayers, const TypedLobby& lobby, const std::string& filter);
+std::string JoinRandomOrCreate(int expectedMaxPlayers, const TypedLobby& lobby, const std::string& filter,
+                               const RoomOptions& options);
 std::string Create(const std::string& name, const RoomOptions& options, const TypedLobby& lobby);
 std::string JoinOrCreate(const std::string& name, const RoomOptions& options, const TypedLobby& lobby);
 std::string Join(const std::string& name);

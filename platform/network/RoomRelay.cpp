@@ -169,19 +169,36 @@ void RoomRelay::Disconnect(RoomPeer* peer) {
   endpoints_.erase(peer);
 }
 
-void RoomRelay::JoinRandom(RoomPeer* peer, int expectedMaxPlayers, const TypedLobby& lobby,
-                           const std::string& filter) {
-  if (!ReadyToEnter(peer, RoomRequest::JoinRandom)) return;
+RoomRelay::Room* RoomRelay::FindOpen(int expectedMaxPlayers, const TypedLobby& lobby, const std::string& filter,
+                                     bool& invalid) {
   std::optional<RoomFilter> parsed = RoomFilter::Parse(lobby.type == LobbyType::SqlLobby ? filter : "");
-  if (!parsed) return Fail(peer, RoomRequest::JoinRandom, "invalid filter");
+  invalid = !parsed;
+  if (!parsed) return nullptr;
   for (auto& room : rooms_) {
     if (!SameLobby(room->lobby, lobby) || !room->options.isVisible || !HasSeat(*room)) continue;
     if (expectedMaxPlayers > 0 && room->options.maxPlayers != expectedMaxPlayers) continue;
-    if (!parsed->Matches(ListedProperties(*room))) continue;
-    Enter(peer, *room, false);
-    return;
+    if (parsed->Matches(ListedProperties(*room))) return room.get();
   }
-  Fail(peer, RoomRequest::JoinRandom, "no match found");
+  return nullptr;
+}
+
+void RoomRelay::JoinRandom(RoomPeer* peer, int expectedMaxPlayers, const TypedLobby& lobby,
+                           const std::string& filter) {
+  if (!ReadyToEnter(peer, RoomRequest::JoinRandom)) return;
+  bool invalid = false;
+  Room* room = FindOpen(expectedMaxPlayers, lobby, filter, invalid);
+  if (!room) return Fail(peer, RoomRequest::JoinRandom, invalid ? "invalid filter" : "no match found");
+  Enter(peer, *room, false);
+}
+
+void RoomRelay::JoinRandomOrCreate(RoomPeer* peer, int expectedMaxPlayers, const TypedLobby& lobby,
+                                   const std::string& filter, const RoomOptions& options) {
+  if (!ReadyToEnter(peer, RoomRequest::JoinRandom)) return;
+  bool invalid = false;
+  Room* room = FindOpen(expectedMaxPlayers, lobby, filter, invalid);
+  if (invalid) return Fail(peer, RoomRequest::JoinRandom, "invalid filter");
+  if (room) Enter(peer, *room, false);
+  else Enter(peer, *MakeRoom("", options, lobby), true);
 }
 
 void RoomRelay::Create(RoomPeer* peer, const std::string& name, const RoomOptions& options, const TypedLobby& lobby) {
@@ -211,10 +228,14 @@ void RoomRelay::Leave(RoomPeer* peer) {
   Send(peer, [peer] { peer->OnRelayLeft(); });
 }
 
-void RoomRelay::SetProperties(RoomPeer* peer, const RoomProperties& properties) {
+bool RoomRelay::SetProperties(RoomPeer* peer, const RoomProperties& properties) {
   Endpoint* endpoint = Find(peer);
-  if (!endpoint || !endpoint->room) return;
-  for (auto& [key, value] : properties) endpoint->room->options.customRoomProperties[key] = value;
+  if (!endpoint || !endpoint->room) return true;
+  RoomProperties merged = endpoint->room->options.customRoomProperties;
+  for (auto& [key, value] : properties) merged[key] = value;
+  if (merged.size() > MAX_ROOM_PROPERTIES) return false;
+  endpoint->room->options.customRoomProperties = std::move(merged);
+  return true;
 }
 
 void RoomRelay::SetVisible(RoomPeer* peer, bool visible) {

@@ -21,6 +21,7 @@ class RoomRelay {
  public:
   static constexpr int VIEWS_PER_ACTOR = 1000;  // a view id is its owner's actor times this plus a count
   static constexpr size_t MAX_VIEWS_PER_ACTOR = 16;
+  static constexpr size_t MAX_ROOM_PROPERTIES = 16;  // custom properties of one room, however set
 
   struct Room {
     std::string name;
@@ -53,11 +54,16 @@ class RoomRelay {
   void Connect(RoomPeer* peer);
   void Disconnect(RoomPeer* peer);
   void JoinRandom(RoomPeer* peer, int expectedMaxPlayers, const TypedLobby& lobby, const std::string& filter);
+  // The random join, and when no room fits a new room with the options, in one step: of two peers
+  // searching at once the first makes the room and the second joins it.
+  void JoinRandomOrCreate(RoomPeer* peer, int expectedMaxPlayers, const TypedLobby& lobby, const std::string& filter,
+                          const RoomOptions& options);
   void Create(RoomPeer* peer, const std::string& name, const RoomOptions& options, const TypedLobby& lobby);
   void JoinOrCreate(RoomPeer* peer, const std::string& name, const RoomOptions& options, const TypedLobby& lobby);
   void Join(RoomPeer* peer, const std::string& name);
   void Leave(RoomPeer* peer);
-  void SetProperties(RoomPeer* peer, const RoomProperties& properties);
+  // False, with nothing changed, when the room would hold more than MAX_ROOM_PROPERTIES.
+  bool SetProperties(RoomPeer* peer, const RoomProperties& properties);
   void SetVisible(RoomPeer* peer, bool visible);
   // False, with nothing changed, for an id outside the sender's range, one in use, or too many.
   bool AddView(RoomPeer* peer, RoomView view);
@@ -87,6 +93,8 @@ class RoomRelay {
   void Send(RoomPeer* peer, std::function<void()> message);
   Endpoint* Find(const RoomPeer* peer);
   Room* FindRoom(const std::string& name);
+  // The oldest room a random join may enter; none when none fits. Sets invalid for a bad filter.
+  Room* FindOpen(int expectedMaxPlayers, const TypedLobby& lobby, const std::string& filter, bool& invalid);
   Room* MakeRoom(std::string name, const RoomOptions& options, const TypedLobby& lobby);
   void Enter(RoomPeer* peer, Room& room, bool created);
   void RemoveFromRoom(RoomPeer* peer);

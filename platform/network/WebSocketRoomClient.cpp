@@ -197,6 +197,10 @@ void WebSocketRoomClient::RequestJoinRandom(int expectedMaxPlayers, const TypedL
                                             const std::string& filter) {
   Send(RoomProtocol::JoinRandom(expectedMaxPlayers, lobby, filter));
 }
+void WebSocketRoomClient::RequestJoinRandomOrCreate(int expectedMaxPlayers, const TypedLobby& lobby,
+                                                    const std::string& filter, const RoomOptions& options) {
+  Send(RoomProtocol::JoinRandomOrCreate(expectedMaxPlayers, lobby, filter, options));
+}
 void WebSocketRoomClient::RequestCreate(const std::string& name, const RoomOptions& options, const TypedLobby& lobby) {
   Send(RoomProtocol::Create(name, options, lobby));
 }

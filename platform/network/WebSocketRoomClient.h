@@ -44,6 +44,8 @@ class WebSocketRoomClient : public RoomClient, private RoomRequests {
   void RequestConnect(const std::string& gameVersion) override;
   void RequestDisconnect() override;
   void RequestJoinRandom(int expectedMaxPlayers, const TypedLobby& lobby, const std::string& filter) override;
+  void RequestJoinRandomOrCreate(int expectedMaxPlayers, const TypedLobby& lobby, const std::string& filter,
+                                 const RoomOptions& options) override;
   void RequestCreate(const std::string& name, const RoomOptions& options, const TypedLobby& lobby) override;
   void RequestJoinOrCreate(const std::string& name, const RoomOptions& options, const TypedLobby& lobby) override;
   void RequestJoin(const std::string& name) override;

@@ -86,6 +86,10 @@ void AccountStore::SetEmail(int64_t accountID, const std::string& email) {
   db_.Execute("UPDATE accounts SET email = ? WHERE id = ?", {email, accountID});
 }
 
+void AccountStore::Lock(int64_t accountID) {
+  db_.Query(std::string("SELECT id FROM accounts WHERE id = ?") + db_.LockClause(), {accountID});
+}
+
 std::optional<Account> AccountStore::Load(int64_t accountID, bool lock) {
   std::string sql = "SELECT id, display_name, role, created, profile FROM accounts WHERE id = ?";
   if (lock) sql += db_.LockClause();

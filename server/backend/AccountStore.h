@@ -48,6 +48,8 @@ class AccountStore {
   void SetEmail(int64_t accountID, const std::string& email);
   // Reads the account; with lock, the row stays locked until the transaction ends.
   std::optional<Account> Load(int64_t accountID, bool lock);
+  // Locks the account's row for the transaction, as the account's own events do (Load with lock).
+  void Lock(int64_t accountID);
   // Writes the profile back and counts one more server save.
   void SaveProfile(Account& account);
 

@@ -174,6 +174,8 @@ json ChangeMember(EventContext& context) {
   }
   if (entry->status != static_cast<int64_t>(AllianceStatus::REQUESTED)) return Result("That player has not asked to join.");
   if (alliance->numMembers >= AllianceStore::kMaxMembers) return Result("Your alliance is full.");
+  // The player's own events lock its account: joining elsewhere now waits for this, or this for it.
+  context.store.Lock(entry->accountID);
   if (alliances.MembershipOf(entry->accountID)) {
     alliances.Remove(alliance->id, entry->accountID);
     return Result("That player has joined another alliance.");

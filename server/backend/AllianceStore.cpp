@@ -22,6 +22,9 @@ void AllianceStore::CreateSchema() {
               " time_won_yesterday BIGINT NOT NULL DEFAULT 0, wins_counted BIGINT NOT NULL DEFAULT 0,"
               " PRIMARY KEY (alliance_id, account_id))");
   db_.Execute("CREATE INDEX IF NOT EXISTS alliance_members_account ON alliance_members (account_id)");
+  // A player is a member (or owner) of one alliance at most, whatever runs at the same time.
+  db_.Execute("CREATE UNIQUE INDEX IF NOT EXISTS alliance_members_one ON alliance_members (account_id)"
+              " WHERE status BETWEEN 1 AND 3");
 }
 
 std::optional<int64_t> AllianceStore::MembershipOf(int64_t accountID) {
@@ -48,9 +51,11 @@ std::optional<AllianceRow> AllianceStore::Find(int64_t allianceID, bool lock) {
 std::optional<int64_t> AllianceStore::Create(const std::string& name, const std::string& description, int64_t ownerID,
                                              int64_t now) {
   const std::string key = AccountStore::NameKey(name);
-  if (!db_.Query("SELECT id FROM alliances WHERE name_key = ?", {key}).empty()) return std::nullopt;
-  db_.Execute("INSERT INTO alliances (name, name_key, description, owner_id, created) VALUES (?, ?, ?, ?, ?)",
-              {name, key, description, ownerID, now});
+  // A create of the same name at the same time waits for this one and then inserts nothing.
+  if (db_.Execute("INSERT INTO alliances (name, name_key, description, owner_id, created) VALUES (?, ?, ?, ?, ?)"
+                  " ON CONFLICT (name_key) DO NOTHING",
+                  {name, key, description, ownerID, now}) == 0)
+    return std::nullopt;
   int64_t id = AsInt(db_.Query("SELECT id FROM alliances WHERE name_key = ?", {key}).at(0).at(0));
   SetStatus(id, ownerID, AllianceStatus::OWNER, BookedWins(ownerID));
   return id;

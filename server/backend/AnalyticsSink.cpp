@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/network/FormPoster.h"
@@ -74,7 +76,8 @@ std::vector<AnalyticsEvent> AnalyticsSink::Read(std::string_view target, const s
       event.eventType = Text(upload, "event_type", true);
       if (event.eventType.empty()) throw BackendError(BackendError::BAD_VALUE, "Bad event_type");
       auto session = upload.find("session_id");
-      if (session != upload.end() && !session->is_number_integer())
+      if (session != upload.end() &&
+          (!session->is_number_integer() || (session->is_number_unsigned() && session->get<uint64_t>() > INT64_MAX)))
         throw BackendError(BackendError::BAD_VALUE, "Bad session_id");
       event.sessionID = session != upload.end() ? session->get<int64_t>() : 0;
       event.properties = Properties(upload.value("event_properties", json::object()));

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <set>
 
 #include "platform/network/PeerJson.h"
 #include "server/backend/AllianceEvents.h"
@@ -35,8 +36,19 @@ http::status StatusOf(BackendError::Code code) {
     case BackendError::ALREADY_DONE:
     case BackendError::NOT_ENOUGH: return http::status::conflict;
     case BackendError::SERVER: return http::status::internal_server_error;
+    case BackendError::TOO_MANY: return http::status::too_many_requests;
+    case BackendError::BUSY: return http::status::service_unavailable;
     default: return http::status::bad_request;
   }
+}
+
+// A refusal as the client reads it, with the wait it asks for.
+HttpResponse ErrorResponse(const HttpRequest& request, const BackendError& error) {
+  json body = {{"error", {{"error", error.what()}}}};
+  if (error.retryAfter > 0) body["error"]["retryAfter"] = error.retryAfter;
+  HttpResponse response = MakeResponse(request, StatusOf(error.code), body.dump() + "\n", "application/json");
+  if (error.retryAfter > 0) response.set(http::field::retry_after, std::to_string(error.retryAfter));
+  return response;
 }
 
 std::string Field(const json& body, const char* key, size_t minLength, size_t maxLength) {
@@ -79,34 +91,66 @@ Backend::Backend(Options options, Economy economy)
     MatchStore(*db).CreateSchema();
   }
   checker_ = std::make_unique<MatchCheck>();
-  pool_ = std::make_unique<WorkerPool<Worker>>(options_.workers, [] { return Worker{}; });
+  pool_ = std::make_unique<WorkerPool<Worker>>(options_.workers, options_.maxWaiting, [] { return Worker{}; });
+  loginPool_ =
+      std::make_unique<WorkerPool<Worker>>(options_.loginWorkers, options_.maxWaitingLogins, [] { return Worker{}; });
 }
 
 Backend::~Backend() = default;
 
-bool Backend::Handle(HttpRequest& request, HttpReply& reply) {
-  const bool analytics = AnalyticsSink::Serves(std::string_view(request.target().data(), request.target().size()));
-  if (!analytics && request.target().substr(0, std::string_view(kPrefix).size()) != kPrefix) return false;
-  pool_->Post([this, analytics, request = std::move(request), reply = std::move(reply)](Worker& worker) mutable {
-    reply(analytics ? ServeAnalytics(worker, request) : Serve(worker, request));
-  });
+bool Backend::Handle(HttpRequest& request, const boost::asio::ip::address& client, HttpReply& reply) {
+  const std::string_view target(request.target().data(), request.target().size());
+  const bool analytics = AnalyticsSink::Serves(target);
+  if (!analytics && target.substr(0, std::string_view(kPrefix).size()) != kPrefix) return false;
+  const bool hashes = target == "/backend/login" || target == "/backend/register";
+  BackendError busy(BackendError::BUSY, "Server busy");
+  HttpResponse refusal = analytics ? MakeResponse(request, http::status::service_unavailable, "Server busy\n")
+                                   : ErrorResponse(request, busy);
+  auto shared = std::make_shared<HttpReply>(std::move(reply));
+  auto job = [this, analytics, client = client.to_string(), request = std::move(request), shared](Worker& worker) {
+    (*shared)(analytics ? ServeAnalytics(worker, request, client) : Serve(worker, request, client));
+  };
+  if (!(hashes ? loginPool_ : pool_)->TryPost(std::move(job))) (*shared)(std::move(refusal));
   return true;
 }
 
-HttpResponse Backend::ServeAnalytics(Worker& worker, const HttpRequest& request) {
+template <typename Work>
+auto Backend::OnDatabase(Worker& worker, Work&& work) {
+  for (int attempt = 0;; ++attempt) {
+    try {
+      if (!worker.db) worker.db = database_->Connect();
+      return work(*worker.db);
+    } catch (const DatabaseError& error) {
+      if (attempt > 0 || !error.retryable()) throw;
+      worker.db.reset();
+    }
+  }
+}
+
+HttpResponse Backend::ServeAnalytics(Worker& worker, const HttpRequest& request, const std::string& client) {
   try {
     if (request.method() != http::verb::post)
       throw BackendError(BackendError::MALFORMED, "Analytics uploads are POST requests");
+    const int64_t now = UnixNow();
+    if (!analyticsAddressLimit_.Allow(client, now))
+      throw BackendError(BackendError::TOO_MANY, "Too many uploads", 60 - now % 60);
     auto events = AnalyticsSink::Read(std::string_view(request.target().data(), request.target().size()), request.body(),
-                                      options_.analyticsKey, UnixNow());
-    if (!worker.db) worker.db = database_->Connect();
-    AnalyticsStore store(*worker.db);
-    InTransaction(*worker.db, [&] {
-      for (const AnalyticsEvent& event : events) store.Add(event);
+                                      options_.analyticsKey, now);
+    std::set<std::string> users;
+    for (const AnalyticsEvent& event : events) users.insert(event.userID);
+    for (const std::string& user : users)
+      if (!analyticsLimit_.Allow(user, now)) throw BackendError(BackendError::TOO_MANY, "Too many uploads", 60 - now % 60);
+    OnDatabase(worker, [&](DbConnection& db) {
+      AnalyticsStore store(db);
+      InTransaction(db, [&] {
+        for (const AnalyticsEvent& event : events) store.Add(event);
+      });
     });
     return MakeResponse(request, http::status::ok, "success\n");
   } catch (const BackendError& error) {
-    return MakeResponse(request, StatusOf(error.code), std::string(error.what()) + "\n");
+    HttpResponse response = MakeResponse(request, StatusOf(error.code), std::string(error.what()) + "\n");
+    if (error.retryAfter > 0) response.set(http::field::retry_after, std::to_string(error.retryAfter));
+    return response;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "korvath-server: analytics upload failed: %s\n", error.what());
     worker.db.reset();
@@ -114,7 +158,7 @@ HttpResponse Backend::ServeAnalytics(Worker& worker, const HttpRequest& request)
   }
 }
 
-HttpResponse Backend::Serve(Worker& worker, const HttpRequest& request) {
+HttpResponse Backend::Serve(Worker& worker, const HttpRequest& request, const std::string& client) {
   auto answer = [&](http::status status, const json& body) {
     return MakeResponse(request, status, body.dump() + "\n", "application/json");
   };
@@ -124,21 +168,22 @@ HttpResponse Backend::Serve(Worker& worker, const HttpRequest& request) {
       throw BackendError(BackendError::MALFORMED, "Backend requests are POST requests");
     json body = request.body().empty() ? json::object() : ParsePeerJson(request.body());
     if (body.is_discarded() || !body.is_object()) throw BackendError(BackendError::MALFORMED, "Malformed request");
-    if (!worker.db) worker.db = database_->Connect();
-    AccountStore store(*worker.db);
-    if (target == "register") return answer(http::status::ok, Register(store, body));
-    if (target == "login") return answer(http::status::ok, Login(store, body));
-    std::string token;
-    int64_t accountID = Authenticate(store, request, token);
-    if (target == "account") return answer(http::status::ok, AccountDetails(store, accountID));
-    if (target == "event") return answer(http::status::ok, Event(worker, store, accountID, body, token));
-    if (target == "logout") {
-      store.DropSession(credentials::TokenHash(token));
-      return answer(http::status::ok, json::object());
-    }
-    throw BackendError(BackendError::UNKNOWN_EVENT, "No such request");
+    return OnDatabase(worker, [&](DbConnection& db) {
+      AccountStore store(db);
+      if (target == "register") return answer(http::status::ok, Register(store, body));
+      if (target == "login") return answer(http::status::ok, Login(store, body, client));
+      std::string token;
+      int64_t accountID = Authenticate(store, request, token);
+      if (target == "account") return answer(http::status::ok, AccountDetails(store, accountID));
+      if (target == "event") return answer(http::status::ok, Event(worker, store, accountID, body, token));
+      if (target == "logout") {
+        store.DropSession(credentials::TokenHash(token));
+        return answer(http::status::ok, json::object());
+      }
+      throw BackendError(BackendError::UNKNOWN_EVENT, "No such request");
+    });
   } catch (const BackendError& error) {
-    return answer(StatusOf(error.code), {{"error", {{"error", error.what()}}}});
+    return ErrorResponse(request, error);
   } catch (const std::exception& error) {
     // Database failures and broken invariants: logged for the operator, a plain text for the player.
     std::fprintf(stderr, "korvath-server: backend %s failed: %s\n", target.c_str(), error.what());
@@ -152,6 +197,7 @@ json Backend::Register(AccountStore& store, const json& body) {
   std::string userName = UserName(body);
   std::string password = Field(body, "password", 6, 256);
   std::string displayName = body.contains("displayName") ? Field(body, "displayName", 1, 32) : userName;
+  if (!IsPlainText(displayName)) throw BackendError(BackendError::BAD_VALUE, "Bad displayName");
   std::string hash = credentials::HashPassword(password);  // slow: outside the transaction
   int64_t now = UnixNow();
   std::string token = credentials::NewToken();
@@ -170,13 +216,20 @@ json Backend::Register(AccountStore& store, const json& body) {
   return {{"userId", std::to_string(*id)}, {"authToken", token}, {"newPlayer", true}};
 }
 
-json Backend::Login(AccountStore& store, const json& body) {
+json Backend::Login(AccountStore& store, const json& body, const std::string& client) {
   std::string userName = Field(body, "userName", 1, 64);
   std::string password = Field(body, "password", 1, 256);
+  const std::string key = AccountStore::NameKey(userName);
+  if (int64_t wait = throttle_.WaitSeconds(key, client, UnixNow()))
+    throw BackendError(BackendError::TOO_MANY,
+                       "Too many failed logins: try again in " + std::to_string(wait) + " seconds", wait);
   auto login = store.FindLogin(userName);
   // The same answer for an unknown name and a wrong password.
-  if (!login || !credentials::VerifyPassword(login->second, password))
+  if (!login || !credentials::VerifyPassword(login->second, password)) {
+    throttle_.Failed(key, client, UnixNow());
     throw BackendError(BackendError::BAD_CREDENTIALS, "Wrong user name or password");
+  }
+  throttle_.Succeeded(key);
   std::string token = credentials::NewToken();
   int64_t now = UnixNow();
   InTransaction(store.db(),
@@ -224,6 +277,11 @@ json Backend::Event(Worker& worker, AccountStore& store, int64_t accountID, cons
   if (attributes != body.end() && !attributes->is_object())
     throw BackendError(BackendError::MALFORMED, "Malformed attributes");
   const json& given = attributes != body.end() ? *attributes : kNoAttributes;
+  if (key->get_ref<const std::string&>() == "SaveMetrics") {
+    const int64_t now = UnixNow();
+    if (!metricsLimit_.Allow(std::to_string(accountID), now))
+      throw BackendError(BackendError::TOO_MANY, "Too many metrics", 60 - now % 60);
+  }
   const std::string requestID = entry->pays ? RequestID(given) : "";
   // The whole event is one transaction on the locked account: its checks and its grants.
   json data = InTransaction(store.db(), [&] {

@@ -10,7 +10,9 @@
 #include "server/backend/AccountStore.h"
 #include "server/backend/AnalyticsStore.h"
 #include "server/backend/Economy.h"
+#include "server/backend/LoginThrottle.h"
 #include "server/backend/MatchCheck.h"
+#include "server/backend/MinuteLimit.h"
 #include "server/backend/WorkerPool.h"
 
 namespace korvath::server {
@@ -23,12 +25,17 @@ namespace korvath::server {
 //   POST logout
 // and, for the analytics client, the form posts /httpapi and /identify (AnalyticsSink).
 // Requests after login carry "Authorization: Bearer TOKEN". A refusal answers {"error": {"error":
-// TEXT}} with a 4xx status. The database work runs on a worker pool, never on the I/O thread.
+// TEXT}} with a 4xx status. The database work runs on a worker pool, never on the I/O thread;
+// logins and registrations, whose password hashes are slow and large, on a small pool of their
+// own. A pool with too many requests waiting answers 503 at once.
 class Backend {
  public:
   struct Options {
     std::string db = "korvath.db";  // a SQLite file or postgresql://...
     int workers = 8;
+    int loginWorkers = 2;           // each argon2id hash holds 64 MiB while it runs
+    size_t maxWaiting = 1024;       // requests waiting for a worker
+    size_t maxWaitingLogins = 8;
     int minimumAPIVersion = 7;      // the oldest client API the server serves
     int aiSeconds = 20;             // matchmaking wait before a computer opponent
     std::string analyticsKey;       // the key analytics uploads must carry; none: the sink takes nothing
@@ -40,7 +47,11 @@ class Backend {
 
   // Takes the requests under /backend/ and the analytics posts; answers through reply, from a
   // worker thread.
-  bool Handle(HttpRequest& request, HttpReply& reply);
+  bool Handle(HttpRequest& request, const boost::asio::ip::address& client, HttpReply& reply);
+
+  static constexpr int kMetricsPerMinute = 10;          // SaveMetrics per account
+  static constexpr int kAnalyticsPerMinute = 30;        // analytics posts per user id
+  static constexpr int kAnalyticsPerAddressMinute = 120;
   // Makes an admin or operator account (for the terminal); returns an error text, empty on success.
   std::string CreateAccount(const std::string& userName, const std::string& password, const std::string& role);
   // The most recent analytics uploads, newest first (for the terminal).
@@ -53,10 +64,14 @@ class Backend {
   };
 
  private:
-  HttpResponse Serve(Worker& worker, const HttpRequest& request);
-  HttpResponse ServeAnalytics(Worker& worker, const HttpRequest& request);
+  // Runs work on the worker's connection, made when it has none. After a lost connection (the
+  // database restarted) or a transaction ended by a concurrent one, once more on a fresh one.
+  template <typename Work>
+  auto OnDatabase(Worker& worker, Work&& work);
+  HttpResponse Serve(Worker& worker, const HttpRequest& request, const std::string& client);
+  HttpResponse ServeAnalytics(Worker& worker, const HttpRequest& request, const std::string& client);
   nlohmann::json Register(AccountStore& store, const nlohmann::json& body);
-  nlohmann::json Login(AccountStore& store, const nlohmann::json& body);
+  nlohmann::json Login(AccountStore& store, const nlohmann::json& body, const std::string& client);
   nlohmann::json AccountDetails(AccountStore& store, int64_t accountID);
   nlohmann::json Event(Worker& worker, AccountStore& store, int64_t accountID, const nlohmann::json& body,
                        const std::string& token);
@@ -66,7 +81,12 @@ class Backend {
   Economy economy_;
   std::unique_ptr<Database> database_;
   std::unique_ptr<MatchCheck> checker_;
+  LoginThrottle throttle_;
+  MinuteLimit metricsLimit_{kMetricsPerMinute};
+  MinuteLimit analyticsLimit_{kAnalyticsPerMinute};
+  MinuteLimit analyticsAddressLimit_{kAnalyticsPerAddressMinute};
   std::unique_ptr<WorkerPool<Worker>> pool_;
+  std::unique_ptr<WorkerPool<Worker>> loginPool_;
 };
 
 // Seconds since 1970, UTC.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -18,10 +19,13 @@ struct BackendError : std::runtime_error {
     NAME_TAKEN = 8,
     BAD_CREDENTIALS = 9,
     SERVER = 10,
+    TOO_MANY = 11,  // try again after retryAfter seconds
+    BUSY = 12,
   };
-  BackendError(Code code, const std::string& text)
-      : std::runtime_error(text + " (code " + std::to_string(code) + ")"), code(code) {}
+  BackendError(Code code, const std::string& text, int64_t retryAfter = 0)
+      : std::runtime_error(text + " (code " + std::to_string(code) + ")"), code(code), retryAfter(retryAfter) {}
   Code code;
+  int64_t retryAfter;
 };
 
 }  // namespace korvath::server

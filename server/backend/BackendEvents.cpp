@@ -23,10 +23,28 @@ using nlohmann::json;
 
 int Int(const json& attributes, const char* key) {
   auto it = attributes.find(key);
-  if (it == attributes.end() || !it->is_number_integer() || it->get<int64_t>() < std::numeric_limits<int>::min() ||
-      it->get<int64_t>() > std::numeric_limits<int>::max())
-    throw BackendError(BackendError::BAD_VALUE, std::string("Bad attribute ") + key);
+  // Above the signed 64-bit range a number is unsigned; read as signed it would wrap.
+  bool inRange = it != attributes.end() && it->is_number_integer() &&
+                 (it->is_number_unsigned() ? it->get<uint64_t>() <= uint64_t{std::numeric_limits<int>::max()}
+                                           : it->get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                                 it->get<int64_t>() <= std::numeric_limits<int>::max());
+  if (!inRange) throw BackendError(BackendError::BAD_VALUE, std::string("Bad attribute ") + key);
   return it->get<int>();
+}
+
+bool IsPlainText(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto byte = [&](size_t at) { return at < text.size() ? static_cast<unsigned char>(text[at]) : 0; };
+    unsigned char c = byte(i);
+    if (c < 32 || c == 127) return false;                        // control characters, NUL
+    if (c == 0xC2 && byte(i + 1) >= 0x80 && byte(i + 1) <= 0x9F) return false;  // U+0080..U+009F
+    if (c == 0xD8 && byte(i + 1) == 0x9C) return false;         // U+061C, the Arabic letter mark
+    if (c == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0x8E || byte(i + 2) == 0x8F ||
+                                             (byte(i + 2) >= 0xAA && byte(i + 2) <= 0xAE)))
+      return false;  // U+200E, U+200F and the embeddings and overrides U+202A..U+202E
+    if (c == 0xE2 && byte(i + 1) == 0x81 && byte(i + 2) >= 0xA6 && byte(i + 2) <= 0xA9) return false;  // isolates
+  }
+  return true;
 }
 
 std::optional<int> OptionalInt(const json& attributes, const char* key) {
@@ -38,8 +56,7 @@ std::optional<int> OptionalInt(const json& attributes, const char* key) {
 std::string Text(const json& value, const char* key, size_t maxLength) {
   if (!value.is_string()) throw BackendError(BackendError::BAD_VALUE, std::string("Bad attribute ") + key);
   std::string text = value.get<std::string>();
-  bool printable = std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= 32 && c != 127; });
-  if (text.empty() || text.size() > maxLength || !printable)
+  if (text.empty() || text.size() > maxLength || !IsPlainText(text))
     throw BackendError(BackendError::BAD_VALUE, std::string("Bad attribute ") + key);
   return text;
 }
@@ -321,6 +338,7 @@ constexpr int kLevelsPerCampaign = Economy::kPartsPerCampaign * Economy::kLevels
 
 json BuyCampaign(EventContext& context) {
   std::string campaignID = Str(context.attributes, "campaignID");
+  if (!Economy::CampaignLevelReward(campaignID, 0)) throw BackendError(BackendError::BAD_VALUE, "Unknown campaign");
   int parts = Int(context.attributes, "numParts");
   json* campaign = Campaign(context, campaignID);
   int owned = campaign ? (*campaign)["numParts"].get<int>() : 0;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "server/backend/AccountStore.h"
 #include "server/backend/Economy.h"
@@ -45,6 +46,9 @@ int Int(const nlohmann::json& attributes, const char* key);
 std::optional<int> OptionalInt(const nlohmann::json& attributes, const char* key);
 std::string Text(const nlohmann::json& value, const char* key, size_t maxLength = 64);
 std::string Str(const nlohmann::json& attributes, const char* key, size_t maxLength = 64);
+// Text a player may show other players: no control characters (C0, DEL, C1) and no marks,
+// embeddings, overrides or isolates that turn the direction of the text around it.
+bool IsPlainText(std::string_view text);
 
 // Whole numbers of the profile; Set holds them to 0 ... Economy::kMaxCoins and marks the profile changed.
 int Get(const EventContext& context, const char* key);

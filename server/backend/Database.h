@@ -18,7 +18,12 @@ int64_t AsInt(const SqlValue& value);
 std::string AsText(const SqlValue& value);
 
 struct DatabaseError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  // A lost connection (the database restarted) and a transaction the database gave up on to
+  // keep concurrent ones apart (a deadlock, a serialisation failure) may be retried once.
+  enum Kind { FAILED, LOST_CONNECTION, CONFLICT };
+  explicit DatabaseError(const std::string& what, Kind kind = FAILED) : std::runtime_error(what), kind(kind) {}
+  bool retryable() const { return kind != FAILED; }
+  Kind kind;
 };
 
 // One connection, used by one thread at a time. Statements take their values as parameters

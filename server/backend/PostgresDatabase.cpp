@@ -16,7 +16,7 @@ class PostgresConnection : public DbConnection {
       // The message names the host and the reason, never the password.
       std::string message = PQerrorMessage(db_);
       PQfinish(db_);
-      throw DatabaseError("cannot connect to PostgreSQL: " + message);
+      throw DatabaseError("cannot connect to PostgreSQL: " + message, DatabaseError::LOST_CONNECTION);
     }
     Execute("SET client_min_messages TO WARNING", {});
   }
@@ -90,12 +90,22 @@ class PostgresConnection : public DbConnection {
                                     values.data(), nullptr, nullptr, 0);
     ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-      std::string message = PQresultErrorMessage(result);
-      std::string state = PQresultErrorField(result, PG_DIAG_SQLSTATE) ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : "";
+      std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(db_);
+      const char* field = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+      std::string state = field ? field : "";
       PQclear(result);
-      throw DatabaseError("postgresql " + state + ": " + message);
+      throw DatabaseError("postgresql " + state + ": " + message, KindOf(state));
     }
     return result;
+  }
+
+  // Class 08 and an administrator's shutdown (57P01 and its kin) lose the connection; 40001 and
+  // 40P01 end a transaction that met a concurrent one.
+  DatabaseError::Kind KindOf(const std::string& state) const {
+    if (PQstatus(db_) == CONNECTION_BAD || state.rfind("08", 0) == 0 || state.rfind("57P0", 0) == 0)
+      return DatabaseError::LOST_CONNECTION;
+    if (state == "40001" || state == "40P01") return DatabaseError::CONFLICT;
+    return DatabaseError::FAILED;
   }
 
   PGconn* db_;

@@ -6,6 +6,8 @@ namespace korvath::server {
 
 namespace {
 
+constexpr int64_t kWalBytesKept = 16 << 20;
+
 class SqliteConnection : public DbConnection {
  public:
   explicit SqliteConnection(const std::string& path) {
@@ -18,6 +20,9 @@ class SqliteConnection : public DbConnection {
     sqlite3_busy_timeout(db_, 10000);
     Execute("PRAGMA journal_mode=WAL", {});
     Execute("PRAGMA synchronous=NORMAL", {});
+    // After each checkpoint the write-ahead log is cut back to this size, so a burst of writes
+    // cannot leave it hundreds of megabytes long.
+    Execute("PRAGMA journal_size_limit=" + std::to_string(kWalBytesKept), {});
     Execute("PRAGMA foreign_keys=ON", {});
   }
   ~SqliteConnection() override { sqlite3_close(db_); }

@@ -22,8 +22,9 @@ namespace {
 // One client: reads requests one frame at a time and writes the relay's messages in order.
 class RoomSession : public std::enable_shared_from_this<RoomSession> {
  public:
-  RoomSession(tcp::socket socket, RoomRelay& relay)
-      : ws_(std::move(socket)),
+  RoomSession(tcp::socket socket, RoomRelay& relay, ConnectionTicket ticket)
+      : ticket_(std::move(ticket)),
+        ws_(std::move(socket)),
         watch_(ws_.get_executor()),
         relay_(relay),
         writer_([this](std::string frame) { Queue(std::move(frame)); }) {}
@@ -47,10 +48,14 @@ class RoomSession : public std::enable_shared_from_this<RoomSession> {
 
  private:
   // Beast's own idle timeout re-arms a timer on every read; one coarse timer per peer does the
-  // same job: a peer silent for 10 seconds is pinged, one silent for 20 seconds is gone.
+  // same job: a peer silent for 10 seconds is pinged, one silent for 20 seconds is gone. Pongs keep
+  // a peer alive but are no requests: without one for 5 minutes, or out of a room for 30 seconds,
+  // it is gone as well.
   static constexpr auto kWatchEvery = std::chrono::seconds(5);
-  static constexpr int kPingAfter = 2;  // silent watches: 10 s
-  static constexpr int kDropAfter = 4;  // 20 s
+  static constexpr int kPingAfter = 2;        // silent watches: 10 s
+  static constexpr int kDropAfter = 4;        // 20 s
+  static constexpr int kOutOfRoomWatches = 6; // 30 s
+  static constexpr int kIdleWatches = 60;     // 5 minutes
 
   void Watch() {
     watch_.expires_after(kWatchEvery);
@@ -58,7 +63,12 @@ class RoomSession : public std::enable_shared_from_this<RoomSession> {
       if (ec || !self->open_) return;
       self->silentWatches_ = self->heard_ ? 0 : self->silentWatches_ + 1;
       self->heard_ = false;
-      if (self->silentWatches_ >= kDropAfter) return self->Close();
+      self->idleWatches_ = self->requested_ ? 0 : self->idleWatches_ + 1;
+      self->requested_ = false;
+      self->outOfRoomWatches_ = self->relay_.ActorOf(&self->writer_) ? 0 : self->outOfRoomWatches_ + 1;
+      if (self->silentWatches_ >= kDropAfter || self->idleWatches_ >= kIdleWatches ||
+          self->outOfRoomWatches_ >= kOutOfRoomWatches)
+        return self->Close();
       if (self->silentWatches_ == kPingAfter)
         self->ws_.async_ping({}, [self](beast::error_code ec) {
           if (ec) self->Close();
@@ -75,6 +85,7 @@ class RoomSession : public std::enable_shared_from_this<RoomSession> {
   void OnRead(beast::error_code ec) {
     if (ec) return Close();
     heard_ = true;
+    requested_ = true;
     auto data = buffer_.cdata();
     std::string_view frame(static_cast<const char*>(data.data()), data.size());
     std::string error;
@@ -115,6 +126,7 @@ class RoomSession : public std::enable_shared_from_this<RoomSession> {
     beast::get_lowest_layer(ws_).close(ignored);
   }
 
+  ConnectionTicket ticket_;
   websocket::stream<tcp::socket> ws_;
   boost::asio::steady_timer watch_;
   RoomRelay& relay_;
@@ -124,13 +136,16 @@ class RoomSession : public std::enable_shared_from_this<RoomSession> {
   bool open_ = false;
   bool closing_ = false;
   bool heard_ = false;
+  bool requested_ = false;
   int silentWatches_ = 0;
+  int idleWatches_ = 0;
+  int outOfRoomWatches_ = 0;
 };
 
 }  // namespace
 
-void RoomServer::Accept(tcp::socket socket, HttpRequest request) {
-  std::make_shared<RoomSession>(std::move(socket), relay_)->Start(std::move(request));
+void RoomServer::Accept(tcp::socket socket, HttpRequest request, ConnectionTicket ticket) {
+  std::make_shared<RoomSession>(std::move(socket), relay_, std::move(ticket))->Start(std::move(request));
 }
 
 }  // namespace korvath::server

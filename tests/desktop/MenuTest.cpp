@@ -425,6 +425,38 @@ TEST_F(MenuServerTest, RegisterThenLogInAgainAfterARestart) {
   EXPECT_EQ(menu().userNameText->text, "ada");
 }
 
+// Past the failed logins the server lets an account have, the login dialog says how long to wait.
+TEST_F(MenuServerTest, TooManyFailedLoginsAskThePlayerToWait) {
+  WaitFor([this] { return TopTitle() == "Log In?"; });
+  Press("Register/Login");
+  Press("Register");
+  Fill({"kay@example.com", "kay", "alankay12"});
+  Press("Submit");
+  WaitFor([this] { return menu().user.loaded; });
+  ASSERT_TRUE(menu().user.loaded);
+  Close();
+  Open("http://127.0.0.1:" + std::to_string(server->Port()));
+  // The wait grows from a second, doubling: a slow try may find it over and fail as before.
+  int attempt = 0;
+  std::string told;
+  for (; attempt < 12 && told.rfind("Too many", 0) != 0; ++attempt) {
+    SCOPED_TRACE(attempt);
+    WaitFor([this] { return TopTitle() == "Log In?"; });
+    Press("Register/Login");
+    Press("Login");
+    Fill({"kay", "wrong-password"});
+    Press("Submit");
+    WaitFor([this] { return TopTitle() == "Failed Login"; });
+    ASSERT_EQ(TopTitle(), "Failed Login");
+    told = TopText();
+    Press("Okay");
+  }
+  EXPECT_GT(attempt, 6);  // five failures are free, the sixth starts the wait
+  EXPECT_TRUE(told == "Too many failed logins.  Please wait 1 second and try again." ||
+              told.find("seconds and try again.") != std::string::npos)
+      << told;
+}
+
 TEST_F(MenuServerTest, TheOnlineRoadsSearchOnTheServerAndAShortFriendPasswordIsRefused) {
   WaitFor([this] { return TopTitle() == "Log In?"; });
   Press("Register/Login");

@@ -41,5 +41,30 @@ TEST(StatusScreenTest, ShowsTheServersRoomsAndTheFreeSeat) {
   host->RunFrames(1);
 }
 
+// Uploaded texts are shown as typed, markup and all, and every row keeps its line in every column
+// however long or broken its fields are.
+TEST(StatusScreenTest, UploadedTextsArePlainAndTheColumnsStayAligned) {
+  auto host = test::MakeHost();
+  ASSERT_TRUE(host);
+  GameStatus* status = StatusScene::Build(host->runtime(), nullptr, nullptr);
+  nlohmann::json results = nlohmann::json::array();
+  results.push_back({{"timestamp", "2026-12-28 01:00:00"}, {"userName", "line\nbreaker"},
+                     {"category", "<color=red>Alert</color>"}, {"sc", std::string(60, 'W')}, {"value", 7}});
+  results.push_back({{"timestamp", "2026-12-28 01:00:01"}, {"userName", "plain"}, {"category", "Match"},
+                     {"sc", "won"}, {"value", 1}});
+  status->ShowEvents(results);
+  host->RunFrames(1);
+  const Text& categories = *status->eventsGrid[2];
+  EXPECT_FALSE(categories.richText);
+  EXPECT_NE(categories.text.find("<color=red>Alert</color>"), std::string::npos);
+  const int lines = status->eventsGrid[0]->lineCount();
+  EXPECT_GE(lines, 3);
+  for (const Ref<Text>& column : status->eventsGrid) EXPECT_EQ(column->lineCount(), lines) << column->text;
+  std::string error;
+  EXPECT_TRUE(host->SaveScreenshot("status-events.png", error)) << error;
+  host->runtime().Destroy(&status->gameObject());
+  host->RunFrames(1);
+}
+
 }  // namespace
 }  // namespace korvath

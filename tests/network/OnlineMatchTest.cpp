@@ -105,6 +105,22 @@ TEST_F(OnlineMatchTest, TwoClientsPlayTheSameMatchAsItsReplayForTwentySeeds) {
   }
 }
 
+// Two players whose searches start together meet: the server joins or makes the room in one
+// step, so they never each make a room and play the computer.
+TEST_F(OnlineMatchTest, TwoClientsSearchingAtOnceMeet) {
+  for (int run = 0; run < 6; ++run) {
+    SCOPED_TRACE(run);
+    WaitForRooms(0);
+    auto first = std::async(std::launch::async, [&] { return Korvath("match --server " + Url() + " --json"); });
+    Ran second = Korvath("match --server " + Url() + " --json");
+    Ran firstRan = first.get();
+    ASSERT_EQ(firstRan.exitCode, 0) << firstRan.err;
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(Summary(firstRan)["seed"], Summary(second)["seed"]);
+    EXPECT_EQ(Summary(firstRan)["state_hash"], Summary(second)["state_hash"]);
+  }
+}
+
 TEST_F(OnlineMatchTest, FriendsMeetInTheRoomOfTheirPassword) {
   auto [a, b] = PlayPair("--friend swordfish --seed 3 --json", "--friend swordfish --json");
   ASSERT_EQ(a.exitCode, 0);

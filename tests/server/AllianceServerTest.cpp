@@ -1,3 +1,6 @@
+#include <future>
+#include <vector>
+
 #include "tests/server/BackendFixture.h"
 
 namespace korvath::test {
@@ -139,6 +142,50 @@ TEST_P(AllianceServerTest, AWinCountsOnlyWhenTheLadderBookedItAndTheRewardIsPaid
   EXPECT_EQ(Result(boss, "AllianceCollectReward"), "Come back tomorrow to collect your reward.");
   EXPECT_EQ(Account(boss)["currency1"], 20);
   EXPECT_EQ(Account(boss)["scriptData"]["allianceDoc"]["allianceName"], "Night Watch");  // the download carries the state
+}
+
+// An owner accepts a player's request while that player joins another alliance by invitation:
+// the player ends in exactly one of them, however the two interleave.
+TEST_P(AllianceServerTest, AcceptAndJoinAtOnceLeaveThePlayerInOneAlliance) {
+  std::string first = Register("first"), second = Register("second");
+  std::string firstID = Create(first, "First"), secondID = Create(second, "Second");
+  for (int run = 0; run < 25; ++run) {
+    SCOPED_TRACE(run);
+    std::string name = "racer" + std::to_string(run);
+    std::string racer = Register(name);
+    ASSERT_EQ(Result(racer, "AllianceRequestMembership", {{"allianceId", firstID}}), "success");
+    ASSERT_EQ(Result(second, "AllianceInvite", {{"playerName", name}}), "success");
+    std::string racerID = PlayerID(first, name);
+    auto accept = std::async(std::launch::async, [&] {
+      return Result(first, "AllianceChangeMember", {{"userIdToModify", racerID}, {"memberStatus", 1}});
+    });
+    auto join = std::async(std::launch::async, [&] { return Result(racer, "AllianceJoin", {{"allianceId", secondID}}); });
+    int joined = (accept.get() == "success") + (join.get() == "success");
+    EXPECT_EQ(joined, 1);
+    EXPECT_EQ(Statuses(first, 1) + Statuses(second, 1), 1);
+    // The winner lets go, so the next run starts from two alliances of their owners alone.
+    ASSERT_EQ(Result(racer, "AllianceQuit"), "success");
+  }
+}
+
+// Creates of one name at once: one alliance, and every other creator hears the name is taken.
+TEST_P(AllianceServerTest, CreatesOfOneNameAtOnceMakeOneAlliance) {
+  std::vector<std::string> tokens;
+  for (int i = 0; i < 8; ++i) tokens.push_back(Register("founder" + std::to_string(i)));
+  std::vector<std::future<Answer>> creates;
+  for (const std::string& token : tokens)
+    creates.push_back(std::async(std::launch::async, [this, token] {
+      return Event(token, "AllianceCreate", {{"allianceName", "Same Name"}, {"allianceDescription", ""}});
+    }));
+  int made = 0;
+  for (auto& create : creates) {
+    Answer answer = create.get();
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    std::string result = answer.data().value("result", "");
+    if (result == "success") ++made;
+    else EXPECT_EQ(result, "That alliance name already exists.");
+  }
+  EXPECT_EQ(made, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, AllianceServerTest, ::testing::Values("sqlite", "postgresql"), KindName);

@@ -159,7 +159,12 @@ TEST_F(AnalyticsSinkTest, OnlyOperatorsReadTheRecentEventsAndTheStatusScreenShow
   HttpBackendService operatorService(address);
   SceneObject* object = scene.rt.CreateObject("GameStatus");
   GameStatus* status = object->AddComponent<GameStatus>();
-  for (auto& column : status->eventsGrid) column = object->CreateChild("Column")->AddComponent<Text>();
+  // Columns wide enough for a field's first 50 characters on one line (a narrower one cuts more).
+  for (auto& column : status->eventsGrid) {
+    SceneObject* child = object->CreateChild("Column");
+    child->SetSize({600, 400});
+    column = child->AddComponent<Text>();
+  }
   status->backend = &operatorService;
   status->operatorUserName = "watcher";
   status->operatorPassword = "watchword1";

@@ -38,6 +38,51 @@ TEST_P(HostileRequestTest, BodiesNestedTooDeeplyAreRefused) {
   EXPECT_EQ(HttpCall(server->Port(), http::verb::get, "/health").result(), http::status::ok);
 }
 
+// A JSON escape of a code point given in hex ("\u202E"), kept out of the source as a character.
+std::string Escape(const char* hex) { return std::string("\\u") + hex; }
+
+// Values no honest client sends are refused, not wrapped, stored or shown to other players.
+TEST_P(HostileRequestTest, BadValuesAreRefused) {
+  std::string token = Register("values1");
+  struct Case {
+    const char* what;
+    std::string target;
+    std::string body;
+  };
+  auto event = [](const std::string& key, const std::string& attributes) {
+    return R"({"eventKey":")" + key + R"(","attributes":)" + attributes + "}";
+  };
+  auto alliance = [&](const std::string& name, const std::string& description) {
+    return event("AllianceCreate", R"({"allianceName":")" + name + R"(","allianceDescription":")" + description + R"("})");
+  };
+  auto registration = [](const std::string& displayName) {
+    return R"({"userName":"values2","password":"secret1","displayName":")" + displayName + R"("})";
+  };
+  const std::vector<Case> cases = {
+      {"a score of 2^64-1, once read as -1", "event",
+       event("UpdateUserStats", R"({"score":18446744073709551615,"wins":0,"losses":0,"abandons":1,"ties":0})")},
+      {"2^63 packs", "event", event("BuyCardPack", R"({"cardPacks":9223372036854775808,"coins":0})")},
+      {"a number past 64 bits", "event", event("BuyCardPack", R"({"cardPacks":1e30,"coins":0})")},
+      {"a NUL in a display name", "register", registration("Bob" + Escape("0000"))},
+      {"a line feed in a display name", "register", registration("Bob" + Escape("000A") + "Admin")},
+      {"a C1 control in a display name", "register", registration("Bob" + Escape("0085"))},
+      {"a right-to-left override in a display name", "register", registration(Escape("202E") + "gnp.exe")},
+      {"an isolate in an alliance name", "event", alliance("Iron" + Escape("2067") + "Hand", "")},
+      {"an escape in an alliance description", "event", alliance("Iron Hand", Escape("001B") + "[31mred")},
+      {"a made-up campaign", "event", event("BuyCampaign", R"({"coins":0,"campaignID":"made-up","numParts":1})")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PostText(c.target, c.body, token).status, 400);
+  }
+  json account = Account(token);
+  EXPECT_EQ(account["currency1"], 0);
+  EXPECT_EQ(account["scriptData"]["cardPacks"], 0);
+  EXPECT_EQ(account["scriptData"]["ownedCampaigns"], json::array());
+  // Letters of any script still pass.
+  EXPECT_EQ(PostText("register", registration("Zoë Ωmega")).status, 200);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, HostileRequestTest, ::testing::Values("sqlite", "postgresql"), KindName);
 
 }  // namespace

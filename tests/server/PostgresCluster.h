@@ -46,6 +46,8 @@ class PostgresCluster {
   }
 
   bool ok() const { return started_; }
+  // Stops the cluster and starts it again, as a database restart does: open connections are lost.
+  bool Restart() { return Run(Bin("pg_ctl") + " -D " + data_ + " -m fast -w restart >/dev/null 2>&1") == 0; }
   int port() const { return port_; }
   // A new empty database on the cluster, as a postgresql:// address.
   std::string NewDatabase() {

@@ -174,5 +174,29 @@ TEST_F(RoomServerTest, AHugeFrameEndsOnlyItsSendersConnection) {
   EXPECT_EQ((*echo)["sender"], 2);
 }
 
+// Random joins that make the room when none fits, sent at once: the first makes it, the second
+// is seated in it.
+TEST(RoomSearchTest, TwoSearchesAtOnceMeetInOneRoom) {
+  ServerProcess server;
+  RoomSocket a(server.Port()), b(server.Port());
+  json search = {{"op", "joinRandomOrCreate"}, {"maxPlayers", 2}, {"lobby", Lobby()},
+                 {"filter", "C0 >= 110 AND C0 <= 130 AND C1 = 7"}, {"options", Options()}};
+  for (RoomSocket* socket : {&a, &b}) socket->Send(json{{"op", "connect"}, {"version", "0.1"}});
+  a.Send(search);
+  b.Send(search);
+  auto joinedA = a.ReadUntil("joined"), joinedB = b.ReadUntil("joined");
+  ASSERT_TRUE(joinedA && joinedB);
+  EXPECT_EQ((*joinedA)["room"], (*joinedB)["room"]);
+  EXPECT_NE((*joinedA)["created"], (*joinedB)["created"]);
+  // A third search, whose filter the room meets no longer (it is full), makes a room of its own.
+  RoomSocket c(server.Port());
+  c.Send(json{{"op", "connect"}, {"version", "0.1"}});
+  c.Send(search);
+  auto joinedC = c.ReadUntil("joined");
+  ASSERT_TRUE(joinedC);
+  EXPECT_NE((*joinedC)["room"], (*joinedA)["room"]);
+  EXPECT_EQ((*joinedC)["created"], true);
+}
+
 }  // namespace
 }  // namespace korvath::test

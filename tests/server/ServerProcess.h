@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,10 +23,11 @@
 namespace korvath::test {
 
 // A korvath-server process on a free loopback port, stopped with SIGTERM when the test ends.
-// Without a --db argument it keeps its database in a temporary folder removed at the end.
+// Without a --db argument it keeps its database in a temporary folder removed at the end. A file
+// limit starts it as `ulimit -n` would.
 class ServerProcess {
  public:
-  explicit ServerProcess(std::vector<std::string> extraArgs = {}) {
+  explicit ServerProcess(std::vector<std::string> extraArgs = {}, rlim_t fileLimit = 0) {
     if (std::find(extraArgs.begin(), extraArgs.end(), "--db") == extraArgs.end()) {
       char folder[] = "/tmp/korvath-server-test-XXXXXX";
       if (!mkdtemp(folder)) throw std::runtime_error("mkdtemp failed");
@@ -38,6 +40,10 @@ class ServerProcess {
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
     if (pid_ == 0) {
+      if (fileLimit > 0) {
+        rlimit limit{fileLimit, fileLimit};
+        setrlimit(RLIMIT_NOFILE, &limit);
+      }
       dup2(out[1], STDOUT_FILENO);
       close(out[0]);
       close(out[1]);
