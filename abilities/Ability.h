@@ -142,10 +142,11 @@ class Ability : public Component {
   void AnimateAndMoveIncomeAndResourcesFromValue(PendingAction2* invoker, const CardList& targetCards, bool undo);
   // One icon after another flies onto each target, from the animation source to the spot
   // landingSpot picks on the target; effect is applied to that target when its icon lands.
+  // beforeFlight, when given, runs for the target as its turn comes, before its icon flies.
   using TargetEffect = std::function<void(PendingAction2* node, Card* targetCard)>;
   void AnimateOntoEachTarget(PendingAction2* invoker, const CardList& targetCards, const std::string& spriteKey,
                              StatSize statSize, Component* (*landingSpot)(const Card& targetCard),
-                             TargetEffect effect);
+                             TargetEffect effect, TargetEffect beforeFlight = nullptr);
 
  private:
   bool Live(AbilityTrigger firedTrigger, const AbilityTriggerer& triggerer) const;

@@ -278,7 +278,7 @@ void Ability::AnimateAndMoveGoldFromValue(PendingAction2* invoker, const CardLis
 
 void Ability::AnimateOntoEachTarget(PendingAction2* invoker, const CardList& targetCards, const std::string& spriteKey,
                                     StatSize statSize, Component* (*landingSpot)(const Card& targetCard),
-                                    TargetEffect effect) {
+                                    TargetEffect effect, TargetEffect beforeFlight) {
   int totalAnimations = static_cast<int>(targetCards.size());
   Ref<Ability> self(this);
   for (const Ref<Card>& targetRef : targetCards) {
@@ -287,6 +287,7 @@ void Ability::AnimateOntoEachTarget(PendingAction2* invoker, const CardList& tar
           Ability* ability = self.Get();
           Card* targetCard = targetRef.Get();
           if (!ability || !targetCard) return;
+          if (beforeFlight) beforeFlight(node, targetCard);
           Vec2 start = ability->GetAnimationSourcePosition(targetCard, "", std::nullopt);
           Vec2 end = PositionOf(landingSpot(*targetCard), targetCard);
           GainFunction land = [effect, targetRef](PendingAction2* landed, int) {

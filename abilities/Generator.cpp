@@ -15,15 +15,17 @@ namespace {
 
 constexpr const char* kIncomeIcon = "INCOMESm";
 constexpr const char* kResourceFrame = "resourceFrameSm";
-// Beside a special text the icons move left and the text right, so both stay readable.
-constexpr float kGridBesideTextX = -46;
-constexpr float kTextBesideGridX = -5;
-constexpr int kDrawableResources = 7;  // the first seven: a random resource is never "Learning"
-
-void SetLocalX(SceneObject& object, float x) {
-  Vec2 local = object.localPosition();
-  object.SetLocalPosition({x, local.y});
+// Beside a special text the icons take the left half of what the text would fill and the text
+// the right half, so both stay readable and clear of the collection's cost column. The text and
+// the icons are scaled children stretched over their area; part shows [from, to] of that area
+// (anchor units) once its rect is centred there and as wide as its scale asks.
+void ShowWithin(SceneObject& part, float from, float to) {
+  float centre = (from + to) / 2;
+  float half = (to - from) / (2 * part.localScale.x);
+  part.anchorMin.x = centre - half;
+  part.anchorMax.x = centre + half;
 }
+constexpr int kDrawableResources = 7;  // the first seven: a random resource is never "Learning"
 
 }  // namespace
 
@@ -100,9 +102,10 @@ void Generator::ShowGeneratorIcons(Card& card) {
   }
   bool besideText = !card.shortSpecial.empty() || !card.specialTextOverride.empty();
   if (card.specialStats.empty() || !besideText || !card.generatorGrid || !card.specialText) return;
-  SetLocalX(*card.generatorGrid, kGridBesideTextX);
-  SetLocalX(card.specialText->gameObject(), kTextBesideGridX);
-  card.specialText->alignment = Alignment::MiddleRight;
+  SceneObject& text = card.specialText->gameObject();
+  float filled = text.localScale.x;  // the share of the area the text fills on its own
+  ShowWithin(*card.generatorGrid, 0.5f - filled / 2, 0.5f);
+  ShowWithin(text, 0.5f, 0.5f + filled / 2);
 }
 
 }  // namespace korvath

@@ -45,14 +45,15 @@ void UndiscardCard::DoAbility(PendingAction2* invoker, const CardList& targetCar
                         });
 }
 
-// Each target is logged as ruined for its owner when its icon reaches it, and turns to ruins.
+// As a target's turn comes, before its icon flies, "CardRuined" for its owner's user id, value 0.
 void DestroyCard::DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) {
-  AnimateOntoEachTarget(invoker, targetCards, "Q", StatSize::SIZE_FLYING, TypeWidget,
-                        [](PendingAction2* node, Card* target) {
-                          if (Player* owner = target->GetCurrentPlayer())
-                            MetricsManager::Game(owner->userID(), MetricsManager::GAME_EVENT_CardRuined, 0, target);
-                          target->TurnToWasteOrRuins(node, false, Card::TYPE_RUINS);
-                        });
+  AnimateOntoEachTarget(
+      invoker, targetCards, "Q", StatSize::SIZE_FLYING, TypeWidget,
+      [](PendingAction2* node, Card* target) { target->TurnToWasteOrRuins(node, false, Card::TYPE_RUINS); },
+      [](PendingAction2*, Card* target) {
+        if (Player* owner = target->GetCurrentPlayer())
+          MetricsManager::Game(owner->userID(), MetricsManager::GAME_EVENT_CardRuined, 0, target);
+      });
 }
 
 }  // namespace korvath

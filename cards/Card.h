@@ -45,6 +45,8 @@ class Card : public Component, public IPooledObject, public IPointerClickHandler
   static constexpr const char* TYPE_GENERATOR = "Generator";
   static constexpr const char* TYPE_WASTE = "Waste";
   static constexpr const char* TYPE_RUINS = "Ruins";
+  // Beside the types, combosWith and worksAgainst may name this: any card with attack above 0.
+  static constexpr const char* TAG_ATTACKER = "Attacker";
   static constexpr const char* ID_WASTE = "waste";
   static const std::array<std::string, 9> STANDARD_TYPES;
   static const std::vector<std::string> ORDERED_TYPES;

@@ -235,6 +235,9 @@ void Card::OnReleaseToPool() {
     Vec2 local = part->localPosition();
     part->SetLocalPosition({0, local.y});
   }
+  // A generator beside its text splits the ability area between them.
+  for (SceneObject* part : {generatorGrid.Get(), specialText ? &specialText->gameObject() : nullptr})
+    if (part) part->anchorMin.x = 0, part->anchorMax.x = 1;
   if (specialText) specialText->alignment = Alignment::MiddleCenter;
 
   _player.Reset();

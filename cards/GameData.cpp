@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <random>
 #include <set>
 #include <string_view>
@@ -105,6 +106,27 @@ std::string CardGroupProblem(const std::string& cardID, const GameData::Rows& li
   return "";
 }
 
+// The computer's hints, combosWith and worksAgainst, name card types, "Ruins" or the attacker
+// tag; an entry that names nothing else is reported and left out.
+void CheckComboEntries(std::vector<GameTables::Group>& cards, const std::function<void(const std::string&)>& note) {
+  std::set<std::string> known(Card::ORDERED_TYPES.begin(), Card::ORDERED_TYPES.end());
+  known.insert({Card::TYPE_WASTE, Card::TYPE_RUINS, Card::TAG_ATTACKER});
+  for (auto& [id, rows] : cards)
+    for (auto [index, name] : {std::pair{GameData::combosWithIndex, "combosWith"},
+                               std::pair{GameData::worksAgainstIndex, "worksAgainst"}}) {
+      std::string& cell = rows.front()[index];
+      std::string kept;
+      for (const std::string& entry : GameEngine::ParseLine(cell, false)) {
+        if (known.count(entry) == 0) {
+          note("card " + id + ": " + name + " names \"" + entry + "\", which is no card type; the entry is left out");
+          continue;
+        }
+        kept += (kept.empty() ? "" : ",") + entry;
+      }
+      cell = kept;
+    }
+}
+
 }  // namespace
 
 GameData::GameData() { instance = this; }
@@ -138,6 +160,7 @@ GameTables GameTables::Read(const std::string& cardsText, const std::string& riv
                defined.insert(id);
                read.cards.emplace_back(id, std::move(rows));
              });
+  CheckComboEntries(read.cards, note);
   ReadGroups(rivalsText, "rival table", GameData::rivalColumns, Rival::idIndex, false, note,
              [&read](const std::string& id, GameData::Rows rows) { read.rivals.emplace_back(id, std::move(rows)); });
   return read;

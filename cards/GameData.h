@@ -123,7 +123,8 @@ struct GameTables {
   std::vector<Group> cards;   // a card's rows that cannot be loaded are left out
   std::vector<Group> rivals;
   // Rows cut short, cards without a main row or defined twice, numbers that do not parse or lie
-  // outside their bounds, in table order; empty when the tables load cleanly.
+  // outside their bounds, combo and counter entries that name no type, in table order; empty
+  // when the tables load cleanly.
   std::vector<std::string> problems;
 
   static GameTables Read(const std::string& cardsText, const std::string& rivalsText);

@@ -20,7 +20,7 @@ struct AIAbilityFacts {
   AbilityTrigger trigger = AbilityTrigger::NONE;
   bool complete = false;
   bool canStillTriggerThisRound = false;
-  bool conditionExists = false;     // for the triggerer asked about
+  bool conditionExists = false;     // for the triggerer asked about; false when none was asked
   bool targetsEnemyPlayer = false;  // target.enemyPlayer
   int gold = 0;                     // value.gold
   int income = 0;                   // value.income
@@ -34,11 +34,10 @@ struct AIAbilityFacts {
 // anything, changing a card or drawing from the match's generator.
 class AIAbilityQuery {
  public:
-  // Today's abilities tell their trigger and progress only; their kinds and records come with
-  // the ability language's query path.
-  static AIAbilityFacts Read(Ability& ability, const AbilityTriggerer& triggerer);
+  // The condition is tested only when a triggerer is given.
+  static AIAbilityFacts Read(const Ability& ability, const AbilityTriggerer* triggerer = nullptr);
   // Read for each live ability of the card, in list order.
-  static std::vector<AIAbilityFacts> ReadAll(const Card& card, const AbilityTriggerer& triggerer = {});
+  static std::vector<AIAbilityFacts> ReadAll(const Card& card, const AbilityTriggerer* triggerer = nullptr);
 };
 
 }  // namespace korvath

@@ -97,7 +97,7 @@ float AICombosLogic::CounteredByOpponentDistrictCards(const Card& choice, const 
   float s = 0;
   for (const Card* card : oppStats.districtCards) {
     if (!StillActing(*card) || !Names(card->worksAgainst, choice)) continue;
-    for (const AIAbilityFacts& ability : AIAbilityQuery::ReadAll(*card, triggerer)) {
+    for (const AIAbilityFacts& ability : AIAbilityQuery::ReadAll(*card, &triggerer)) {
       if (ability.complete || !ability.canStillTriggerThisRound) continue;
       if (RemovesCards(ability.kind))
         s += ability.conditionExists ? 4 : 2;

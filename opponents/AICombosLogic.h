@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/Card.h"
 #include "opponents/AIPlayer.h"
 
 namespace korvath {
@@ -17,7 +18,7 @@ class AICombosLogic {
   using CardList = AIPlayer::CardList;
 
   static constexpr float ASSUMED_MAX = 4;
-  static constexpr const char* ATTACKER = "Attacker";  // any card with attack above 0
+  static constexpr const char* ATTACKER = Card::TAG_ATTACKER;  // any card with attack above 0
 
   static float CombosWithDistrictCards(const Card& choice, const Stats& stats, const Stats& oppStats,
                                        const CardList& choices, const CardList& oppChoices);

@@ -64,10 +64,27 @@ TEST_F(YieldAndMarkerKindsTest, AGeneratorShowsItsYieldOnTheCardFromTheStart) {
     MakeGenerator(card, c.value);
     EXPECT_EQ(IconKeys(*card), c.icons);
     for (const Ref<Stat>& stat : card->specialStats) EXPECT_EQ(stat->gameObject().parent(), card->generatorGrid.Get());
-    bool beside = !c.special.empty();
-    EXPECT_EQ(card->generatorGrid->localPosition().x, beside ? -46 : 0);
-    EXPECT_EQ(card->specialText->gameObject().localPosition().x, beside ? -5 : 0);
-    EXPECT_EQ(card->specialText->alignment, beside ? Alignment::MiddleRight : Alignment::MiddleCenter);
+    // Beside a text the icons take the left half of the text's room and the text the right half.
+    Vec2 grid[4], text[4];
+    card->generatorGrid->GetWorldCorners(grid);
+    card->specialText->gameObject().GetWorldCorners(text);
+    float gridCentre = (grid[0].x + grid[2].x) / 2;
+    float textCentre = (text[0].x + text[2].x) / 2;
+    if (c.special.empty()) {
+      EXPECT_NEAR(gridCentre, textCentre, 0.01f);
+    } else {
+      EXPECT_NEAR(grid[2].x, text[0].x, 0.01f);
+      EXPECT_LT(gridCentre, textCentre);
+    }
+  }
+  // A card back in its pool gives its next card the whole area again.
+  Card* split = scene.PlaceCard(scene.top, "poet");
+  split->shortSpecial = "Rich";
+  MakeGenerator(split, "i1,Iron");
+  split->Release();
+  for (SceneObject* part : {split->generatorGrid.Get(), &split->specialText->gameObject()}) {
+    EXPECT_EQ(part->anchorMin.x, 0);
+    EXPECT_EQ(part->anchorMax.x, 1);
   }
 }
 

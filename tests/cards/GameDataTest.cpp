@@ -239,6 +239,24 @@ TEST_F(GameDataTest, NumbersThatDoNotParseOrPassTheirBoundsAreReportedAndTheCard
   }
 }
 
+// The computer's hints name types, "Ruins" or "Attacker"; anything else is reported and dropped,
+// the rest of the card kept.
+TEST_F(GameDataTest, ComboAndCounterEntriesThatNameNoTypeAreReportedAndLeftOut) {
+  std::string table = Table({CardRow("c", "Civic", "Early", 0,
+                                     {{GameData::combosWithIndex, "Infantry,Dragons,Attacker"},
+                                      {GameData::worksAgainstIndex, "Ruins,angrymob"}})});
+  std::vector<std::string> problems = GameTables::Read(table, "").problems;
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("card c: combosWith names \"Dragons\", which is no card type"), std::string::npos)
+      << problems[0];
+  EXPECT_NE(problems[1].find("card c: worksAgainst names \"angrymob\""), std::string::npos) << problems[1];
+  data.LoadCardData(table);
+  korvath::Card* card = data.CreateCard("c");
+  EXPECT_EQ(card->combosWith, (std::vector<std::string>{"Infantry", "Attacker"}));
+  EXPECT_EQ(card->worksAgainst, (std::vector<std::string>{"Ruins"}));
+  card->Release();
+}
+
 TEST_F(GameDataTest, TheShippedTablesLoadWithoutAProblemAndACutOneDoesNot) {
   const std::string cards = ReadDataFile("cards.csv"), rivals = ReadDataFile("rivals.csv");
   EXPECT_EQ(GameTables::Read(cards, rivals).problems, std::vector<std::string>{});
