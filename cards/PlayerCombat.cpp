@@ -230,9 +230,14 @@ void Player::TrySacrificeCard(Direction direction, Card* cardOverride, bool simu
 
 bool Player::DoneWithCombat() const { return GetCurrentDamageValue() == -1 || EnoughCardsSacrificed(); }
 
+// Asked after every trial sacrifice of the computer's search, so it walks the slots in place.
 bool Player::EnoughCardsSacrificed() const {
-  for (Card* card : district ? district->GetCards() : std::vector<Card*>{})
-    if (!card->discardedPreResolution && card->GetCurrentDurability() - card->pendingDamage >= 1) return false;
+  if (!district) return true;
+  const SceneObject& slots = district->gameObject();
+  for (int i = 0; i < slots.ChildCount(); ++i) {
+    const Card* card = slots.GetChild(i)->GetComponent<Card>();
+    if (card && !card->discardedPreResolution && card->GetCurrentDurability() - card->pendingDamage >= 1) return false;
+  }
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 #include "cards/Card.h"
 #include "cards/District.h"
@@ -30,7 +31,7 @@ using Term = float (*)(const Card&, const AIPlayer::PlayerStats&, const AIPlayer
 
 struct DraftTerm {
   float AIWeights::*weight;
-  const char* label;
+  std::string_view label;
   Term term;
 };
 
@@ -169,10 +170,10 @@ AIPlayer::PlayerStats AIPlayer::GetPlayerStats(Player& player, const CardList& c
 
 // ---- The score ----
 
-void AIPlayer::ApplyLogic(float weight, const std::string& label, float logicScore, float& totalScore, float& count,
+void AIPlayer::ApplyLogic(float weight, std::string_view label, float logicScore, float& totalScore, float& count,
                           std::vector<std::string>*) {
   if (logicScore < 0 || logicScore > 1)
-    LogError::Log(label + " " + NumberText(logicScore) + " logic score outside valid range", false);
+    LogError::Log(std::string(label) + " " + NumberText(logicScore) + " logic score outside valid range", false);
   count += std::fabs(weight);
   totalScore += weight * logicScore;
 }

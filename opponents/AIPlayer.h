@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "opponents/AIWeights.h"
@@ -72,7 +73,7 @@ class AIPlayer : public Component {
   void CalculateCardScore(Card& choice, const PlayerStats& stats, const PlayerStats& oppStats, const CardList& choices,
                           const CardList& oppChoices, bool chooseRandomly);
   // One weighted term: count grows by |weight|, totalScore by weight x logicScore.
-  static void ApplyLogic(float weight, const std::string& label, float logicScore, float& totalScore, float& count,
+  static void ApplyLogic(float weight, std::string_view label, float logicScore, float& totalScore, float& count,
                          std::vector<std::string>* aiScoreDetails = nullptr);
 
   /* SACRIFICES (opponents/AIPlayerSacrifices.cpp) */
@@ -81,6 +82,7 @@ class AIPlayer : public Component {
   // Called by the engine at the start of war; randomDelay in the disguised computer game.
   void StartSacrificeCalculations(bool randomDelay);
   void TrySacrificePossibilities(float delay);
+  static constexpr size_t SACRIFICE_TERMS = 11;
   float GetSacrificeScore(Card& choice, const PlayerStats& stats, const PlayerStats& oppStats);
   void GetSacrificeScores();
 
@@ -100,6 +102,8 @@ class AIPlayer : public Component {
   void MakePick(bool doSelect);
   void RunSacrificeBatch(const std::shared_ptr<SacrificeSearch>& search);  // 20 trial orders, then the next frame's
   void PlaySacrifices(const std::shared_ptr<SacrificeSearch>& search);     // the best order's next moves
+  // The weighted mean of the sacrifice terms' values, in table order, into choice.aiScore.
+  float SacrificeScore(Card& choice, const std::array<float, SACRIFICE_TERMS>& values);
 };
 
 }  // namespace korvath

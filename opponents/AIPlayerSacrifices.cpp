@@ -1,8 +1,11 @@
 // The computer's sacrifices at war: random trial orders spread over frames, each scored by the
 // keep-alive value of the cards that survive it; the best order is sent as swipes.
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cmath>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "cards/Card.h"
@@ -25,22 +28,45 @@ using Term = float (*)(const Card&, const AIPlayer::PlayerStats&, const AIPlayer
 
 struct SacrificeTerm {
   float AIWeights::*weight;
-  const char* label;
+  std::string_view label;
   Term term;
+  bool readsTrialDamage;  // the term changes as a trial order assigns damage
 };
 
 const SacrificeTerm kSacrificeTerms[] = {
-    {&AIWeights::sacBuffingCultureWeight, "buffingCulture", AISacrificeLogic::TemporarilyBuffingCulture},
-    {&AIWeights::sacIsWasteOrRuins, "wasteOrRuins", AISacrificeLogic::IsWasteOrRuins},
-    {&AIWeights::sacCulture, "culture", AISacrificeLogic::SacCulture},
-    {&AIWeights::sacArmor, "armor", AISacrificeLogic::SacArmor},
-    {&AIWeights::sacValue, "value", AISacrificeLogic::SacValue},
-    {&AIWeights::sacGenerator, "generator", AISacrificeLogic::SacGenerator},
-    {&AIWeights::sacPostCombatAbility, "postCombatAbility", AISacrificeLogic::SacPostCombatAbility},
-    {&AIWeights::sacSpecialCardKeepAlive, "specialCardKeepAlive", AISacrificeLogic::SacSpecialCardKeepAliveValue},
-    {&AIWeights::sacSpecialCardLetItDie, "specialCardLetItDie", AISacrificeLogic::SacSpecialCardLetItDieValue},
-    {&AIWeights::sacDistrictCombosWeight, "districtCombos", AICombosLogic::CombosWithDistrictCards},
-    {&AIWeights::sacDeckCombosWeight, "deckCombos", AICombosLogic::CombosWithDeckCards},
+    {&AIWeights::sacBuffingCultureWeight, "buffingCulture", AISacrificeLogic::TemporarilyBuffingCulture, false},
+    {&AIWeights::sacIsWasteOrRuins, "wasteOrRuins", AISacrificeLogic::IsWasteOrRuins, false},
+    {&AIWeights::sacCulture, "culture", AISacrificeLogic::SacCulture, false},
+    {&AIWeights::sacArmor, "armor", AISacrificeLogic::SacArmor, true},
+    {&AIWeights::sacValue, "value", AISacrificeLogic::SacValue, false},
+    {&AIWeights::sacGenerator, "generator", AISacrificeLogic::SacGenerator, false},
+    {&AIWeights::sacPostCombatAbility, "postCombatAbility", AISacrificeLogic::SacPostCombatAbility, false},
+    {&AIWeights::sacSpecialCardKeepAlive, "specialCardKeepAlive", AISacrificeLogic::SacSpecialCardKeepAliveValue,
+     true},
+    {&AIWeights::sacSpecialCardLetItDie, "specialCardLetItDie", AISacrificeLogic::SacSpecialCardLetItDieValue, false},
+    {&AIWeights::sacDistrictCombosWeight, "districtCombos", AICombosLogic::CombosWithDistrictCards, false},
+    {&AIWeights::sacDeckCombosWeight, "deckCombos", AICombosLogic::CombosWithDeckCards, false},
+};
+constexpr size_t kSacrificeTermCount = std::size(kSacrificeTerms);
+static_assert(kSacrificeTermCount == AIPlayer::SACRIFICE_TERMS);
+
+// One card's term values. The trial orders of one batch move only pending damage, so the terms
+// that do not read it are taken once per batch and the others again for every order.
+struct SacrificeTermValues {
+  Card* card = nullptr;
+  std::array<float, kSacrificeTermCount> values{};
+
+  SacrificeTermValues(Card& choice, const AIPlayer::PlayerStats& stats, const AIPlayer::PlayerStats& oppStats)
+      : card(&choice) {
+    Read(stats, oppStats, false);
+  }
+  // Reads the terms that follow the trial damage, or with all every term.
+  void Read(const AIPlayer::PlayerStats& stats, const AIPlayer::PlayerStats& oppStats, bool trialOnly) {
+    static const AIPlayer::CardList none;
+    for (size_t i = 0; i < kSacrificeTermCount; ++i)
+      if (!trialOnly || kSacrificeTerms[i].readsTrialDamage)
+        values[i] = kSacrificeTerms[i].term(*card, stats, oppStats, none, none);
+  }
 };
 
 bool Contains(const std::vector<Ref<Card>>& cards, const Card* card) {
@@ -123,6 +149,9 @@ void AIPlayer::RunSacrificeBatch(const std::shared_ptr<SacrificeSearch>& search)
   Player& player = *search->player;
   std::vector<Card*> cards = player.district ? player.district->GetCards() : std::vector<Card*>{};
   const TrialStart start(player, cards);
+  std::vector<SacrificeTermValues> terms;
+  for (Card* card : cards)
+    if (!card->discardedPreResolution) terms.emplace_back(*card, search->stats, search->oppStats);
   for (int i = 0; i < SACRIFICE_TRIALS_PER_FRAME && search->totalCalculations > 0; ++i) {
     std::vector<Card*> candidates;
     for (Card* card : cards)
@@ -139,9 +168,10 @@ void AIPlayer::RunSacrificeBatch(const std::shared_ptr<SacrificeSearch>& search)
       if (Left(*card) <= 0) candidates.erase(candidates.begin());
     }
     float sum = 0;
-    for (Card* card : cards) {
-      if (card->discardedPreResolution) continue;
-      if (Left(*card) > 0 || card->shieldedStat) sum += GetSacrificeScore(*card, search->stats, search->oppStats);
+    for (SacrificeTermValues& card : terms) {
+      if (Left(*card.card) <= 0 && !card.card->shieldedStat) continue;
+      card.Read(search->stats, search->oppStats, true);
+      sum += SacrificeScore(*card.card, card.values);
     }
     if (sum > search->highestScore) {  // among equal sums the earliest order stays
       search->bestSacrificeOrder = std::move(order);
@@ -181,12 +211,15 @@ void AIPlayer::PlaySacrifices(const std::shared_ptr<SacrificeSearch>& search) {
 }
 
 float AIPlayer::GetSacrificeScore(Card& choice, const PlayerStats& stats, const PlayerStats& oppStats) {
+  return SacrificeScore(choice, SacrificeTermValues(choice, stats, oppStats).values);
+}
+
+float AIPlayer::SacrificeScore(Card& choice, const std::array<float, SACRIFICE_TERMS>& values) {
   choice.aiScoreDetails.clear();
-  const CardList none;
   float total = 0;
   float count = 0;
-  for (const SacrificeTerm& term : kSacrificeTerms)
-    ApplyLogic(aiWeights.*term.weight, term.label, term.term(choice, stats, oppStats, none, none), total, count);
+  for (size_t i = 0; i < kSacrificeTermCount; ++i)
+    ApplyLogic(aiWeights.*kSacrificeTerms[i].weight, kSacrificeTerms[i].label, values[i], total, count);
   if (!std::isfinite(total)) {
     LogError::Log("Error: AI Error: score is NaN or Infinity for " + choice.cardID, false);
     choice.aiScore = 0;
