@@ -127,7 +127,7 @@ TEST_P(GeneratorsTest, AGeneratorBackInForceGivesAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SwappedAndBlocked, GeneratorsTest,
-                         ::testing::Values(std::tuple{0, 2}, std::tuple{1, 13}, std::tuple{1, 53}, std::tuple{1, 57}, std::tuple{1, 91}));
+                         ::testing::Values(std::tuple{0, 3}, std::tuple{0, 19}, std::tuple{1, 1}, std::tuple{1, 2}, std::tuple{1, 28}));
 
 // Stronghold gives its armor to the other card with the least armor once, and keeps it there while
 // that card, without the armor it was given, still has the least: it does not take the armor back

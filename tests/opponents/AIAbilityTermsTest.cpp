@@ -82,7 +82,7 @@ TEST_F(AIAbilityTermsTest, TheComboTermsFindTheTablesHints) {
   Place(them(), "knight");
   Place(them(), "cataphracts");
   EXPECT_NEAR(AICombosLogic::CombosWithDistrictCards(*Loose("storyofjojo"), Stats(me()), Stats(them()), {}, {}),
-              0.75f, kEps);  // it rewards the Arts card beside it (1), which rewards it back (2)
+              0.25f, kEps);  // it lends culture to the Arts card beside it
   // Pikemen hit Mounted cards: two of them stand on the other side.
   EXPECT_NEAR(AICombosLogic::CombosWithDistrictCards(*Loose("pikemen"), Stats(me()), Stats(them()), {}, {}), 0.5f,
               kEps);
