@@ -344,7 +344,7 @@ void MetagameSimulator::AddNewCardToSession(SessionData& session, const std::str
   if (purchaseCardGoalID == cardID) purchaseCardGoalID.clear();
 }
 
-void MetagameSimulator::AddNewRivalCardToSession(SessionData& session, const std::string& rivalID) {
+void MetagameSimulator::AddNewRivalCardToSession(SessionData& session, std::string rivalID) {
   User::RivalData& rival = simulationUser.GetRivalData(rivalID);
   ++rival.xp;
   ++rival.addedXP;

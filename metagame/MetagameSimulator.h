@@ -67,7 +67,8 @@ class MetagameSimulator : public Component {
   std::string SelectCardOfRarity(RarityEnum rarity) const;
   bool PurchaseCard(SessionData& currentSession, const std::string& cardID);
   void AddNewCardToSession(SessionData& currentSession, const std::string& cardID, RarityEnum rarity);
-  void AddNewRivalCardToSession(SessionData& currentSession, const std::string& rivalID);
+  // Takes its own copy of the id: a level-up clears the rival goal, which callers may pass.
+  void AddNewRivalCardToSession(SessionData& currentSession, std::string rivalID);
   void PrintAllCardsWithRarity(RarityEnum rarity) const;
 
  private:

@@ -206,5 +206,28 @@ TEST(SimulatorTest, WritesAHeaderAndOneRowPerSession) {
   EXPECT_GE(science(31) - science(30), 450);
 }
 
+// The running totals never count more cards or rival cards than the tables hold.
+TEST(SimulatorTest, TotalsNeverExceedTheTables) {
+  ProfileScene scene;
+  MetagameSimulator* simulator = scene.rt.CreateObject("Simulator")->AddComponent<MetagameSimulator>();
+  std::filesystem::path file = scene.folder.path() / "simulation.csv";
+  ASSERT_TRUE(simulator->RunSimulation(10, 365, 301, file));
+  const GameData& tables = *GameData::instance;
+  std::map<RarityEnum, int> inTable;
+  for (const std::string& id : tables.allDraftableCardIDs) ++inTable[tables.GetCardRarity(id)];
+  for (const Rival& rival : tables.rivals) inTable[rival.rarity] += MetagameManager::maxRivalXP();
+  std::vector<std::string> lines = Lines(file);
+  ASSERT_EQ(lines.size(), 366u);
+  for (size_t row = 1; row < lines.size(); ++row) {
+    std::vector<std::string> fields;
+    std::stringstream split(lines[row]);
+    for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+    ASSERT_EQ(fields.size(), 22u);
+    for (int rarity = 1; rarity <= 5; ++rarity)
+      ASSERT_LE(std::stod(fields[static_cast<size_t>(1 + rarity)]), inTable[static_cast<RarityEnum>(rarity)])
+          << "rarity " << rarity << " in row " << row;
+  }
+}
+
 }  // namespace
 }  // namespace korvath::profiletest
