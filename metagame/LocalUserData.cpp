@@ -1,6 +1,7 @@
 #include "metagame/LocalUserData.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/serialization/NrbfGraph.h"
 #include "platform/serialization/NrbfReader.h"
@@ -21,9 +22,20 @@ NrbfMember Bool(const char* name) { return {name, NrbfType::Boolean, ""}; }
 NrbfMember Strings(const char* name) { return {name, NrbfType::StringList, ""}; }
 NrbfMember Objects(const char* name, const char* element) { return {name, NrbfType::ObjectList, element}; }
 
-NrbfObject ToGraph(const User::RivalData& r) {
+// A text as the file holds it: an empty one the file read as "" stays "", any other is null, as a
+// text the game never set is written.
+struct Texts {
+  const std::set<std::string>& empty;
+  std::string prefix;
+  NrbfValue operator()(const char* member, const std::string& text) const {
+    return text.empty() && !empty.count(prefix + member) ? NrbfValue::NullText() : NrbfValue::Text(text);
+  }
+  Texts In(const char* list, size_t index) const { return {empty, prefix + list + "/" + std::to_string(index) + "/"}; }
+};
+
+NrbfObject ToGraph(const User::RivalData& r, const Texts& text) {
   NrbfObject o{kRivalData, {}};
-  o.Add("rivalID", NrbfValue::Text(r.rivalID))
+  o.Add("rivalID", text("rivalID", r.rivalID))
       .Add("xp", NrbfValue::Int(r.xp))
       .Add("excessXP", NrbfValue::Int(r.excessXP))
       .Add("addedXP", NrbfValue::Int(r.addedXP))
@@ -32,20 +44,20 @@ NrbfObject ToGraph(const User::RivalData& r) {
   return o;
 }
 
-NrbfObject ToGraph(const User::QuestData& q) {
+NrbfObject ToGraph(const User::QuestData& q, const Texts& text) {
   NrbfObject o{kQuestData, {}};
-  o.Add("questID", NrbfValue::Text(q.questID))
+  o.Add("questID", text("questID", q.questID))
       .Add("progress", NrbfValue::Int(q.progress))
-      .Add("rivalID", NrbfValue::Text(q.rivalID))
-      .Add("cardID", NrbfValue::Text(q.cardID))
-      .Add("rewardRivalID", NrbfValue::Text(q.rewardRivalID))
+      .Add("rivalID", text("rivalID", q.rivalID))
+      .Add("cardID", text("cardID", q.cardID))
+      .Add("rewardRivalID", text("rewardRivalID", q.rewardRivalID))
       .Add("_hasRecentProgress", NrbfValue::Bool(q.HasRecentProgress()));
   return o;
 }
 
-NrbfObject ToGraph(const User::OwnedCampaignData& c) {
+NrbfObject ToGraph(const User::OwnedCampaignData& c, const Texts& text) {
   NrbfObject o{kOwnedCampaignData, {}};
-  o.Add("campaignID", NrbfValue::Text(c.campaignID))
+  o.Add("campaignID", text("campaignID", c.campaignID))
       .Add("numParts", NrbfValue::Int(c.numParts))
       .Add("levelCompleted", NrbfValue::Int(c.levelCompleted))
       .Add("levelClaimed", NrbfValue::Int(c.levelClaimed));
@@ -53,10 +65,22 @@ NrbfObject ToGraph(const User::OwnedCampaignData& c) {
 }
 
 template <class Record>
-NrbfValue ObjectList(const std::vector<Record>& records) {
+NrbfValue ObjectList(const char* member, const std::vector<Record>& records, const Texts& text) {
   std::vector<NrbfObject> objects;
-  for (const Record& r : records) objects.push_back(ToGraph(r));
+  for (size_t i = 0; i < records.size(); ++i) objects.push_back(ToGraph(records[i], text.In(member, i)));
   return NrbfValue::Objects(std::move(objects));
+}
+
+// The paths of the empty (not null) texts of an object read from a file.
+void FindEmptyTexts(const NrbfObject& o, const std::string& prefix, std::set<std::string>& empty) {
+  const NrbfClass* cls = LocalUserData::Schema().Find(o.className);
+  for (size_t i = 0; i < cls->members.size(); ++i) {
+    const NrbfMember& m = cls->members[i];
+    const NrbfValue& v = o.fields[i].value;
+    if (m.type == NrbfType::String && !v.null && v.text.empty()) empty.insert(prefix + m.name);
+    for (size_t j = 0; j < v.objects.size(); ++j)
+      FindEmptyTexts(v.objects[j], prefix + m.name + "/" + std::to_string(j) + "/", empty);
+  }
 }
 
 User::RivalData RivalFromGraph(const NrbfObject& o) {
@@ -92,7 +116,7 @@ nlohmann::ordered_json GraphJson(const NrbfObject& o) {
     const NrbfValue& v = o.fields[i].value;
     nlohmann::ordered_json& out = json[o.fields[i].name];
     switch (cls->members[i].type) {
-      case NrbfType::String: out = v.text; break;
+      case NrbfType::String: out = v.null ? nlohmann::ordered_json() : nlohmann::ordered_json(v.text); break;
       case NrbfType::Int32: out = v.number; break;
       case NrbfType::Boolean: out = v.flag; break;
       case NrbfType::StringList: out = v.strings; break;
@@ -106,20 +130,21 @@ nlohmann::ordered_json GraphJson(const NrbfObject& o) {
 }
 
 NrbfObject ToGraph(const LocalUserData& d) {
+  const Texts text{d.emptyTexts, ""};
   NrbfObject o{kRoot, {}};
-  o.Add("userID", NrbfValue::Text(d.userID))
-      .Add("displayName", NrbfValue::Text(d.displayName))
+  o.Add("userID", text("userID", d.userID))
+      .Add("displayName", text("displayName", d.displayName))
       .Add("coins", NrbfValue::Int(d.coins))
       .Add("cardPacks", NrbfValue::Int(d.cardPacks))
       .Add("unlockedCards", NrbfValue::Strings(d.unlockedCards))
       .Add("tutorialsCompleted", NrbfValue::Strings(d.tutorialsCompleted))
       .Add("flags", NrbfValue::Strings(d.flags))
-      .Add("ownedCampaigns", ObjectList(d.ownedCampaigns))
-      .Add("currentQuests", ObjectList(d.currentQuests))
+      .Add("ownedCampaigns", ObjectList("ownedCampaigns", d.ownedCampaigns, text))
+      .Add("currentQuests", ObjectList("currentQuests", d.currentQuests, text))
       .Add("completedIntroQuests", NrbfValue::Strings(d.completedIntroQuests))
       .Add("lastQuestTime", NrbfValue::Int(d.lastQuestTime))
       .Add("lastQuestDismissTime", NrbfValue::Int(d.lastQuestDismissTime))
-      .Add("unlockedRivals", ObjectList(d.unlockedRivals))
+      .Add("unlockedRivals", ObjectList("unlockedRivals", d.unlockedRivals, text))
       .Add("completedSoloGames", NrbfValue::Int(d.completedSoloGames))
       .Add("serverSaveCount", NrbfValue::Int(d.serverSaveCount))
       .Add("hasLocalSave", NrbfValue::Bool(d.hasLocalSave));
@@ -178,6 +203,7 @@ std::optional<LocalUserData> LocalUserData::Read(std::string_view bytes, std::st
   d.completedSoloGames = o.Get("completedSoloGames").number;
   d.serverSaveCount = o.Get("serverSaveCount").number;
   d.hasLocalSave = o.Get("hasLocalSave").flag;
+  FindEmptyTexts(o, "", d.emptyTexts);
   return d;
 }
 

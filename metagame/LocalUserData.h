@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,8 @@ struct NrbfSchema;
 // The part of the profile the device keeps for offline play: the one record of "user.dat",
 // in the binary object-serialisation format, its members in this order.
 struct LocalUserData {
-  static constexpr int kMaxCoins = 99999;
+  // What the server lets an account hold: a save read back never cuts an account's coins or packs.
+  static constexpr int kMaxCoins = 99999999;
   static constexpr int kMaxCardPacks = 100;
 
   std::string userID = "offline";
@@ -35,6 +37,10 @@ struct LocalUserData {
   int completedSoloGames = 0;
   int serverSaveCount = 0;
   bool hasLocalSave = false;
+  // The texts ("currentQuests/0/cardID") that the file read held as "" rather than null, so that
+  // they are written and shown as they were; any other empty text is null, as the game writes a
+  // text it never set.
+  std::set<std::string> emptyTexts;
 
   // The classes and members the file may hold, and nothing else.
   static const NrbfSchema& Schema();

@@ -16,6 +16,12 @@ NrbfValue NrbfValue::Text(std::string value) {
   return v;
 }
 
+NrbfValue NrbfValue::NullText() {
+  NrbfValue v;
+  v.null = true;
+  return v;
+}
+
 NrbfValue NrbfValue::Int(int32_t value) {
   NrbfValue v;
   v.number = value;

@@ -36,12 +36,14 @@ struct NrbfObject;
 // One member's value: the field its member's type uses is the one that counts.
 struct NrbfValue {
   std::string text;
+  bool null = false;  // a text that is null, not empty
   int32_t number = 0;
   bool flag = false;
   std::vector<std::string> strings;
   std::vector<NrbfObject> objects;
 
   static NrbfValue Text(std::string value);
+  static NrbfValue NullText();
   static NrbfValue Int(int32_t value);
   static NrbfValue Bool(bool value);
   static NrbfValue Strings(std::vector<std::string> value);

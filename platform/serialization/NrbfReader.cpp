@@ -311,7 +311,7 @@ class GraphResolver {
     switch (m.type) {
       case NrbfType::String:
         if (type.binaryType != String) wrongType();
-        return NrbfValue::Text(ResolveText(slot));
+        return slot.kind == Slot::Null ? NrbfValue::NullText() : NrbfValue::Text(ResolveText(slot));
       case NrbfType::Int32:
         if (type.binaryType != Primitive || type.primitive != Int32) wrongType();
         return NrbfValue::Int(slot.value);

@@ -119,7 +119,7 @@ class GraphWriter {
       const NrbfValue& v = object.fields[i].value;
       switch (m.type) {
         case NrbfType::String:
-          if (v.text.empty()) Byte(ObjectNull);  // how a text field that was never set reads
+          if (v.null) Byte(ObjectNull);
           else InlineString(v.text);
           break;
         case NrbfType::Int32: Int(v.number); break;

@@ -31,7 +31,7 @@ TEST(SaveCommand, PrintsTheRecordAsItLoads) {
   nlohmann::ordered_json json = nlohmann::ordered_json::parse(r.out);
   EXPECT_EQ(json.size(), 16u);
   EXPECT_EQ(json.begin().key(), "userID");
-  EXPECT_EQ(json["coins"], 99999);
+  EXPECT_EQ(json["coins"], 250000);
   EXPECT_EQ(json["cardPacks"], 0);
   EXPECT_EQ(json["unlockedRivals"][0]["rivalID"], "ziana");
   EXPECT_EQ(json["unlockedRivals"][0]["xp"], 4);
@@ -58,6 +58,32 @@ TEST(SaveCommand, CopyWritesTheSameBytesAgain) {
   EXPECT_EQ(Slurp(dir / "out.dat"), Slurp(dir / "in.dat"));
   EXPECT_EQ(RunKorvath("save --copy '" + (dir / "in.dat").string() + "'").exitCode, 2);
   EXPECT_EQ(RunKorvath("save").exitCode, 2);
+}
+
+// A quest's texts as the file holds them: a null rivalID and an empty cardID stay apart when
+// printed and when copied.
+TEST(SaveCommand, NullAndEmptyTextsStayApart) {
+  TempDir dir;
+  LocalUserData d;
+  User::QuestData quest;
+  quest.questID = "win3";
+  d.currentQuests = {quest};
+  d.emptyTexts = {"currentQuests/0/cardID", "displayName"};
+  d.displayName = "";
+  WriteFile(dir / "in.dat", d.Write());
+  ASSERT_EQ(RunKorvath("save --copy '" + (dir / "in.dat").string() + "' '" + (dir / "out.dat").string() + "'").exitCode, 0);
+  for (const char* file : {"in.dat", "out.dat"}) {
+    Result r = RunKorvath("save --print '" + (dir / file).string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(json["displayName"], "") << file;
+    const nlohmann::ordered_json& printed = json["currentQuests"][0];
+    EXPECT_EQ(printed["questID"], "win3") << file;
+    EXPECT_TRUE(printed["rivalID"].is_null()) << file;
+    EXPECT_TRUE(printed["rewardRivalID"].is_null()) << file;
+    EXPECT_EQ(printed["cardID"], "") << file;
+  }
+  EXPECT_EQ(Slurp(dir / "out.dat"), Slurp(dir / "in.dat"));
 }
 
 }  // namespace

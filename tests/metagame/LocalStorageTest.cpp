@@ -76,12 +76,12 @@ TEST_F(LocalStorageTest, LoadingKeepsWhatTheFileDoesNotHold) {
   user.completedMPGames = 7;
   user.thisMonthStats.UpdateUserStatsData(3, 1, 1, 0, 0, 0, 10);
   LocalUserData d;
-  d.coins = 250000;
+  d.coins = 100000000;
   d.cardPacks = -3;
   d.completedSoloGames = 4;
   scene.WriteSave(d);
   storage.LoadIntoUser(user);
-  EXPECT_EQ(user.coins(), 99999);
+  EXPECT_EQ(user.coins(), 99999999);
   EXPECT_EQ(user.cardPacks, 0);
   EXPECT_EQ(user.completedSoloGames, 4);
   EXPECT_EQ(user.science, 40);
@@ -272,8 +272,8 @@ TEST_F(LocalStorageTest, PrintSavedCoinsReadsTheFile) {
   d.coins = 250000;
   scene.WriteSave(d);
   EXPECT_TRUE(scene.console.Execute("PrintSavedCoins"));
-  EXPECT_TRUE(scene.Logged("local coins 99999"));
-  EXPECT_EQ(scene.console.output().back().text, "local coins 99999");
+  EXPECT_TRUE(scene.Logged("local coins 250000"));
+  EXPECT_EQ(scene.console.output().back().text, "local coins 250000");
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST(LocalUserData, CurrenciesAreHeldToTheirRangesWhenRead) {
   struct Case {
     int coins, packs, wantCoins, wantPacks;
   };
-  const Case cases[] = {{250000, -3, 99999, 0}, {-1, 101, 0, 100}, {99999, 100, 99999, 100}, {0, 0, 0, 0}, {5, 7, 5, 7}};
+  const Case cases[] = {{250000, -3, 250000, 0}, {100000000, 100, 99999999, 100}, {-1, 101, 0, 100}, {0, 0, 0, 0}, {5, 7, 5, 7}};
   for (const Case& c : cases) {
     LocalUserData d;
     d.coins = c.coins;
