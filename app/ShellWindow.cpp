@@ -8,6 +8,7 @@
 
 #include "app/Commands.h"
 #include "app/WindowMatch.h"
+#include "metagame/AllianceManager.h"
 #include "opponents/AIPlayer.h"
 #include "metagame/MetagameManager.h"
 #include "services/GameSparksManager.h"
@@ -247,6 +248,7 @@ void ShellWindow::BuildMatch(MatchRoad road, const std::optional<Ticket>& ticket
   // books nothing.
   std::optional<User> profile;
   if (road != MatchRoad::AIOnly && (road != MatchRoad::Online || backend_.authenticated())) profile = menu_->user;
+  std::optional<AllianceData> alliance = AllianceManager::instance ? AllianceManager::instance->allianceData : std::nullopt;
   ClearScene();
   match_ = std::make_unique<WindowMatch>(
       host_, tables_, KindOf(road), ticket ? std::optional(ticket->seed) : std::nullopt, SeatsOf(road),
@@ -254,7 +256,7 @@ void ShellWindow::BuildMatch(MatchRoad road, const std::optional<Ticket>& ticket
         if (menu_) menu_->HandleGameOver();
       },
       road == MatchRoad::Campaign ? levelID_ : "", rivalIDs, road == MatchRoad::Online ? server_ : std::nullopt,
-      friendPassword_, profile ? &*profile : nullptr);
+      friendPassword_, profile ? &*profile : nullptr, alliance);
   menu_ = &match_->match().menu();
   menu_->roads = Roads();
   menu_->isOffline = offline_;

@@ -31,9 +31,11 @@ class AfterStatistics : public Component {
 WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind,
                          std::optional<int32_t> seed, const SeatKinds& seats, std::function<void()> afterStatistics,
                          const std::string& campaignLevelID, const std::array<std::string, 2>& rivalIDs,
-                         std::optional<ServerAddress> server, const std::string& friendPassword, const User* profile) {
+                         std::optional<ServerAddress> server, const std::string& friendPassword, const User* profile,
+                         const std::optional<AllianceData>& alliance) {
   LocalMatch::Options options;
   options.profile = profile;
+  options.alliance = alliance;
   options.campaignLevelID = campaignLevelID;
   options.rivalIDs = rivalIDs;
   options.kind = kind;

@@ -27,7 +27,7 @@ class WindowMatch {
               const SeatKinds& seats = {SeatKind::Random, SeatKind::Random}, std::function<void()> afterStatistics = {},
               const std::string& campaignLevelID = "", const std::array<std::string, 2>& rivalIDs = {},
               std::optional<ServerAddress> server = std::nullopt, const std::string& friendPassword = "",
-              const User* profile = nullptr);
+              const User* profile = nullptr, const std::optional<AllianceData>& alliance = std::nullopt);
   ~WindowMatch();
   WindowMatch(const WindowMatch&) = delete;
   WindowMatch& operator=(const WindowMatch&) = delete;

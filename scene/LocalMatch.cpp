@@ -5,6 +5,7 @@
 #include "engine/GameEngine.h"
 #include "engine/GameStatsDialog.h"
 #include "engine/SubtractiveRandom.h"
+#include "metagame/AllianceManager.h"
 #include "metagame/GameRewardType.h"
 #include "opponents/PhotonNetworkManager.h"
 #include "platform/network/OfflineRoomService.h"
@@ -49,6 +50,11 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   context_ = managers.context;
   events_ = managers.events;
   menu_ = managers.menu;
+  if (options_.profile) {
+    // The match books its win for the alliance, as the menus' manager would.
+    auto* alliances = menu_->gameObject().AddComponent<AllianceManager>();
+    alliances->allianceData = options_.alliance;
+  }
   bool online = options_.kind == LocalMatchKind::Online;
   // Waits the full time before a disguised game; a profile keeps its own count.
   if (!options_.profile) menu_->user.completedMPGames = kSeasonedPlayerGames;

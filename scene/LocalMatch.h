@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/GameResult.h"
+#include "metagame/AllianceData.h"
 #include "platform/network/WebSocketRoomClient.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/runtime/Ref.h"
@@ -72,6 +73,9 @@ class LocalMatch {
     // rival plays the seat on top unless rivalIDs names one. None: the match books nothing and
     // its end only shows the statistics dialog.
     const User* profile = nullptr;
+    // With a profile: the player's alliance membership as the menus had it, for the report of
+    // a won ladder match.
+    std::optional<AllianceData> alliance;
   };
 
   // Builds everything and runs one zero-length frame, so that the engine has made its players.
