@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <set>
 
 #include "cards/GameData.h"
 #include "metagame/MetagameManager.h"
@@ -83,9 +84,10 @@ bool QuestsDiffer(const User& user, const LocalUserData& save) {
 }
 
 // The first difference between the save and the account, in the merge's order: first the
-// records of offline matches, whose rewards the server books, then what the save holds.
+// records of offline matches, whose rewards the server books, then what the save holds, of the
+// steps not sent yet in this merge.
 std::optional<MergeStep> FindMergeStep(User& user, const LocalUserData& save, const OfflineMatches& offline,
-                                       size_t passedBy) {
+                                       size_t passedBy, const std::set<std::string>& sent) {
   using Completion = ProfileBackend::Completion;
   if (passedBy < offline.matches.size()) {
     OfflineMatch match = offline.matches[passedBy];
@@ -95,7 +97,8 @@ std::optional<MergeStep> FindMergeStep(User& user, const LocalUserData& save, co
                        if (LocalStorageManager::instance) LocalStorageManager::instance->SettleOfflineMatch(passedBy, success);
                      }};
   }
-  if (save.coins != user.coins() || save.cardPacks != user.cardPacks) {
+  auto open = [&sent](const std::string& key) { return sent.count(key) == 0; };
+  if (open("currencies") && (save.coins != user.coins() || save.cardPacks != user.cardPacks)) {
     int coins = ClampToInt(int64_t{save.coins} - user.coins());
     int packs = ClampToInt(int64_t{save.cardPacks} - user.cardPacks);
     return MergeStep{"currencies",
@@ -108,28 +111,28 @@ std::optional<MergeStep> FindMergeStep(User& user, const LocalUserData& save, co
                      }};
   }
   for (const std::string& id : save.tutorialsCompleted)
-    if (!user.CompletedTutorial(id))
+    if (!user.CompletedTutorial(id) && open("tutorial " + id))
       return MergeStep{"tutorial " + id, [=](ProfileBackend& b, Completion done) { b.SetTutorialCompleted(id, done); }, {}};
   for (const std::string& flag : save.flags)
-    if (!user.HasFlag(flag))
+    if (!user.HasFlag(flag) && open("flag " + flag))
       return MergeStep{"flag " + flag, [=](ProfileBackend& b, Completion done) { b.AddFlag(flag, done, true); }, {}};
   std::vector<std::string> cards;
   for (const std::string& id : save.unlockedCards)
     if (!Contains(user.unlockedCards(), id)) cards.push_back(id);
-  if (!cards.empty())
+  if (!cards.empty() && open("cards"))
     return MergeStep{"cards", [=](ProfileBackend& b, Completion done) { b.OfflineMergeUnlockedCards(cards, done); }, {}};
   for (const User::RivalData& rival : save.unlockedRivals)
-    if (rival.xp > user.GetRivalData(rival.rivalID).xp)
+    if (rival.xp > user.GetRivalData(rival.rivalID).xp && open("rival " + rival.rivalID))
       return MergeStep{"rival " + rival.rivalID,
                        [=](ProfileBackend& b, Completion done) { b.SetRivalData(rival.rivalID, rival, 0, done, false, false); },
                        {}};
   std::vector<std::string> intro;
   for (const std::string& id : save.completedIntroQuests)
     if (!Contains(user.completedIntroQuests, id)) intro.push_back(id);
-  if (!intro.empty())
+  if (!intro.empty() && open("intro quests"))
     return MergeStep{"intro quests",
                      [=](ProfileBackend& b, Completion done) { b.OfflineMergeCompletedIntroQuests(intro, done); }, {}};
-  if (QuestsDiffer(user, save)) {
+  if (open("quests") && QuestsDiffer(user, save)) {
     // The profile takes the save's quests before they are sent; a failed send gives them back,
     // so the step is tried again.
     std::vector<User::QuestData> before = user.currentQuests;
@@ -152,14 +155,15 @@ std::optional<MergeStep> FindMergeStep(User& user, const LocalUserData& save, co
   }
   for (const User::OwnedCampaignData& c : save.ownedCampaigns) {
     const User::OwnedCampaignData* own = user.GetOwnedCampaignDataByID(c.campaignID, false);
-    if (!own || own->numParts < c.numParts || own->levelCompleted < c.levelCompleted || own->levelClaimed < c.levelClaimed)
+    if ((!own || own->numParts < c.numParts || own->levelCompleted < c.levelCompleted || own->levelClaimed < c.levelClaimed) &&
+        open("campaign " + c.campaignID))
       return MergeStep{"campaign " + c.campaignID,
                        [=](ProfileBackend& b, Completion done) {
                          b.OfflineMergeOwnedCampaigns(c.campaignID, c.numParts, c.levelCompleted, c.levelClaimed, done);
                        },
                        {}};
   }
-  if (save.completedSoloGames > user.completedSoloGames) {
+  if (save.completedSoloGames > user.completedSoloGames && open("solo games")) {
     int games = save.completedSoloGames - user.completedSoloGames;
     return MergeStep{"solo games", [=](ProfileBackend& b, Completion done) { b.OfflineMergeCompletedGames(games, done); }, {}};
   }
@@ -192,7 +196,7 @@ User* LocalStorageManager::Profile() const { return MainMenuManager::instance ? 
 
 void LocalStorageManager::SaveUser(const User& user) {
   // Offline play is possible in every edition, so the file is always in use.
-  if (!user.loaded || doingMerge || keepSaveForMerge_) return;
+  if (!user.loaded || doingMerge) return;
   WriteUser(user);
 }
 
@@ -217,7 +221,6 @@ LocalUserData LocalStorageManager::LoadUserData() { return ReadFile(filename).va
 
 void LocalStorageManager::LoadIntoUser(User& user) {
   LocalUserData data = LoadUserData();
-  keepSaveForMerge_ = false;  // the profile is the save from now on
   // A save with few rivals gets the starter rivals it lacks; its own records stay.
   if (data.unlockedRivals.size() <= 2) {
     for (const char* starter : {"ziana", "nairi", "kubra"}) {
@@ -465,13 +468,36 @@ std::string LocalStorageManager::AccountFileName(const std::string& userID) {
   return "user-" + hex + ".dat";
 }
 
+void LocalStorageManager::NoteOwnSave(const std::string& userID, int serverSaveCount) {
+  if (userID != ownSavesUserID_) {
+    ownSavesUserID_ = userID;
+    ownSaves_.clear();
+  }
+  ownSaves_.insert(serverSaveCount);
+  if (ownSaves_.size() > kOwnSavesKept) ownSaves_.erase(ownSaves_.begin());
+}
+
+// Whether every save of the account after one count, up to another, was made by this device.
+bool LocalStorageManager::OwnSavesOnly(const std::string& userID, int after, int upTo) const {
+  if (userID != ownSavesUserID_ || int64_t{upTo} - after > static_cast<int64_t>(kOwnSavesKept)) return false;
+  for (int count = after + 1; count <= upTo; ++count)
+    if (!ownSaves_.count(count)) return false;
+  return true;
+}
+
 void LocalStorageManager::MergeOfflineDataIntoUser(User& user) {
+  // A second download of the account while its merge runs (registration downloads twice) leaves
+  // that merge to go on against the fresh profile: a new one would read the save the running
+  // merge has not finished and take the account's new count for a conflict.
+  if (doingMerge && !Offline() && user.userID == mergingUserID_) {
+    Log::Debug("offline merge: already merging " + user.userID);
+    return;
+  }
   ++mergeRun_;
   matchesPassedBy_ = 0;
   doingMerge = true;
-  keepSaveForMerge_ = false;
-  lastStep_.clear();
-  lastStepSends_ = 0;
+  mergingUserID_ = user.userID;
+  sentSteps_.clear();
   mergedAccountFile_.clear();
   std::optional<LocalUserData> save = ReadFile(filename);
   if (save && save->userID != NO_USER_USERID && save->userID != user.userID) {
@@ -485,7 +511,10 @@ void LocalStorageManager::MergeOfflineDataIntoUser(User& user) {
   bool shouldMergeUsers = save && (save->userID == NO_USER_USERID || save->userID == user.userID);
   localUserDataForMerge = save.value_or(LocalUserData{});
   LocalUserData& merging = *localUserDataForMerge;
-  if (shouldMergeUsers && merging.serverSaveCount < user.serverSaveCount) {
+  // The save is older than the account only by saves made elsewhere: those this device made since
+  // (a registration's first flags, say) it knows.
+  if (shouldMergeUsers && merging.serverSaveCount < user.serverSaveCount &&
+      !OwnSavesOnly(user.userID, merging.serverSaveCount, user.serverSaveCount)) {
     if (merging.hasLocalSave) {
       ShowDataConflict(user);
       return;
@@ -523,21 +552,17 @@ void LocalStorageManager::ShowDataConflict(User& user) {
 }
 
 void LocalStorageManager::TryMergeOfflineDataIntoUser(User& user, LocalUserData& save, bool shouldMergeUsers) {
+  // Each step is sent once a merge: one the server refused (or booked without settling the
+  // difference) is not sent again, and the merge goes on with the next. Each kept match record is
+  // tried once too: a booked one leaves the records, a refused one is passed by.
   std::optional<MergeStep> step =
-      shouldMergeUsers ? FindMergeStep(user, save, OfflineMatches::Read(Store()), matchesPassedBy_) : std::nullopt;
+      shouldMergeUsers ? FindMergeStep(user, save, OfflineMatches::Read(Store()), matchesPassedBy_, sentSteps_)
+                       : std::nullopt;
   if (!step) {
-    FinishMerge(user, true);
+    FinishMerge(user);
     return;
   }
-  lastStepSends_ = step->key == lastStep_ ? lastStepSends_ + 1 : 1;
-  lastStep_ = step->key;
-  if (lastStepSends_ > kMaxStepAttempts) {
-    Log::Warning("offline merge: " + step->key + " was not booked after " + std::to_string(kMaxStepAttempts) +
-                 " tries; the offline progress stays in the save for the next login");
-    if (step->after) step->after(user, save, false);
-    FinishMerge(user, false);
-    return;
-  }
+  sentSteps_.insert(step->key);
   if (DialogManager::instance) savingDialog_ = DialogManager::instance->ShowSavingDialog(true, false);
   Ref<LocalStorageManager> self(this);
   User* profile = &user;
@@ -577,24 +602,21 @@ void LocalStorageManager::SettleOfflineMatch(size_t index, bool booked) {
   kept.Write(Store());
 }
 
-void LocalStorageManager::FinishMerge(User& user, bool pushed) {
-  LocalUserData remaining = localUserDataForMerge.value_or(LocalUserData{});
+bool LocalStorageManager::Offline() {
+  return !ProfileBackend::instance || (MainMenuManager::instance && MainMenuManager::instance->isOffline);
+}
+
+void LocalStorageManager::FinishMerge(User& user) {
   localUserDataForMerge.reset();
   doingMerge = false;
   ApplyAudioAndBattery(user);
   if (QuestManager::instance) QuestManager::instance->CheckAndRefillQuests();
   RunPopUpChain(user);
   if (!mergedAccountFile_.empty()) Store().Remove(mergedAccountFile_);
-  if (pushed) {
-    user.hasLocalSave = false;
-    WriteUser(user);
-    return;
-  }
-  // What was not booked stays in the file, counted as seen by the account, so that the next
-  // login merges it instead of calling it a conflict; later saves leave it alone until then.
-  remaining.serverSaveCount = user.serverSaveCount;
-  OverwriteLocalSaveFile(remaining);
-  keepSaveForMerge_ = true;
+  // Offline nothing reached the server: the profile is the save, and its offline progress stays
+  // marked for the next login.
+  if (!Offline()) user.hasLocalSave = false;
+  WriteUser(user);
 }
 
 }  // namespace korvath

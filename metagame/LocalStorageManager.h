@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,6 @@ class LocalStorageManager : public Component {
  public:
   static constexpr InContext<&MatchContext::localStorageManager> instance{};
   static constexpr const char* NO_USER_USERID = "offline";
-  static constexpr int kMaxStepAttempts = 3;  // sends of one merge step before the merge gives up
 
   static constexpr const char* kFilename = "user.dat";
 
@@ -35,8 +35,7 @@ class LocalStorageManager : public Component {
   ~LocalStorageManager() override;
 
   /* THE SAVE FILE */
-  // Writes the profile's saved part; nothing while it is not loaded, and while offline progress
-  // in the file waits for a merge.
+  // Writes the profile's saved part; nothing while it is not loaded or a merge runs.
   void SaveUser(const User& user);
   void OverwriteLocalSaveFile(const LocalUserData& data);
   // The file's record, clamped; a new record without a file. A file that is no such record
@@ -76,6 +75,9 @@ class LocalStorageManager : public Component {
   size_t matchesPassedBy() const { return matchesPassedBy_; }
 
   /* OFFLINE MERGE */
+  // A save of the account that this device's own request made (the count its answer told): the
+  // account's progress beyond a save counts as another device's only where it was not made here.
+  void NoteOwnSave(const std::string& userID, int serverSaveCount);
   // After an account download: pushes what the save has and the account lacks, one event per pass.
   void MergeOfflineDataIntoUser(User& user);
   void TryMergeOfflineDataIntoUser(User& user, LocalUserData& save, bool shouldMergeUsers);
@@ -88,12 +90,16 @@ class LocalStorageManager : public Component {
   static std::string AccountFileName(const std::string& userID);
   User* Profile() const;
   void ShowDataConflict(User& user);
-  void FinishMerge(User& user, bool pushed);
+  void FinishMerge(User& user);
+  static bool Offline();
 
-  bool keepSaveForMerge_ = false;  // the file holds offline progress that a merge has not pushed
   std::string mergedAccountFile_;  // the kept save of this account being merged, removed at the finish
-  std::string lastStep_;           // the merge step last sent, and how often in a row
-  int lastStepSends_ = 0;
+  std::string mergingUserID_;      // the account being merged
+  std::set<std::string> sentSteps_;  // the steps this merge has sent
+  static constexpr size_t kOwnSavesKept = 256;
+  std::string ownSavesUserID_;  // the account whose own saves are kept
+  std::set<int> ownSaves_;      // the save counts of this run's own requests, the latest kept
+  bool OwnSavesOnly(const std::string& userID, int after, int upTo) const;
   int mergeRun_ = 0;  // completions of an earlier merge are ignored
   Ref<Dialog> savingDialog_;
 };

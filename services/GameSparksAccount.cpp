@@ -3,6 +3,7 @@
 
 #include "engine/GameEngine.h"
 #include "metagame/LocalStorageManager.h"
+#include "opponents/PhotonNetworkManager.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "presentation/DialogManager.h"
@@ -107,7 +108,8 @@ void GameSparksManager::ApplyAccount(const BackendResponse& response, const Call
     GameEngine::SetServerTime(now->get<int64_t>());
     Log::Debug("NOW" + std::to_string(now->get<int64_t>()) + " " + std::to_string(GameEngine::UnixTimestamp(true)));
   }
-  // "aiTime" goes to the matchmaking wait once the room client reads it.
+  // The server's matchmaking wait before a computer opponent.
+  if (auto aiTime = ReadInt(data, "aiTime")) PhotonNetworkManager::secondsBeforeFake = static_cast<float>(std::max(0, *aiTime));
   std::vector<std::string> vendors = ReadStrings(data, "vendors");
   const std::string vendor = MainMenuManager::GetVendor();
   Amplitude::setUserProperty("vendor", vendor);
@@ -150,7 +152,7 @@ void GameSparksManager::VersionCheck(Callback onComplete) {
     if (onComplete) onComplete(false);
     return;
   }
-  backend->Event("VersionCheck", {{"clientVersion", std::to_string(API_VERSION)}},
+  SendEvent("VersionCheck", {{"clientVersion", std::to_string(API_VERSION)}},
                  [this, onComplete](const BackendResponse& response) {
                    if (response.hasErrors)
                      HandleGSError("Error doing VersionCheck...", response.errors, false, nullptr, nullptr, nullptr);
@@ -166,7 +168,7 @@ void GameSparksManager::AddVendor(const std::string& vendor, Callback onComplete
     return;
   }
   Log::Debug("adding vendor");
-  backend->Event("AddVendor", {{"vendor", vendor}}, [this, onComplete](const BackendResponse& response) {
+  SendEvent("AddVendor", {{"vendor", vendor}}, [this, onComplete](const BackendResponse& response) {
     if (response.hasErrors)
       HandleGSError("Error Updating Player Vendor...", response.errors, false, nullptr, nullptr, nullptr);
     if (onComplete) onComplete(!response.hasErrors);
@@ -257,7 +259,7 @@ void GameSparksManager::ChangePassword(const std::string& currentPassword, const
     if (onComplete) onComplete(false);
     return;
   }
-  backend->Event("ChangeMyPassword", {{"currentPassword", currentPassword}, {"password", password}},
+  SendEvent("ChangeMyPassword", {{"currentPassword", currentPassword}, {"password", password}},
                  [this, onComplete](const BackendResponse& response) {
                    Log::Debug(response.hasErrors ? "Error Changing Password..." : "Password changed...");
                    if (response.hasErrors)
@@ -277,7 +279,7 @@ void GameSparksManager::SaveEmail(const std::string& email, Callback onComplete)
     if (onComplete) onComplete(false);
     return;
   }
-  backend->Event("SaveEmail", {{"email", email}}, [this, onComplete](const BackendResponse& response) {
+  SendEvent("SaveEmail", {{"email", email}}, [this, onComplete](const BackendResponse& response) {
     if (response.hasErrors)
       HandleGSError("Error saving email...", response.errors, false, nullptr, nullptr, nullptr);
     else

@@ -21,7 +21,7 @@ const json* Key(const json& data, const char* key) {
 // Alliance events answer a result text; failures are only logged (no dialog, no metric).
 void GameSparksManager::SendAlliance(const std::string& eventKey, const json& attributes, const std::string& errorMessage,
                                      std::function<void(const json& scriptData, const std::string& result)> onAnswer) {
-  backend->Event(eventKey, attributes, [this, errorMessage, onAnswer](const BackendResponse& response) {
+  SendEvent(eventKey, attributes, [this, errorMessage, onAnswer](const BackendResponse& response) {
     if (response.hasErrors) {
       HandleGSError(errorMessage, response.errors, false, nullptr, nullptr, nullptr);
       return onAnswer(json::object(), kNoContact);
@@ -72,7 +72,6 @@ void GameSparksManager::AllianceCollectReward(ResultCallback onComplete) {
                    UpdateAllianceData(data);
                    if (User* profile = user()) {
                      if (auto coins = ReadInt(data, "coins")) profile->SetCoinsWithoutSavingLocally(*coins);
-                     if (auto saves = ReadInt(data, "serverSaveCount")) profile->serverSaveCount = *saves;
                    }
                    SaveLocally();
                    Refresh();
@@ -84,7 +83,7 @@ void GameSparksManager::AllianceCollectReward(ResultCallback onComplete) {
 // Offline there is nothing to list and no answer; a failed list is only logged.
 void GameSparksManager::AllianceListAlliances(ResultCallback onComplete) {
   if (Offline()) return;
-  backend->Event("AllianceListAlliances", json::object(), [this, onComplete](const BackendResponse& response) {
+  SendEvent("AllianceListAlliances", json::object(), [this, onComplete](const BackendResponse& response) {
     if (response.hasErrors)
       return HandleGSError("Error in AllianceListAlliances...", response.errors, false, nullptr, nullptr, nullptr);
     const json& data = response.scriptData;

@@ -61,7 +61,6 @@ void GameSparksManager::AddCoins(int coins, const std::string& metricSC, const s
     Metric("AddCoins", coins, metricSC, metricsSSC);
     User& u = *user();
     if (auto total = ReadInt(data, "coins")) u.SetCoins(*total);
-    if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
     SaveLocally();
     Refresh();
     Done(onComplete, true);
@@ -71,7 +70,6 @@ void GameSparksManager::AddCoins(int coins, const std::string& metricSC, const s
 
 int ApplyGrantedCoins(User& user, const json& data) {
   if (auto total = GameSparksManager::ReadInt(data, "coins")) user.SetCoins(*total);
-  if (auto saves = GameSparksManager::ReadInt(data, "serverSaveCount")) user.serverSaveCount = *saves;
   return std::max(0, GameSparksManager::ReadInt(data, "coinsGranted").value_or(0));
 }
 
@@ -121,10 +119,8 @@ void GameSparksManager::BookMatch(const std::string& ticketID, int gameType, con
   request.goOffline = [onComplete] { Done(onComplete, false); };
   request.onComplete = onComplete;
   request.apply = [=, this](const json& data) {
-    User& u = *user();
     UpdateUserOwnedCampaigns(data, false);
     if (data.contains("currentQuests")) UpdateUserCurrentQuests(data["currentQuests"]);
-    if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
     SaveLocally();
     Done(onComplete, true);
   };
@@ -205,7 +201,6 @@ void GameSparksManager::BuyCardPack(int coins, int cardPacks, Callback onComplet
     User& u = *user();
     if (auto total = ReadInt(data, "coins")) u.SetCoins(*total);
     u.cardPacks = ReadInt(data, "cardPacks").value_or(u.cardPacks);
-    if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
     SaveLocally();
     Refresh();
     Done(onComplete, true);
@@ -409,7 +404,6 @@ void GameSparksManager::OpenCardPack(const User::CardPackData& cardPackData, Pac
     u.science = ReadInt(data, "science").value_or(u.science);
     u.SetUnlockedCardsWithoutSavingLocally(ReadStrings(data, "unlockedCards"));
     UpdateUserUnlockedRivals(data.value("unlockedRivals", json::array()), true);
-    if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
     SaveLocally();
     Metric("OpenCardPack", 1);
     const json pack = data.value("pack", json::object());
@@ -466,7 +460,6 @@ void GameSparksManager::SetCurrentQuests(const std::vector<User::QuestData>& que
   request.apply = [=, this](const json& data) {
     User& u = *user();
     if (data.contains("completedIntroQuests")) u.completedIntroQuests = ReadStrings(data, "completedIntroQuests");
-    if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
     SaveLocally();
     Done(onComplete, true);
   };
@@ -538,7 +531,6 @@ void GameSparksManager::OfflineMergeCurrencies(int coins, int cardPacks, Callbac
     User& u = *user();
     u.cardPacks = ReadInt(data, "cardPacks").value_or(u.cardPacks);
     if (auto total = ReadInt(data, "coins")) u.SetCoins(*total);
-    if (auto saves = ReadInt(data, "serverSaveCount")) u.serverSaveCount = *saves;
     if (LocalStorageManager* storage = LocalStorageManager::instance) storage->ForgetOfflinePacksOpened();
     SaveLocally();
     Refresh();
@@ -599,7 +591,7 @@ void GameSparksManager::OfflineMergeCompletedIntroQuests(const std::vector<std::
 
 void GameSparksManager::ResetUserCheat() {
   if (Offline()) return;
-  backend->Event("ResetUser", json::object(), [this](const BackendResponse& response) {
+  SendEvent("ResetUser", json::object(), [this](const BackendResponse& response) {
     if (response.hasErrors)
       return HandleGSError("Error Resetting user...", response.errors, false, nullptr, nullptr, nullptr);
     Log::Debug("GamesparksManager ResetUserCheat calling RefreshAccountDetails");

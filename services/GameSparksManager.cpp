@@ -156,6 +156,21 @@ std::string NewRequestID() {
 
 }  // namespace
 
+void GameSparksManager::SendEvent(const std::string& eventKey, const json& attributes, BackendCallback done) {
+  backend->Event(eventKey, attributes, [this, done = std::move(done)](const BackendResponse& response) {
+    User* u = user();
+    // An answer that tells a count made that save: this device's own.
+    std::optional<int> saves = response.hasErrors ? std::nullopt : ReadInt(response.scriptData, "serverSaveCount");
+    if (u && saves && LocalStorageManager::instance) LocalStorageManager::instance->NoteOwnSave(u->userID, *saves);
+    // Answers may arrive out of order: the count only rises. The file is written after the
+    // answer's own changes, so that it never holds the new count without them.
+    const bool rose = u && saves && *saves > u->serverSaveCount;
+    if (rose) u->serverSaveCount = *saves;
+    done(response);
+    if (rose) SaveLocally();
+  });
+}
+
 void GameSparksManager::Send(Request request) {
   if (request.pays) {
     // Its Retry is this very request again, under the id it was first sent with.
@@ -165,7 +180,7 @@ void GameSparksManager::Send(Request request) {
   }
   std::string key = request.eventKey;
   json attributes = request.attributes;
-  backend->Event(key, attributes, [this, request = std::move(request)](const BackendResponse& response) {
+  SendEvent(key, attributes, [this, request = std::move(request)](const BackendResponse& response) {
     if (!response.hasErrors) return request.apply(response.scriptData);
     if (!request.userFacing) {
       HandleGSError(request.errorMessage, response.errors, false, nullptr, nullptr, nullptr);
@@ -254,10 +269,16 @@ void GameSparksManager::SaveGameMetrics(const std::string& data, Callback onComp
     if (onComplete) onComplete(false);
     return;
   }
-  backend->Event("SaveMetrics", {{"data", batch}}, [this, onComplete](const BackendResponse& response) {
-    // The disguised computer game's reaction to a lost or regained link joins with the shell's
-    // reconnection code.
-    if (response.hasErrors) HandleGSError("Error saving game metrics...", response.errors, false, nullptr, nullptr, nullptr);
+  SendEvent("SaveMetrics", {{"data", batch}}, [this, onComplete](const BackendResponse& response) {
+    // The disguised computer game has no link of its own to lose: the metrics upload stands in
+    // for it, and the shell shows the loss and the reconnection as for an online match.
+    MainMenuManager* menu = MainMenuManager::instance;
+    if (response.hasErrors) {
+      HandleGSError("Error saving game metrics...", response.errors, false, nullptr, nullptr, nullptr);
+      if (menu && menu->isFakeMPGame) menu->OnNetworkPlayerDestroyed(nullptr);
+    } else if (menu && menu->isFakeMPGame && menu->localPlayerDisconnected) {
+      menu->OnPlayersReconnected();
+    }
     if (onComplete) onComplete(!response.hasErrors);
   });
 }
@@ -269,7 +290,7 @@ void GameSparksManager::SaveGameLog(const std::string&, const std::string&, Call
 
 void GameSparksManager::TestPopulateLeaderboard() {
   if (Offline()) return;
-  backend->Event("TestPopulateLeaderboard", json::object(), [this](const BackendResponse& response) {
+  SendEvent("TestPopulateLeaderboard", json::object(), [this](const BackendResponse& response) {
     if (response.hasErrors)
       return HandleGSError("Error populating leaderboard...", response.errors, false, nullptr, nullptr, nullptr);
     if (response.scriptData.contains("result") && response.scriptData["result"].is_string())

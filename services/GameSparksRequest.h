@@ -25,7 +25,7 @@ struct GameSparksManager::Request {
   std::function<void(const nlohmann::json& scriptData)> apply;
 };
 
-// A reward answer: the new coin total and save count go into the profile; the coins it granted.
+// A reward answer: the new coin total goes into the profile; the coins it granted.
 int ApplyGrantedCoins(User& user, const nlohmann::json& data);
 
 }  // namespace korvath

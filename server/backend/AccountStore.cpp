@@ -4,6 +4,8 @@
 #include <cctype>
 #include <ctime>
 
+#include "server/backend/Economy.h"
+
 namespace korvath::server {
 
 using nlohmann::json;
@@ -32,8 +34,23 @@ void AccountStore::CreateSchema() {
               ", account_id BIGINT NOT NULL, received BIGINT NOT NULL, data TEXT NOT NULL)");
 }
 
+namespace {
+
+// An account with two rivals or fewer holds the starter rivals too, as an offline save does.
+void AddStarterRivals(json& profile) {
+  json& rivals = profile["unlockedRivals"];
+  if (rivals.size() > 2) return;
+  for (const std::string& starter : Economy::kStarterRivals) {
+    bool present = std::any_of(rivals.begin(), rivals.end(), [&](const json& r) { return r.value("rivalID", "") == starter; });
+    if (!present)
+      rivals.push_back({{"rivalID", starter}, {"xp", Economy::kStarterRivalXP}, {"pinnedCards", json::array()}});
+  }
+}
+
+}  // namespace
+
 json AccountStore::NewProfile() {
-  return json{{"coins", 0},
+  json profile{{"coins", 0},
               {"science", 0},
               {"cardPacks", 0},
               {"packsSinceEpic", 0},
@@ -52,6 +69,8 @@ json AccountStore::NewProfile() {
               {"customEmotes", json::array()},
               {"vendors", json::array()},
               {"serverSaveCount", 0}};
+  AddStarterRivals(profile);
+  return profile;
 }
 
 std::optional<int64_t> AccountStore::CreateAccount(const std::string& userName, const std::string& displayName,
@@ -105,6 +124,7 @@ std::optional<Account> AccountStore::Load(int64_t accountID, bool lock) {
   const json fresh = NewProfile();
   for (const auto& [key, value] : fresh.items())
     if (!account.profile.contains(key)) account.profile[key] = value;
+  AddStarterRivals(account.profile);
   return account;
 }
 

@@ -301,7 +301,12 @@ json Backend::Event(Worker& worker, AccountStore& store, int64_t accountID, cons
     EventContext context{store,     *account, given, economy_, worker.rng, now, options_.minimumAPIVersion,
                          credentials::TokenHash(token), false, matches, *checker_};
     json reply = entry->handler(context);
-    if (context.changed) store.SaveProfile(*account);
+    // An event that saved the profile tells the count it made: the device knows that save as its
+    // own, and its file keeps up with the account. A resend gets the same answer.
+    if (context.changed) {
+      store.SaveProfile(*account);
+      if (reply.is_object()) reply["serverSaveCount"] = account->profile["serverSaveCount"];
+    }
     if (!requestID.empty()) matches.KeepAnswer(accountID, requestID, {*key, reply.dump()}, now);
     return reply;
   });

@@ -139,7 +139,6 @@ bool Owns(const EventContext& context, const std::string& cardID) {
 json Keys(const EventContext& context, std::initializer_list<const char*> keys) {
   json data = json::object();
   for (const char* key : keys) data[key] = context.account.profile.at(key);
-  data["serverSaveCount"] = context.account.profile.at("serverSaveCount").get<int>() + (context.changed ? 1 : 0);
   return data;
 }
 

@@ -53,7 +53,7 @@ bool IsPlainText(std::string_view text);
 // Whole numbers of the profile; Set holds them to 0 ... Economy::kMaxCoins and marks the profile changed.
 int Get(const EventContext& context, const char* key);
 void Set(EventContext& context, const char* key, int64_t value);
-// The profile's values of keys, with the server save count the event leaves.
+// The profile's values of keys (an answer also carries the save count when the event saved the profile).
 nlohmann::json Keys(const EventContext& context, std::initializer_list<const char*> keys);
 
 // The event of that key; none when there is no such event.

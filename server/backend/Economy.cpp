@@ -95,6 +95,8 @@ int Economy::DrawGameReward(int rewardType, std::mt19937_64& rng) {
   return values[tier][chest < 14 ? 0 : chest < 18 ? 1 : 2];
 }
 
+const std::vector<std::string> Economy::kStarterRivals = {"ziana", "nairi", "kubra"};
+
 const std::vector<std::string> Economy::kRewardedTutorials = {"basicsMerged", "war", "economy"};
 
 const Economy::QuestReward* Economy::FindQuestReward(const std::string& questID) {
@@ -190,22 +192,23 @@ DrawnPack DrawCardPack(const nlohmann::json& profile, const Economy& economy, st
 
   DrawnPack pack;
   bool forceEpic = profile.at("packsSinceEpic").get<int>() >= Economy::kMaxPacksWithoutEpic;
-  std::uniform_real_distribution<float> roll(0, 1);
   auto pick = [&](const std::vector<std::string>& from) {
     return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng)];
   };
-  for (int item = 0; item < Economy::kCardsPerPack; ++item) {
-    int rarity = 1;
-    if (forceEpic && item == 0) {
-      rarity = 3;
-    } else {
-      float r = roll(rng), sum = 0;
-      for (int candidate = 1; candidate <= 5; ++candidate) {
-        sum += Economy::ChancePerRarity(candidate);
-        rarity = candidate;
-        if (r < sum) break;
-      }
+  // One rarity of those given, by their chances; the last when rounding leaves none.
+  auto draw = [&](std::initializer_list<int> rarities) {
+    float total = 0, sum = 0;
+    for (int rarity : rarities) total += Economy::ChancePerRarity(rarity);
+    float r = std::uniform_real_distribution<float>(0, total)(rng);
+    for (int rarity : rarities) {
+      sum += Economy::ChancePerRarity(rarity);
+      if (r < sum) return rarity;
     }
+    return *(rarities.end() - 1);
+  };
+  for (int item = 0; item < Economy::kCardsPerPack; ++item) {
+    int rarity = forceEpic && !pack.hasEpic ? draw({3, 5}) : draw({1, 2, 3, 4, 5});
+    if (rarity == 3 || rarity == 5) pack.hasEpic = true;
     if (rarity <= 3) {
       // Prefer what the player lacks and the pack does not hold yet; else recycle a drawn copy.
       std::vector<std::string> lacking, ofRarity;
@@ -223,7 +226,6 @@ DrawnPack DrawCardPack(const nlohmann::json& profile, const Economy& economy, st
         pack.recycledCardIDs.push_back(pick(ofRarity));
         pack.science += Economy::ScienceGainPerRarity(rarity);
       }
-      if (rarity == 3) pack.hasEpic = true;
     } else {
       std::vector<std::string> below, ofRarity;
       for (const auto& [id, r] : economy.rivals) {

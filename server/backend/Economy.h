@@ -53,6 +53,10 @@ struct Economy {
   // "Tied", ...): 0 low, 1 medium, 2 high, -1 for no chest.
   static int GameRewardTier(int gameType, const std::string& result);
   static constexpr int kRareRivalRarity = 4;        // the rivals quests pay copies of
+  // The rivals every account starts with, each at the experience that unlocks it; the game adds
+  // the same three to a save with two rivals or fewer.
+  static const std::vector<std::string> kStarterRivals;  // ziana, nairi, kubra
+  static constexpr int kStarterRivalXP = 2;
   static const std::vector<int> kXPPerRivalLevel;   // 2, 3, 3
   static int MaxRivalXP();                          // 8
   static int UnlockedSlots(int xp);                 // card slots a rival's experience has unlocked
@@ -88,8 +92,9 @@ struct DrawnPack {
   bool hasEpic = false;
 };
 
-// Draws a pack of kCardsPerPack items from what the profile still lacks; forces an epic card
-// after kMaxPacksWithoutEpic packs without one.
+// Draws a pack of kCardsPerPack items from what the profile still lacks. After
+// kMaxPacksWithoutEpic packs without an epic card or epic rival, the pack's draws are epic ones
+// (a card one time in three, a rival two in three) until an epic comes.
 DrawnPack DrawCardPack(const nlohmann::json& profile, const Economy& economy, std::mt19937_64& rng);
 
 }  // namespace korvath::server

@@ -29,13 +29,13 @@ class EmpireRewardTest : public test::ShellTest {
  protected:
   EmpireView& empire() { return *menu().views[MainMenuManager::EMPIRE_VIEW]->GetComponent<EmpireView>(); }
   // The first quest of the table paying coins (or else rival cards), complete in the first slot.
-  const Quest& CompleteQuestPaying(bool coins) {
+  const Quest& CompleteQuestPaying(bool coins, const std::string& rewardRivalID = "nairi") {
     for (const Quest& quest : QuestManager::instance->allQuests)
       if ((quest.rewardType() == Quest::RewardType::Coins) == coins && quest.questType() != Quest::QuestType::Tutorials) {
         User::QuestData held;
         held.questID = quest.id();
         held.progress = quest.count();
-        if (!coins) held.rewardRivalID = "nairi";
+        if (!coins) held.rewardRivalID = rewardRivalID;
         menu().user.currentQuests.at(0) = held;
         return quest;
       }
@@ -220,8 +220,8 @@ TEST_F(EmpireServerTest, AQuestPayingRivalCopiesIsGrantedByTheServer) {
   DismissPopUps();
   WaitFor([this] { return TopDialog() == nullptr && !OpenQuestsDialog(); });
   DismissPopUps();
-  ASSERT_EQ(menu().user.GetRivalXP("nairi"), 0);
-  const Quest& quest = CompleteQuestPaying(false);
+  ASSERT_EQ(menu().user.GetRivalXP("lorenzo"), 0);  // a rare rival the account starts without
+  const Quest& quest = CompleteQuestPaying(false, "lorenzo");
   std::optional<bool> saved;
   GameSparksManager::instance->SetCurrentQuests(menu().user.currentQuests, std::nullopt, std::nullopt, std::nullopt,
                                                 [&saved](bool success) { saved = success; });
@@ -232,9 +232,9 @@ TEST_F(EmpireServerTest, AQuestPayingRivalCopiesIsGrantedByTheServer) {
   QuestCard& card = FirstCard();
   ASSERT_TRUE(card.claimButton->gameObject().activeInHierarchy());
   Click(&card.claimButton->gameObject());
-  WaitFor([this] { return TopTitle() == "Nairi is unlocked!"; });
-  EXPECT_EQ(TopTitle(), "Nairi is unlocked!");  // two copies complete the first level
-  EXPECT_EQ(menu().user.GetRivalXP("nairi"), quest.rewardValue());
+  WaitFor([this] { return TopTitle() == "Lorenzo is unlocked!"; });
+  EXPECT_EQ(TopTitle(), "Lorenzo is unlocked!");  // two copies complete the first level
+  EXPECT_EQ(menu().user.GetRivalXP("lorenzo"), quest.rewardValue());
   EXPECT_EQ(Celebrations(card), 1);
   for (const User::QuestData& held : menu().user.currentQuests) EXPECT_NE(held.questID, quest.id());
 }

@@ -153,23 +153,31 @@ TEST_F(RivalsViewTest, ASlotUnlockedEarlyOfflineTakesItsScienceAndFillsTheSlot) 
 // takes taps again.
 TEST_F(RivalsViewTest, AnUnlockTheServerRefusesChangesNothing) {
   OpenOnline("rhea");
-  menu().user.science = 500;  // more than the account holds on the server
   OpenView();
+  for (int i = 0; i < 60; ++i) {  // the answers to the downloads and to the pins the view stored
+    Frames(1);
+    SDL_Delay(5);
+  }
+  menu().user.science = 500;  // more than the account holds on the server
+  Panel(1).RefreshUI();
   ASSERT_EQ(View().currentRivalID, "ziana");
-  ASSERT_TRUE(Panel(0).gameObject().activeSelf());
-  ASSERT_TRUE(UnlockControl(0));
-  Click(UnlockControl(0));
+  ASSERT_EQ(menu().user.GetRivalXP("ziana"), 2);  // a starter rival: its first slot open
+  const std::vector<std::string> pinned = Pins();
+  ASSERT_TRUE(Panel(1).gameObject().activeSelf());
+  ASSERT_TRUE(UnlockControl(1));
+  Click(UnlockControl(1));
+  ASSERT_EQ(TopTitle(), "Unlock New Card Slot");
   Press("Buy");
   WaitFor([this] { return TopTitle() == "Error"; });
   ASSERT_EQ(TopTitle(), "Error");
-  EXPECT_TRUE(Panel(0).waitingForServer);
+  EXPECT_TRUE(Panel(1).waitingForServer);
   Press("Okay");
   Frames(2);
-  EXPECT_FALSE(Panel(0).waitingForServer);
-  EXPECT_EQ(menu().user.GetRivalXP("ziana"), 0);
+  EXPECT_FALSE(Panel(1).waitingForServer);
+  EXPECT_EQ(menu().user.GetRivalXP("ziana"), 2);
   EXPECT_EQ(menu().user.science, 500);
-  EXPECT_TRUE(View().pinnedCards.empty());
-  Click(UnlockControl(0));
+  EXPECT_EQ(Pins(), pinned);
+  Click(UnlockControl(1));
   EXPECT_EQ(TopTitle(), "Unlock New Card Slot");  // the panel answers again
 }
 

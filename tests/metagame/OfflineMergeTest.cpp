@@ -185,52 +185,43 @@ TEST_F(OfflineMergeTest, AnOlderSaveWithoutOfflineProgressKeepsTheAccountsCurren
   EXPECT_EQ(user.coins(), 100);
 }
 
-TEST_F(OfflineMergeTest, AFailedStepIsTriedABoundedNumberOfTimesAndTheSaveIsKept) {
+// A refusal is the server's word: the step is not sent again, the merge goes on with the next
+// one, and the file follows the account from then on.
+TEST_F(OfflineMergeTest, ARefusedStepIsSentOnceAndSavingGoesOn) {
   backend.succeed = false;
+  User::QuestData quest;
+  quest.questID = "win3";
+  user.currentQuests = {quest};
   LocalUserData save = Save();
   save.coins = 120;
   save.unlockedCards = {"c1", "c9"};
   save.hasLocalSave = true;
   save.lastQuestTime = 50;
   Merge(save);
-  EXPECT_EQ(backend.sent, Sent(LocalStorageManager::kMaxStepAttempts, "OfflineMergeCurrencies(20,0)"));
+  EXPECT_EQ(backend.sent, (Sent{"OfflineMergeCurrencies(20,0)", "OfflineMergeUnlockedCards(c9)", "SetCurrentQuests(0,50,0)"}));
   EXPECT_FALSE(storage.doingMerge);
-  EXPECT_TRUE(scene.Logged("offline merge: currencies was not booked after 3 tries"));
-  LocalUserData kept = scene.ReadSave();
-  EXPECT_EQ(kept.coins, 120);
-  EXPECT_EQ(kept.unlockedCards, (Sent{"c1", "c9"}));
-  EXPECT_TRUE(kept.hasLocalSave);
-  EXPECT_EQ(kept.lastQuestTime, 50);
-  // Later saves of the account leave the kept progress alone until the next merge.
+  ASSERT_EQ(user.currentQuests.size(), 1u);  // the refused quests given back
+  LocalUserData after = scene.ReadSave();
+  EXPECT_EQ(after.coins, 100);
+  EXPECT_EQ(after.unlockedCards, Sent{"c1"});
+  EXPECT_FALSE(after.hasLocalSave);
   user.SetCoins(90);
-  EXPECT_EQ(scene.ReadSave().coins, 120);
-
-  // The next login merges it.
-  backend.succeed = true;
-  backend.sent.clear();
-  storage.MergeOfflineDataIntoUser(user);
-  EXPECT_EQ(backend.sent, (Sent{"OfflineMergeCurrencies(30,0)", "OfflineMergeUnlockedCards(c9)", "SetCurrentQuests(0,50,0)"}));
-  EXPECT_FALSE(scene.ReadSave().hasLocalSave);
-  user.SetCoins(10);
-  EXPECT_EQ(scene.ReadSave().coins, 10);
+  EXPECT_EQ(scene.ReadSave().coins, 90);
 }
 
-TEST_F(OfflineMergeTest, AFailedQuestStepGivesTheQuestsBack) {
-  backend.answerAtOnce = false;
-  User::QuestData quest;
-  quest.questID = "win3";
-  user.currentQuests = {quest};
+// Without the server nothing was received: the offline progress stays in the file, marked.
+TEST_F(OfflineMergeTest, AMergeWithoutTheServerKeepsTheOfflineProgressMarked) {
+  ProfileBackend::instance = nullptr;
   LocalUserData save = Save();
-  save.lastQuestTime = 50;
-  Merge(save);
-  EXPECT_EQ(backend.sent, Sent{"SetCurrentQuests(0,50,0)"});
-  EXPECT_TRUE(user.currentQuests.empty());
-  backend.Answer(false);
-  EXPECT_EQ(backend.sent.size(), 2u);  // sent again
-  EXPECT_TRUE(user.currentQuests.empty());
-  backend.Answer(true);
+  save.coins = 120;
+  save.hasLocalSave = true;
+  scene.WriteSave(save);
+  storage.LoadIntoUser(user);
+  storage.MergeOfflineDataIntoUser(user);
   EXPECT_FALSE(storage.doingMerge);
-  EXPECT_EQ(user.lastQuestTime, 50);
+  LocalUserData after = scene.ReadSave();
+  EXPECT_EQ(after.coins, 120);
+  EXPECT_TRUE(after.hasLocalSave);
 }
 
 TEST_F(OfflineMergeTest, ASaveOfAnotherAccountIsKeptInAFileOfItsOwn) {

@@ -3,10 +3,12 @@
 #include <map>
 #include <set>
 #include <thread>
+#include <tuple>
 
 #include "metagame/Quest.h"
 #include "metagame/QuestManager.h"
 #include "metagame/User.h"
+#include "platform/files/TextAssets.h"
 #include "scripted/TutorialManager.h"
 #include "server/backend/AccountStore.h"
 #include "server/backend/Economy.h"
@@ -410,9 +412,9 @@ TEST_P(BackendTest, QuestCoinsArePaidOnceForAQuestThatLeftTheListComplete) {
 TEST_P(BackendTest, AQuestsRivalCopiesArePaidWithItsClaim) {
   ASSERT_EQ(AdminCreate("root", "rootpass1"), 0);
   std::string token = Login("root", "rootpass1");
-  ASSERT_EQ(Event(token, "AddScience", {{"science", 700}}).status, 200);
-  json nairi = {{"rivalID", "nairi"}, {"xp", 7}, {"pinnedCards", json::array()}};
-  ASSERT_EQ(Event(token, "SetRivalData", {{"rivalID", "nairi"}, {"data", nairi}, {"scienceCost", 700}}).status, 200);
+  ASSERT_EQ(Event(token, "AddScience", {{"science", 500}}).status, 200);
+  json nairi = {{"rivalID", "nairi"}, {"xp", 7}, {"pinnedCards", json::array()}};  // from the starter's 2
+  ASSERT_EQ(Event(token, "SetRivalData", {{"rivalID", "nairi"}, {"data", nairi}, {"scienceCost", 500}}).status, 200);
   auto quests = [&](json list) { return Event(token, "SetCurrentQuests", {{"currentQuests", {{"quests", list}}}}); };
   auto quest = [](const char* id, int progress, const char* rival, const char* rewardRival) {
     return json{{"questID", id}, {"progress", progress}, {"rivalID", rival}, {"rewardRivalID", rewardRival}};
@@ -441,7 +443,7 @@ TEST_P(BackendTest, AQuestsRivalCopiesArePaidWithItsClaim) {
   Answer own = claim("win4AsRival");  // the quest's own rival, whatever else the record names
   ASSERT_EQ(own.status, 200) << own.body;
   EXPECT_EQ(own.data()["granted"]["rivalID"], "ziana");
-  EXPECT_EQ(xp(own, "ziana"), 1);
+  EXPECT_EQ(xp(own, "ziana"), 3);
   EXPECT_EQ(xp(own, "soraya"), -1);
   EXPECT_EQ(claim("iWin2Stone").error(), "No completed quest to claim (code 5)");  // not a rare rival
   EXPECT_EQ(Account(token)["scriptData"]["science"], 25);
@@ -611,6 +613,82 @@ TEST_P(BackendTest, ControlsAndSettingsEvents) {
   EXPECT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", "intro"}}).data()["tutorialsCompleted"].size(), 1u);
   EXPECT_EQ(Event(token, "RemoveFlag", {{"flag", "none"}}).data()["flags"], json::array());
   EXPECT_EQ(Account(token)["scriptData"]["vendors"], json::array({"Google"}));
+}
+
+// An event that saved the profile tells the count it made (one that changed nothing tells none):
+// the device counts those saves as its own, and a save that falls behind them would take the
+// account for another device's progress.
+TEST_P(BackendTest, EverySavingAnswerTellsTheCountItMade) {
+  std::string token = Register("alice");
+  const std::tuple<const char*, json, bool> events[] = {
+      {"AddVendor", {{"vendor", "Google"}}, true},
+      {"UpdateUserStats", {{"score", -1}, {"wins", 0}, {"losses", 0}, {"abandons", 1}, {"ties", 0}}, true},
+      {"AddFlag", {{"flag", "FullLoadout"}}, true},
+      {"AddFlag", {{"flag", "FullLoadout"}}, false},
+      {"SetTutorialCompleted", {{"tutorialID", "war"}}, true},
+      {"SetRivalData", {{"rivalID", "ziana"}, {"data", {{"xp", 2}, {"pinnedCards", json::array()}}}, {"scienceCost", 0}}, true},
+      {"GetUserStats", {{"monthType", "current"}}, false},
+      {"VersionCheck", {{"clientVersion", "7"}}, false},
+  };
+  int saves = 0;
+  for (const auto& [key, attributes, saving] : events) {
+    Answer answer = Event(token, key, attributes);
+    ASSERT_EQ(answer.status, 200) << key << answer.body;
+    saves += saving;
+    EXPECT_EQ(Account(token)["scriptData"]["serverSaveCount"], saves) << key;
+    if (saving) {
+      EXPECT_EQ(answer.data()["serverSaveCount"], saves) << key;
+    } else {
+      EXPECT_FALSE(answer.data().contains("serverSaveCount")) << key;
+    }
+  }
+}
+
+// Every account holds the starter rivals an offline visit would add, so the merge has none to send.
+TEST_P(BackendTest, AccountsStartWithTheStarterRivals) {
+  std::string token = Register("alice");
+  json rivals = Account(token)["scriptData"]["unlockedRivals"];
+  ASSERT_EQ(rivals.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(rivals[i]["rivalID"], server::Economy::kStarterRivals[i]);
+    EXPECT_EQ(rivals[i]["xp"], 2);
+  }
+  // An account made before keeps its own records and gains the starters it lacks.
+  const int64_t id = AccountID("alice");
+  EditProfile(id, [](json& profile) { profile["unlockedRivals"] = json::array({{{"rivalID", "nairi"}, {"xp", 6}, {"pinnedCards", json::array()}}}); });
+  rivals = Account(token)["scriptData"]["unlockedRivals"];
+  ASSERT_EQ(rivals.size(), 3u);
+  EXPECT_EQ(rivals[0]["xp"], 6);
+  EXPECT_EQ(rivals[1]["rivalID"], "ziana");
+}
+
+// After 49 packs without an epic the draws are epic ones until an epic comes: a card one time in
+// three, a rival two in three; an epic rival resets the count as an epic card does.
+TEST_P(BackendTest, AForcedEpicIsACardOrARivalAndEitherEndsTheDrought) {
+  std::string token = Register("alice");
+  const int64_t id = AccountID("alice");
+  TextAssets::SetFolder(KORVATH_SOURCE_DATA_DIR);
+  std::string error;
+  std::optional<server::Economy> economy = server::Economy::Load(error);
+  ASSERT_TRUE(economy) << error;
+  int epicCards = 0, epicRivals = 0;
+  for (int pack = 0; pack < 60; ++pack) {
+    EditProfile(id, [](json& profile) {
+      profile["packsSinceEpic"] = server::Economy::kMaxPacksWithoutEpic;
+      profile["cardPacks"] = 1;
+      profile["unlockedCards"] = json::array();
+      profile["unlockedRivals"] = json::array();
+    });
+    Answer opened = Event(token, "OpenCardPack");
+    ASSERT_EQ(opened.status, 200) << opened.body;
+    const json& drawn = opened.data()["pack"];
+    EXPECT_TRUE(drawn["hasEpic"].get<bool>());
+    EXPECT_EQ(opened.data()["packsSinceEpic"], 0);
+    for (const auto& cardID : drawn["cardIDs"]) epicCards += economy->cardRarity.at(cardID.get<std::string>()) == 3;
+    for (const auto& rival : drawn["rivalDatas"]) epicRivals += economy->RivalRarity(rival["rivalID"].get<std::string>()) == 5;
+  }
+  EXPECT_GT(epicCards, 5);
+  EXPECT_GT(epicRivals, 20);
 }
 
 TEST_P(BackendTest, OperatorsReadTheRecentAnalyticsEventsNewestFirst) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "opponents/PhotonNetworkManager.h"
 #include "services/GameSparksManager.h"
 #include "services/MetricsManager.h"
 #include "services/UserStatsManager.h"
@@ -141,7 +142,7 @@ TEST_F(GameSparksManagerTest, TheAccountDownloadChecksTheVersionAndTheProhibited
                  {"currentQuests", json::array()}, {"completedIntroQuests", json::array()},
                  {"tutorialsCompleted", {"basics"}}, {"created", 10}, {"lastQuestTime", 11},
                  {"lastQuestDismissTime", 12}, {"lastMonthlyStatsRewardTime", 13}, {"completedMPGames", 4},
-                 {"completedSoloGames", 5}, {"customEmotes", json::array()}, {"now", 1798300000}, {"aiTime", 20},
+                 {"completedSoloGames", 5}, {"customEmotes", json::array()}, {"now", 1798300000}, {"aiTime", 35},
                  {"vendors", {"Google"}}, {"score", 7}};
     data.update(extra);
     return Scripted::Ok(data, {{"displayName", "Alice"}, {"currency1", 5000000000LL}});
@@ -191,6 +192,8 @@ TEST_F(GameSparksManagerTest, TheAccountDownloadChecksTheVersionAndTheProhibited
       EXPECT_EQ(user().FindRivalData("ziana")->xp, 4);
       EXPECT_EQ(user().thisMonthStats.score, 7);
       EXPECT_FALSE(user().admin);
+      EXPECT_EQ(PhotonNetworkManager::secondsBeforeFake, 35);  // the server's wait before a computer opponent
+      PhotonNetworkManager::secondsBeforeFake = 20;
     }
   }
   // "Google" was already known each time: no vendor was added.
