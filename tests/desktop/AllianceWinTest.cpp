@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ServerWindowTest.h"
+#include "cards/District.h"
 #include "engine/DrawPool.h"
 #include "cards/Card.h"
 #include "cards/Player.h"
@@ -29,7 +30,7 @@ class ReasonedPerson : public Component {
     Player* person = engine ? engine->GetLocalPlayer() : nullptr;
     Player* other = person ? engine->GetOtherPlayer(person) : nullptr;
     if (!person || !other || engine->inputBlocked() || !person->GetNetworkPlayer()) return;
-    if (engine->state == StateEnum::STATE_COMBAT && !person->DoneWithCombat()) return person->SacrificeRandomCards();
+    if (engine->state == StateEnum::STATE_COMBAT && !person->DoneWithCombat()) return Sacrifice(*person, *other);
     if (engine->state != StateEnum::STATE_PLACING || person->pendingCardSelection != Direction::NONE) return;
     if (!person->currentDrawPool || !other->currentDrawPool) return;
     AIPlayer::CardList choices = person->currentDrawPool->GetDraftableDrawnCards();
@@ -46,6 +47,26 @@ class ReasonedPerson : public Component {
   }
 
  private:
+  // The damage goes to the card the computer's reasoning values least.
+  void Sacrifice(Player& person, Player& other) {
+    if (!person.district || !person.GetNetworkPlayer()) return;
+    const AIPlayer::PlayerStats mine = AIPlayer::GetPlayerStats(person, {});
+    const AIPlayer::PlayerStats theirs = AIPlayer::GetPlayerStats(other, {});
+    Card* least = nullptr;
+    float lowest = 0;
+    for (Card* card : person.district->GetCards()) {
+      if (std::count(person.cardsSacrificed.begin(), person.cardsSacrificed.end(), card) || card->discardedPreResolution ||
+          card->GetCurrentDurability() - card->pendingDamage < 1)
+        continue;
+      const float score = brain_->GetSacrificeScore(*card, mine, theirs);
+      if (!least || score < lowest) least = card, lowest = score;
+    }
+    if (!least) return person.SacrificeRandomCards();
+    person.GetNetworkPlayer()->SendData(
+        NetworkPlayer::CreateRemoteCallData(RemoteCallType::TYPE_SWIPE, person.district->GetDirectionForCombatCard(least), 0),
+        false);
+  }
+
   AIPlayer* brain_ = nullptr;
 };
 
@@ -79,9 +100,11 @@ class AllianceWinTest : public test::ServerWindowTest {
     for (int frame = 0; frame < 20000 && !shell->match()->match().statsDialog(); ++frame) host->RunFrame(0.5);
     GameStatsDialog* statistics = shell->match()->match().statsDialog();
     const bool won = statistics && statistics->result == GameResult::WON;
+    if (statistics) results += (statistics->titleText ? statistics->titleText->text : "?") + "; ";
     PickTheChest();
     return won;
   }
+  std::string results;  // the titles of the games played
 };
 
 INSTANTIATE_TEST_SUITE_P(Stores, AllianceWinTest, ::testing::Values("sqlite", "postgresql"));
@@ -108,7 +131,7 @@ TEST_P(AllianceWinTest, AWonDisguisedGameCountsForTheMembersAlliance) {
       EXPECT_EQ(Member("ada").value("timeWonToday", -1), 0) << "a game not won counted";
     }
   }
-  ASSERT_TRUE(won) << "three games without a win";
+  ASSERT_TRUE(won) << "three games without a win: " << results;
   EXPECT_GT(Member("ada").value("timeWonToday", 0), 0);
   EXPECT_EQ(menu().user.thisMonthStats.wins, 1);
 }

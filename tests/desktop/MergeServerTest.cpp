@@ -101,7 +101,7 @@ TEST_P(MergeServerTest, CoinsAboveAHundredThousandSurviveEveryLogin) {
   ASSERT_TRUE(in);
   std::fputs((std::string(kPassword) + "\n").c_str(), in);
   ASSERT_EQ(pclose(in), 0);
-  ASSERT_EQ(Event("rich", "AddCoins", {{"coins", 150000}})["coins"], 150000);
+  ASSERT_EQ(Event("rich", "AddCoins", {{"coins", 150000}, {"requestId", "rich-coins-000001"}})["coins"], 150000);
   for (int visit = 0; visit < 2; ++visit) {
     OpenOnline();
     Enter("Login", "rich");
