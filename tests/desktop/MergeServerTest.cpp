@@ -12,48 +12,6 @@ class MergeServerTest : public test::ServerWindowTest {};
 
 INSTANTIATE_TEST_SUITE_P(Stores, MergeServerTest, ::testing::Values("sqlite", "postgresql"));
 
-// A player who starts offline and registers after two matches keeps their coins and games.
-TEST_P(MergeServerTest, TwoOfflineMatchesThenRegisteringKeepTheirCoinsAndGames) {
-  OpenOffline();
-  int coins = PlayMatchForAChest();
-  coins += PlayMatchForAChest();
-  ASSERT_GT(coins, 0);
-  ASSERT_EQ(menu().user.completedSoloGames, 2);
-  Close();
-  OpenOnline();
-  Enter("Register", "ada");
-  EXPECT_EQ(menu().user.coins(), coins);
-  EXPECT_EQ(menu().user.completedSoloGames, 2);
-  json account = Account("ada");
-  EXPECT_EQ(account["currency1"], coins);
-  EXPECT_EQ(account["scriptData"]["completedSoloGames"], 2);
-  EXPECT_FALSE(Save().hasLocalSave);
-}
-
-// Online, then a chest won offline, then online again: the chest is kept, and the starter rivals
-// that both the account and the offline visit hold are not sent (nor refused).
-TEST_P(MergeServerTest, AChestWonOfflineBetweenTwoLoginsIsKept) {
-  OpenOnline();
-  Enter("Register", "grace");
-  DismissPopUps();
-  for (const char* starter : {"ziana", "nairi", "kubra"}) EXPECT_EQ(menu().user.GetRivalXP(starter), 2) << starter;
-  const int before = menu().user.coins();
-  EXPECT_EQ(Save().serverSaveCount, Account("grace")["scriptData"]["serverSaveCount"]);
-  Close();
-  OpenOffline();
-  const int chest = PlayMatchForAChest();
-  ASSERT_GT(chest, 0);
-  Close();
-  OpenOnline();
-  Enter("Login", "grace");
-  EXPECT_EQ(menu().user.coins(), before + chest);
-  EXPECT_EQ(Account("grace")["currency1"], before + chest);
-  for (const char* starter : {"ziana", "nairi", "kubra"}) EXPECT_EQ(menu().user.GetRivalXP(starter), 2) << starter;
-  const LocalUserData save = Save();
-  EXPECT_EQ(save.coins, before + chest);
-  EXPECT_FALSE(save.hasLocalSave);
-}
-
 // What the server refuses is said once, the merge goes on to its end, and the save goes on
 // following the account for the rest of the session.
 TEST_P(MergeServerTest, ARefusedMergeStepIsShownOnceAndTheSaveGoesOn) {

@@ -203,7 +203,9 @@ TEST_P(BackendTest, AnAccountThatNeverPlaysEndsWithNothingGranted) {
   EXPECT_EQ(data["science"], 0);
   EXPECT_EQ(data["cardPacks"], 0);
   EXPECT_EQ(data["unlockedCards"], json::array());
-  EXPECT_EQ(data["unlockedRivals"], json::array());
+  // Only the starter rivals every account (and every offline save) starts with.
+  ASSERT_EQ(data["unlockedRivals"].size(), server::Economy::kStarterRivals.size());
+  for (const json& rival : data["unlockedRivals"]) EXPECT_EQ(rival["xp"], server::Economy::kStarterRivalXP);
   EXPECT_EQ(data["ownedCampaigns"][0]["levelCompleted"], -1);
   EXPECT_EQ(data["ownedCampaigns"][0]["levelClaimed"], -1);
   EXPECT_EQ(data["wins"], 0);
