@@ -17,9 +17,13 @@ class Runtime;
 // The backend and analytics clients of one run: given a server address, the HTTP service, which
 // outlives the scenes it serves (its login stays), and the analytics poster to the same server
 // with the analytics key; in each scene the GameSparksManager over the service and the analytics
-// client. Without an address the game plays offline and sends no analytics.
+// client. Without an address the game plays offline and sends no analytics. The session of a
+// login is kept in the save folder (SESSION_FILE, readable by the owner alone), and the next run
+// signs in with it.
 class BackendConnection {
  public:
+  static constexpr const char* SESSION_FILE = "session.json";
+
   BackendConnection(Runtime& runtime, const std::string& serverAddress, const std::string& analyticsKey = "");
   ~BackendConnection();
   BackendConnection(const BackendConnection&) = delete;
@@ -33,6 +37,8 @@ class BackendConnection {
   void Probe(std::function<void(bool reachable)> done);
 
  private:
+  void KeepSessions();
+
   std::unique_ptr<HttpBackendService> service_;
   std::unique_ptr<HttpFormPoster> analytics_;
   std::string analyticsKey_;

@@ -8,7 +8,9 @@
 
 #include "app/Commands.h"
 #include "app/WindowMatch.h"
+#include "engine/GameEngine.h"
 #include "metagame/AllianceManager.h"
+#include "metagame/LocalStorageManager.h"
 #include "opponents/AIPlayer.h"
 #include "metagame/MetagameManager.h"
 #include "services/GameSparksManager.h"
@@ -34,6 +36,7 @@ LocalMatchKind KindOf(MatchRoad road) {
     case MatchRoad::PassAndPlay: return LocalMatchKind::PassAndPlay;
     case MatchRoad::AIOnly: return LocalMatchKind::Watch;
     case MatchRoad::Online: return LocalMatchKind::Online;
+    case MatchRoad::Replay: return LocalMatchKind::Watch;
     default: return LocalMatchKind::VsComputer;
   }
 }
@@ -99,6 +102,7 @@ ShellWindow::ShellWindow(DesktopHost& host, const MatchTables& tables, const std
     case MatchRoad::VsComputerHard: menu_->Solo(AIPlayer::AI_HARD); break;
     case MatchRoad::PassAndPlay: menu_->PlayVsFriendLocal(); break;
     case MatchRoad::AIOnly: menu_->AIOnly(); break;
+    case MatchRoad::Replay: menu_->FromReplay(); break;
     case MatchRoad::Online:
       menu_->privateRoomName = friendPassword;
       menu_->PhotonPlay();
@@ -142,6 +146,7 @@ ShellRoads ShellWindow::Roads() {
 
 void ShellWindow::ClearScene() {
   Runtime& runtime = host_.runtime();
+  if (runtime.context()) analytics_.Keep(MatchContext::Current());
   for (int i = runtime.root().ChildCount() - 1; i >= 0; --i) runtime.Destroy(runtime.root().GetChild(i));
   runtime.Tick(0);  // the objects go at the end of the frame, while their context is still there
   match_.reset();
@@ -173,13 +178,21 @@ void ShellWindow::BuildMenus() {
     offline_ = menu_->isOffline;
     lastRoad_ = menu_->lastRoad;
     if (match_ || tutorial_) played = CurrentSwitches();
+    if (sceneHoldsProfile_) profile_ = menu_->user;
+    if (match_) {
+      afterMatch_ = menu_->afterMatch;
+      // A search given up before its match started leaves no record.
+      const ReplayLog& log = match_->match().engine().replayLog;
+      if (log.Holds(RemoteCallType::TYPE_START_GAME)) lastRecord_ = log.Record().ToJson();
     }
+  }
   ClearScene();
   Runtime& runtime = host_.runtime();
   MatchManagers::Options options;
   options.tables = tables_.cardsAndRivals;
   options.botNamesTable = tables_.botNames;
   options.seats = MatchSeats::OneDevice;
+  options.userID.clear();  // the save's or the account's, once one is loaded
   options.metagame = true;  // the shell owns the profile, its quests and its save
   options.makeSound = [this](const std::string& key) { return host_.AddSound(key); };
   options.makeMusic = [this](const std::string& key) { return host_.AddSound(key, true); };
@@ -188,9 +201,20 @@ void ShellWindow::BuildMenus() {
   menu_->isOfflineGame = false;
   menu_->roads = Roads();
   menu_->lastRoad = lastRoad_;
+  menu_->afterMatch = afterMatch_;
+  afterMatch_.reset();
+  if (lastRoad_ == MatchRoad::Online) menu_->privateRoomName = friendPassword_;  // a rematch meets the same friend
   managers.menu->gameObject().AddComponent<WordFilter>(tables_.wordList);
   backend_.Attach(runtime);
   MenuScene::Build(runtime, host_.sprites(), *menu_);
+  analytics_.Give(MatchContext::Current());
+  if (profile_) {
+    menu_->user = *profile_;
+    menu_->user.loaded = false;  // loaded again, from the save or the account
+  } else if (LocalStorageManager::instance) {
+    LocalStorageManager::instance->LoadChoicesInto(menu_->user);
+  }
+  sceneHoldsProfile_ = true;
   if (offline_) {
     menu_->GoOffline();
     ShowOffline(offlineNotice_);
@@ -198,7 +222,8 @@ void ShellWindow::BuildMenus() {
     probed_ = true;
     Ref<MainMenuManager> menu(menu_);
     backend_.Probe([this, menu](bool reachable) {
-      if (reachable || !menu) return;
+      if (!menu) return;
+      if (reachable) return menu->RefreshUI();  // a kept session the server refused asks for a login
       offlineNotice_ = NO_REACH;
       menu->GoOffline();
       ShowOffline(offlineNotice_);
@@ -207,7 +232,9 @@ void ShellWindow::BuildMenus() {
     // The account of the login made before the match; once it is there, the switches reach its flags.
     Ref<MainMenuManager> menu(menu_);
     GameSparksManager::instance->RefreshAccountDetails([this, menu, played](bool) {
-      if (menu && played) KeepSwitches(*played);
+      if (!menu) return;
+      if (played) KeepSwitches(*played);
+      menu->RunChainAfterMatch();
     });
   }
   if (played) KeepSwitches(*played);
@@ -242,12 +269,16 @@ void ShellWindow::BuildMatch(MatchRoad road, const std::optional<Ticket>& ticket
   // The loadout's rivals: the player's, and in pass and play the second seat's.
   std::array<std::string, 2> rivalIDs{menu_->user.rivalID(), ""};
   LoadoutDialog* loadout = DialogManager::instance ? DialogManager::instance->GetLoadoutDialog() : nullptr;
-  if (road == MatchRoad::PassAndPlay && loadout) rivalIDs[1] = loadout->currentRivalID2;
+  // A rematch opens no loadout: the second rival chosen for the first match plays again.
+  if (road == MatchRoad::PassAndPlay && loadout && !loadout->currentRivalID2.empty())
+    secondRivalID_ = loadout->currentRivalID2;
+  if (road == MatchRoad::PassAndPlay) rivalIDs[1] = secondRivalID_;
   // The player's matches book into the profile, which the match takes along; online only with a
   // signed-in account, whose id then names the player in the room. The computer playing itself
   // books nothing.
-  std::optional<User> profile;
-  if (road != MatchRoad::AIOnly && (road != MatchRoad::Online || backend_.authenticated())) profile = menu_->user;
+  profile_ = menu_->user;
+  sceneHoldsProfile_ = road != MatchRoad::AIOnly && road != MatchRoad::Replay &&
+                       (road != MatchRoad::Online || backend_.authenticated());
   std::optional<AllianceData> alliance = AllianceManager::instance ? AllianceManager::instance->allianceData : std::nullopt;
   ClearScene();
   match_ = std::make_unique<WindowMatch>(
@@ -256,22 +287,29 @@ void ShellWindow::BuildMatch(MatchRoad road, const std::optional<Ticket>& ticket
         if (menu_) menu_->HandleGameOver();
       },
       road == MatchRoad::Campaign ? levelID_ : "", rivalIDs, road == MatchRoad::Online ? server_ : std::nullopt,
-      friendPassword_, profile ? &*profile : nullptr, alliance);
+      friendPassword_, sceneHoldsProfile_ ? &*profile_ : nullptr, alliance);
   menu_ = &match_->match().menu();
   menu_->roads = Roads();
   menu_->isOffline = offline_;
   menu_->lastRoad = road;
   if (MetagameManager* metagame = match_->match().context().metagameManager; metagame && ticket)
     metagame->matchTicket = ticket->id;
+  if (road == MatchRoad::Replay) {
+    menu_->fromReplay = true;  // before its network players start
+    if (!lastRecord_.empty()) match_->match().context().storedRecord = lastRecord_;
+  }
   menu_->UpdateBatterySaverEnabled(batterySaver, false);
   if (AudioManager::instance) AudioManager::instance->InitFromUserData(switches.music, switches.effects);
   backend_.Attach(host_.runtime());
+  analytics_.Give(MatchContext::Current());
 }
 
 // A tutorial: an offline match steered by its boxes, then the menus again.
 void ShellWindow::BuildTutorial(const std::string& tutorialID) {
   offline_ = menu_->isOffline;
   const Switches switches = CurrentSwitches();
+  profile_ = menu_->user;
+  sceneHoldsProfile_ = false;  // the tutorial books into the save or the account alone
   ClearScene();
   TutorialMatch::Options options;
   options.tutorialID = tutorialID;
@@ -285,9 +323,14 @@ void ShellWindow::BuildTutorial(const std::string& tutorialID) {
   menu_->isOffline = offline_;
   auto* after = host_.runtime().CreateObject("Tutorial")->AddComponent<MenuAfterTutorial>();
   after->match = tutorial_.get();
-  after->then = [this] { pending_ = [this] { BuildMenus(); }; };
+  after->then = [this] {
+    if (menu_ && menu_->user.GetNextTutorialToComplete())
+      afterMatch_ = MainMenuManager::ShowDialogAfterAction::JustCompletedATutorialAndThereAreMore;
+    pending_ = [this] { BuildMenus(); };
+  };
   if (AudioManager::instance) AudioManager::instance->InitFromUserData(switches.music, switches.effects);
   backend_.Attach(host_.runtime());
+  analytics_.Give(MatchContext::Current());
   tutorial_->Start();
 }
 

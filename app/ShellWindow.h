@@ -6,6 +6,7 @@
 
 #include "app/BackendConnection.h"
 #include "app/HeadlessMatch.h"
+#include "app/RunAnalytics.h"
 #include "platform/network/ServerAddress.h"
 #include "shell/MainMenuManager.h"
 
@@ -64,9 +65,14 @@ class ShellWindow {
   DesktopHost& host_;
   MatchTables tables_;
   BackendConnection backend_;
+  RunAnalytics analytics_;  // the run's analytics state, carried from scene to scene
   std::unique_ptr<WindowMatch> match_;
   std::unique_ptr<TutorialMatch> tutorial_;
   MainMenuManager* menu_ = nullptr;
+  // The run's one profile, carried from scene to scene: what neither the save nor the account
+  // download restores (the selected rival, the science offline) stays as the player left it.
+  std::optional<User> profile_;
+  bool sceneHoldsProfile_ = false;  // the scene of the moment books into the profile
   std::function<void()> pending_;  // the scene swap asked for, run between two frames
   bool offline_ = false;           // the player plays offline (chosen, or no server)
   bool probed_ = false;
@@ -75,6 +81,10 @@ class ShellWindow {
   std::string levelID_;  // the campaign level of the Campaign road (also for its rematch)
   std::optional<ServerAddress> server_;  // the rooms' server, the backend's
   std::string friendPassword_;           // the Online road's friend room; "" for matchmaking
+  std::string secondRivalID_;            // pass and play's second rival, for its rematch
+  std::string lastRecord_;               // the record of the last match played, for a replay
+  // The pass of the pop-up chain the end of the last match asks of the next menus.
+  std::optional<MainMenuManager::ShowDialogAfterAction> afterMatch_;
 };
 
 }  // namespace korvath

@@ -5,6 +5,8 @@
 #include <functional>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "cards/GameData.h"
 #include "metagame/MetagameManager.h"
 #include "metagame/ProfileBackend.h"
@@ -196,8 +198,33 @@ User* LocalStorageManager::Profile() const { return MainMenuManager::instance ? 
 
 void LocalStorageManager::SaveUser(const User& user) {
   // Offline play is possible in every edition, so the file is always in use.
-  if (!user.loaded || doingMerge) return;
+  if (!user.loaded) return;
+  WriteChoices(user);
+  if (doingMerge) return;
   WriteUser(user);
+}
+
+void LocalStorageManager::WriteChoices(const User& user) {
+  nlohmann::ordered_json choices;
+  choices["rivalID"] = user.storedRivalID();
+  choices["science"] = user.science;
+  Store().Write(kChoicesFilename, choices.dump());
+}
+
+void LocalStorageManager::LoadChoicesInto(User& user) {
+  constexpr size_t kMaxChoicesBytes = 4096;
+  std::optional<std::string> text = Store().Read(kChoicesFilename);
+  if (!text || text->size() > kMaxChoicesBytes) return;
+  nlohmann::json choices = nlohmann::json::parse(*text, nullptr, false);
+  if (!choices.is_object()) return;
+  // An id the rival table lacks is replaced by the table's first where a rival is needed.
+  constexpr size_t kMaxRivalIDBytes = 64;
+  if (auto rival = choices.find("rivalID"); rival != choices.end() && rival->is_string()) {
+    const std::string id = rival->get<std::string>();
+    if (id.size() <= kMaxRivalIDBytes) user.SetRivalIDWithoutSavingLocally(id);
+  }
+  if (auto science = choices.find("science"); science != choices.end() && science->is_number_integer())
+    user.science = std::clamp<int64_t>(science->get<int64_t>(), 0, LocalUserData::kMaxCoins);
 }
 
 void LocalStorageManager::WriteUser(const User& user) { OverwriteLocalSaveFile(FromProfile(user)); }

@@ -26,6 +26,8 @@ class LocalStorageManager : public Component {
   static constexpr const char* NO_USER_USERID = "offline";
 
   static constexpr const char* kFilename = "user.dat";
+  // Beside the save, what its fixed record has no member for: the selected rival and the science.
+  static constexpr const char* kChoicesFilename = "choices.json";
 
   std::string filename = kFilename;
   bool doingMerge = false;
@@ -42,6 +44,8 @@ class LocalStorageManager : public Component {
   // counts as none: one warning line, and it is kept aside as "<filename>.damaged".
   LocalUserData LoadUserData();
   void LoadIntoUser(User& user);
+  // The selected rival and the science kept beside the save, when there are any.
+  void LoadChoicesInto(User& user);
 
   /* OFFLINE TWINS: the backend client runs these while offline and calls back with their answer,
      false when the operation could not be done (not enough coins, no pack to open). */
@@ -86,6 +90,7 @@ class LocalStorageManager : public Component {
   size_t matchesPassedBy_ = 0;  // kept records this merge has tried and not booked
   FileStore& Store() const;
   void WriteUser(const User& user);
+  void WriteChoices(const User& user);
   std::optional<LocalUserData> ReadFile(const std::string& name);
   static std::string AccountFileName(const std::string& userID);
   User* Profile() const;

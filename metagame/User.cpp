@@ -216,6 +216,11 @@ User::OwnedCampaignData* User::GetOwnedCampaignDataByID(const std::string& campa
 
 /* RIVALS */
 
+void User::SetRivalID(std::string id) {
+  rivalID_ = std::move(id);
+  SaveLocally(*this);
+}
+
 const std::string& User::rivalID() {
   if (rivalID_.empty() && GameData::instance && !GameData::instance->rivals.empty())
     rivalID_ = GameData::instance->rivals.front().rivalID;

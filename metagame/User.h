@@ -183,7 +183,9 @@ class User {
   /* RIVALS */
   // The selected rival: the rival table's first when none is stored.
   const std::string& rivalID();
-  void SetRivalID(std::string id) { rivalID_ = std::move(id); }
+  void SetRivalID(std::string id);  // and saves the local file
+  void SetRivalIDWithoutSavingLocally(std::string id) { rivalID_ = std::move(id); }
+  const std::string& storedRivalID() const { return rivalID_; }  // "" while none is chosen
   std::vector<std::string> pinnedCardsForSelectedRival();
   RivalData& GetRivalData(const std::string& rivalID);  // a missing record is created and added
   const RivalData* FindRivalData(const std::string& rivalID) const;  // null when there is none

@@ -31,6 +31,7 @@ constexpr float kSavingWidth = 300;
 constexpr float kSavingWideWidth = 600;
 constexpr float kSavingTopMargin = 40;
 constexpr float kInputDialogTop = 360;  // half the reference height: the top of the screen
+constexpr float kInputDialogMargin = 16;
 
 }  // namespace
 
@@ -120,13 +121,12 @@ Dialog* DialogManager::Show(const Label& title, const Label& content, const Labe
   dialog->onSubmit = std::move(onSubmit);
   ConvertIcons(*dialog);
 
-  if (input1Placeholder || input2Placeholder) {
-    Ref<Image> panel = dialog->backgroundImage;
-    dialog->EndOfFrame([panel] {
-      if (!panel) return;
-      SceneObject& object = panel->gameObject();
-      object.SetLocalPosition({0, kInputDialogTop - object.size().y / 2});
-    });
+  // A dialog with fields hangs from the top of the screen, clear of an on-screen keyboard; it
+  // grows downwards as its fields show.
+  if ((input1Placeholder || input2Placeholder) && dialog->backgroundImage) {
+    SceneObject& panel = dialog->backgroundImage->gameObject();
+    panel.pivot = {0.5f, 1};
+    panel.SetLocalPosition({0, kInputDialogTop - kInputDialogMargin});
   }
   return dialog;
 }

@@ -39,6 +39,13 @@ Text* AddText(SceneObject& parent, const char* name, Vec2 size, int fontSize, Al
   return text;
 }
 
+// The label takes the largest size from its own down to smallest at which its text fits.
+void FitWithin(Text& label, int smallest) {
+  label.bestFit = true;
+  label.maxFontSize = label.fontSize;
+  label.minFontSize = smallest;
+}
+
 Button* AddButton(SceneObject& parent, const char* name, Vec2 size, Color color) {
   SceneObject* object = parent.CreateChild(name);
   object->SetSize(size);
@@ -47,6 +54,8 @@ Button* AddButton(SceneObject& parent, const char* name, Vec2 size, Color color)
   Text* label = AddText(*object, "Label", size, 22, Alignment::MiddleCenter);
   label->color = Color::Black();
   label->raycastTarget = false;
+  // A long label ("Manage Password") takes a smaller size rather than losing a word.
+  FitWithin(*label, 14);
   return button;
 }
 
@@ -96,6 +105,7 @@ Dialog* BuildFrame(SceneObject& root) {
   header->SetSize({kInnerWidth, 40});
   dialog->titleText = AddText(*header, "Title", {kInnerWidth - 80, 40}, 28, Alignment::MiddleCenter);
   dialog->titleText->bold = true;
+  FitWithin(*dialog->titleText, 18);
   Button* close = AddButton(*header, "Close", {40, 40}, kButton);
   close->gameObject().anchorMin = close->gameObject().anchorMax = {1, 0.5f};
   close->gameObject().pivot = {1, 0.5f};

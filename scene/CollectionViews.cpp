@@ -360,7 +360,7 @@ SceneObject* BuildPackView(SceneObject& canvas, MainMenuManager& menu) {
   AddLabel(*status, "Text", {0, 0}, {800, 90}, OpenCardPackView::NO_PACK_TEXT, 26, MatchPalette::LIGHT_TEXT);
   packs->statusTextObject = status;
   Button* store = SceneBuild::AddButton(*view, "Store", {0, -60}, {220, 60}, MatchPalette::BUTTON, "Store", 28,
-                                        MatchPalette::INK, Call(&menu, &MainMenuManager::ShopView));
+                                        MatchPalette::INK, Call(&menu, &MainMenuManager::OpenShopView));
   packs->storeButton = &store->gameObject();
   Button* back = SceneBuild::AddButton(*view, "Back", {-540, kBottomRowY}, {180, 56}, kSecondary, "Back", 26,
                                        MatchPalette::LIGHT_TEXT, Call(packs, &OpenCardPackView::OnBackButtonClicked));
@@ -456,7 +456,7 @@ SceneObject* CollectionViews::BuildView(int index, SceneObject& canvas, MainMenu
 
 void CollectionViews::BuildPackBadge(SceneObject& mainView, MainMenuManager& menu) {
   Button* button = SceneBuild::AddButton(mainView, "CardPacks", {-560, -196}, {150, 64}, kPackPurple, "", 20,
-                                         MatchPalette::LIGHT_TEXT, Call(&menu, &MainMenuManager::OpenCardPackView));
+                                         MatchPalette::LIGHT_TEXT, Call(&menu, &MainMenuManager::ShopView));
   SceneObject& badge = button->gameObject();
   SceneBuild::AddImage(badge, "Icon", {-46, 0}, {40, 40}, Color::White(), "cardPack");
   AddLabel(badge, "Caption", {22, 0}, {90, 40}, "Packs", 20, MatchPalette::LIGHT_TEXT)->bold = true;

@@ -85,7 +85,7 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   // The seats' rivals as the shell's loadout hands them to the match set-up.
   if (options_.profile && options_.rivalIDs[0].empty()) options_.rivalIDs[0] = menu_->user.rivalID();
   const std::array<std::string, 2> seated = SeatRivals(options_, rivalIDs);
-  menu_->user.SetRivalID(seated[0]);
+  menu_->user.SetRivalIDWithoutSavingLocally(seated[0]);
   menu_->secondSeatRivalID = seated[1];
 }
 

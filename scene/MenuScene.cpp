@@ -18,6 +18,7 @@
 #include "presentation/DialogTemplates.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
+#include "presentation/GlowBadge.h"
 #include "presentation/TooltipManager.h"
 #include "presentation/RandomScale.h"
 #include "scene/CampaignsScene.h"
@@ -136,6 +137,9 @@ void BuildMainView(SceneObject& view, MainMenuManager& menu) {
   for (int i = 0; i < 5; ++i)
     SceneBuild::AddButton(view, row[i].first, {(i - 2) * 224.0f, kViewRowY}, kViewButton, MatchPalette::PANEL,
                           row[i].first, 24, MatchPalette::LIGHT_TEXT, On(menu, row[i].second));
+  auto* empireGlow = view.FindChild("Empire")->AddComponent<GlowBadge>();
+  empireGlow->glowTemplate = CardTemplates::GLOW;
+  menu.empireButtonBadge = empireGlow;
 }
 
 void BuildTopBar(SceneObject& canvas, MainMenuManager& menu) {
@@ -292,6 +296,8 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
   }
   BuildTopBar(*canvasObject, menu);
   BuildSplash(*canvasObject, menu);
+  // The way out of a splash that waits for a server that never answers.
+  menu.offlineButton->SetAsLastSibling();
   BuildSettings(*SceneBuild::Stretched(*canvasObject, "SettingsLayer"), menu);
 
   SceneObject* dialogs = SceneBuild::Stretched(*canvasObject, "Dialogs");

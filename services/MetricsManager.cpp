@@ -56,7 +56,7 @@ void MetricsManager::LogUserMetric(const std::string& category, int value, const
   FillCommon(event, menu ? menu->user.userID : "", category, value);
   event.sc = sc;
   event.ssc = ssc;
-  userEvents.push_back(event);
+  if (category != USER_EVENT_AppLoaded) userEvents.push_back(event);
   if (!userEvents.empty()) SaveMetricsToDatastore(true, false);
   Amplitude::logEvent(category, sc, ssc, value, event.version);
   if (category != USER_EVENT_Return && category != USER_EVENT_Register) ContinueSession();

@@ -49,6 +49,7 @@ class MetricsManager : public Component {
   static constexpr const char* USER_EVENT_PROHIBITED = "Prohibited";
   static constexpr const char* USER_EVENT_Register = "Register";
   static constexpr const char* USER_EVENT_Return = "Return";
+  static constexpr const char* USER_EVENT_AppLoaded = "AppLoaded";  // for the analytics service alone
   static constexpr const char* USER_EVENT_NewUserButton = "NewUserButton";
   static constexpr const char* USER_EVENT_Tutorial = "Tutorial";
   static constexpr const char* USER_EVENT_ViewRules = "ViewRules";

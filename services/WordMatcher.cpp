@@ -1,10 +1,9 @@
 #include "services/WordMatcher.h"
 
-#include <locale.h>
-#include <wctype.h>
-
 #include <cstdint>
 #include <string_view>
+
+#include "services/UnicodeText.h"
 
 namespace korvath {
 
@@ -67,30 +66,18 @@ std::string Encode(const std::u32string& text) {
   return out;
 }
 
-// Character classes of the one culture-invariant locale, whatever the process's own is.
-locale_t Invariant() {
-  static const locale_t locale = [] {
-    locale_t l = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    return l ? l : newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  }();
-  return locale;
-}
+uint32_t Fold(uint32_t c) { return IsRawByte(c) ? c : UnicodeText::SimpleFold(c); }
 
-uint32_t Fold(uint32_t c) {
-  if (IsRawByte(c)) return c;
-  return static_cast<uint32_t>(towlower_l(static_cast<wint_t>(c), Invariant()));
-}
-
+// Letters, digits, connecting punctuation and the combining marks that belong to letters.
 bool IsWordCharacter(uint32_t c) {
   if (IsRawByte(c)) return false;
   if (c == '_' || c == 0x203F || c == 0x2040 || c == 0x2054 || c == 0xFE33 || c == 0xFE34 ||
       (c >= 0xFE4D && c <= 0xFE4F) || c == 0xFF3F)
     return true;  // connecting punctuation
-  if (c >= 0x0300 && c <= 0x036F) return true;  // combining marks
-  return iswalnum_l(static_cast<wint_t>(c), Invariant()) != 0;
+  return UnicodeText::IsLetterOrDigit(c) || UnicodeText::IsCombiningMark(c);
 }
 
-bool IsSpace(uint32_t c) { return !IsRawByte(c) && iswspace_l(static_cast<wint_t>(c), Invariant()) != 0; }
+bool IsSpace(uint32_t c) { return !IsRawByte(c) && UnicodeText::IsWhiteSpace(c); }
 
 // One entry compiled: literal characters (folded), any-run and one-character tokens.
 struct Token {

@@ -57,8 +57,15 @@ void CampaignLevelCard::RefreshUI() {
 
 // The loadout before a level that lets the human pin cards comes with the loadout dialog; until
 // then every level starts at once.
+// A level that lets the player pin cards passes the loadout first.
 void CampaignLevelCard::HandlePlayButton() {
-  if (campaignLevel && MainMenuManager::instance) MainMenuManager::instance->CampaignGame(campaignLevel->levelID());
+  if (!campaignLevel || !MainMenuManager::instance) return;
+  const std::string levelID = campaignLevel->levelID();
+  auto play = [levelID] {
+    if (MainMenuManager::instance) MainMenuManager::instance->CampaignGame(levelID);
+  };
+  if (campaignLevel->humanCanPinCards && DialogManager::instance) DialogManager::instance->ShowLoadoutDialog(play, false);
+  else play();
 }
 
 // The server books the claim and the level's reward in one step; the reward is celebrated only

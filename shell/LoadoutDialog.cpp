@@ -18,6 +18,7 @@
 #include "presentation/SpriteReferences.h"
 #include "shell/MainMenuManager.h"
 #include "shell/RivalPins.h"
+#include "shell/ZimbrelPromo.h"
 
 namespace korvath {
 namespace {
@@ -135,6 +136,8 @@ void LoadoutDialog::Load(bool twoRivals) {
   if (DrawPromotionBadge() && zimbrelParent && !promotionBadgeTemplate.empty()) {
     if (!badge) badge = runtime().Instantiate(promotionBadgeTemplate, zimbrelParent.Get());
     badge->SetActive(true);
+    // It dances again, also when its dialog was opened at an earlier show.
+    if (ZimbrelPromo* promo = badge->GetComponent<ZimbrelPromo>()) promo->ShowDancing();
   } else if (badge) {
     badge->SetActive(false);
   }

@@ -5,7 +5,9 @@
 
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
+#include "metagame/AllianceManager.h"
 #include "metagame/LocalStorageManager.h"
+#include "metagame/MetagameManager.h"
 #include "metagame/QuestManager.h"
 #include "metagame/QuestsView.h"
 #include "opponents/AIPlayer.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/AudioManager.h"
 #include "presentation/DialogManager.h"
+#include "presentation/GlowBadge.h"
 #include "presentation/PresentationSeams.h"
 #include "opponents/PhotonNetworkManager.h"
 #include "scripted/TutorialDialog.h"
@@ -58,20 +61,7 @@ DialogManager* Dialogs() { return DialogManager::instance; }
 MainMenuManager::MainMenuManager() {
   instance = this;
   PresentationSeams::userFlags = this;  // from the start: switches turned before the first frame are kept
-  DevConsole* console = DevConsole::Current();
-  if (!console) return;
-  // The commands reach whichever controller the scene of the moment holds.
-  if (!console->Has("AIOnly"))
-    console->Register({"AIOnly", "a match with the computer in both seats", {}, false, [](const ConsoleArgs&) {
-                         if (instance) instance->AIOnly();
-                       }});
-  if (!console->Has("AddCardPackOnClientCheat"))
-    console->Register({"AddCardPackOnClientCheat", "one more card pack on this device only", {}, true,
-                       [](const ConsoleArgs&) {
-                         if (!instance) return;
-                         ++instance->user.cardPacks;
-                         instance->RefreshUI();
-                       }});
+  RegisterConsoleCommands();
 }
 
 MainMenuManager::~MainMenuManager() {
@@ -94,6 +84,7 @@ void MainMenuManager::Start() {
   // Only the scene that hosts the menus runs the shell; a bare match scene stays as it is built.
   if (!views[MAIN_MENU_VIEW]) return;
   Init();
+  RunChainAfterMatch();
 }
 
 void MainMenuManager::Init() {
@@ -153,11 +144,10 @@ void MainMenuManager::RefreshUI() {
     } else {
       ToggleSplashScreen(!accountLoaded);
     }
-    // The app-loaded metric goes to the analytics service alone, never into the backend's queue;
-    // until that client is in the scene the debug log notes it.
-    if (!_loggedLoadEvent) {
-      _loggedLoadEvent = true;
-      Log::Debug("app loaded after " + std::to_string(std::lround(runtime().time().unscaledTime)) + " seconds");
+    // Once a run; it goes to the analytics service alone, never into the backend's queue.
+    if (!loggedLoadEvent) {
+      loggedLoadEvent = true;
+      Metric(MetricsManager::USER_EVENT_AppLoaded, static_cast<int>(std::lround(runtime().time().unscaledTime)));
     }
   } else {
     ToggleSplashScreen(true);
@@ -171,6 +161,13 @@ void MainMenuManager::RefreshUI() {
   if (userNameText) userNameText->text = (user.displayName.empty() ? std::string("Login!") : user.displayName) + (user.admin ? "*" : "");
   if (coinsText) coinsText->text = std::to_string(user.coins());
   if (cardPackBadge) cardPackBadge->RefreshUI(user.coins() > 99);
+  if (GlowBadge* empire = empireButtonBadge.Get()) {
+    AllianceManager* alliances = AllianceManager::instance;
+    const bool waiting = user.HasACompleteQuest() ||
+                         (alliances && (alliances->AreRequestsPresent() || alliances->IsRewardAvailable()));
+    if (!isOffline && waiting) empire->StartGlow();
+    else empire->StopGlow();
+  }
   if (AudioManager::instance) AudioManager::instance->StartMusic();
 }
 
@@ -261,7 +258,17 @@ void MainMenuManager::OpenCardPackView() {
   OpenView(3);
   if (class OpenCardPackView* view = views[3] ? views[3]->GetComponent<class OpenCardPackView>() : nullptr) view->Load();
 }
-void MainMenuManager::ShopView() { OpenView(4); }
+void MainMenuManager::ShopView() {
+  if (user.cardPacks >= 1) return OpenCardPackView();
+  if (user.coins() >= MetagameManager::baseCoinsPerCardPack) {
+    AskAndBuyCardPack(false);
+    return;
+  }
+  if (Dialogs())
+    Dialogs()->Show("Not enough coins",
+                    "Card packs cost .K1. .\n\nEarn coins by playing games and completing missions.", "Okay",
+                    std::nullopt, std::nullopt, false, nullptr);
+}
 void MainMenuManager::CampaignsView() {
   OpenView(5);
   if (auto* view = views[5] ? views[5]->GetComponent<korvath::CampaignsView>() : nullptr) view->Load();
@@ -453,6 +460,12 @@ void MainMenuManager::StartTutorial(const std::string& tutorialID) {
 
 void MainMenuManager::AIOnly() { StartRoad(MatchRoad::AIOnly); }
 
+void MainMenuManager::FromReplay() {
+  if (attemptingToPlay) return;
+  fromReplay = true;
+  StartRoad(MatchRoad::Replay);
+}
+
 void MainMenuManager::Rematch() {
   if (lastRoad == MatchRoad::Online) PhotonPlay();
   else if (lastRoad != MatchRoad::None) StartRoad(lastRoad);
@@ -472,11 +485,27 @@ void MainMenuManager::OnGameStarted() {
 
 void MainMenuManager::HandleGameOver() {
   TogglePhoneScreenAsMainCanvas(false);
+  TutorialManager* tutorials = TutorialManager::instance;
+  const bool moreTutorials = tutorials && tutorials->inTutorial() && user.GetNextTutorialToComplete();
+  const bool campaign = GameEngine::instance && GameEngine::instance->campaignLevel;
+  afterMatch.reset();
+  if (moreTutorials) afterMatch = ShowDialogAfterAction::JustCompletedATutorialAndThereAreMore;
+  else if (campaign) afterMatch = ShowDialogAfterAction::JustCompletedCampaignGame;
   Init();
+  if (MetricsManager::instance) MetricsManager::instance->Restart();
   RefreshUI();
-  // A shell that builds the menus afresh gives the next match a fresh engine too.
-  if (roads.returnToMenu) roads.returnToMenu();
-  else if (GameEngine::instance) GameEngine::instance->Restart();
+  // A shell that builds the menus afresh gives the next match a fresh engine too, and its menus
+  // run the pass.
+  if (roads.returnToMenu) return roads.returnToMenu();
+  if (GameEngine::instance) GameEngine::instance->Restart();
+  RunChainAfterMatch();
+}
+
+void MainMenuManager::RunChainAfterMatch() {
+  if (!afterMatch || !user.loaded) return;
+  const ShowDialogAfterAction pass = *afterMatch;
+  afterMatch.reset();
+  CheckAndShowAllDialogs(pass);
 }
 
 void MainMenuManager::CheckAndShowQuestsDialog(std::function<void()> onComplete) {
@@ -576,6 +605,8 @@ void MainMenuManager::ShowLoginOrRegisterDialog(bool cancelable) {
         }
         next->MoveToTopmost();
         _loginFlowDialog = next;
+        // A new account accepts the privacy policy first, in its dialog above the form.
+        if (closed->button1Pressed) CheckAndShowGDPRDialog(true);
       });
   dialog->MoveToTopmost();
   _loginFlowDialog = dialog;
@@ -641,7 +672,11 @@ void MainMenuManager::HandleLoginOrRegisterSubmit(Dialog* dialog) {
                              if (success) {
                                LoginMetric("RegistrationSuccess", *rt);
                                client->SaveEmail(email);
-                               client->AddFlag("AcceptedGDPRDialog");
+                               // Accepted in the dialog shown above the form, and only then.
+                               if (shownGDPRDialogThisSession) {
+                                 Metric("GDPRDialogAcceptPolicy", 1);
+                                 client->AddFlag(User::USERFLAG_ACCEPTED_GDPR_DIALOG);
+                               }
                              } else if (wasRefused) {
                                LoginMetric("RegistrationFailure", *rt);
                                refused("Failed Registration", "That username is already taken.  Please try again.");

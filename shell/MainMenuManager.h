@@ -20,6 +20,7 @@ class Canvas;
 class CardPack;
 class Dialog;
 class EmoticonManager;
+class GlowBadge;
 class NetworkPlayer;
 class PhotonNetworkManager;
 class SceneObject;
@@ -29,7 +30,7 @@ class Text;
 
 // A kind of match the shell starts: what a rematch repeats. Campaign levels and tutorials go
 // through their own entry points.
-enum class MatchRoad { None, VsComputerNormal, VsComputerHard, PassAndPlay, AIOnly, Campaign, Tutorial, Online };
+enum class MatchRoad { None, VsComputerNormal, VsComputerHard, PassAndPlay, AIOnly, Campaign, Tutorial, Online, Replay };
 
 // The roads the shell hands to the rest of the game: set by the scene that hosts the menus.
 struct ShellRoads {
@@ -87,6 +88,7 @@ class MainMenuManager : public Component, public IUserFlags {
   Ref<Text> reconnectText;
   Ref<Text> noticeText;  // the one line saying why the game plays offline
   Ref<CardPack> cardPackBadge;  // the main menu's pack badge
+  Ref<GlowBadge> empireButtonBadge;  // glows for a quest or an alliance reward to collect
   ShellRoads roads;
   WebAddresses webAddresses;
 
@@ -127,6 +129,7 @@ class MainMenuManager : public Component, public IUserFlags {
   void SetRemotePlayerInfo(bool runningGame) { remoteDeviceRunningGame = runningGame; }
   bool connected() const { return !localPlayerDisconnected && !remotePlayerDisconnected; }
   bool shownGDPRDialogThisSession = false;
+  bool loggedLoadEvent = false;  // the app-loaded metric went out this run (the host keeps it across scenes)
   double timeSinceLastVersionCheck = 0;  // scene seconds at the last client version check
 
   /* START-UP AND SHELL */
@@ -145,7 +148,7 @@ class MainMenuManager : public Component, public IUserFlags {
   void CardsView();
   void RivalsView();
   void OpenCardPackView();
-  void ShopView();
+  void ShopView();  // the card-pack button: open a pack, buy one, or say what one costs
   void CampaignsView();
   void EmpireView();
   void ShowLearnDialog();
@@ -165,6 +168,10 @@ class MainMenuManager : public Component, public IUserFlags {
     JustLoadedAccount = 6,
     JustCompletedCampaignGame = 7,
   };
+  // The pass the end of the last match asks for (a tutorial with more to come, a campaign level),
+  // run by the next menus once their profile is loaded.
+  std::optional<ShowDialogAfterAction> afterMatch;
+  void RunChainAfterMatch();
   Ref<SceneObject> learnButton;
   std::string steamMarketingImage;   // templates of the promotions' pictures (MarketingDialogImage)
   std::string mobileMarketingImage;
@@ -212,6 +219,7 @@ class MainMenuManager : public Component, public IUserFlags {
   void CampaignGame(const std::string& levelID);
   void StartTutorial(const std::string& tutorialID);
   void AIOnly();
+  void FromReplay();  // the stored match record (the last match of the run) played again, offline
   void Rematch();
   void OnGameStarted();
 
@@ -238,12 +246,22 @@ class MainMenuManager : public Component, public IUserFlags {
   void HandlePlavoraAuthentication(const std::string& userId, const std::string& authToken);
   Dialog* loginFlowDialog() const { return _loginFlowDialog.Get(); }
 
+  /* DEVELOPER CONSOLE */
+  void PrintQuestStatus();
+  void DisconnectLocalPlayer();
+  void AddCardPackOnClientCheat();  // on this device only: nothing is sent or saved
+  void ShowPlavoraLoginDialog();
+  void CompleteNextTutorial();
+  void ClaimQuestCheat();
+  void ResetQuestTimers();
+
   /* USER FLAGS, as the audio switches write them */
   bool loaded() const override { return user.loaded; }
   void AddFlag(const std::string& flag) override;
   void RemoveFlag(const std::string& flag) override;
 
  private:
+  static void RegisterConsoleCommands();
   void StartRoad(MatchRoad road);
   void RefreshMatchmakingStatus();
   void OpenView(int index);
@@ -252,11 +270,11 @@ class MainMenuManager : public Component, public IUserFlags {
 
   bool _batterySaverEnabled = false;
   bool _pendingLoginActive = false;
-  bool _loggedLoadEvent = false;
   Ref<Dialog> _loginFlowDialog;
-  Continuation _splashRoutine;
+  Ref<Dialog> _plavoraManualLoginDialog;
+  Continuation _splashRoutine;  // the splash text's cycle while the splash shows
   Continuation _reconnectWait;     // the running wait, one second a step
-  Continuation _reconnectAttempt;  // the scheduled rejoin attempt  // the splash text's cycle while the splash shows
+  Continuation _reconnectAttempt;  // the scheduled rejoin attempt
 };
 
 }  // namespace korvath

@@ -8,6 +8,17 @@ namespace korvath {
 
 using nlohmann::json;
 
+namespace {
+
+// The server's refusal of a request whose session it does not know.
+bool NotSignedIn(const BackendResponse& response) {
+  if (!response.hasErrors || !response.errors.is_object()) return false;
+  auto error = response.errors.find("error");
+  return error != response.errors.end() && error->is_string() && error->get<std::string>().rfind("Not signed in", 0) == 0;
+}
+
+}  // namespace
+
 HttpBackendService::HttpBackendService(const std::string& address, double timeoutSeconds)
     : timeoutSeconds_(timeoutSeconds) {
   if (std::optional<ServerAddress> parsed = ServerAddress::Parse(address)) {
@@ -56,8 +67,19 @@ void HttpBackendService::Reset() {
   }
   // The server forgets the session too; the answer does not matter.
   if (!token.empty()) Post({"logout", json::object(), false, nullptr});
+  {
+    std::lock_guard lock(mutex_);
+    token_.clear();
+    resumedUserID_.clear();
+  }
+  if (!token.empty() && onSession) onSession("", "");
+}
+
+void HttpBackendService::ResumeSession(const std::string& token, const std::string& userID) {
+  if (token.empty() || userID.empty()) return;
   std::lock_guard lock(mutex_);
-  token_.clear();
+  token_ = token;
+  resumedUserID_ = userID;  // signed in once the server takes the session
 }
 
 bool HttpBackendService::authenticated() const {
@@ -99,7 +121,7 @@ void HttpBackendService::Work() {
       jobs_.pop_front();
     }
     bool reached = false;
-    BackendResponse response = Send(job, reached);
+    BackendResponse response = Send(job, reached, token);
     std::lock_guard lock(mutex_);
     if (reached != available_) {
       available_ = reached;
@@ -112,6 +134,19 @@ void HttpBackendService::Work() {
       token_ = response.fields.value("authToken", "");
       response.fields.erase("authToken");
       userID = response.fields.value("userId", "");
+      finished_.push_back([this, session = token_, userID] {
+        if (onSession) onSession(session, userID);
+      });
+    } else if (!job.login && !token.empty() && token == token_ && NotSignedIn(response)) {
+      // The server has forgotten the session (it ended there, or it came from an earlier run).
+      token_.clear();
+      resumedUserID_.clear();
+      finished_.push_back([this] {
+        if (onSession) onSession("", "");
+      });
+    } else if (!job.login && !response.hasErrors && token == token_ && !resumedUserID_.empty()) {
+      userID = std::move(resumedUserID_);  // the earlier run's session holds
+      resumedUserID_.clear();
     }
     if (job.done) finished_.push_back([done = std::move(job.done), response = std::move(response)] { done(response); });
     if (!userID.empty())
@@ -121,7 +156,7 @@ void HttpBackendService::Work() {
   }
 }
 
-BackendResponse HttpBackendService::Send(const Job& job, bool& reached) {
+BackendResponse HttpBackendService::Send(const Job& job, bool& reached, std::string& token) {
   BackendResponse response;
   auto unreachable = [&](const std::string& why) {
     response.hasErrors = true;
@@ -129,7 +164,6 @@ BackendResponse HttpBackendService::Send(const Job& job, bool& reached) {
     return response;
   };
   if (!usable_) return unreachable("no usable server address");
-  std::string token;
   {
     std::lock_guard lock(mutex_);
     token = token_;

@@ -80,13 +80,31 @@ TEST_F(CampaignsViewTest, UnlockingTheCampaignOpensItsFirstLevel) {
   ASSERT_TRUE(view.cantPlayYetText->gameObject().activeSelf());
   EXPECT_EQ(view.cantPlayYetText->text, "Complete Part I to play Part II of the Campaign.");
 
-  // The first level starts as a campaign match.
+  // The first level lets the player pin cards: it starts as a campaign match past the loadout.
   ChoosePart(0);
   Click(Level(0).playButton);
+  ASSERT_FALSE(shell->inMatch());
+  Click("PlayLoadout");
   Frames(3);
   ASSERT_TRUE(shell->inMatch());
   ASSERT_NE(shell->match()->match().engine().campaignLevel, nullptr);
   EXPECT_EQ(shell->match()->match().engine().campaignLevel->levelID(), "newtricks_0");
+}
+
+// A level played to its end leads back to the campaigns view, not to the main menu.
+TEST_F(CampaignsViewTest, ALevelPlayedToItsEndLeadsBackToTheCampaigns) {
+  LocalUserData save = Save(0, 0);
+  for (User::RivalData& rival : save.unlockedRivals) rival.xp = 2;  // each with its first slot
+  OpenOffline(save);
+  OpenView();
+  ChoosePart(0);
+  ASSERT_TRUE(Playable(0));
+  Click(Level(0).playButton);
+  Click("PlayLoadout");
+  Frames(3);
+  PlayToTheMenus();
+  EXPECT_TRUE(menu().views[MainMenuManager::CAMPAIGNS_VIEW]->activeInHierarchy());
+  EXPECT_FALSE(MainViewShown());
 }
 
 // Offline the local save books the claim and the card together; the part then reads completed

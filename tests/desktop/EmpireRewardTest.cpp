@@ -12,6 +12,7 @@
 #include "metagame/QuestManager.h"
 #include "metagame/QuestsView.h"
 #include "platform/ui/ParticleEffect.h"
+#include "presentation/GlowBadge.h"
 #include "scene/EmpireScene.h"
 #include "server/backend/AccountStore.h"
 #include "server/backend/Database.h"
@@ -98,6 +99,15 @@ TEST_F(EmpireRewardTest, RivalCardsRaiseTheRivalOnlyOnceBookedAndStopAtTheTop) {
   EXPECT_EQ(Celebrations(card), 1);
 }
 
+// Offline the Empire button never glows, whatever waits to be claimed.
+TEST_F(EmpireRewardTest, OfflineTheEmpireButtonNeverGlows) {
+  CompleteQuestPaying(true);
+  Click("Empire");
+  Key(SDLK_ESCAPE);
+  ASSERT_TRUE(MainViewShown());
+  EXPECT_FALSE(menu().empireButtonBadge->_glow);
+}
+
 // ---- against a real server --------------------------------------------------------------------------
 
 class EmpireServerTest : public EmpireRewardTest {
@@ -110,13 +120,7 @@ class EmpireServerTest : public EmpireRewardTest {
       clock->SetUnixMillis(std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::system_clock::now().time_since_epoch())
                                .count());
-    WaitFor([this] { return TopTitle() == "Log In?"; });
-    Press("Register/Login");
-    Press("Register");
-    Fill({"ada@example.com", "ada", "lovelace1"});
-    Press("Submit");
-    WaitFor([this] { return menu().user.loaded; });
-    Frames(3);
+    Register("ada@example.com", "ada", "lovelace1");
   }
   // The account's quests on the server at the progress its checked matches booked.
   void BookQuestProgressOnServer(const std::string& questID, int progress) {
@@ -132,7 +136,7 @@ class EmpireServerTest : public EmpireRewardTest {
   }
 };
 
-// Registering accepts the policy; an account without the acceptance is asked when it loads.
+// Registering accepts the policy in its dialog; an account without the acceptance is asked when it loads.
 TEST_F(EmpireServerTest, AnAccountThatDidNotAcceptThePrivacyPolicyIsAskedAboveAllElse) {
   EXPECT_TRUE(menu().user.HasFlag(User::USERFLAG_ACCEPTED_GDPR_DIALOG));
   EXPECT_NE(TopTitle(), "Awesome Privacy Policy");
@@ -157,6 +161,18 @@ TEST_F(EmpireServerTest, AnAccountThatDidNotAcceptThePrivacyPolicyIsAskedAboveAl
   EXPECT_NE(TopTitle(), "Awesome Privacy Policy");
   menu().CheckAndShowGDPRDialog(false);  // shown once a session, and accepted
   EXPECT_NE(TopTitle(), "Awesome Privacy Policy");
+}
+
+TEST_F(EmpireServerTest, TheEmpireButtonGlowsWhileAQuestWaitsToBeClaimed) {
+  DismissPopUps();
+  EXPECT_FALSE(menu().empireButtonBadge->_glow);
+  CompleteQuestPaying(true);
+  Click("Empire");
+  Key(SDLK_ESCAPE);
+  ASSERT_TRUE(MainViewShown());
+  EXPECT_TRUE(menu().empireButtonBadge->_glow);
+  Frames(5);
+  Shot("empire-badge.png");
 }
 
 TEST_F(EmpireServerTest, ThePreviousMonthIsClaimedOnceAndPaysWhatTheServerGrants) {

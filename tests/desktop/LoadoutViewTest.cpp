@@ -198,6 +198,15 @@ TEST_F(LoadoutViewTest, PassAndPlayChoosesTwoRivalsInTurn) {
   GameEngine& engine = shell->match()->match().engine();
   EXPECT_EQ(engine.GetPlayerByLocation(0)->rivalID, "ziana");
   EXPECT_EQ(engine.GetPlayerByLocation(1)->rivalID, "kubra");
+  // The rematch opens no loadout: both seats keep their rivals.
+  PlayToTheMenus();
+  ASSERT_TRUE(MainViewShown());
+  Click(MenuScene::REMATCH);
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  GameEngine& again = shell->match()->match().engine();
+  EXPECT_EQ(again.GetPlayerByLocation(0)->rivalID, "ziana");
+  EXPECT_EQ(again.GetPlayerByLocation(1)->rivalID, "kubra");
 }
 
 TEST_F(LoadoutViewTest, TheSecondRivalStartsAsTheTablesSecondAtEveryShow) {
@@ -262,7 +271,29 @@ TEST_F(LoadoutViewTest, ThePromotionIsDrawnOnlyForSeasonedPlayersAboutOneShowInF
   SceneObject* corner = loadout()->zimbrelParent.Get();
   for (int show = 0; show < 60 && corner->ChildCount() == 0; ++show) DialogManager::instance->ShowLoadoutDialog(nullptr, false);
   ASSERT_EQ(corner->ChildCount(), 1);
-  EXPECT_TRUE(corner->GetChild(0)->GetComponent<ZimbrelPromo>());
+  ZimbrelPromo* promo = corner->GetChild(0)->GetComponent<ZimbrelPromo>();
+  ASSERT_TRUE(promo);
+  // Its dialog opened and closed, the badge dances again at the next show that draws it.
+  Click("CancelLoadout");
+  OpenVsComputer();
+  for (int show = 0; show < 60 && !promo->dancingParent->activeInHierarchy(); ++show) {
+    Click("CancelLoadout");
+    OpenVsComputer();
+  }
+  ASSERT_TRUE(promo->dancingParent->activeInHierarchy());
+  Click(promo->dancingParent.Get());
+  ASSERT_TRUE(promo->dialogParent->activeInHierarchy());
+  Click(promo->dialogParent->FindDescendant("Close"));
+  EXPECT_FALSE(promo->dancingParent->activeInHierarchy());
+  bool dancing = false;
+  for (int show = 0; show < 60 && !dancing; ++show) {
+    Click("CancelLoadout");
+    OpenVsComputer();
+    dancing = corner->GetChild(0)->activeInHierarchy();
+  }
+  ASSERT_TRUE(dancing);
+  EXPECT_TRUE(promo->dancingParent->activeInHierarchy());
+  EXPECT_FALSE(promo->dialogParent->activeInHierarchy());
 }
 
 }  // namespace

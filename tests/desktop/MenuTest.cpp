@@ -4,10 +4,12 @@
 // back key on every screen, logging in and registering against a real server, and pictures of
 // the main menu, the login dialog and the settings.
 #include <SDL_image.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
 #include "app/AutoSeats.h"
+#include "app/TutorialDriver.h"
 #include "app/ShellWindow.h"
 #include "app/WindowMatch.h"
 #include "cards/Player.h"
@@ -30,8 +32,16 @@
 #include "scene/AllianceTemplates.h"
 #include "scene/EmpireScene.h"
 #include "scene/MenuScene.h"
+#include "platform/console/DevConsole.h"
+#include "scripted/Tutorial.h"
 #include "scripted/TutorialDialog.h"
 #include "scripted/TutorialManager.h"
+#include "services/Amplitude.h"
+#include "services/GameSparksManager.h"
+#include "services/LogError.h"
+#include "services/MetricsManager.h"
+#include "presentation/FilterButton.h"
+#include "shell/RivalsView.h"
 #include "shell/SettingsUI.h"
 
 namespace korvath {
@@ -70,6 +80,12 @@ TEST_F(MenuTest, WithoutAServerTheMenusOpenOfflineOnTheSave) {
 }
 
 TEST_F(MenuTest, AMatchVsTheComputerEndsBackOnTheMenuWithARematch) {
+  // The player's rival, chosen in the rivals view, and science earned before the match.
+  user().science = 120;
+  Click("Rivals");
+  for (const Ref<FilterButton>& button : menu().views[1]->GetComponent<RivalsView>()->filterButtons)
+    if (std::any_cast<std::string>(button->customData) == "kubra") Click(button);
+  Click(menu().views[1]->FindChild("Back"));
   Click(MenuScene::PLAY);
   Press("vs Computer");
   EXPECT_EQ(TopTitle(), "Difficulty");
@@ -79,6 +95,7 @@ TEST_F(MenuTest, AMatchVsTheComputerEndsBackOnTheMenuWithARematch) {
   ASSERT_TRUE(shell->inMatch());
   GameEngine& engine = shell->match()->match().engine();
   EXPECT_EQ(engine.GetPlayerByLocation(1)->GetComponent<AIPlayer>()->difficulty, AIPlayer::AI_NORMAL);
+  EXPECT_EQ(engine.GetPlayerByLocation(0)->rivalID, "kubra");
   EXPECT_TRUE(menu().isPerceivedVsAIGame());
   PlayToTheEnd();
   GameStatsDialog* statistics = shell->match()->match().statsDialog();
@@ -109,7 +126,9 @@ TEST_F(MenuTest, AMatchVsTheComputerEndsBackOnTheMenuWithARematch) {
   EXPECT_TRUE(MainViewShown());
   EXPECT_EQ(menu().user.coins(), coins);
   EXPECT_EQ(menu().user.currentQuests.size(), 3u);
-  EXPECT_TRUE(menu().isOffline);  // the choice outlives the match
+  EXPECT_TRUE(menu().isOffline);  // the choices outlive the match
+  EXPECT_EQ(menu().user.rivalID(), "kubra");
+  EXPECT_EQ(menu().user.science, 120);
   EXPECT_EQ(menu().noticeText->text, "");  // said once
   Shot("main-menu-rematch.png");
   Click(MenuScene::REMATCH);
@@ -117,6 +136,12 @@ TEST_F(MenuTest, AMatchVsTheComputerEndsBackOnTheMenuWithARematch) {
   ASSERT_TRUE(shell->inMatch());
   EXPECT_EQ(shell->match()->match().engine().GetPlayerByLocation(1)->GetComponent<AIPlayer>()->difficulty,
             AIPlayer::AI_NORMAL);
+  EXPECT_EQ(shell->match()->match().engine().GetPlayerByLocation(0)->rivalID, "kubra");
+  // And a restart.
+  Close();
+  Open();
+  EXPECT_EQ(menu().user.rivalID(), "kubra");
+  EXPECT_EQ(menu().user.science, 120);
 }
 
 TEST_F(MenuTest, PassAndPlayAndTheOnlineRoadsFromThePlayDialog) {
@@ -136,18 +161,75 @@ TEST_F(MenuTest, PassAndPlayAndTheOnlineRoadsFromThePlayDialog) {
     EXPECT_FALSE(engine.GetPlayerByLocation(location)->GetComponent<AIPlayer>());
 }
 
-TEST_F(MenuTest, TheOfflineNoticeGoesOnline) {
-  Click(MenuScene::PLAY);
-  Press("Online");
-  ASSERT_EQ(TopTitle(), "Offline");
-  Press("Go Online");
-  EXPECT_FALSE(menu().isOffline);
+// With no server to reach, going online waits on the splash, whose offline button leads back.
+TEST_F(MenuTest, GoingOnlineWithoutAServerLeadsBackOfflineFromTheSplash) {
+  const std::function<void()> goOnline[] = {
+      [this] {
+        Click(MenuScene::PLAY);
+        Press("Online");
+        ASSERT_EQ(TopTitle(), "Offline");
+        Press("Go Online");
+      },
+      [this] {
+        Click(MenuScene::SETTINGS);
+        Click("AccountButton");
+      },
+  };
+  for (const auto& road : goOnline) {
+    road();
+    EXPECT_FALSE(menu().isOffline);
+    ASSERT_TRUE(menu().splashScreen->activeInHierarchy());
+    Frames(3);
+    Click("PlayOffline");
+    EXPECT_TRUE(menu().isOffline);
+    EXPECT_FALSE(menu().splashScreen->activeInHierarchy());
+    EXPECT_TRUE(MainViewShown());
+    EXPECT_TRUE(menu().user.loaded);
+  }
 }
 
-TEST_F(MenuTest, TheConsoleStartsTheComputerAgainstItselfAndKeepsCheatsToDeveloperMode) {
+TEST_F(MenuTest, TheConsoleKeepsItsCheatsToDeveloperMode) {
+  DevConsole& console = host->console();
+  for (const char* command : {"PrintQuestStatus", "ShowRatingsDialog", "ShowMarketingDialog", "CheckAndShowGDPRDialog",
+                              "DisconnectLocalPlayer", "AIOnly", "FromReplay", "AddCardPackOnClientCheat",
+                              "ShowPlavoraLoginDialog", "CompleteNextTutorial", "ClaimQuestCheat", "ResetQuestTimers"})
+    EXPECT_TRUE(console.Has(command)) << command;
   const int packs = menu().user.cardPacks;
-  host->console().Execute("AddCardPackOnClientCheat");  // no --dev
+  Tutorial* next = menu().user.GetNextTutorialToComplete();
+  ASSERT_TRUE(next);
+  for (const char* cheat : {"AddCardPackOnClientCheat", "CompleteNextTutorial", "ClaimQuestCheat", "ResetQuestTimers"})
+    EXPECT_FALSE(console.Execute(cheat)) << cheat;  // no --dev
   EXPECT_EQ(menu().user.cardPacks, packs);
+  EXPECT_FALSE(menu().user.CompletedTutorial(next->id));
+  console.SetDeveloperMode(true);
+  EXPECT_TRUE(console.Execute("AddCardPackOnClientCheat"));
+  EXPECT_EQ(menu().user.cardPacks, packs + 1);
+  EXPECT_TRUE(console.Execute("CompleteNextTutorial"));
+  EXPECT_TRUE(menu().user.CompletedTutorial(next->id));
+  EXPECT_TRUE(console.Execute("ShowPlavoraLoginDialog"));
+  EXPECT_EQ(TopTitle(), "Plavora Login");
+}
+
+TEST_F(MenuTest, TheConsoleStartsTheComputerAgainstItselfAndAReplay) {
+  // A match left early, then played again from its record.
+  Click(MenuScene::PLAY);
+  Press("vs Computer");
+  Press("Normal");
+  Click("PlayLoadout");
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  Frames(60, 0.5);
+  Key(SDLK_ESCAPE);
+  Click(shell->match()->match().engine().pauseDialog->gameObject().FindDescendant("Quit"));
+  Press("Forfeit");
+  PlayToTheMenus();
+  host->console().Execute("FromReplay");
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  EXPECT_TRUE(menu().fromReplay);
+  PlayToTheMenus();
+  EXPECT_TRUE(MainViewShown());
+  EXPECT_FALSE(menu().fromReplay);
   host->console().Execute("AIOnly");
   Frames(3);
   ASSERT_TRUE(shell->inMatch());
@@ -158,37 +240,6 @@ TEST_F(MenuTest, TheConsoleStartsTheComputerAgainstItselfAndKeepsCheatsToDevelop
 TEST(ReconnectWaitTest, EachLossInAMatchWaitsLessDownToFifteenSeconds) {
   const int expected[] = {60, 50, 40, 30, 20, 15, 15, 15};
   for (int waits = 0; waits < 8; ++waits) EXPECT_EQ(MainMenuManager::ReconnectWaitSeconds(waits), expected[waits]);
-}
-
-TEST_F(MenuTest, ALossInTheDisguisedGameCountsAttemptsUntilTheUploadsComeBack) {
-  Click(MenuScene::PLAY);
-  Press("vs Computer");
-  Press("Hard");
-  Click("PlayLoadout");  // the loadout, as it stands
-  Frames(3);
-  ASSERT_TRUE(shell->inMatch());
-  GameEngine& engine = shell->match()->match().engine();
-  for (int frame = 0; frame < 400 && engine.state == StateEnum::STATE_PREGAME; ++frame) Frames(1, 0.5);
-  menu().isFakeMPGame = true;  // its failed uploads count as the local side's loss
-  menu().OnNetworkPlayerDestroyed(nullptr);
-  menu().OnNetworkPlayerDestroyed(nullptr);  // reported twice, counted once
-  EXPECT_TRUE(menu().localPlayerDisconnected);
-  EXPECT_FALSE(menu().connected());
-  EXPECT_EQ(menu().reconnectSecondsLeft, 60);
-  EXPECT_EQ(TopTitle(), "Disconnected");
-  Frames(10, 0.5);  // 5 seconds: one attempt of 4.5
-  EXPECT_EQ(menu().reconnectAttempts, 1);
-  EXPECT_EQ(menu().reconnectSecondsLeft, 55);
-  menu().OnPlayersReconnected();
-  EXPECT_TRUE(menu().connected());
-  Frames(4, 0.5);
-  EXPECT_NE(TopTitle(), "Disconnected");
-  menu().OnNetworkPlayerDestroyed(nullptr);  // the second loss waits less
-  EXPECT_EQ(menu().reconnectSecondsLeft, 50);
-  Frames(110, 0.5);  // the wait runs out: the match is abandoned, back to the menus
-  Frames(3);
-  EXPECT_FALSE(shell->inMatch());
-  EXPECT_TRUE(MainViewShown());
 }
 
 TEST_F(MenuTest, SettingsAreKeptAfterARestart) {
@@ -285,6 +336,24 @@ TEST_F(MenuTest, TheLearnButtonOpensTheTutorialMenuWhoseButtonsStartTutorials) {
   Frames(3);
   ASSERT_TRUE(TutorialManager::instance && TutorialManager::instance->inTutorial());
   EXPECT_EQ(TutorialManager::instance->GetCurrentTutorial()->id, "basicsMerged");
+}
+
+// A tutorial followed to its end, with more to come, ends on the tutorial menu offering the next.
+TEST_F(MenuTest, ATutorialWithMoreToComeEndsOnTheTutorialMenu) {
+  Click(MenuScene::LEARN);
+  DialogManager& dialogs = *DialogManager::instance;
+  Click(&dialogs._tutorialDialog->tutorialForButton[0].first->gameObject());
+  Frames(3);
+  ASSERT_TRUE(TutorialManager::instance && TutorialManager::instance->inTutorial());
+  for (int frame = 0; frame < TutorialDriver::MAX_FRAMES && !MainViewShown(); ++frame) {
+    if (GameEngine::instance) TutorialDriver::PlayOneMove(*GameEngine::instance);
+    host->RunFrame(0.5);
+  }
+  ASSERT_TRUE(MainViewShown());
+  Frames(5);
+  DialogManager& menus = *DialogManager::instance;
+  ASSERT_TRUE(menus.IsTutorialDialogShowing());
+  EXPECT_TRUE(menus._tutorialDialog->tutorialForButton[1].first->interactable());
 }
 
 TEST_F(MenuTest, EscapeGoesBackFromEveryScreen) {
@@ -387,24 +456,44 @@ class MenuServerTest : public MenuTest {
   }
 };
 
-TEST_F(MenuServerTest, RegisterThenLogInAgainAfterARestart) {
+TEST_F(MenuServerTest, RegisterThenSignInWithTheKeptSessionAfterARestart) {
   WaitFor([this] { return TopTitle() == "Log In?"; });
   EXPECT_FALSE(menu().isOffline);
   EXPECT_TRUE(menu().splashScreen->activeSelf());
+  // The privacy policy stands above the form; going back from it leaves the form too.
   Press("Register/Login");
   Press("Register");
-  ASSERT_EQ(TopTitle(), "Register");
-  Fill({"ada@example.com", "ada", "lovelace1"});
-  Press("Submit");
+  ASSERT_EQ(TopTitle(), "Awesome Privacy Policy");
+  Press("Back");
+  WaitFor([this] { return TopTitle() == "Log In?"; });
+  ASSERT_EQ(TopTitle(), "Log In?");
+  Register("ada@example.com", "ada", "lovelace1");
+  EXPECT_TRUE(menu().user.HasFlag(User::USERFLAG_ACCEPTED_GDPR_DIALOG));
+  EXPECT_EQ(menu().userNameText->text, "ada");
+  EXPECT_FALSE(menu().splashScreen->activeSelf());
+
+  // The next run signs in with the kept session, which only its owner can read.
+  const std::filesystem::path session = saves.path() / BackendConnection::SESSION_FILE;
+  ASSERT_TRUE(std::filesystem::exists(session));
+  EXPECT_EQ(std::filesystem::status(session).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(FileStore::Persistent().Read(BackendConnection::SESSION_FILE)->find("lovelace1"), std::string::npos);
+  Close();
+  Open("http://127.0.0.1:" + std::to_string(server->Port()), false);
+  EXPECT_NE(TopTitle(), "Log In?");
   WaitFor([this] { return menu().user.loaded; });
   ASSERT_TRUE(menu().user.loaded);
   Frames(3);
   EXPECT_EQ(menu().userNameText->text, "ada");
   EXPECT_FALSE(menu().splashScreen->activeSelf());
 
+  // A session the server no longer knows asks for a login again.
   Close();
-  Open("http://127.0.0.1:" + std::to_string(server->Port()));
+  FileStore::Persistent().Write(BackendConnection::SESSION_FILE, R"({"token":"stale","userId":"1"})");
+  Open("http://127.0.0.1:" + std::to_string(server->Port()), false);
   WaitFor([this] { return TopTitle() == "Log In?"; });
+  ASSERT_EQ(TopTitle(), "Log In?");
+  EXPECT_FALSE(std::filesystem::exists(session));
   Press("Register/Login");
   Press("Login");
   Frames(10);
@@ -458,14 +547,7 @@ TEST_F(MenuServerTest, TooManyFailedLoginsAskThePlayerToWait) {
 }
 
 TEST_F(MenuServerTest, TheOnlineRoadsSearchOnTheServerAndAShortFriendPasswordIsRefused) {
-  WaitFor([this] { return TopTitle() == "Log In?"; });
-  Press("Register/Login");
-  Press("Register");
-  Fill({"grace@example.com", "grace", "hopper12"});
-  Press("Submit");
-  WaitFor([this] { return menu().user.loaded; });
-  ASSERT_TRUE(menu().user.loaded);
-  Frames(3);
+  Register("grace@example.com", "grace", "hopper12");
   DismissPopUps();  // a new account's welcome
 
   Click(MenuScene::PLAY);
@@ -496,17 +578,91 @@ TEST_F(MenuServerTest, TheOnlineRoadsSearchOnTheServerAndAShortFriendPasswordIsR
   Frames(3);
   EXPECT_FALSE(shell->inMatch());
   EXPECT_FALSE(menu().attemptingToPlay);
+
+  // A friend's room, and its rematch in the same room.
+  DismissPopUps();
+  Click(MenuScene::PLAY);
+  Press("Online");
+  Press("vs Friend");
+  Fill({"lighthouse"});
+  Press("Play");
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  EXPECT_EQ(menu().photonNetworkManager->privateRoomName, "lighthouse");
+  WaitFor([this] { return host->runtime().Find("Matchmaking") && menu().matchmakingStatus == "Waiting for friend..."; });
+  Click(host->runtime().Find("Matchmaking")->FindDescendant("Cancel"));
+  Frames(3);
+  ASSERT_FALSE(shell->inMatch());
+  DismissPopUps();
+  Click(MenuScene::REMATCH);
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  EXPECT_EQ(menu().photonNetworkManager->privateRoomName, "lighthouse");
+}
+
+// The analytics of a run outlive its scenes: the account's id and one session in the match and
+// back, five error metrics a run, one app-loaded metric.
+TEST_F(MenuServerTest, TheAnalyticsKeepTheAccountAndTheSessionAcrossMatches) {
+  Register("iris@example.com", "iris", "irises12");
+  DismissPopUps();
+  const std::string userID = menu().user.userID;
+  ASSERT_FALSE(userID.empty());
+  EXPECT_EQ(std::string(Amplitude::userID), userID);
+  ASSERT_TRUE(Amplitude::instance);
+  const int64_t session = Amplitude::instance->mSessionID;
+  EXPECT_TRUE(menu().loggedLoadEvent);
+  for (int i = 0; i < 5; ++i) LogError::Log("test error " + std::to_string(i), false);
+  EXPECT_EQ(MatchContext::Current().loggedErrors, 5);
+
+  host->console().Execute("AIOnly");
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  EXPECT_EQ(std::string(Amplitude::userID), userID);
+  ASSERT_TRUE(Amplitude::instance);
+  EXPECT_EQ(Amplitude::instance->mSessionID, session);
+  EXPECT_TRUE(MetricsManager::instance->timeOfLastUserEventInSession);
+  LogError::Log("a sixth error", false);
+  EXPECT_EQ(MatchContext::Current().loggedErrors, 5);
+  PlayToTheMenus();
+  EXPECT_EQ(std::string(Amplitude::userID), userID);
+  EXPECT_EQ(Amplitude::instance->mSessionID, session);
+  EXPECT_TRUE(menu().loggedLoadEvent);
+  EXPECT_EQ(MatchContext::Current().loggedErrors, 5);
+}
+
+// Nobody to meet: the disguised computer game. Its uploads failing while the server stands still
+// show the local side's loss, and the first upload that gets through again its reconnection.
+TEST_F(MenuServerTest, TheDisguisedGameShowsTheServerGoneAndBack) {
+  Register("june@example.com", "june", "junebug12");
+  DismissPopUps();
+  Click(MenuScene::PLAY);
+  Press("Online");
+  Press("vs Anyone");
+  Frames(3);
+  ASSERT_TRUE(shell->inMatch());
+  auto until = [this](const std::function<bool()>& done, double seconds) {
+    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
+    while (!done() && SDL_GetTicks64() < end) {
+      Frames(1);
+      SDL_Delay(2);
+    }
+    return done();
+  };
+  ASSERT_TRUE(until([this] { return menu().isFakeMPGame && GameEngine::instance &&
+                                    GameEngine::instance->state != StateEnum::STATE_PREGAME; }, 120));
+  host->runtime().CreateObject("Person")->AddComponent<AutoSeats>();
+  kill(server->Pid(), SIGSTOP);
+  const bool lost = until([this] { return menu().localPlayerDisconnected; }, 60);
+  kill(server->Pid(), SIGCONT);
+  ASSERT_TRUE(lost);
+  EXPECT_EQ(TopTitle(), "Disconnected");
+  EXPECT_TRUE(until([this] { return menu().connected(); }, 60));
+  EXPECT_TRUE(shell->inMatch());
+  EXPECT_NE(TopTitle(), "Disconnected");
 }
 
 TEST_F(MenuServerTest, TheEmpireViewOnlineHostsTheAlliancePanel) {
-  WaitFor([this] { return TopTitle() == "Log In?"; });
-  Press("Register/Login");
-  Press("Register");
-  Fill({"ada@example.com", "ada", "lovelace1"});
-  Press("Submit");
-  WaitFor([this] { return menu().user.loaded; });
-  ASSERT_TRUE(menu().user.loaded);
-  Frames(3);
+  Register("ada@example.com", "ada", "lovelace1");
   DismissPopUps();  // a new account's welcome
   Click("Empire");
   SceneObject* empire = menu().views[MainMenuManager::EMPIRE_VIEW].Get();

@@ -19,6 +19,8 @@
 #include "services/GameSparksManager.h"
 #include "shell/CardPack.h"
 #include "shell/OpenCardPackView.h"
+#include "shell/ShopCard.h"
+#include "shell/ShopView.h"
 
 namespace korvath {
 namespace {
@@ -134,16 +136,45 @@ TEST_F(OpenCardPackViewTest, APackOpenedOfflineShowsWhatTheSaveBookedTurnedOverO
   EXPECT_TRUE(menu().views[MainMenuManager::MAIN_MENU_VIEW]->activeInHierarchy());
 }
 
-TEST_F(OpenCardPackViewTest, WithoutAPackTheViewOffersTheStore) {
+// The main menu's pack button: the pack view with a pack, else the offer of one for its price,
+// else what a pack costs.
+TEST_F(OpenCardPackViewTest, ThePackButtonOpensAPackOrOffersOneOrSaysWhatItCosts) {
+  struct Case {
+    int packs, coins;
+    const char* title;
+  } cases[] = {{1, 0, ""}, {0, 100, "Buy Card Pack"}, {0, 99, "Not enough coins"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coins);
+    user().cardPacks = c.packs;
+    user().SetCoinsWithoutSavingLocally(c.coins);
+    Click("CardPacks");
+    EXPECT_EQ(ViewShown(), c.packs > 0);
+    EXPECT_EQ(TopTitle(), c.title);
+    if (Dialog* dialog = TopDialog()) {
+      if (dialog->closeButton->gameObject().activeInHierarchy()) Click(&dialog->closeButton->gameObject());
+      else Press("Okay");
+    }
+    if (ViewShown()) Click(view().backButton.Get());
+    EXPECT_EQ(TopDialog(), nullptr);
+    EXPECT_TRUE(MainViewShown());
+  }
+}
+
+TEST_F(OpenCardPackViewTest, WithoutAPackTheViewOffersTheStoreWhichOpensTheShop) {
   user().cardPacks = 0;
-  Click("CardPacks");
+  menu().OpenCardPackView();  // as after the last pack
   ASSERT_TRUE(ViewShown());
   EXPECT_FALSE(view().openCardPackButton->activeSelf());
   EXPECT_TRUE(view().storeButton->activeSelf());
   EXPECT_TRUE(view().statusTextObject->activeSelf());
   Shot("pack_none.png");
-  Click(view().backButton.Get());
+  Click(view().storeButton.Get());
   EXPECT_FALSE(ViewShown());
+  ShopView* shop = ShopView::Current();
+  ASSERT_TRUE(shop && shop->gameObject().activeInHierarchy());
+  EXPECT_EQ(shop->currentPage, ShopView::CARD_PACKS_PAGE);
+  ASSERT_FALSE(shop->allCards.empty());
+  EXPECT_TRUE(shop->allCards.front()->gameObject().activeInHierarchy());
 }
 
 TEST_F(OpenCardPackViewTest, LeavingDuringTheRevealGivesTheItemsBack) {
@@ -246,18 +277,7 @@ class OpenCardPackServerTest : public OpenCardPackViewTest {
 };
 
 TEST_F(OpenCardPackServerTest, APackOpenedOnlineShowsWhatTheServerDrewAndBooked) {
-  WaitFor([this] { return TopTitle() == "Log In?"; });
-  Press("Register/Login");
-  Press("Register");
-  Dialog* form = TopDialog();
-  ASSERT_TRUE(form);
-  form->input1->SetText("pack@example.com");
-  form->input2->SetText("packer");
-  form->input3->SetText("openpacks1");
-  Press("Submit");
-  WaitFor([this] { return user().loaded; });
-  ASSERT_TRUE(user().loaded);
-  Frames(3);
+  Register("pack@example.com", "packer", "openpacks1");
   DismissPopUps();  // a new account's welcome
   GameSparksManager& backend = *GameSparksManager::instance;
   // The pack's 100 coins, earned as a player earns them: two tutorials' first completions.

@@ -14,7 +14,12 @@
 #include <vector>
 
 #include "DesktopTestSupport.h"
+#include "app/AutoSeats.h"
 #include "app/ShellWindow.h"
+#include "app/WindowMatch.h"
+#include "engine/GameStatsDialog.h"
+#include "metagame/GameRewardChest.h"
+#include "metagame/GameRewardSelector.h"
 #include "metagame/QuestsDialog.h"
 #include "metagame/QuestsView.h"
 #include "platform/files/FileStore.h"
@@ -51,6 +56,8 @@ class ShellTest : public ::testing::Test {
     QuestsView::lastSeenQuestsStateKey.clear();  // a new run of the game has seen no quests
     DesktopOptions options;
     options.sound = false;
+    options.width = windowSize.x;
+    options.height = windowSize.y;
     host = MakeHost(options);
     ASSERT_TRUE(host);
     shell = std::make_unique<ShellWindow>(*host, *tables, server);
@@ -80,8 +87,9 @@ class ShellTest : public ::testing::Test {
     Vec2 corners[4];
     object->GetWorldCorners(corners);
     Vec2 at = Canvas::WorldToScreen(host->runtime(), (corners[0] + corners[2]) / 2);
-    int x = static_cast<int>(at.x);
-    int y = static_cast<int>(720 - at.y);
+    // The screen is the 1280×720 picture, scaled to the window.
+    int x = static_cast<int>(at.x * windowSize.x / 1280);
+    int y = static_cast<int>((720 - at.y) * windowSize.y / 720);
     for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) PushMouse(type, x, y);
     Frames(2);
   }
@@ -125,6 +133,32 @@ class ShellTest : public ::testing::Test {
     drawn.Build(host->runtime());
     return std::any_of(drawn.items().begin(), drawn.items().end(),
                        [graphic](const DrawItem& item) { return item.graphic == graphic; });
+  }
+  // The labels on the screen whose text does not fit: a line dropped at the bottom of the rect,
+  // or a word broken between two lines.
+  std::vector<std::string> CutLabels() {
+    CanvasDrawList drawn;
+    drawn.Build(host->runtime());
+    std::vector<std::string> cut;
+    for (const DrawItem& item : drawn.items()) {
+      if (item.kind != GraphicKind::Text) continue;
+      const Text& label = static_cast<const Text&>(*item.graphic);
+      if (label.text.empty()) continue;
+      const TextLayout& layout = label.layout();
+      bool broken = !layout.fits();
+      const std::vector<TextGlyph>& glyphs = layout.glyphs();
+      for (size_t n = 1; n < layout.lines().size() && !broken; ++n) {
+        const TextLine& line = layout.lines()[n];
+        if (line.firstGlyph <= 0 || line.firstGlyph >= static_cast<int>(glyphs.size())) continue;
+        uint32_t before = 0;  // the last character of the line above
+        for (int i = line.firstGlyph - 1; i >= 0 && !before; --i) before = glyphs[static_cast<size_t>(i)].codepoint;
+        const uint32_t after = glyphs[static_cast<size_t>(line.firstGlyph)].codepoint;
+        auto inWord = [](uint32_t c) { return c > ' ' && c != '-' && c != '/'; };
+        broken = inWord(before) && inWord(after);
+      }
+      if (broken) cut.push_back(label.gameObject().name() + ": " + label.text);
+    }
+    return cut;
   }
   void Key(SDL_Keycode key) {
     for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
@@ -212,6 +246,41 @@ class ShellTest : public ::testing::Test {
     }
     return false;
   }
+  // Plays the match of the moment with the automatic choices and goes through what its end shows
+  // as a player does (the statistics, a chest, the rewards, the quests), back to the menus.
+  void PlayToTheMenus() {
+    ASSERT_TRUE(shell->inMatch());
+    host->runtime().CreateObject("Person")->AddComponent<AutoSeats>();
+    int statisticsShown = 0;
+    for (int frame = 0; frame < 30000 && shell->inMatch(); ++frame) {
+      host->RunFrame(0.5);
+      GameStatsDialog* statistics = shell->match()->match().statsDialog();
+      if (statistics && statistics->gameObject().activeInHierarchy()) {
+        if (++statisticsShown == 20) Click(statistics->buttonText->gameObject().parent());  // after its entrance
+        continue;
+      }
+      if (frame % 10) continue;
+      if (QuestsDialog* quests = OpenQuestsDialog()) {
+        quests->Close();
+      } else if (TopTitle() == "Choose Reward!" && !ButtonOf("Okay")) {
+        if (auto* selector = TopDialog()->gameObject().GetComponentInChildren<GameRewardSelector>())
+          for (const auto& chest : selector->chests)
+            if (chest && chest->gameObject().activeInHierarchy()) {
+              Click(&chest->gameObject());
+              break;
+            }
+      } else if (Dialog* dialog = TopDialog()) {
+        for (const Ref<Button>* button : {&dialog->button1, &dialog->button2, &dialog->button3})
+          if (*button && (*button)->gameObject().activeInHierarchy()) {
+            Click(&(*button)->gameObject());
+            break;
+          }
+      }
+    }
+    if (shell->inMatch()) Shot("stuck-in-match.png");
+    ASSERT_FALSE(shell->inMatch()) << TopTitle();
+    Frames(3);
+  }
   bool MainViewShown() {
     SceneObject* view = menu().views[MainMenuManager::MAIN_MENU_VIEW].Get();
     return view && view->activeInHierarchy();
@@ -228,6 +297,22 @@ class ShellTest : public ::testing::Test {
     const Ref<InputField>* fields[] = {&dialog->input1, &dialog->input2, &dialog->input3};
     for (size_t i = 0; i < texts.size(); ++i) (*fields[i])->SetText(texts[i]);
   }
+  // A new account through the login dialogs, its privacy policy accepted on the way.
+  void Register(const std::string& email, const std::string& name, const std::string& password) {
+    WaitFor([this] { return TopTitle() == "Log In?"; });
+    Press("Register/Login");
+    Press("Register");
+    ASSERT_EQ(TopTitle(), "Awesome Privacy Policy");
+    Press("Accept");
+    ASSERT_EQ(TopTitle(), "Register");
+    Fill({email, name, password});
+    Press("Submit");
+    WaitFor([this] { return menu().user.loaded; });
+    ASSERT_TRUE(menu().user.loaded);
+    // A new account's starter rivals come with the merge of the device's save, after the download.
+    WaitFor([this] { return !menu().user.unlockedRivals.empty(); });
+    Frames(3);
+  }
   void Shot(const std::string& name) {
     std::string error;
     std::filesystem::path file = std::filesystem::path(pictures) / name;
@@ -236,6 +321,9 @@ class ShellTest : public ::testing::Test {
   }
 
   std::string pictures = "menu-pictures";
+  struct {
+    int x = 1280, y = 720;
+  } windowSize;  // of the window the next Open makes
   TempDir saves;
   std::optional<MatchTables> tables;
   std::unique_ptr<DesktopHost> host;

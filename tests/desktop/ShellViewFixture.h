@@ -27,14 +27,7 @@ class ShellViewTest : public ShellTest {
   // The menus on a real server, with a new account of this name logged in.
   void OpenOnline(const std::string& name) {
     OpenOnServer();
-    WaitFor([this] { return TopTitle() == "Log In?"; });
-    Press("Register/Login");
-    Press("Register");
-    Fill({name + "@example.com", name, "password1"});
-    Press("Submit");
-    WaitFor([this] { return menu().user.loaded; });
-    ASSERT_TRUE(menu().user.loaded);
-    Frames(3);
+    Register(name + "@example.com", name, "password1");
     DismissPopUps();  // a new account's welcome
   }
   LocalUserData SavedProfile() {

@@ -38,6 +38,19 @@ TEST(WordFilterTest, WildcardsCaseAndStrip) {
       {"", "Hi, there! v1.2_ü", true, "Hi there v1.2_ü"},
       {"", "日本語、テスト", true, "日本語テスト"},
       {"x", "\xff" "ax\xc3", false, "\xff" "a\xc3"},  // broken bytes survive untouched
+      // Combining marks belong to their letters, in every script.
+      {"", "น้ำ!", true, "น้ำ"},
+      {"", "नमस्ते, दोस्त", true, "नमस्ते दोस्त"},
+      {"", "e\u0301te\u0301?", true, "e\u0301te\u0301"},
+      // Every Unicode white space is white space: kept by the strip, trimmed from entries.
+      {"", "a\u00A0b\u3000c\u2009d", true, "a\u00A0b\u3000c\u2009d"},
+      {"\u00A0abc\u2003", "xabcx", false, "xx"},
+      // Letters compare by simple case folding.
+      {"\u0130", "Istanbul is big \u0130", false, "Istanbul is big "},
+      {"i", "\u0130", false, "\u0130"},
+      {"\u03C3", "\u03A3\u03C2", false, ""},          // capital, final and plain sigma
+      {"\u00B5", "\u03BC\u039C", false, ""},          // the micro sign is a mu
+      {"s", "\u017F", false, ""},                       // long s
   };
   HeadlessHost host;
   for (const FilterCase& c : cases) {
