@@ -216,12 +216,13 @@ TEST_F(DialogTest, DialogsOpenInTheLayerOfTheCanvasShown) {
   EXPECT_EQ(inMatch->gameObject().parent(), scene.dialogs->GDPRDialogParent.Get());
 }
 
-TEST_F(DialogTest, InputDialogsRiseToTheTopOfTheScreenAtTheEndOfTheFrame) {
+// Its top edge just below the top of the screen, whatever height its fields give it.
+TEST_F(DialogTest, InputDialogsHangFromTheTopOfTheScreen) {
   Dialog* dialog = Two("Cancel", "OK", "Name");
   SceneObject& panel = dialog->backgroundImage->gameObject();
-  EXPECT_EQ(panel.localPosition().y, 0);
   scene.host.RunFrame();
-  EXPECT_FLOAT_EQ(panel.localPosition().y, 360 - panel.size().y / 2);
+  EXPECT_FLOAT_EQ(panel.pivot.y, 1);
+  EXPECT_FLOAT_EQ(panel.localPosition().y, 360 - 16);
 }
 
 TEST_F(DialogTest, TheSavingDialogTellsWhatComesNextAfterThreeSeconds) {
