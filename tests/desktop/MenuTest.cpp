@@ -586,7 +586,7 @@ TEST_F(MenuServerTest, TheOnlineRoadsSearchOnTheServerAndAShortFriendPasswordIsR
   Press("vs Friend");
   Fill({"lighthouse"});
   Press("Play");
-  Frames(3);
+  WaitFor([this] { return shell->inMatch(); });
   ASSERT_TRUE(shell->inMatch());
   EXPECT_EQ(menu().photonNetworkManager->privateRoomName, "lighthouse");
   WaitFor([this] { return host->runtime().Find("Matchmaking") && menu().matchmakingStatus == "Waiting for friend..."; });
@@ -595,7 +595,7 @@ TEST_F(MenuServerTest, TheOnlineRoadsSearchOnTheServerAndAShortFriendPasswordIsR
   ASSERT_FALSE(shell->inMatch());
   DismissPopUps();
   Click(MenuScene::REMATCH);
-  Frames(3);
+  WaitFor([this] { return shell->inMatch(); });
   ASSERT_TRUE(shell->inMatch());
   EXPECT_EQ(menu().photonNetworkManager->privateRoomName, "lighthouse");
 }
@@ -638,7 +638,7 @@ TEST_F(MenuServerTest, TheDisguisedGameShowsTheServerGoneAndBack) {
   Click(MenuScene::PLAY);
   Press("Online");
   Press("vs Anyone");
-  Frames(3);
+  WaitFor([this] { return shell->inMatch(); });  // once the server has dealt the match's ticket
   ASSERT_TRUE(shell->inMatch());
   auto until = [this](const std::function<bool()>& done, double seconds) {
     const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
