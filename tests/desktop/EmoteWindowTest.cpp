@@ -55,14 +55,7 @@ class EmoteWindowTest : public test::ShellTest {
     Prepare();
     OpenOnServer();
     pictures = "emote-pictures";
-    WaitFor([this] { return TopTitle() == "Log In?"; });
-    Press("Register/Login");
-    Press("Register");
-    Fill({"grace@example.com", "grace", "hopper12"});
-    Press("Submit");
-    WaitFor([this] { return menu().user.loaded; });
-    ASSERT_TRUE(menu().user.loaded);
-    Frames(3);
+    Register("grace@example.com", "grace", "hopper12");
     DismissPopUps();
   }
 

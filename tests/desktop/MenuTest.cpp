@@ -516,14 +516,9 @@ TEST_F(MenuServerTest, RegisterThenSignInWithTheKeptSessionAfterARestart) {
 
 // Past the failed logins the server lets an account have, the login dialog says how long to wait.
 TEST_F(MenuServerTest, TooManyFailedLoginsAskThePlayerToWait) {
-  WaitFor([this] { return TopTitle() == "Log In?"; });
-  Press("Register/Login");
-  Press("Register");
-  Fill({"kay@example.com", "kay", "alankay12"});
-  Press("Submit");
-  WaitFor([this] { return menu().user.loaded; });
-  ASSERT_TRUE(menu().user.loaded);
+  Register("kay@example.com", "kay", "alankay12");
   Close();
+  std::filesystem::remove(saves.path() / BackendConnection::SESSION_FILE);  // a device kay never used
   Open("http://127.0.0.1:" + std::to_string(server->Port()));
   // The wait grows from a second, doubling: a slow try may find it over and fail as before.
   int attempt = 0;

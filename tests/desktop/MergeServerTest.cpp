@@ -24,11 +24,7 @@ TEST_P(MergeServerTest, ARefusedMergeStepIsShownOnceAndTheSaveGoesOn) {
   offline.unlockedRivals[0].xp = 5;  // experience the account never paid for
   offline.hasLocalSave = true;
   WriteSave(offline);
-  OpenOnline();
-  Press("Register/Login");
-  Press("Login");
-  Fill({"alan", kPassword});
-  Press("Submit");
+  Open("http://127.0.0.1:" + std::to_string(server->Port()), false);  // the kept session logs in
   WaitFor([this] { return TopTitle() == "Error"; });
   ASSERT_EQ(TopTitle(), "Error");
   EXPECT_NE(TopText().find("Wrong price"), std::string::npos) << TopText();
@@ -61,9 +57,15 @@ TEST_P(MergeServerTest, CoinsAboveAHundredThousandSurviveEveryLogin) {
   ASSERT_EQ(pclose(in), 0);
   ASSERT_EQ(Event("rich", "AddCoins", {{"coins", 150000}, {"requestId", "rich-coins-000001"}})["coins"], 150000);
   for (int visit = 0; visit < 2; ++visit) {
-    OpenOnline();
-    Enter("Login", "rich");
+    if (visit == 0) {
+      OpenOnline();
+      Enter("Login", "rich");
+    } else {
+      Reopen();  // with the kept session
+      WaitUntilSettled();
+    }
     EXPECT_EQ(menu().user.coins(), 150000) << visit;
+    DismissPopUps();  // the privacy policy the account never accepted
     Close();
   }
   EXPECT_EQ(Account("rich")["currency1"], 150000);

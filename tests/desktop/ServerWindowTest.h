@@ -31,10 +31,17 @@ class ServerWindowTest : public ShellTest, public ::testing::WithParamInterface<
     server = std::make_unique<ServerProcess>(std::vector<std::string>{"--db", db_});
   }
 
+  // A device without a kept session asks to log in.
   void OpenOnline() {
     Open("http://127.0.0.1:" + std::to_string(server->Port()), false);
     WaitFor([this] { return TopTitle() == "Log In?"; });
     ASSERT_EQ(TopTitle(), "Log In?");
+  }
+  // A device that logged in before signs in with its kept session.
+  void Reopen() {
+    Open("http://127.0.0.1:" + std::to_string(server->Port()), false);
+    WaitFor([this] { return menu().user.loaded; });
+    ASSERT_TRUE(menu().user.loaded);
   }
   void OpenOffline() { Open(""); }  // no server: the menus open offline on the save
 
@@ -56,8 +63,12 @@ class ServerWindowTest : public ShellTest, public ::testing::WithParamInterface<
   void Enter(const char* road, const std::string& name) {
     Press("Register/Login");
     Press(road);
-    if (std::string(road) == "Register") Fill({name + "@example.com", name, kPassword});
-    else Fill({name, kPassword});
+    if (std::string(road) == "Register") {
+      Press("Accept");  // the privacy policy, above the form
+      Fill({name + "@example.com", name, kPassword});
+    } else {
+      Fill({name, kPassword});
+    }
     Press("Submit");
     WaitUntilSettled();
   }
