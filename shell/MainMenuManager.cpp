@@ -365,8 +365,8 @@ void MainMenuManager::HandlePlayOnlineDialogSubmit(Dialog* dialog) {
     Dialogs()->ShowNoOfflineSupportDialog("Networked games are only available when online.");
     return;
   }
-  if (dialog->button1Pressed) PlayVsAnyone();
-  else if (dialog->button2Pressed) PlayVsFriendOnline();
+  if (dialog->button1Pressed) Dialogs()->ShowLoadoutDialog([this] { PlayVsAnyone(); }, false);
+  else if (dialog->button2Pressed) Dialogs()->ShowLoadoutDialog([this] { PlayVsFriendOnline(); }, false);
 }
 
 void MainMenuManager::PlayVsAnyone() {

@@ -92,6 +92,7 @@ TEST_F(EmoteWindowTest, TheDisguisedGameShowsTheEmotesOfBothSidesAndTheComputerA
   Click(MenuScene::PLAY);
   Press("Online");
   Press("vs Anyone");
+  Click("PlayLoadout");  // the loadout, as it stands
   ASSERT_TRUE(Until([this] { return shell->inMatch() && menu().isFakeMPGame && Drafting(); }));
   ASSERT_TRUE(them().GetComponent<AIPlayer>());
   EXPECT_TRUE(me().emoteButton->activeSelf());
@@ -134,6 +135,7 @@ TEST_F(EmoteWindowTest, AnOnlineMatchShowsEachSidesEmotesOnBothDevices) {
   Click(MenuScene::PLAY);
   Press("Online");
   Press("vs Friend");
+  Click("PlayLoadout");
   Fill({"swordfish"});
   Press("Play");
   ASSERT_TRUE(Until([this] { return shell->inMatch(); }, 300));

@@ -13,6 +13,7 @@
 #include "app/ShellWindow.h"
 #include "app/WindowMatch.h"
 #include "cards/Player.h"
+#include "cards/Rival.h"
 #include "engine/GameEngine.h"
 #include "engine/GameStatsDialog.h"
 #include "engine/PauseDialog.h"
@@ -41,6 +42,7 @@
 #include "services/LogError.h"
 #include "services/MetricsManager.h"
 #include "presentation/FilterButton.h"
+#include "shell/LoadoutDialog.h"
 #include "shell/RivalsView.h"
 #include "shell/SettingsUI.h"
 
@@ -454,6 +456,20 @@ class MenuServerTest : public MenuTest {
     Prepare();
     OpenOnServer();
   }
+  LoadoutDialog* Loadout() { return DialogManager::instance->GetLoadoutDialog(); }
+  bool LoadoutShown() { return Loadout() && Loadout()->gameObject().activeInHierarchy(); }
+  // The rivals the loadout lists, in its order.
+  std::vector<std::string> ListedRivals() {
+    std::vector<std::string> ids;
+    for (const Ref<FilterButton>& button : Loadout()->filterButtons)
+      if (button->gameObject().activeSelf()) ids.push_back((*std::any_cast<const Rival*>(&button->customData))->rivalID);
+    return ids;
+  }
+  SceneObject* RivalButton(const std::string& rivalID) {
+    for (const Ref<FilterButton>& button : Loadout()->filterButtons)
+      if ((*std::any_cast<const Rival*>(&button->customData))->rivalID == rivalID) return &button->gameObject();
+    return nullptr;
+  }
 };
 
 TEST_F(MenuServerTest, RegisterThenSignInWithTheKeptSessionAfterARestart) {
@@ -545,9 +561,24 @@ TEST_F(MenuServerTest, TheOnlineRoadsSearchOnTheServerAndAShortFriendPasswordIsR
   Register("grace@example.com", "grace", "hopper12");
   DismissPopUps();  // a new account's welcome
 
+  // A new account plays its starter rivals: the loadout comes before the search, and its Cancel
+  // abandons the road.
+  Click(MenuScene::PLAY);
+  Press("Online");
+  Press("vs Anyone");
+  ASSERT_TRUE(LoadoutShown());
+  EXPECT_EQ(ListedRivals(), (std::vector<std::string>{"ziana", "nairi", "kubra"}));
+  Click("CancelLoadout");
+  EXPECT_FALSE(LoadoutShown());
+  EXPECT_FALSE(menu().attemptingToPlay);
+  EXPECT_FALSE(shell->inMatch());
+
   Click(MenuScene::PLAY);
   Press("Online");
   Press("vs Friend");
+  ASSERT_TRUE(LoadoutShown());
+  Click("PlayLoadout");
+  ASSERT_EQ(TopTitle(), "Private Game");
   Fill({"abc"});
   Press("Play");
   EXPECT_EQ(TopTitle(), "Private Game");  // the refusal, and no search
@@ -558,6 +589,10 @@ TEST_F(MenuServerTest, TheOnlineRoadsSearchOnTheServerAndAShortFriendPasswordIsR
   Click(MenuScene::PLAY);
   Press("Online");
   Press("vs Anyone");
+  ASSERT_TRUE(LoadoutShown());
+  Click(RivalButton("nairi"));
+  Click("PlayLoadout");
+  EXPECT_EQ(menu().user.rivalID(), "nairi");
   WaitFor([this] { return shell->inMatch(); });  // once the server has dealt the match's ticket
   ASSERT_TRUE(shell->inMatch());
   WaitFor([this] { return menu().matchmakingStatus.rfind("Waiting for an opponent...", 0) == 0; });
@@ -579,6 +614,8 @@ TEST_F(MenuServerTest, TheOnlineRoadsSearchOnTheServerAndAShortFriendPasswordIsR
   Click(MenuScene::PLAY);
   Press("Online");
   Press("vs Friend");
+  ASSERT_TRUE(LoadoutShown());
+  Click("PlayLoadout");
   Fill({"lighthouse"});
   Press("Play");
   WaitFor([this] { return shell->inMatch(); });
@@ -633,6 +670,9 @@ TEST_F(MenuServerTest, TheDisguisedGameShowsTheServerGoneAndBack) {
   Click(MenuScene::PLAY);
   Press("Online");
   Press("vs Anyone");
+  ASSERT_TRUE(LoadoutShown());
+  Click(RivalButton("kubra"));
+  Click("PlayLoadout");
   WaitFor([this] { return shell->inMatch(); });  // once the server has dealt the match's ticket
   ASSERT_TRUE(shell->inMatch());
   auto until = [this](const std::function<bool()>& done, double seconds) {
@@ -645,6 +685,7 @@ TEST_F(MenuServerTest, TheDisguisedGameShowsTheServerGoneAndBack) {
   };
   ASSERT_TRUE(until([this] { return menu().isFakeMPGame && GameEngine::instance &&
                                     GameEngine::instance->state != StateEnum::STATE_PREGAME; }, 120));
+  EXPECT_EQ(GameEngine::instance->GetLocalPlayer()->rivalID, "kubra");  // the loadout's choice
   host->runtime().CreateObject("Person")->AddComponent<AutoSeats>();
   kill(server->Pid(), SIGSTOP);
   const bool lost = until([this] { return menu().localPlayerDisconnected; }, 60);
