@@ -264,6 +264,7 @@ class Card : public Component, public IPooledObject, public IPointerClickHandler
   void SendSwipe(Player& player, Direction direction, bool clearTooltips);
 
   int life_ = 0;  // counts the returns to the pool, so a move of an earlier life does not land
+  bool statsShown_ = false;  // the face has shown its numbers in this life: a later change pops
   std::vector<Ref<Text>> outlinesSwitchedOff_;  // by SetAbilityDisabled
 };
 

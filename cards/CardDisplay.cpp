@@ -1,6 +1,7 @@
 // How a card draws itself: face, stats, shade, phase icon and cost icons.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "cards/Card.h"
 #include "cards/CardSeams.h"
@@ -191,6 +192,10 @@ void Card::RefreshUI(PendingAction2* invoker) {
     SetActive(bgImage, true);
     SetActive(typeStat, true);
     const bool ownSide = engine && engine->IsLocalPlayerOrLocalFriend(player);
+    // The first numbers a card shows are no change: they do not pop.
+    if (!std::exchange(statsShown_, true))
+      for (Stat* stat : {culStat.Get(), durStat.Get(), attStat.Get()})
+        if (stat) stat->noPop = true;
     if (durStat) {
       durStat->Set(invoker, std::max(0, GetCurrentDurability() - (ownSide ? pendingDamage : 0)));
       durStat->gameObject().SetActive(durability != 0 || GetCurrentDurability() != 0);

@@ -195,6 +195,7 @@ void Card::HandleCraftClick() {
 
 void Card::OnReleaseToPool() {
   ++life_;
+  statsShown_ = false;
   Tweens::KillTweensOf(&gameObject());
   if (notAllowedImage) notAllowedImage->gameObject().SetActive(true);
   if (generatorGrid) generatorGrid->SetActive(true);

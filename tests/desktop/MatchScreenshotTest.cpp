@@ -381,7 +381,18 @@ TEST_F(MatchScreenshotTest, TheRulesSheetShowsItsTabsPagesAndSampleCards) {
   Card* sample = sheet->cardParent->GetComponentInChildren<Card>();
   ASSERT_TRUE(sample);
   EXPECT_EQ(sample->titleText->text, "Name");
-  EXPECT_TRUE(Inside(ScreenRect(sample->cardImage.Get()), panel));
+  const Rect face = ScreenRect(sample->cardImage.Get());
+  EXPECT_TRUE(Inside(face, panel));
+  // Its attack, culture and armor side by side along the card's bottom, each on the card.
+  std::vector<Rect> stats;
+  for (const Stat* stat : {sample->attStat.Get(), sample->culStat.Get(), sample->durStat.Get()}) {
+    stats.push_back(ScreenRect(stat->icon.Get()));
+    EXPECT_TRUE(Drawn(stat->counter->counterText.Get())) << stat->spriteKey;
+    EXPECT_TRUE(Inside(stats.back(), face)) << stat->spriteKey;
+    EXPECT_TRUE(Inside(ScreenRect(stat->counter->counterText.Get()), face)) << stat->spriteKey;
+  }
+  EXPECT_FALSE(Overlap(stats[0], stats[1]));
+  EXPECT_FALSE(Overlap(stats[1], stats[2]));
   EXPECT_EQ(sheet->rivalCardParent1->ChildCount(), 1);
   EXPECT_EQ(sheet->rivalCardParent2->ChildCount(), 1);
 

@@ -7,6 +7,7 @@
 #include "cards/Card.h"
 #include "cards/GameData.h"
 #include "cards/SlotDefinition.h"
+#include "cards/Stat.h"
 #include "metagame/RivalCard.h"
 #include "presentation/CardEffects.h"
 #include "presentation/FilterButton.h"
@@ -179,6 +180,21 @@ TEST_F(RivalsViewTest, AnUnlockTheServerRefusesChangesNothing) {
   EXPECT_EQ(Pins(), pinned);
   Click(UnlockControl(1));
   EXPECT_EQ(TopTitle(), "Unlock New Card Slot");  // the panel answers again
+}
+
+// The pinned cards show their numbers on them from the first frame: a card's first numbers do
+// not pop.
+TEST_F(RivalsViewTest, ThePinnedCardsNumbersStayOnTheCardsAsTheViewOpens) {
+  OpenOffline(Save("ziana", 5));
+  OpenView();
+  ASSERT_EQ(View().pinnedCards.size(), 2u);
+  for (const Ref<Card>& card : View().pinnedCards) {
+    const Rect face = ScreenRect(card->cardImage->gameObject());
+    for (const Stat* stat : {card->attStat.Get(), card->culStat.Get(), card->durStat.Get()}) {
+      if (!stat->gameObject().activeInHierarchy()) continue;
+      EXPECT_TRUE(Inside(ScreenRect(stat->icon->gameObject()), face)) << card->cardID << " " << stat->spriteKey;
+    }
+  }
 }
 
 // The view with a slot chosen: the rivals, the pinned cards, the locked slot's progress and the
