@@ -18,10 +18,10 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
+#include "engine/MatchMetrics.h"
 #include "opponents/AIPlayer.h"
 #include "presentation/PhaseDisplay.h"
 #include "scripted/TutorialManager.h"
-#include "services/MetricsManager.h"
 
 namespace korvath {
 namespace {
@@ -306,7 +306,7 @@ void Ability::InvokeDoAbility(PendingAction2* invoker, const CardList& targetCar
                                  TutorialManager::instance->inTutorial())
     TutorialManager::instance->TriggerTutorial(TutorialTrigger::PRE_AI_ABILITY);
   if (Player* side = owner())
-    MetricsManager::Game(side->userID(), MetricsManager::GAME_EVENT_AbilityActivated,
+    MatchMetrics::Game(side->userID(), MatchMetrics::GAME_EVENT_AbilityActivated,
                          static_cast<int>(targetCards.size()), card(), this);
   if (GameEngine* engine = GameEngine::instance) {
     engine->stats.AddAbilityActivatedStat(owner(), card());

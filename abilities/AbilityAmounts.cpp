@@ -15,12 +15,12 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
+#include "engine/LogError.h"
+#include "engine/MatchMetrics.h"
 #include "platform/ui/Text.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
 #include "presentation/IconInText.h"
-#include "services/LogError.h"
-#include "services/MetricsManager.h"
 
 namespace korvath {
 namespace {
@@ -41,7 +41,7 @@ Vec2 PositionOf(const Component* widget, const Card* fallback) {
 // form when the side whose gold or card changes is not the owner's.
 void LogEffect(Ability& ability, const Player* changedSide, const char* own, const char* enemy, int amount) {
   Player* owner = ability.owner();
-  if (owner) MetricsManager::Game(owner->userID(), changedSide == owner ? own : enemy, amount, ability.card(), &ability);
+  if (owner) MatchMetrics::Game(owner->userID(), changedSide == owner ? own : enemy, amount, ability.card(), &ability);
 }
 
 // The one extra start action a target's steps share: taken when a flight runs it, so it runs once.
@@ -267,8 +267,8 @@ void Ability::AnimateAndMoveGoldFromValue(PendingAction2* invoker, const CardLis
                                    StatSize::SIZE_FLYING, 1);
           }
           if (amount != 0 || value.animateZero)
-            LogEffect(*ability, player, MetricsManager::GAME_EVENT_GoldFromAbility,
-                      MetricsManager::GAME_EVENT_EnemyGoldFromAbility, amount);
+            LogEffect(*ability, player, MatchMetrics::GAME_EVENT_GoldFromAbility,
+                      MatchMetrics::GAME_EVENT_EnemyGoldFromAbility, amount);
         },
         invoker);
   }
@@ -457,8 +457,8 @@ void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool 
       AnimateStatAndCallback(stepNode, &ability, amount, kAttack, from, PositionOf(to->attStat.Get(), to),
                              ability.CreateAnimateAndBuffStatCallbackForStatChange(to, StatType::ATTACK, permanent), false,
                              floatAnimation, true, "", StatSize::SIZE_FLYING, totalAnimations, RunSlot(slot));
-      LogEffect(ability, to->GetCurrentPlayer(), MetricsManager::GAME_EVENT_AttackFromAbility,
-                MetricsManager::GAME_EVENT_EnemyAttackFromAbility, amount);
+      LogEffect(ability, to->GetCurrentPlayer(), MatchMetrics::GAME_EVENT_AttackFromAbility,
+                MatchMetrics::GAME_EVENT_EnemyAttackFromAbility, amount);
     });
   }
   if (culture) {
@@ -474,8 +474,8 @@ void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool 
       AnimateStatAndCallback(stepNode, &ability, amount, kCulture, from, PositionOf(to->culStat.Get(), to),
                              ability.CreateAnimateAndBuffStatCallbackForStatChange(to, StatType::CULTURE, permanent),
                              false, floatAnimation, true, "", StatSize::SIZE_FLYING, totalAnimations, RunSlot(slot));
-      LogEffect(ability, to->GetCurrentPlayer(), MetricsManager::GAME_EVENT_CultureFromAbility,
-                MetricsManager::GAME_EVENT_EnemyCultureFromAbility, amount);
+      LogEffect(ability, to->GetCurrentPlayer(), MatchMetrics::GAME_EVENT_CultureFromAbility,
+                MatchMetrics::GAME_EVENT_EnemyCultureFromAbility, amount);
       if (!ability.value.isSteal) return;
       Ref<Ability> thief(&ability);
       Ref<Card> victim(to);
@@ -490,7 +490,7 @@ void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool 
                 stealing->CreateAnimateAndBuffStatCallbackForStatChange(gainer, StatType::CULTURE, permanent), false,
                 false, true, "", StatSize::SIZE_FLYING, totalAnimations);
             if (Player* owner = stealing->owner())
-              MetricsManager::Game(owner->userID(), MetricsManager::GAME_EVENT_CultureFromAbility, -amount, gainer,
+              MatchMetrics::Game(owner->userID(), MatchMetrics::GAME_EVENT_CultureFromAbility, -amount, gainer,
                                    stealing);
           },
           stepNode);
@@ -503,8 +503,8 @@ void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool 
       AnimateStatAndCallback(stepNode, &ability, amount, kDurability, from, PositionOf(to->durStat.Get(), to),
                              ability.CreateAnimateAndBuffStatCallbackForStatChange(to, StatType::DURABILITY, permanent),
                              false, floatAnimation, true, "", StatSize::SIZE_FLYING, totalAnimations);
-      LogEffect(ability, to->GetCurrentPlayer(), MetricsManager::GAME_EVENT_DurabilityFromAbility,
-                MetricsManager::GAME_EVENT_EnemyDurabilityFromAbility, amount);
+      LogEffect(ability, to->GetCurrentPlayer(), MatchMetrics::GAME_EVENT_DurabilityFromAbility,
+                MatchMetrics::GAME_EVENT_EnemyDurabilityFromAbility, amount);
     });
   }
   if (damage) {
@@ -548,8 +548,8 @@ void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool 
         else
           hitRef->Damage(landed, applied, false, true, false);
         if (dealer)
-          LogEffect(*dealer, hitRef->GetCurrentPlayer(), MetricsManager::GAME_EVENT_DamageFromAbility,
-                    MetricsManager::GAME_EVENT_EnemyDamageFromAbility, fullHeal ? 0 : applied);
+          LogEffect(*dealer, hitRef->GetCurrentPlayer(), MatchMetrics::GAME_EVENT_DamageFromAbility,
+                    MatchMetrics::GAME_EVENT_EnemyDamageFromAbility, fullHeal ? 0 : applied);
       };
       AnimateStatAndCallback(stepNode, &ability, shown, *key, from, PositionOf(hit->durStat.Get(), hit), land, false,
                              floatAnimation, true, "", StatSize::SIZE_FLYING, totalAnimations);

@@ -7,7 +7,7 @@
 #include "cards/Stat.h"
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
-#include "services/MetricsManager.h"
+#include "engine/MatchMetrics.h"
 
 namespace korvath {
 namespace {
@@ -52,7 +52,7 @@ void DestroyCard::DoAbility(PendingAction2* invoker, const CardList& targetCards
       [](PendingAction2* node, Card* target) { target->TurnToWasteOrRuins(node, false, Card::TYPE_RUINS); },
       [](PendingAction2*, Card* target) {
         if (Player* owner = target->GetCurrentPlayer())
-          MetricsManager::Game(owner->userID(), MetricsManager::GAME_EVENT_CardRuined, 0, target);
+          MatchMetrics::Game(owner->userID(), MatchMetrics::GAME_EVENT_CardRuined, 0, target);
       });
 }
 

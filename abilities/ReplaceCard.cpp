@@ -11,8 +11,8 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
+#include "engine/LogError.h"
 #include "platform/runtime/SceneObject.h"
-#include "services/LogError.h"
 
 namespace korvath {
 namespace {

@@ -11,9 +11,9 @@
 #include "cards/Stat.h"
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
+#include "engine/LogError.h"
 #include "platform/ui/Text.h"
 #include "presentation/FocusManager.h"
-#include "services/LogError.h"
 
 namespace korvath {
 namespace {

@@ -9,13 +9,13 @@
 #include "cards/Player.h"
 #include "cards/Stat.h"
 #include "engine/AnimationManager2.h"
-#include "engine/GameEngine.h"
 #include "engine/DrawPool.h"
+#include "engine/GameEngine.h"
+#include "engine/LogError.h"
 #include "metagame/MetagameManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Text.h"
-#include "services/LogError.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {

@@ -11,6 +11,8 @@
 #include "engine/AnimationManager2.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
+#include "engine/LogError.h"
+#include "engine/MatchMetrics.h"
 #include "opponents/AIPlayer.h"
 #include "opponents/EmoticonManager.h"
 #include "platform/runtime/Runtime.h"
@@ -20,8 +22,6 @@
 #include "presentation/FlyingIconManager.h"
 #include "presentation/SpriteReferences.h"
 #include "scripted/TutorialManager.h"
-#include "services/LogError.h"
-#include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -178,7 +178,7 @@ void Card::DiscardPreResolution(PendingAction2* invoker, bool trigger, const std
   GameEngine* engine = GameEngine::instance;
   Player* knockedOutBy = engine ? engine->GetOtherPlayer(GetCurrentPlayer()) : nullptr;
   if (!metricToFire.empty()) {
-    if (Player* owner = GetCurrentPlayer()) MetricsManager::Game(owner->userID(), metricToFire, 0, this);
+    if (Player* owner = GetCurrentPlayer()) MatchMetrics::Game(owner->userID(), metricToFire, 0, this);
     if (engine) engine->stats.AddStat(GameStats::STAT_KNOCK_OUT, knockedOutBy, 1);
   }
   if (GetCurrentDurability() > 0) Shake(*this, &AudioManager::clipDamageDeath);
@@ -242,9 +242,9 @@ void Card::Damage(PendingAction2* invoker, int value, bool noDiscard, bool lastI
     value = GetCurrentDurability() - 1;
   }
   if (Player* owner = GetCurrentPlayer())
-    MetricsManager::Game(owner->userID(),
-                         fromCombat ? MetricsManager::GAME_EVENT_CombatCardDamageReceived
-                                    : MetricsManager::GAME_EVENT_NonCombatCardDamageReceived,
+    MatchMetrics::Game(owner->userID(),
+                         fromCombat ? MatchMetrics::GAME_EVENT_CombatCardDamageReceived
+                                    : MatchMetrics::GAME_EVENT_NonCombatCardDamageReceived,
                          std::min(value, GetCurrentDurability()), this);
   damage = std::max(0, damage + value);
   Ref<Card> self(this);

@@ -9,6 +9,8 @@
 #include "engine/AnimationManager2.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
+#include "engine/LogError.h"
+#include "engine/MatchMetrics.h"
 #include "engine/NetworkPlayer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/tween/Tweens.h"
@@ -24,8 +26,6 @@
 #include "presentation/ObjectPoolManager.h"
 #include "presentation/PresentationSeams.h"
 #include "presentation/TooltipManager.h"
-#include "services/LogError.h"
-#include "services/MetricsManager.h"
 
 namespace korvath {
 namespace {
@@ -180,7 +180,7 @@ void Card::HandleCraftClick() {
                                   if (!dialog->button2Pressed) return;
                                   Ref<Dialog> saving(DialogManager::instance->ShowSavingDialog(false, false));
                                   auto onComplete = [science, id, saving](bool) {
-                                    if (MetricsManager* metrics = MetricsManager::instance) {
+                                    if (MatchMetrics* metrics = MatchMetrics::instance) {
                                       metrics->LogUserMetric("SpendScience", science, "CraftCard", "");
                                       int unlocked = CardSeams::unlockedCardCount ? CardSeams::unlockedCardCount() : 0;
                                       metrics->LogUserMetric("CraftCard", unlocked, id, "");

@@ -9,11 +9,11 @@
 #include "cards/Rival.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
+#include "engine/LogError.h"
 #include "metagame/MetagameManager.h"
-#include "presentation/CardEffects.h"
 #include "platform/runtime/Log.h"
+#include "presentation/CardEffects.h"
 #include "scripted/CampaignLevel.h"
-#include "services/LogError.h"
 
 namespace korvath {
 namespace {

@@ -5,11 +5,11 @@
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
+#include "engine/MatchMetrics.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/tween/Tweens.h"
 #include "presentation/AudioManager.h"
 #include "scripted/CampaignLevel.h"
-#include "services/MetricsManager.h"
 
 namespace korvath {
 namespace {
@@ -137,7 +137,7 @@ void District::TurnCardsToRuins(PendingAction2* invoker) {
   if (GameEngine::instance && GameEngine::instance->campaignLevel)
     candidates = GameEngine::instance->campaignLevel->FilterRuinableCards(candidates);
   Card* chosen = candidates[GameRandom::Range(0, static_cast<int>(candidates.size()), true)];
-  if (player) MetricsManager::Game(player->userID(), MetricsManager::GAME_EVENT_CardRuined, 0, chosen);
+  if (player) MatchMetrics::Game(player->userID(), MatchMetrics::GAME_EVENT_CardRuined, 0, chosen);
   chosen->TurnToWasteOrRuins(invoker, true, Card::TYPE_RUINS);
 }
 

@@ -11,11 +11,11 @@
 #include "cards/Card.h"
 #include "cards/DeckManager.h"
 #include "engine/GameEngine.h"
+#include "engine/LogError.h"
 #include "metagame/MetagameManager.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneObject.h"
 #include "presentation/ObjectPoolManager.h"
-#include "services/LogError.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {

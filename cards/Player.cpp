@@ -10,6 +10,8 @@
 #include "engine/AnimationManager2.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
+#include "engine/LogError.h"
+#include "engine/MatchMetrics.h"
 #include "engine/NetworkPlayer.h"
 #include "metagame/MetagameManager.h"
 #include "metagame/RivalCard.h"
@@ -26,8 +28,6 @@
 #include "presentation/AudioManager.h"
 #include "presentation/CardEffects.h"
 #include "presentation/SpriteReferences.h"
-#include "services/LogError.h"
-#include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -255,15 +255,15 @@ void Player::SetRivalCardTurns() {
       if (candidates.size() > 1 && taken != candidates.end()) candidates.erase(taken);
     }
     rivalCardTurns.push_back({candidates.front(), cardID});
-    if (MetricsManager::instance) {
+    if (MatchMetrics::instance) {
       int position = static_cast<int>(std::find(pinnedRivalCards.begin(), pinnedRivalCards.end(), cardID) -
                                       pinnedRivalCards.begin());
       Card* data = GameData::instance->CreateCard(cardID);
-      MetricsManager::Game(userID(), MetricsManager::GAME_EVENT_PlayWithPinnedCard, position, data);
+      MatchMetrics::Game(userID(), MatchMetrics::GAME_EVENT_PlayWithPinnedCard, position, data);
       if (data) data->Release();
     }
   }
-  MetricsManager::Game(userID(), MetricsManager::GAME_EVENT_PlayWithRival, static_cast<int>(pinnedRivalCards.size()),
+  MatchMetrics::Game(userID(), MatchMetrics::GAME_EVENT_PlayWithRival, static_cast<int>(pinnedRivalCards.size()),
                        nullptr, nullptr, rivalID);
 }
 

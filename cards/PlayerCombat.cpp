@@ -10,6 +10,7 @@
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
+#include "engine/LogError.h"
 #include "engine/NetworkPlayer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
@@ -17,7 +18,6 @@
 #include "presentation/FloatingText.h"
 #include "presentation/FlyingIconManager.h"
 #include "scripted/TutorialManager.h"
-#include "services/LogError.h"
 
 namespace korvath {
 namespace {

@@ -15,6 +15,7 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
+#include "engine/MatchMetrics.h"
 #include "engine/NetworkPlayer.h"
 #include "opponents/AIPlayer.h"
 #include "platform/runtime/SceneObject.h"
@@ -24,7 +25,6 @@
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
 #include "scripted/TutorialManager.h"
-#include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -163,7 +163,7 @@ void Player::CheckPurchaseAndWaste(PendingAction2* invoker) {
             node);
       },
       invoker);
-  MetricsManager::Game(userID(), MetricsManager::GAME_EVENT_GoldFromWaste, engine.goldPerWaste);
+  MatchMetrics::Game(userID(), MatchMetrics::GAME_EVENT_GoldFromWaste, engine.goldPerWaste);
 }
 
 void Player::PurchasePendingCard(PendingAction2* invoker) {
@@ -223,7 +223,7 @@ void Player::PurchasePendingCard(PendingAction2* invoker) {
           AnimationManager2::AddAction(
               [receiver, amount](PendingAction2* landed) {
                 if (receiver && receiver->gold) receiver->gold->Add(landed, amount);
-                if (receiver) MetricsManager::Game(receiver->userID(), MetricsManager::GAME_EVENT_GoldFromResource, amount);
+                if (receiver) MatchMetrics::Game(receiver->userID(), MatchMetrics::GAME_EVENT_GoldFromResource, amount);
               },
               tax);
           AnimationManager2::AddPause(AnimationManager2::ECONOMY_MANIPULATION_PAUSE(), tax);
@@ -237,9 +237,9 @@ void Player::PurchasePendingCard(PendingAction2* invoker) {
         if (!self || !bought) return;
         GameStats& stats = GameEngine::instance->stats;
         const std::string user = self->userID();
-        MetricsManager::Game(user, MetricsManager::GAME_EVENT_CardPurchased, cost, bought.Get());
+        MatchMetrics::Game(user, MatchMetrics::GAME_EVENT_CardPurchased, cost, bought.Get());
         if (discount > 0) {
-          MetricsManager::Game(user, MetricsManager::GAME_EVENT_ResourceDiscount, discount);
+          MatchMetrics::Game(user, MatchMetrics::GAME_EVENT_ResourceDiscount, discount);
           stats.AddStat(GameStats::STAT_DISCOUNTS, self.Get(), discount);
         }
         stats.AddStat(GameStats::STAT_ARMOR, self.Get(), bought->GetCurrentDurability(false));
@@ -248,11 +248,11 @@ void Player::PurchasePendingCard(PendingAction2* invoker) {
           return static_cast<int>(std::find(pinned.begin(), pinned.end(), card.cardID) - pinned.begin());
         };
         if (bought->drawnAsPinnedCard)
-          MetricsManager::Game(user, MetricsManager::GAME_EVENT_PinnedCardPurchased, position(*bought), bought.Get());
+          MatchMetrics::Game(user, MatchMetrics::GAME_EVENT_PinnedCardPurchased, position(*bought), bought.Get());
         if (self->currentDrawPool)
           for (Card* other : self->currentDrawPool->GetCards())
             if (other != bought.Get() && other->drawnAsPinnedCard)
-              MetricsManager::Game(user, MetricsManager::GAME_EVENT_PinnedCardSkipped, position(*other), other);
+              MatchMetrics::Game(user, MatchMetrics::GAME_EVENT_PinnedCardSkipped, position(*other), other);
       },
       invoker);
 }

@@ -6,6 +6,7 @@
 #include "cards/Counter.h"
 #include "cards/ResourcePool.h"
 #include "engine/AnimationManager2.h"
+#include "engine/LogError.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
@@ -19,7 +20,6 @@
 #include "presentation/ObjectPoolManager.h"
 #include "presentation/SpriteReferences.h"
 #include "presentation/TooltipManager.h"
-#include "services/LogError.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/LogError.h"
 #include "platform/runtime/BlockShelf.h"
 #include "platform/tween/Tweens.h"
-#include "services/LogError.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {

@@ -6,6 +6,8 @@
 #include "cards/Player.h"
 #include "engine/AnimationManager2.h"
 #include "engine/IInputPlayer.h"
+#include "engine/LogError.h"
+#include "engine/MatchMetrics.h"
 #include "engine/NetworkPlayer.h"
 #include "engine/PauseDialog.h"
 #include "metagame/MetagameManager.h"
@@ -23,8 +25,6 @@
 #include "presentation/PhaseDisplay.h"
 #include "scripted/CampaignLevel.h"
 #include "scripted/TutorialManager.h"
-#include "services/LogError.h"
-#include "services/MetricsManager.h"
 #include "services/GameSparksManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -143,8 +143,8 @@ void GameEngine::StartGame() {
   if (menu) menu->OnGameStarted();
   if (MetagameManager::instance) MetagameManager::instance->HandleGameStart();
 
-  if (!InTutorial() && !(menu && menu->fromReplay) && MetricsManager::instance) {
-    MetricsManager& metrics = *MetricsManager::instance;
+  if (!InTutorial() && !(menu && menu->fromReplay) && MatchMetrics::instance) {
+    MatchMetrics& metrics = *MatchMetrics::instance;
     int64_t searchMillis =
         menu && menu->isPerceivedNetworkedGame() ? MillisecondsSince(menu->startNewGameSearchTime) : 0;
     metrics.LogUserMetric("StartGame", static_cast<int>(searchMillis), std::to_string(metrics.GetGameType()),

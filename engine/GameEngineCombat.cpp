@@ -8,6 +8,7 @@
 #include "engine/AnimationManager2.h"
 #include "engine/Conquest.h"
 #include "engine/GameEngine.h"
+#include "engine/MatchMetrics.h"
 #include "engine/NetworkPlayer.h"
 #include "opponents/AIPlayer.h"
 #include "platform/tween/Tweens.h"
@@ -20,7 +21,6 @@
 #include "presentation/FocusManager.h"
 #include "presentation/PhaseDisplay.h"
 #include "scripted/TutorialManager.h"
-#include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -246,7 +246,7 @@ void GameEngine::AnimateConquest(PendingAction2* invoker, Player* player, Stat* 
         if (!receiver) return;
         PendingAction2* parts = AnimationManager2::AddAction(nullptr, step, true);
         if (gold > 0) {
-          MetricsManager::Game(receiver->userID(), MetricsManager::GAME_EVENT_GoldFromConquest, gold);
+          MatchMetrics::Game(receiver->userID(), MatchMetrics::GAME_EVENT_GoldFromConquest, gold);
           AnimationManager2::AddAction(
               [receiver, from, gold](PendingAction2* node) {
                 Stat* icon = Stat::AddStat(nullptr, gold, "GOLD", std::nullopt, "", StatSize::SIZE_FLYING);
@@ -262,7 +262,7 @@ void GameEngine::AnimateConquest(PendingAction2* invoker, Player* player, Stat* 
               parts);
         }
         if (vp > 0) {
-          MetricsManager::Game(receiver->userID(), MetricsManager::GAME_EVENT_VPFromConquest, vp);
+          MatchMetrics::Game(receiver->userID(), MatchMetrics::GAME_EVENT_VPFromConquest, vp);
           AnimationManager2::AddAction(
               [self, receiver, from, vp](PendingAction2* node) {
                 self->stats.AddStat(GameStats::STAT_CONQUEST_VP, receiver.Get(), vp);
@@ -343,9 +343,9 @@ void GameEngine::StartCombat(PendingAction2* invoker) {
           int received = std::accumulate(player->damageValues.begin(), player->damageValues.end(), 0);
           self->stats.AddStat(GameStats::STAT_DAMAGE, self->GetOtherPlayer(player), received);
           Player* other = self->GetOtherPlayer(player);
-          MetricsManager::Game(player->userID(), MetricsManager::GAME_EVENT_CombatTotalDamageReceived, received);
-          if (other) MetricsManager::Game(other->userID(), MetricsManager::GAME_EVENT_CombatTotalDamageSent, received);
-          MetricsManager::Game(player->userID(), MetricsManager::GAME_EVENT_CombatInitialTotalDurability,
+          MatchMetrics::Game(player->userID(), MatchMetrics::GAME_EVENT_CombatTotalDamageReceived, received);
+          if (other) MatchMetrics::Game(other->userID(), MatchMetrics::GAME_EVENT_CombatTotalDamageSent, received);
+          MatchMetrics::Game(player->userID(), MatchMetrics::GAME_EVENT_CombatInitialTotalDurability,
                                StandingDurability(*player));
         }
       },
@@ -435,7 +435,7 @@ void GameEngine::StopCombat() {
   AnimationManager2::AddAction(
       [self](PendingAction2*) {
         for (Player* player : self->orderedPlayers())
-          MetricsManager::Game(player->userID(), MetricsManager::GAME_EVENT_CombatFinalTotalDurability,
+          MatchMetrics::Game(player->userID(), MatchMetrics::GAME_EVENT_CombatFinalTotalDurability,
                                StandingDurability(*player));
         self->ShowDrawPool();
         self->RefreshUI();

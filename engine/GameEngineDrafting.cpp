@@ -7,12 +7,12 @@
 #include "engine/AnimationManager2.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
+#include "engine/MatchMetrics.h"
 #include "engine/NetworkPlayer.h"
 #include "opponents/AIPlayer.h"
 #include "presentation/FocusManager.h"
 #include "scripted/CampaignLevel.h"
 #include "scripted/TutorialManager.h"
-#include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -201,7 +201,7 @@ void GameEngine::RefillDrawPool(PendingAction2* invoker) {
         for (Player* player : orderedPlayers())
           if (player->currentDrawPool)
             for (Card* card : player->currentDrawPool->GetCards())
-              MetricsManager::Game(player->userID(), MetricsManager::GAME_EVENT_CardInDraftCost,
+              MatchMetrics::Game(player->userID(), MatchMetrics::GAME_EVENT_CardInDraftCost,
                                    card->GetDiscountedCost(), card);
         ClearCardFocus(node);
       },

@@ -9,13 +9,13 @@
 #include "engine/AnimationManager2.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
+#include "engine/MatchMetrics.h"
+#include "opponents/EmoticonManager.h"
 #include "presentation/FloatingText.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
 #include "presentation/PhaseDisplay.h"
 #include "scripted/TutorialManager.h"
-#include "services/MetricsManager.h"
-#include "opponents/EmoticonManager.h"
 
 namespace korvath {
 namespace {
@@ -63,7 +63,7 @@ void PayIncome(Player& player, PendingAction2* invoker) {
         },
         invoker);
   }
-  MetricsManager::Game(player.userID(), MetricsManager::GAME_EVENT_GoldFromIncome, income);
+  MatchMetrics::Game(player.userID(), MatchMetrics::GAME_EVENT_GoldFromIncome, income);
 }
 
 }  // namespace
@@ -159,7 +159,7 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
   AnimationManager2::AddAction(
       [this](PendingAction2*) {
         for (Player* player : orderedPlayers())
-          MetricsManager::Game(player->userID(), MetricsManager::GAME_EVENT_InitialGold,
+          MatchMetrics::Game(player->userID(), MatchMetrics::GAME_EVENT_InitialGold,
                                player->gold ? player->gold->amount() : 0);
         ClearPendingInputs();
         state = StateEnum::STATE_PLACING;

@@ -9,15 +9,15 @@
 #include "cards/Stat.h"
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
-#include "metagame/MetagameManager.h"
+#include "engine/LogError.h"
+#include "engine/MatchMetrics.h"
 #include "engine/NetworkPlayer.h"
+#include "metagame/MetagameManager.h"
+#include "opponents/EmoticonManager.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/PhaseDisplay.h"
-#include "services/LogError.h"
-#include "services/MetricsManager.h"
 #include "scripted/TutorialManager.h"
 #include "shell/MainMenuManager.h"
-#include "opponents/EmoticonManager.h"
 
 namespace korvath {
 namespace {
@@ -79,7 +79,7 @@ void ScoreCards(GameEngine& engine, PendingAction2* invoker) {
   Player* players[2] = {first, second};
   for (int column = 0; column < 2; ++column)
     if (players[column])
-      MetricsManager::Game(players[column]->userID(), MetricsManager::GAME_EVENT_VPFromCulture, culture[column]);
+      MatchMetrics::Game(players[column]->userID(), MatchMetrics::GAME_EVENT_VPFromCulture, culture[column]);
   for (int column = 0; column < 2; ++column)
     engine.stats.AddStat(GameStats::STAT_CULTURE_VP, players[column], culture[column]);
   if (engine.round.vpPerMil > 0)
@@ -92,7 +92,7 @@ void ScoreGold(GameEngine& engine, PendingAction2* invoker) {
   int k = 1;
   for (Player* player : engine.orderedPlayers()) {
     int points = FloorPoints(engine.round.vpPerGold, player->gold ? player->gold->amount() : 0);
-    MetricsManager::Game(player->userID(), MetricsManager::GAME_EVENT_VPFromGold, points);
+    MatchMetrics::Game(player->userID(), MatchMetrics::GAME_EVENT_VPFromGold, points);
     engine.stats.AddStat(GameStats::STAT_GOLD_VP, player, points);
     if (points != 0) FlyPoints(engine, invoker, player->gold.Get(), 0, player, points, k++);
   }
@@ -124,7 +124,7 @@ void GameEngine::HandleScoring(PendingAction2* invoker) {
       [this](PendingAction2*) {
         if (!cityFull) return;
         gameOver = true;
-        MetricsManager::UserGame(MetricsManager::USER_EVENT_FinishedGame);
+        MatchMetrics::UserGame(MatchMetrics::USER_EVENT_FinishedGame);
       },
       invoker);
   AnimationManager2::AddAction([this](PendingAction2* node) { ChangePhase(node, PhaseDisplay::SCORE); }, invoker);
@@ -150,24 +150,24 @@ void GameEngine::AIPlayerForfeit() {
 }
 
 void GameEngine::LogEndOfRound() {
-  MetricsManager* metrics = MetricsManager::instance;
+  MatchMetrics* metrics = MatchMetrics::instance;
   if (!metrics) return;
-  metrics->LogGameMetric("", MetricsManager::GAME_EVENT_RoundDuration,
+  metrics->LogGameMetric("", MatchMetrics::GAME_EVENT_RoundDuration,
                          static_cast<int>(UnixTimestamp(true) - _roundStartTime));
   if (gameOver) {
-    metrics->LogGameMetric("", MetricsManager::GAME_EVENT_GameDuration,
+    metrics->LogGameMetric("", MatchMetrics::GAME_EVENT_GameDuration,
                            static_cast<int>(UnixTimestamp(true) - _gameStartTime));
     for (Player* player : orderedPlayers()) {
       int own = Points(player), other = Points(GetOtherPlayer(player));
-      const char* outcome = own > other   ? MetricsManager::GAME_EVENT_Won
-                            : own < other ? MetricsManager::GAME_EVENT_Lost
-                                          : MetricsManager::GAME_EVENT_Tied;
+      const char* outcome = own > other   ? MatchMetrics::GAME_EVENT_Won
+                            : own < other ? MatchMetrics::GAME_EVENT_Lost
+                                          : MatchMetrics::GAME_EVENT_Tied;
       metrics->LogGameMetric(player->userID(), outcome, own);
       for (Card* card : player->GetDeckCards())
-        metrics->LogGameMetric(player->userID(), MetricsManager::GAME_EVENT_DeckCardAtEnd, 0, card);
+        metrics->LogGameMetric(player->userID(), MatchMetrics::GAME_EVENT_DeckCardAtEnd, 0, card);
       if (player->district)
         for (Card* card : player->district->GetCards())
-          metrics->LogGameMetric(player->userID(), MetricsManager::GAME_EVENT_DistrictCardAtEnd, 0, card);
+          metrics->LogGameMetric(player->userID(), MatchMetrics::GAME_EVENT_DistrictCardAtEnd, 0, card);
     }
   }
   metrics->SaveMetricsToDatastore(false, true);
@@ -182,7 +182,7 @@ void GameEngine::EndGame() {
   Player* local = GetLocalPlayer();
   Player* opponent = GetOtherPlayer(local);
   bool friendMatchOnline =
-      MetricsManager::instance && MetricsManager::instance->GetGameType() == MetricsManager::GAME_TYPE_FRIEND_MP;
+      MatchMetrics::instance && MatchMetrics::instance->GetGameType() == MatchMetrics::GAME_TYPE_FRIEND_MP;
   GameResult result;
   if (opponent && opponent->leftGame) {
     bool early = turnsTaken < 1 || (friendMatchOnline && currentRound < 3);
@@ -196,13 +196,13 @@ void GameEngine::EndGame() {
   }
   // LogUserGameMetric itself logs nothing in a tutorial.
   if (opponent && opponent->leftGame)
-    MetricsManager::UserGame(MetricsManager::USER_EVENT_OpponentAbandonedGame);
+    MatchMetrics::UserGame(MatchMetrics::USER_EVENT_OpponentAbandonedGame);
   else if (result == GameResult::FORFEIT)
-    MetricsManager::UserGame(MetricsManager::USER_EVENT_AbandonGame);
+    MatchMetrics::UserGame(MatchMetrics::USER_EVENT_AbandonGame);
   else
-    MetricsManager::UserGame(result == GameResult::WON    ? MetricsManager::USER_EVENT_WonGame
-                             : result == GameResult::LOST ? MetricsManager::USER_EVENT_LostGame
-                                                          : MetricsManager::USER_EVENT_TiedGame);
+    MatchMetrics::UserGame(result == GameResult::WON    ? MatchMetrics::USER_EVENT_WonGame
+                             : result == GameResult::LOST ? MatchMetrics::USER_EVENT_LostGame
+                                                          : MatchMetrics::USER_EVENT_TiedGame);
   if (menuButton) menuButton->SetActive(false);
   std::string opponentName = opponent ? opponent->playerName() : "";
   if (MetagameManager::instance) MetagameManager::instance->HandleGameOver(result, opponentName);

@@ -7,6 +7,7 @@
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
 #include "engine/IInputPlayer.h"
+#include "engine/LogError.h"
 #include "engine/NetworkPlayer.h"
 #include "engine/PauseDialog.h"
 #include "platform/runtime/Runtime.h"
@@ -23,7 +24,6 @@
 #include "presentation/IconInText.h"
 #include "scripted/TutorialManager.h"
 #include "services/GameSparksManager.h"
-#include "services/LogError.h"
 #include "shell/MainMenuManager.h"
 #include "shell/SettingsUI.h"
 

@@ -4,7 +4,7 @@
 
 #include "cards/Card.h"
 #include "engine/GameEngine.h"
-#include "services/LogError.h"
+#include "engine/LogError.h"
 
 namespace korvath {
 namespace {

@@ -4,10 +4,10 @@
 #include "engine/GameEngine.h"
 #include "engine/GameStatRow.h"
 #include "engine/IInputPlayer.h"
+#include "engine/LogError.h"
 #include "metagame/MetagameManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Text.h"
-#include "services/LogError.h"
 
 namespace korvath {
 namespace {

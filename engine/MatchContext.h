@@ -35,6 +35,7 @@ class InputHelper;
 class IUserFlags;
 class LocalStorageManager;
 class MainMenuManager;
+class MatchMetrics;
 class MetagameManager;
 class MetricsManager;
 class NetworkPlayer;
@@ -174,6 +175,10 @@ class MatchContext final : public RuntimeContext {
   bool reconnect = true;             // reconnection is enabled
   int loggedErrors = 0;              // errors already sent as metrics (at most 5)
   std::vector<std::string> chestNames;  // conquest chest names not yet used in this match
+
+  /* UPWARD: what the match tells the layers above, through interfaces of its own; each layer's
+     manager installs itself when the scene makes it and clears itself when it goes */
+  MatchMetrics* metrics = nullptr;  // engine/MatchMetrics.h
 
   /* SEAMS: see cards/CardSeams.h and presentation/PresentationSeams.h */
   struct CardSeamSet {

@@ -10,6 +10,7 @@
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
 #include "engine/IInputPlayer.h"
+#include "engine/LogError.h"
 #include "engine/ReadyMessage.h"
 #include "engine/ReplayLog.h"
 #include "metagame/MetagameManager.h"
@@ -21,7 +22,6 @@
 #include "platform/runtime/SceneObject.h"
 #include "scripted/CampaignLevel.h"
 #include "scripted/TutorialManager.h"
-#include "services/LogError.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {

@@ -10,12 +10,12 @@
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
 #include "engine/IInputPlayer.h"
+#include "engine/LogError.h"
 #include "engine/NetworkPlayer.h"
 #include "engine/ReadyMessage.h"
 #include "platform/runtime/Log.h"
 #include "scripted/CampaignLevel.h"
 #include "scripted/CampaignManager.h"
-#include "services/LogError.h"
 
 namespace korvath {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "cards/GameData.h"
 #include "engine/GameEngine.h"
+#include "engine/LogError.h"
 #include "platform/console/DevConsole.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
@@ -14,7 +15,6 @@
 #include "presentation/DialogManager.h"
 #include "presentation/StaticTooltipShower.h"
 #include "services/GameSparksManager.h"
-#include "services/LogError.h"
 #include "services/MetricsManager.h"
 #include "services/WordFilter.h"
 #include "shell/AllianceMemberView.h"

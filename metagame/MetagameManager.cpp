@@ -7,6 +7,7 @@
 #include "cards/GameData.h"
 #include "cards/Rival.h"
 #include "engine/GameResult.h"
+#include "engine/LogError.h"
 #include "metagame/RivalCard.h"
 #include "platform/console/DevConsole.h"
 #include "platform/runtime/Log.h"
@@ -14,7 +15,6 @@
 #include "platform/runtime/Runtime.h"
 #include "presentation/CardEffects.h"
 #include "presentation/DialogManager.h"
-#include "services/LogError.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 

@@ -6,11 +6,11 @@
 
 #include "cards/GameData.h"
 #include "cards/Rival.h"
+#include "engine/LogError.h"
 #include "metagame/MetagameManager.h"
 #include "platform/files/FileStore.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Random.h"
-#include "services/LogError.h"
 
 namespace korvath {
 namespace {

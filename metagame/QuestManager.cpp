@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/GameEngine.h"
+#include "engine/LogError.h"
 #include "metagame/MetagameManager.h"
 #include "metagame/ProfileBackend.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Random.h"
-#include "services/LogError.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {

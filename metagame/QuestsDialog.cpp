@@ -1,8 +1,8 @@
 #include "metagame/QuestsDialog.h"
 
+#include "engine/LogError.h"
 #include "metagame/QuestsView.h"
 #include "platform/runtime/Runtime.h"
-#include "services/LogError.h"
 
 namespace korvath {
 

@@ -1,10 +1,10 @@
 #include "metagame/QuestsView.h"
 
+#include "engine/LogError.h"
 #include "metagame/MetagameManager.h"
 #include "metagame/QuestCard.h"
 #include "metagame/QuestManager.h"
 #include "platform/runtime/Runtime.h"
-#include "services/LogError.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {

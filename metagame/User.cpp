@@ -5,13 +5,13 @@
 
 #include "cards/GameData.h"
 #include "engine/GameEngine.h"
+#include "engine/LogError.h"
 #include "metagame/LocalStorageManager.h"
 #include "metagame/MetagameManager.h"
-#include "metagame/QuestManager.h"
 #include "metagame/ProfileBackend.h"
+#include "metagame/QuestManager.h"
 #include "platform/runtime/Log.h"
 #include "scripted/TutorialManager.h"
-#include "services/LogError.h"
 
 namespace korvath {
 

@@ -14,13 +14,13 @@
 #include "cards/Stat.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
+#include "engine/LogError.h"
 #include "engine/NetworkPlayer.h"
 #include "opponents/AICardSpecificLogic.h"
 #include "opponents/AICombosLogic.h"
 #include "opponents/AIEconomyLogic.h"
 #include "opponents/AIStatsLogic.h"
 #include "platform/runtime/Random.h"
-#include "services/LogError.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {

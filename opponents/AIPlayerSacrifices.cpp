@@ -13,12 +13,12 @@
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
+#include "engine/LogError.h"
 #include "engine/NetworkPlayer.h"
 #include "opponents/AICombosLogic.h"
 #include "opponents/AIPlayer.h"
 #include "opponents/AISacrificeLogic.h"
 #include "platform/runtime/Random.h"
-#include "services/LogError.h"
 
 namespace korvath {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/LogError.h"
 #include "platform/runtime/Log.h"
-#include "services/LogError.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {

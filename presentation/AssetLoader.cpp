@@ -2,8 +2,8 @@
 
 #include <thread>
 
+#include "engine/LogError.h"
 #include "platform/runtime/Log.h"
-#include "services/LogError.h"
 
 namespace korvath {
 

@@ -3,6 +3,7 @@
 #include "cards/Card.h"
 #include "engine/GameEngine.h"
 #include "engine/GameStatsDialog.h"
+#include "engine/LogError.h"
 #include "engine/PauseDialog.h"
 #include "metagame/Chest.h"
 #include "metagame/GameRewardSelector.h"
@@ -18,7 +19,6 @@
 #include "presentation/PresentationSeams.h"
 #include "presentation/SpriteReferences.h"
 #include "scripted/TutorialDialog.h"
-#include "services/LogError.h"
 #include "shell/LoadoutDialog.h"
 #include "shell/MainMenuManager.h"
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/MatchMetrics.h"
 #include "platform/runtime/Runtime.h"
 #include "presentation/PresentationSeams.h"
-#include "services/MetricsManager.h"
 
 namespace korvath {
 
@@ -44,7 +44,7 @@ void FPSDisplay::Report() {
     return;
   }
   if (!PageVisible()) return;  // the counters carry over into the next period
-  if (MetricsManager* metrics = MetricsManager::instance) {
+  if (MatchMetrics* metrics = MatchMetrics::instance) {
     metrics->LogUserMetric("FPS", spikes15, "15", "");
     metrics->LogUserMetric("FPS", spikes30, "30", "");
     // No average for a period without samples: it would divide by zero.

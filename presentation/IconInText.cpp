@@ -4,6 +4,7 @@
 #include "cards/DeckManager.h"
 #include "cards/Stat.h"
 #include "engine/GameEngine.h"
+#include "engine/LogError.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Canvas.h"
@@ -11,7 +12,6 @@
 #include "presentation/CardPhaseIndicator.h"
 #include "presentation/IEmbeddableInText.h"
 #include "presentation/PresentationSeams.h"
-#include "services/LogError.h"
 
 namespace korvath {
 

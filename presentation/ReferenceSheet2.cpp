@@ -2,6 +2,7 @@
 
 #include "cards/Card.h"
 #include "cards/GameData.h"
+#include "engine/MatchMetrics.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -11,7 +12,6 @@
 #include "presentation/IconInText.h"
 #include "presentation/ObjectPoolManager.h"
 #include "presentation/PresentationSeams.h"
-#include "services/MetricsManager.h"
 
 namespace korvath {
 
@@ -98,8 +98,8 @@ void ReferenceSheet2::LoadPage(int index) {
   for (const Ref<IconInText>& text : iconInTexts)
     if (text) text->Init(canvas, nullptr, false);
   RefreshButtons();
-  if (MetricsManager::instance && index >= 0 && index < contentParent->ChildCount())
-    MetricsManager::instance->LogUserMetric("ViewRules", 1, contentParent->GetChild(index)->name(), "");
+  if (MatchMetrics::instance && index >= 0 && index < contentParent->ChildCount())
+    MatchMetrics::instance->LogUserMetric("ViewRules", 1, contentParent->GetChild(index)->name(), "");
 }
 
 void ReferenceSheet2::HandleFilterButtonClick(int selected) { LoadPage(selected); }

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/AnimationManager2.h"
+#include "engine/LogError.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/sprites/SpriteRegistry.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
-#include "services/LogError.h"
 
 namespace korvath {
 namespace {

@@ -2,8 +2,8 @@
 // progress predicates of the campaign views.
 #include "scripted/CampaignLevel.h"
 
+#include "engine/LogError.h"
 #include "scripted/CampaignManager.h"
-#include "services/LogError.h"
 
 namespace korvath {
 

@@ -1,6 +1,6 @@
 #include "scripted/Tutorial.h"
 
-#include "services/LogError.h"
+#include "engine/LogError.h"
 
 namespace korvath {
 

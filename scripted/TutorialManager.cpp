@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/LogError.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
@@ -14,7 +15,6 @@
 #include "scripted/TutorialScreen.h"
 #include "scripted/TutorialWar.h"
 #include "services/GameSparksManager.h"
-#include "services/LogError.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 

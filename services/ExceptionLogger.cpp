@@ -1,7 +1,7 @@
 #include "services/ExceptionLogger.h"
 
+#include "engine/LogError.h"
 #include "platform/runtime/Log.h"
-#include "services/LogError.h"
 
 namespace korvath {
 

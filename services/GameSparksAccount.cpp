@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/GameEngine.h"
+#include "engine/LogError.h"
 #include "metagame/LocalStorageManager.h"
 #include "opponents/PhotonNetworkManager.h"
 #include "platform/runtime/Log.h"
@@ -9,7 +10,6 @@
 #include "presentation/DialogManager.h"
 #include "services/Amplitude.h"
 #include "services/GameSparksManager.h"
-#include "services/LogError.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 

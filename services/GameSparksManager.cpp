@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/GameEngine.h"
+#include "engine/LogError.h"
 #include "metagame/LocalStorageManager.h"
 #include "platform/console/DevConsole.h"
 #include "platform/runtime/Log.h"
@@ -13,7 +14,6 @@
 #include "presentation/DialogManager.h"
 #include "services/Amplitude.h"
 #include "services/GameSparksRequest.h"
-#include "services/LogError.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 

@@ -39,11 +39,13 @@ void FillCommon(MetricsEvent& event, const std::string& userID, const std::strin
 
 MetricsManager::MetricsManager() {
   instance = this;
+  MatchMetrics::instance = this;
   Restart();
 }
 
 MetricsManager::~MetricsManager() {
   if (instance == this) instance = nullptr;
+  if (MatchMetrics::instance == this) MatchMetrics::instance = nullptr;
 }
 
 /* LOGGING */
@@ -109,15 +111,6 @@ void MetricsManager::LogGameMetric(const std::string& userID, const std::string&
   gameEvents.push_back(std::move(event));
   if (gameEvents.size() > MAX_QUEUED_GAME_EVENTS) SaveMetricsToDatastore(false, true);
   ContinueSession();
-}
-
-void MetricsManager::Game(const std::string& userID, const std::string& category, int value, Card* card,
-                          Ability* ability, const std::string& overrideCardID) {
-  if (MetricsManager* metrics = instance) metrics->LogGameMetric(userID, category, value, card, ability, overrideCardID);
-}
-
-void MetricsManager::UserGame(const std::string& category) {
-  if (MetricsManager* metrics = instance) metrics->LogUserGameMetric(category);
 }
 
 // The queues go whether or not the backend client sends them.

@@ -6,6 +6,7 @@
 
 #include "engine/DateTime.h"
 #include "engine/MatchContext.h"
+#include "engine/MatchMetrics.h"
 #include "platform/runtime/Component.h"
 #include "services/MetricsEvent.h"
 
@@ -17,20 +18,11 @@ class Card;
 // The one funnel of the game's metrics. User metrics go at once to the backend ("SaveMetrics")
 // and to the analytics client and keep the player's session; game metrics are logged by the
 // device that runs the match, queued, and uploaded in batches.
-class MetricsManager : public Component {
+class MetricsManager : public Component, public MatchMetrics {
  public:
   static constexpr InContext<&MatchContext::metricsManager> instance{};
 
   static constexpr int NEW_SESSION_MINUTES = 30;
-
-  static constexpr int GAME_TYPE_TUTORIAL = 0;
-  static constexpr int GAME_TYPE_SOLO_HARD = 1;
-  static constexpr int GAME_TYPE_MATCH_MP = 2;
-  static constexpr int GAME_TYPE_FAKE_MP = 3;
-  static constexpr int GAME_TYPE_FRIEND_MP = 4;
-  static constexpr int GAME_TYPE_SOLO_NORMAL = 5;
-  static constexpr int GAME_TYPE_CAMPAIGN = 6;
-  static constexpr int GAME_TYPE_FRIEND_MP_LOCAL = 7;
 
   // A game queue longer than this is uploaded at once.
   static constexpr size_t MAX_QUEUED_GAME_EVENTS = 40;
@@ -99,12 +91,6 @@ class MetricsManager : public Component {
   static constexpr const char* USER_EVENT_StartNewGameSearch = "StartNewGameSearch";
   static constexpr const char* USER_EVENT_CancelNewGameSearch = "CancelNewGameSearch";
   static constexpr const char* USER_EVENT_StartGame = "StartGame";
-  static constexpr const char* USER_EVENT_AbandonGame = "AbandonGame";
-  static constexpr const char* USER_EVENT_OpponentAbandonedGame = "OpponentAbandonedGame";
-  static constexpr const char* USER_EVENT_WonGame = "WonGame";
-  static constexpr const char* USER_EVENT_LostGame = "LostGame";
-  static constexpr const char* USER_EVENT_TiedGame = "TiedGame";
-  static constexpr const char* USER_EVENT_FinishedGame = "FinishedGame";
   static constexpr const char* USER_EVENT_Disconnected = "Disconnected";
   static constexpr const char* USER_EVENT_OpponentDisconnected = "OpponentDisconnected";
   static constexpr const char* USER_EVENT_Reconnected = "Reconnected";
@@ -116,51 +102,6 @@ class MetricsManager : public Component {
   static constexpr const char* USER_EVENT_DataConflictError = "DataConflictError";
   static constexpr const char* USER_EVENT_FPS = "FPS";
 
-  static constexpr const char* GAME_EVENT_Won = "Won";
-  static constexpr const char* GAME_EVENT_Lost = "Lost";
-  static constexpr const char* GAME_EVENT_Tied = "Tied";
-  static constexpr const char* GAME_EVENT_GoldFromIncome = "GoldFromIncome";
-  static constexpr const char* GAME_EVENT_GoldFromAbility = "GoldFromAbility";
-  static constexpr const char* GAME_EVENT_AttackFromAbility = "AttackFromAbility";
-  static constexpr const char* GAME_EVENT_CultureFromAbility = "CultureFromAbility";
-  static constexpr const char* GAME_EVENT_DurabilityFromAbility = "DurabilityFromAbility";
-  static constexpr const char* GAME_EVENT_DamageFromAbility = "DamageFromAbility";
-  static constexpr const char* GAME_EVENT_EnemyGoldFromAbility = "EnemyGoldFromAbility";
-  static constexpr const char* GAME_EVENT_EnemyAttackFromAbility = "EnemyAttackFromAbility";
-  static constexpr const char* GAME_EVENT_EnemyCultureFromAbility = "EnemyCultureFromAbility";
-  static constexpr const char* GAME_EVENT_EnemyDurabilityFromAbility = "EnemyDurabilityFromAbility";
-  static constexpr const char* GAME_EVENT_EnemyDamageFromAbility = "EnemyDamageFromAbility";
-  static constexpr const char* GAME_EVENT_InitialGold = "InitialGold";
-  static constexpr const char* GAME_EVENT_GoldFromWaste = "GoldFromWaste";
-  static constexpr const char* GAME_EVENT_GoldFromConquest = "GoldFromConquest";
-  static constexpr const char* GAME_EVENT_ResourceDiscount = "ResourceDiscount";
-  static constexpr const char* GAME_EVENT_GoldFromResource = "GoldFromResource";
-  static constexpr const char* GAME_EVENT_CardInDraftCost = "CardInDraftCost";
-  static constexpr const char* GAME_EVENT_CardPurchased = "CardPurchased";
-  static constexpr const char* GAME_EVENT_AbilityActivated = "AbilityActivated";
-  static constexpr const char* GAME_EVENT_NonCombatCardDamageReceived = "NonCombatCardDamageReceived";
-  static constexpr const char* GAME_EVENT_NonCombatCardDisabled = "NonCombatCardDisabled";
-  static constexpr const char* GAME_EVENT_CombatCardDisabled = "CombatCardDisabled";
-  static constexpr const char* GAME_EVENT_CombatInitialTotalDurability = "CombatInitialTotalDurability";
-  static constexpr const char* GAME_EVENT_CombatFinalTotalDurability = "CombatFinalTotalDurability";
-  static constexpr const char* GAME_EVENT_CombatTotalDamageSent = "CombatTotalDamageSent";
-  static constexpr const char* GAME_EVENT_CombatTotalDamageReceived = "CombatTotalDamageReceived";
-  static constexpr const char* GAME_EVENT_CombatCardDamageReceived = "CombatCardDamageReceived";
-  static constexpr const char* GAME_EVENT_VPFromCulture = "VPFromCulture";
-  static constexpr const char* GAME_EVENT_VPFromGold = "VPFromGold";
-  static constexpr const char* GAME_EVENT_VPFromConquest = "VPFromConquest";
-  static constexpr const char* GAME_EVENT_GameDuration = "GameDuration";
-  static constexpr const char* GAME_EVENT_RoundDuration = "RoundDuration";
-  static constexpr const char* GAME_EVENT_CardRuined = "CardRuined";
-  static constexpr const char* GAME_EVENT_DistrictCardAtEnd = "DistrictCardAtEnd";
-  static constexpr const char* GAME_EVENT_DeckCardAtEnd = "DeckCardAtEnd";
-  static constexpr const char* GAME_EVENT_PlayWithRival = "PlayWithRival";
-  static constexpr const char* GAME_EVENT_PlayerEmote = "PlayerEmote";
-  static constexpr const char* GAME_EVENT_AIEmote = "AIEmote";
-  static constexpr const char* GAME_EVENT_PlayWithPinnedCard = "PlayWithPinnedCard";
-  static constexpr const char* GAME_EVENT_PinnedCardPurchased = "PinnedCardPurchased";
-  static constexpr const char* GAME_EVENT_PinnedCardSkipped = "PinnedCardSkipped";
-
   MetricsManager();
   ~MetricsManager() override;
 
@@ -169,22 +110,17 @@ class MetricsManager : public Component {
   std::optional<DateTime> timeOfLastUserEventInSession;  // none: no session runs
 
   /* LOGGING */
-  void LogUserMetric(const std::string& category, int value, const std::string& sc, const std::string& ssc);
-  // A match-end or connection metric: the match time, the game type and the campaign level.
-  void LogUserGameMetric(const std::string& category);
+  void LogUserMetric(const std::string& category, int value, const std::string& sc, const std::string& ssc) override;
+  void LogUserGameMetric(const std::string& category) override;
   void LogGameMetric(const std::string& userID, const std::string& category, int value, Card* card = nullptr,
-                     Ability* ability = nullptr, const std::string& overrideCardID = "");
-  void SaveMetricsToDatastore(bool user, bool game);
-  // The match code's calls: nothing when the scene has no metrics manager.
-  static void Game(const std::string& userID, const std::string& category, int value, Card* card = nullptr,
-                   Ability* ability = nullptr, const std::string& overrideCardID = "");
-  static void UserGame(const std::string& category);
+                     Ability* ability = nullptr, const std::string& overrideCardID = "") override;
+  void SaveMetricsToDatastore(bool user, bool game) override;
   // Drops both queues (the app back from a match).
   void Restart();
 
   /* THE MATCH */
-  int GetGameType() const;
-  std::string GetGameLevelID() const;  // "" when the match is no campaign level
+  int GetGameType() const override;
+  std::string GetGameLevelID() const override;
 
   /* SESSION */
   void LogUserRegistration();

@@ -3,11 +3,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/LogError.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/web/PageScript.h"
-#include "services/LogError.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 

@@ -8,6 +8,7 @@
 #include "cards/Stat.h"
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
+#include "engine/LogError.h"
 #include "metagame/MetagameManager.h"
 #include "platform/console/DevConsole.h"
 #include "platform/runtime/Log.h"
@@ -22,7 +23,6 @@
 #include "presentation/DialogManager.h"
 #include "presentation/FlyingIconManager.h"
 #include "services/GameSparksManager.h"
-#include "services/LogError.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {

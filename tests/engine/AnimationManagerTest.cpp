@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/LogError.h"
 #include "platform/tween/Tweens.h"
-#include "services/LogError.h"
 #include "tests/engine/EngineFixture.h"
 
 using namespace korvath;

@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/LogError.h"
 #include "platform/host/HeadlessHost.h"
 #include "services/ExceptionLogger.h"
-#include "services/LogError.h"
 #include "services/MetricsManager.h"
 
 using namespace korvath;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/LogError.h"
 #include "platform/host/HeadlessHost.h"
-#include "services/LogError.h"
 #include "services/MetricsManager.h"
 
 using namespace korvath;

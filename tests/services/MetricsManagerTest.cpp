@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameEngine.h"
+#include "engine/LogError.h"
 #include "services/Amplitude.h"
-#include "services/LogError.h"
 #include "services/GameSparksManager.h"
 #include "services/MetricsManager.h"
 #include "tests/presentation/PresentationScene.h"

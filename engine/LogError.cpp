@@ -1,9 +1,9 @@
-#include "services/LogError.h"
+#include "engine/LogError.h"
 
 #include <regex>
 
+#include "engine/MatchMetrics.h"
 #include "platform/runtime/Log.h"
-#include "services/MetricsManager.h"
 
 namespace korvath {
 
@@ -38,7 +38,7 @@ std::string ScrubForUpload(const std::string& message) {
 void LogError::Log(const std::string& message, bool fatal) {
   korvath::Log::Debug("<color=red>" + message + " #" + std::to_string(loggedErrors) + "</color>");
   if (loggedErrors <= 4) {
-    if (MetricsManager::instance) MetricsManager::instance->LogUserMetric("Error", 1, ScrubForUpload(message), "");
+    if (MatchMetrics::instance) MatchMetrics::instance->LogUserMetric("Error", 1, ScrubForUpload(message), "");
     ++loggedErrors;
   }
   if (fatal) throw FatalError(message);

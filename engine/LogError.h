@@ -6,7 +6,8 @@
 
 namespace korvath {
 
-// The one error reporter of the game.
+// The one error reporter of the game, for every layer from the match core up. It lives with the
+// match because it counts per match and reports through the match's metrics (MatchMetrics).
 class LogError {
  public:
   static constexpr InContext<&MatchContext::loggedErrors> loggedErrors{};  // errors already sent as metrics (at most 5)
