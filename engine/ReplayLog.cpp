@@ -123,6 +123,7 @@ std::string Saved::ToJson() const {
   json["netPlayer0Rival"] = netPlayer0Rival;
   json["netPlayer1Rival"] = netPlayer1Rival;
   if (!levelID.empty()) json["levelID"] = levelID;
+  if (firstDraft) json["firstDraft"] = true;
   Json entries = Json::array();
   for (const LogEntry& entry : log) {
     Json d;
@@ -177,6 +178,13 @@ std::optional<Saved> Saved::FromJson(const std::string& text, std::string& error
       !ReadText(json, "netPlayer1Rival", false, record.netPlayer1Rival, error) ||
       !ReadText(json, "levelID", false, record.levelID, error))
     return std::nullopt;
+  if (auto draft = json.find("firstDraft"); draft != json.end()) {
+    if (!draft->is_boolean()) {
+      error = "firstDraft is not true or false";
+      return std::nullopt;
+    }
+    record.firstDraft = draft->get<bool>();
+  }
   if (!record.levelID.empty() && !CampaignManager::IsLevelID(record.levelID)) {
     error = "unknown campaign level " + record.levelID;
     return std::nullopt;
@@ -215,6 +223,7 @@ void ReplayLog::LoadFromData(const std::string& key, const std::string& data, co
   }
   const Saved& saved = *record;
   log = saved.log;
+  firstDraft = saved.firstDraft;
   GameEngine* engine = GameEngine::instance;
   if (engine && CampaignManager::instance)
     engine->campaignLevel = CampaignManager::instance->GetCampaignLevelByID(saved.levelID);
@@ -252,6 +261,7 @@ ReplayLog::LogForSerializing ReplayLog::Record() const {
     }
   if (GameEngine* engine = GameEngine::instance; engine && engine->campaignLevel)
     record.levelID = engine->campaignLevel->levelID();
+  record.firstDraft = firstDraft;
   record.log = log;
   return record;
 }

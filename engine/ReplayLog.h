@@ -41,6 +41,8 @@ class ReplayLog {
     std::string netPlayer1Rival;
     // The campaign level of a campaign match, written only for one; empty: none.
     std::string levelID;
+    // The fixed first draft of a brand-new player was dealt, written only when it was.
+    bool firstDraft = false;
     std::vector<LogEntry> log;  // starts with the seed and the start of the match
 
     std::string ToJson() const;  // one line, keys in the order above
@@ -63,6 +65,7 @@ class ReplayLog {
 
   std::vector<LogEntry> log;
   std::deque<LogEntry> pendingLog;  // taken from the front, one per acceptance of input
+  bool firstDraft = false;  // this match dealt a new player's first draft (replayed: its record did)
 
   // Catching up with the master's log on the device that is not the master: from its request
   // until the master's notice of being in sync, entries come in the master's numbering, and

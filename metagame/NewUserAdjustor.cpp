@@ -62,11 +62,19 @@ int NewUserAdjustor::DisplayedWaitTimeBeforeFake(float secondsBeforeFake) const 
 
 void NewUserAdjustor::SetupFirstDraft() const {
   MainMenuManager* menu = MainMenuManager::instance;
-  if ((menu && menu->fromReplay) || experienceLevel() != NEW_USER || !DeckManager::instance) return;
-  int type = MetricsManager::instance ? MetricsManager::instance->GetGameType() : -1;
-  if (type != MetricsManager::GAME_TYPE_SOLO_HARD && type != MetricsManager::GAME_TYPE_FAKE_MP &&
-      type != MetricsManager::GAME_TYPE_SOLO_NORMAL)
-    return;
+  GameEngine* engine = GameEngine::instance;
+  if (!engine || !DeckManager::instance) return;
+  // A replay deals it when its record says the match did: the draws that follow depend on it.
+  ReplayLog& record = engine->replayLog;
+  if (menu && menu->fromReplay) {
+    if (!record.firstDraft) return;
+  } else {
+    int type = MetricsManager::instance ? MetricsManager::instance->GetGameType() : -1;
+    if (experienceLevel() != NEW_USER || (type != MetricsManager::GAME_TYPE_SOLO_HARD && type != MetricsManager::GAME_TYPE_FAKE_MP &&
+                                          type != MetricsManager::GAME_TYPE_SOLO_NORMAL))
+      return;
+    record.firstDraft = true;
+  }
   std::vector<std::string> first{"iron", "learning", "angrymob", "theatre"};
   std::vector<std::string> second{"wood", "stone", "phalanx", "ramparts"};
   GameEngine::Shuffle(first, true);

@@ -1,6 +1,7 @@
 // The offline merge as a player meets it: the window offscreen, offline on its save or online on
 // a korvath-server of the test's own (SQLite and PostgreSQL), matches played through the window.
 #include "ServerWindowTest.h"
+#include "metagame/OfflineMatches.h"
 #include "shell/SettingsUI.h"
 
 namespace korvath {
@@ -11,6 +12,52 @@ using nlohmann::json;
 class MergeServerTest : public test::ServerWindowTest {};
 
 INSTANTIATE_TEST_SUITE_P(Stores, MergeServerTest, ::testing::Values("sqlite", "postgresql"));
+
+// The server pays an offline match's chest at its own draw of the tier's table, at least the
+// table's least.
+constexpr int kLeastChest = 10;
+
+// A player who starts offline and registers after two matches keeps their chests and games.
+TEST_P(MergeServerTest, TwoOfflineMatchesThenRegisteringKeepTheirCoinsAndGames) {
+  OpenOffline();
+  ASSERT_GT(PlayMatchForAChest(), 0);
+  ASSERT_GT(PlayMatchForAChest(), 0);
+  ASSERT_EQ(menu().user.completedSoloGames, 2);
+  Close();
+  OpenOnline();
+  Enter("Register", "ada");
+  json account = Account("ada");
+  EXPECT_GE(account["currency1"], 2 * kLeastChest);
+  EXPECT_EQ(menu().user.coins(), account["currency1"]);
+  EXPECT_EQ(menu().user.completedSoloGames, 2);
+  EXPECT_EQ(account["scriptData"]["completedSoloGames"], 2);
+  EXPECT_EQ(OfflineMatches::Read(FileStore::Persistent()).matches.size(), 0u);  // both booked
+  EXPECT_FALSE(Save().hasLocalSave);
+}
+
+// Online, then a chest won offline, then online again: the chest is kept, and the starter rivals
+// that both the account and the offline visit hold are not sent (nor refused).
+TEST_P(MergeServerTest, AChestWonOfflineBetweenTwoLoginsIsKept) {
+  OpenOnline();
+  Enter("Register", "grace");
+  DismissPopUps();
+  for (const char* starter : {"ziana", "nairi", "kubra"}) EXPECT_EQ(menu().user.GetRivalXP(starter), 2) << starter;
+  const int before = menu().user.coins();
+  EXPECT_EQ(Save().serverSaveCount, Account("grace")["scriptData"]["serverSaveCount"]);
+  Close();
+  OpenOffline();
+  ASSERT_GT(PlayMatchForAChest(), 0);
+  Close();
+  Reopen();  // with the session kept from the first login
+  WaitUntilSettled();
+  const int after = Account("grace")["currency1"];
+  EXPECT_GE(after, before + kLeastChest);
+  EXPECT_EQ(menu().user.coins(), after);
+  for (const char* starter : {"ziana", "nairi", "kubra"}) EXPECT_EQ(menu().user.GetRivalXP(starter), 2) << starter;
+  const LocalUserData save = Save();
+  EXPECT_EQ(save.coins, after);
+  EXPECT_FALSE(save.hasLocalSave);
+}
 
 // What the server refuses is said once, the merge goes on to its end, and the save goes on
 // following the account for the rest of the session.

@@ -2,13 +2,18 @@
 
 // The window offscreen against a korvath-server of the test's own, on SQLite or PostgreSQL (the
 // parameter): the menus opened online or offline on their save, accounts entered through the
-// login dialogs, and the account read back from the server.
+// login dialogs, matches played through the window, and the account read back from the server.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "ShellTestSupport.h"
+#include "app/AutoSeats.h"
+#include "app/WindowMatch.h"
+#include "engine/GameStatsDialog.h"
+#include "metagame/GameRewardChest.h"
+#include "metagame/GameRewardSelector.h"
 #include "metagame/LocalStorageManager.h"
 #include "metagame/LocalUserData.h"
 #include "scene/MenuScene.h"
@@ -71,6 +76,50 @@ class ServerWindowTest : public ShellTest, public ::testing::WithParamInterface<
     }
     Press("Submit");
     WaitUntilSettled();
+  }
+
+  // A match against the Normal computer, the person's seat played by the automatic choices, and
+  // the chest picked; the coins it gave.
+  int PlayMatchForAChest() {
+    Click(MenuScene::PLAY);
+    Press("vs Computer");
+    Press("Normal");
+    Click("PlayLoadout");
+    Frames(3);
+    EXPECT_TRUE(shell->inMatch());
+    Ref<AutoSeats> person(host->runtime().CreateObject("Person")->AddComponent<AutoSeats>());
+    const int coins = PickTheChest();
+    if (person) host->runtime().Destroy(&person->gameObject());
+    return coins;
+  }
+  // Plays the match to its statistics, closes them and picks a chest; the coins it gave.
+  int PickTheChest() {
+    for (int frame = 0; frame < 20000 && !(shell->match() && shell->match()->match().statsDialog()); ++frame)
+      host->RunFrame(0.5);
+    GameStatsDialog* statistics = shell->match() ? shell->match()->match().statsDialog() : nullptr;
+    if (!statistics) {
+      ADD_FAILURE() << "the match did not end";
+      return 0;
+    }
+    Frames(20, 0.5);
+    Click(statistics->buttonText->gameObject().parent());
+    Frames(20, 0.5);
+    EXPECT_EQ(TopTitle(), "Choose Reward!");
+    auto* selector = TopDialog() ? TopDialog()->gameObject().GetComponentInChildren<GameRewardSelector>() : nullptr;
+    if (!selector) return 0;
+    GameRewardChest* picked = selector->chests[3].Get();
+    Click(&picked->gameObject());
+    Frames(3);
+    const int coins = picked->coins;
+    Press("Okay");
+    Frames(3);
+    if (QuestsDialog* quests = OpenQuestsDialog()) {
+      Click(quests->gameObject().FindDescendant("Close"));
+      Frames(3);
+    }
+    EXPECT_FALSE(shell->inMatch());
+    DismissPopUps();
+    return coins;
   }
 
   // A session of the account's own, beside the window's.

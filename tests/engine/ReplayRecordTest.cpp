@@ -81,6 +81,19 @@ TEST(ReplayRecordTest, ARecordWithoutRivalsAndTheBuiltInRecordAreAccepted) {
   EXPECT_EQ(builtIn->log[1].d.t, RemoteCallType::TYPE_START_GAME);
 }
 
+// A new player's fixed first draft is written only when the match dealt it.
+TEST(ReplayRecordTest, TheFirstDraftIsKeptWhenDealt) {
+  Record record = SampleRecord();
+  std::string error;
+  EXPECT_FALSE(Record::FromJson(record.ToJson(), error)->firstDraft);
+  EXPECT_EQ(record.ToJson().find("firstDraft"), std::string::npos);
+  record.firstDraft = true;
+  std::optional<Record> back = Record::FromJson(record.ToJson(), error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_TRUE(back->firstDraft);
+  EXPECT_EQ(back->ToJson(), record.ToJson());
+}
+
 TEST(ReplayRecordTest, NamesAreCleanedAndCut) {
   nlohmann::ordered_json json = nlohmann::ordered_json::parse(SampleRecord().ToJson());
   json["netPlayer0Name"] = "  Very\tLong Name Indeed";
@@ -115,6 +128,7 @@ TEST(ReplayRecordTest, MalformedRecordsAreRefused) {
       {"a negative id", [](Json& j) { j["log"][2]["id"] = -1; }},
       {"a value past 32 bits", [](Json& j) { j["log"][2]["d"]["iv"] = 4294967296LL; }},
       {"an entry without its input", [](Json& j) { j["log"][2].erase("d"); }},
+      {"a first draft that is no truth value", [](Json& j) { j["firstDraft"] = 1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

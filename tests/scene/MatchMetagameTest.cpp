@@ -31,13 +31,15 @@ using nlohmann::json;
 // way back to the menus.
 class MatchMetagameTest : public LocalMatchFixture {
  protected:
-  void SetUp() override {
+  void SetUp() override { Prepare(20); }
+  // The player's profile has finished that many games.
+  void Prepare(int gamesPlayed) {
     FileStore::SetPersistentFolder(saves.path());
     QuestsView::lastSeenQuestsStateKey.clear();
     profile.loaded = true;
     profile.userID = "me";
     profile.displayName = "Me";
-    profile.completedSoloGames = 20;
+    profile.completedSoloGames = gamesPlayed;
     User::QuestData anyMode;
     anyMode.questID = "iComplete5AnyMode";
     profile.currentQuests = {anyMode};
@@ -63,6 +65,20 @@ class MatchMetagameTest : public LocalMatchFixture {
       if (sent.kind == key) found.push_back(sent.attributes);
     return found;
   }
+  // The summary of the record played again as the server plays it (`korvath replay --json`).
+  std::string ReplayedSummary(const std::string& record) {
+    const std::string file = saves.path().string() + "/record.json";
+    std::ofstream(file) << record;
+    FILE* pipe = popen((std::string(KORVATH_BINARY) + " --data-dir " + KORVATH_SOURCE_DATA_DIR + " replay " + file +
+                        " --json 2>&1").c_str(), "r");
+    if (!pipe) return "";
+    std::string summary;
+    char chunk[512];
+    while (size_t n = fread(chunk, 1, sizeof chunk, pipe)) summary.append(chunk, n);
+    pclose(pipe);
+    return summary;
+  }
+  static std::string ResultKey(GameResult result) { return std::string("\"result\":\"") + GameResultName(result) + "\""; }
   Dialog* Titled(const std::string& title) {
     for (Dialog* d : host.runtime().root().GetComponentsInChildren<Dialog>())
       if (d->titleText && d->titleText->text == title) return d;
@@ -97,20 +113,9 @@ TEST_F(MatchMetagameTest, AWholeMatchEndsInABookedChestAndTheQuestsBeforeTheMenu
   EXPECT_EQ(service.sent[0].kind, "BookMatch");
   EXPECT_EQ(service.sent[0].attributes,
             (json{{"ticketId", "ticket-1"}, {"gameType", 1}, {"result", word}, {"record", engine().replayLog.Record().ToJson()}}));
-  {
-    // That record, played again as the server plays it (`korvath replay`), ends with the same
-    // result for the player's seat.
-    const std::string file = saves.path().string() + "/record.json";
-    std::ofstream(file) << service.sent[0].attributes["record"].get<std::string>();
-    FILE* pipe = popen((std::string(KORVATH_BINARY) + " --data-dir " + KORVATH_SOURCE_DATA_DIR + " replay " + file +
-                        " --json").c_str(), "r");
-    ASSERT_TRUE(pipe);
-    std::string summary;
-    char chunk[512];
-    while (size_t n = fread(chunk, 1, sizeof chunk, pipe)) summary.append(chunk, n);
-    pclose(pipe);
-    EXPECT_NE(summary.find(std::string("\"result\":\"") + GameResultName(result) + "\""), std::string::npos) << summary;
-  }
+  // That record, played again as the server plays it, ends with the same result for the player's seat.
+  const std::string summary = ReplayedSummary(service.sent[0].attributes["record"].get<std::string>());
+  EXPECT_NE(summary.find(ResultKey(result)), std::string::npos) << summary;
   // The finished match advanced the quest and saved it before the statistics showed.
   EXPECT_EQ(match->menu().user.currentQuests.at(0).progress, 1);
   ASSERT_EQ(Sent("SetCurrentQuests").size(), 1u);
@@ -167,6 +172,24 @@ TEST_F(MatchMetagameTest, TheRulesSheetCountsForItsQuest) {
   EXPECT_EQ(match->menu().user.currentQuests.at(1).progress, 1);
   EXPECT_EQ(match->menu().user.currentQuests.at(0).progress, 0);  // another kind of quest
   ASSERT_EQ(Sent("SetCurrentQuests").size(), 1u);
+}
+
+// A brand-new player's first match deals the fixed first draft; its record says so, and the replay
+// deals it again, so the server sees the match the player played.
+class FirstMatchMetagameTest : public MatchMetagameTest {
+ protected:
+  void SetUp() override { Prepare(0); }
+};
+
+TEST_F(FirstMatchMetagameTest, TheFixedFirstDraftIsReplayedFromTheRecord) {
+  for (int frame = 0; frame < 20000 && !match->statsDialog(); ++frame) Step();
+  ASSERT_TRUE(match->statsDialog());
+  ASSERT_FALSE(service.sent.empty());
+  ASSERT_EQ(service.sent[0].kind, "BookMatch");
+  const std::string record = service.sent[0].attributes["record"].get<std::string>();
+  EXPECT_NE(record.find("\"firstDraft\":true"), std::string::npos);
+  const std::string summary = ReplayedSummary(record);
+  EXPECT_NE(summary.find(ResultKey(match->statsDialog()->result)), std::string::npos) << summary;
 }
 
 }  // namespace
