@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/desktop/CanvasRenderer.h"
@@ -45,6 +46,23 @@ bool NoDisplayServer() {
 #endif
 }
 
+// Whether the renderer draws through OpenGL on a software rasterizer, as on a display without a
+// graphics driver (a virtual one): that rasterizer holds about a hundred megabytes and draws no
+// faster than SDL's own software renderer.
+bool OnSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string_view text(reinterpret_cast<const char*>(name));
+  for (const char* rasterizer : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (text.find(rasterizer) != std::string_view::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(const DesktopOptions& options)
@@ -82,15 +100,30 @@ bool DesktopHost::Start(std::string& error) {
   }
   IMG_Init(IMG_INIT_PNG);
 
-  Uint32 windowFlags = options_.offscreen ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height, windowFlags);
-  if (!window_) {
-    error = std::string("cannot open the window: ") + SDL_GetError();
-    return false;
-  }
+  const Uint32 windowFlags = options_.offscreen ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  auto openWindow = [this, windowFlags, &error] {
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
+                               windowFlags);
+    if (!window_) {
+      error = std::string("cannot open the window: ") + SDL_GetError();
+      return false;
+    }
+    if (!options_.offscreen)
+      SDL_SetWindowMinimumSize(window_, Letterbox::kReferenceWidth / 4, Letterbox::kReferenceHeight / 4);
+    return true;
+  };
+  if (!openWindow()) return false;
   if (!options_.offscreen) {
-    SDL_SetWindowMinimumSize(window_, Letterbox::kReferenceWidth / 4, Letterbox::kReferenceHeight / 4);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ && OnSoftwareGl(renderer_)) {
+      // A fresh window without OpenGL, its pixels handed straight to the display.
+      Log::Debug("the display's OpenGL is a software rasterizer: drawing with the software renderer");
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      SDL_DestroyWindow(window_);
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      if (!openWindow()) return false;
+    }
   }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
@@ -151,6 +184,11 @@ DesktopHost::~DesktopHost() {
     if (TTF_WasInit()) TTF_Quit();
     SDL_Quit();
   }
+}
+
+std::string DesktopHost::rendererName() const {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "";
 }
 
 IAudioDevice& DesktopHost::audio() {

@@ -66,6 +66,7 @@ class DesktopHost {
   MixerAudioDevice* mixer() { return mixer_.get(); }  // none when playing silently
   bool hasSoundDevice() const { return mixer_ != nullptr; }
   CanvasRenderer& canvasRenderer() { return *canvas_; }
+  std::string rendererName() const;  // SDL's name of the renderer drawing the window ("software", "opengl"...)
   ConsoleOverlay& consoleOverlay() { return *overlay_; }
 
   // Makes the clip of a sound key, with the length of its file or of its synthesised stand-in
