@@ -39,8 +39,6 @@ constexpr Vec2 kSpecialTextArea{104, 46};  // on the card
 // The collection views draw the costs as a column on the left; their text keeps to its right.
 constexpr Vec2 kCardsViewSpecialTextAt{16, -12};
 constexpr Vec2 kCardsViewSpecialTextArea{74, 46};
-// Inline icons are placed on the bottom of their line; this lifts them onto its middle.
-constexpr int kInlineIconLift = 12;
 
 // A stat widget placed in a template: it sets itself up with its key when first shown.
 Stat* AddPlacedStat(SceneObject& parent, const char* name, Vec2 position, const char* spriteKey, bool hasValue) {
@@ -107,7 +105,7 @@ void BuildCard(SceneObject& root) {
   card->specialText->bestFit = true;  // the whole text, icons included, stays on the card
   card->specialText->minFontSize = 17;  // about 9 pixels on the card, the smallest that reads
   card->specialText->maxFontSize = 22;
-  special->AddComponent<IconInText>()->yOffset = kInlineIconLift;
+  special->AddComponent<IconInText>()->yOffset = CardTemplates::INLINE_ICON_LIFT;
 
   // A generator's yield icons are large widgets drawn at half size, so four fit across the card.
   SceneObject* generators = SceneBuild::Stretched(*card->specialTextArea, "Generators");

@@ -33,6 +33,9 @@ class CardTemplates {
 
   static constexpr float CARD_WIDTH = 110;
   static constexpr float CARD_HEIGHT = 150;
+  // Inline icons are placed on the bottom of their line; this lifts them onto its middle (for a
+  // text laid out at the card text's size, 22).
+  static constexpr int INLINE_ICON_LIFT = 12;
 
   static void Register(Runtime& runtime);
   static void BuildStat(SceneObject& root);

@@ -23,8 +23,8 @@ constexpr float kValueWidth = 120;
 constexpr float kValueX[2] = {kRowWidth / 2 - kValueWidth * 1.5f, kRowWidth / 2 - kValueWidth / 2};
 constexpr float kLabelX = -kRowWidth / 2 + kLabelWidth / 2;
 
-Text* ValueText(SceneObject& row, const char* name, float x, int fontSize) {
-  Text* text = SceneBuild::AddText(row, name, {x, 0}, {kValueWidth, kRowHeight}, fontSize, Alignment::MiddleCenter);
+Text* ValueText(SceneObject& row, const char* name, float x, int fontSize, float height = kRowHeight) {
+  Text* text = SceneBuild::AddText(row, name, {x, 0}, {kValueWidth, height}, fontSize, Alignment::MiddleCenter);
   text->color = MatchPalette::INK;
   return text;
 }
@@ -58,12 +58,15 @@ void BuildDialog(SceneObject& root) {
   dialog->titleText->bold = true;
   dialog->titleText->richText = false;  // it may carry the opponent's name
 
-  SceneObject* header = SceneBuild::Child(*panel, "Players", {0, top - 96}, {kRowWidth, 32});
+  SceneObject* header = SceneBuild::Child(*panel, "Players", {0, top - 94}, {kRowWidth, 40});
   Ref<Text>* names[2] = {&dialog->player0Text, &dialog->player1Text};
   for (int column = 0; column < 2; ++column) {
-    Text* name = ValueText(*header, column == 0 ? "Player0" : "Player1", kValueX[column], 18);
+    Text* name = ValueText(*header, column == 0 ? "Player0" : "Player1", kValueX[column], 18, 40);
     name->bold = true;
     name->richText = false;  // names come from players
+    name->bestFit = true;    // a long name takes a smaller size, or two lines, within its column
+    name->maxFontSize = 18;
+    name->minFontSize = 11;
     *names[column] = name;
   }
   SceneBuild::AddImage(*panel, "Rule", {0, top - 116}, {kRowWidth, 2}, MatchPalette::PANEL_LINE);

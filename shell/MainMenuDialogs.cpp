@@ -10,6 +10,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
 #include "presentation/FocusArrow.h"
 #include "presentation/FocusManager.h"
@@ -45,6 +47,28 @@ bool TutorialDialogShowing() {
 }
 
 DialogManager& Dialogs() { return *DialogManager::instance; }
+
+// How far above the Learn button's top the learn tip's panel stands: clear of the arrow, whose
+// middle bounces up to 105 less half the button's height above the button's middle (its offsets
+// less its swing) and which reaches 28 beyond that (a 40 square turned on its corner).
+float ArrowClearance(float buttonHeight) { return 105 - buttonHeight + 28 + 8; }
+
+// The learn tip, as short as its text, above the arrow that points at the Learn button: the
+// button and the arrow stay in sight.
+void PlaceAboveTheArrow(Dialog& tip, SceneObject& learnButton) {
+  if (!tip.backgroundImage) return;
+  if (tip.contentText) {
+    SceneObject& content = tip.contentText->gameObject();
+    content.SetSize({content.size().x, tip.contentText->layout().size().y + 4});
+  }
+  SceneObject& panel = tip.backgroundImage->gameObject();
+  Vec2 corners[4];  // lower-left, upper-left, upper-right, lower-right
+  learnButton.GetWorldCorners(corners);
+  const float buttonTop = panel.parent()->InverseTransformPoint(corners[1]).y;
+  const float buttonHeight = buttonTop - panel.parent()->InverseTransformPoint(corners[0]).y;
+  panel.pivot = {0.5f, 0};
+  panel.SetLocalPosition({0, buttonTop + ArrowClearance(buttonHeight)});
+}
 
 }  // namespace
 
@@ -120,6 +144,7 @@ void MainMenuManager::CheckAndShowAllDialogs(ShowDialogAfterAction afterAction) 
                                    });
       tip->_focusArrow = arrow;
       tip->HideMask();
+      if (learnButton) PlaceAboveTheArrow(*tip, *learnButton);
       _newUserDialog = tip;
       return;
     }

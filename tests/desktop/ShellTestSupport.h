@@ -29,6 +29,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
+#include "presentation/IconInText.h"
 #include "server/ServerProcess.h"
 
 namespace korvath::test {
@@ -160,6 +161,67 @@ class ShellTest : public ::testing::Test {
     }
     return cut;
   }
+  // Where a drawn label's characters put ink on the screen (y up): from a little below the
+  // baseline to the height of a capital, within the character's advance and the scroll view's clip.
+  static std::vector<Rect> GlyphBoxes(const DrawItem& item) {
+    const Text& label = static_cast<const Text&>(*item.graphic);
+    std::vector<Rect> boxes;
+    if (item.color.a * item.alpha < 0.05f) return boxes;  // faded out
+    const TextLayout& layout = label.layout();
+    const float size = static_cast<float>(layout.fontSize());
+    for (const TextGlyph& glyph : layout.glyphs()) {
+      if (!glyph.visible || (glyph.hasColor && glyph.color.a == 0)) continue;  // an icon's placeholder
+      const float baseline = layout.lines()[static_cast<size_t>(glyph.line)].baseline;
+      const Vec2 a = item.localToScreen.Apply({glyph.corners[0].x + 1, baseline - 0.2f * size});
+      const Vec2 b = item.localToScreen.Apply({glyph.corners[1].x - 1, baseline + 0.72f * size});
+      Rect box{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+      if (item.clipped) {
+        const float x0 = std::max(box.x, item.clip.x), y0 = std::max(box.y, item.clip.y);
+        const float x1 = std::min(box.x + box.width, item.clip.x + item.clip.width);
+        const float y1 = std::min(box.y + box.height, item.clip.y + item.clip.height);
+        if (x1 <= x0 || y1 <= y0) continue;
+        box = {x0, y0, x1 - x0, y1 - y0};
+      }
+      boxes.push_back(box);
+    }
+    return boxes;
+  }
+  // Under root (or anywhere without one), on the screen now: two labels whose letters run into
+  // each other, or an icon set in a text drawn over its letters. Copies of one label stacked on
+  // purpose (a pile of cards) do not count.
+  std::vector<std::string> OverlappingLabels(SceneObject* root) {
+    CanvasDrawList drawn;
+    drawn.Build(host->runtime());
+    std::vector<std::pair<const Text*, std::vector<Rect>>> labels;
+    for (const DrawItem& item : drawn.items()) {
+      if (item.kind != GraphicKind::Text || (root && !item.graphic->gameObject().IsChildOf(root))) continue;
+      const Text& label = static_cast<const Text&>(*item.graphic);
+      if (!label.text.empty()) labels.emplace_back(&label, GlyphBoxes(item));
+    }
+    // More than a graze (the ink boxes are estimates): over 3 pixels each way.
+    auto meet = [](const std::vector<Rect>& a, const std::vector<Rect>& b) {
+      for (const Rect& x : a)
+        for (const Rect& y : b)
+          if (std::min(x.x + x.width, y.x + y.width) - std::max(x.x, y.x) > 3 &&
+              std::min(x.y + x.height, y.y + y.height) - std::max(x.y, y.y) > 3)
+            return true;
+      return false;
+    };
+    auto said = [](const Text& label) { return label.gameObject().name() + " \"" + label.text + "\""; };
+    std::vector<std::string> found;
+    for (size_t i = 0; i < labels.size(); ++i)
+      for (size_t j = i + 1; j < labels.size(); ++j) {
+        const Text &a = *labels[i].first, &b = *labels[j].first;
+        if (a.text == b.text && a.gameObject().name() == b.gameObject().name()) continue;
+        if (meet(labels[i].second, labels[j].second)) found.push_back(said(a) + " / " + said(b));
+      }
+    for (const auto& [label, boxes] : labels)
+      if (const auto* icons = label->gameObject().GetComponent<IconInText>())
+        for (const Ref<Component>& icon : icons->embeddedIcons)
+          if (icon && icon->gameObject().activeInHierarchy() && meet({ScreenRect(icon->gameObject())}, boxes))
+            found.push_back("an icon over " + said(*label));
+    return found;
+  }
   void Key(SDL_Keycode key) {
     for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
       SDL_Event e{};
@@ -182,6 +244,18 @@ class ShellTest : public ::testing::Test {
         Dialog* dialog = child->GetComponent<Dialog>();
         if (dialog && dialog->IsAlive() && child->activeInHierarchy()) return dialog;
       }
+    }
+    return nullptr;
+  }
+  // What the dialog layers show on top (a dialog, the loadout, the quests), if anything.
+  SceneObject* TopLayer() {
+    DialogManager* dialogs = DialogManager::instance;
+    if (!dialogs) return nullptr;
+    for (SceneObject* layer : {dialogs->topmostDialogsParent.Get(), dialogs->dialogsParent.Get(),
+                               dialogs->topmostGameDialogsParent.Get(), dialogs->gameDialogsParent.Get()}) {
+      if (!layer) continue;
+      for (int i = layer->ChildCount() - 1; i >= 0; --i)
+        if (SceneObject* child = layer->GetChild(i); child->activeInHierarchy()) return child;
     }
     return nullptr;
   }

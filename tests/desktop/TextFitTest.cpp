@@ -5,6 +5,9 @@
 
 #include "ShellTestSupport.h"
 #include "scene/MenuScene.h"
+#include "cards/Card.h"
+#include "presentation/FocusArrow.h"
+#include "shell/CampaignsView.h"
 
 namespace korvath {
 namespace {
@@ -22,10 +25,12 @@ class TextFitTest : public test::ShellTest, public ::testing::WithParamInterface
     Prepare();
   }
   std::string Size() const { return std::to_string(windowSize.x) + "x" + std::to_string(windowSize.y); }
-  // What shows now keeps every label whole; a picture of it to look at.
-  void Fits(const std::string& what) {
+  // What shows now keeps every label whole and apart (within the panel on top: the one given, or
+  // the dialog layers' top); a picture of it to look at.
+  void Fits(const std::string& what, SceneObject* panel = nullptr) {
     Frames(8, 0.1);
     EXPECT_EQ(CutLabels(), std::vector<std::string>{}) << what;
+    EXPECT_EQ(OverlappingLabels(panel ? panel : TopLayer()), std::vector<std::string>{}) << what;
     Shot(Size() + "/" + what + ".png");
   }
   // The open dialog lies wholly on the screen.
@@ -69,7 +74,7 @@ TEST_P(TextFitTest, TheViewsAndDialogsOfTheMenus) {
   Fits("not-enough-coins");
   Dismiss();
   Click(MenuScene::SETTINGS);
-  Fits("settings");
+  Fits("settings", menu().settingsDialog.Get());
   Click(MenuScene::SETTINGS);
   Click(MenuScene::LEARN);
   Fits("tutorials");
@@ -118,6 +123,76 @@ TEST_P(TextFitTest, TheLoginDialogs) {
   Press("Accept");
   Fits("register");
   OnScreen("register");
+}
+
+TEST_P(TextFitTest, TheCampaignLevelsAndTheirRules) {
+  Open();
+  Click("Campaigns");
+  CampaignsView& view = *menu().views[MainMenuManager::CAMPAIGNS_VIEW]->GetComponent<CampaignsView>();
+  const int campaigns = view.filterButtonsParent->ChildCount();
+  ASSERT_GT(campaigns, 1);
+  for (int campaign = 0; campaign < campaigns; ++campaign) {
+    Click(view.filterButtonsParent->GetChild(campaign));
+    for (int part = 0; part < CampaignsView::PARTS; ++part) {
+      Click(view.partCards.at(static_cast<size_t>(part)));
+      Fits("campaign-" + std::to_string(campaign) + "-part-" + std::to_string(part));
+    }
+  }
+}
+
+// The learn tip, after the welcome is put away, points at the Learn button beside it.
+TEST_P(TextFitTest, TheLearnTip) {
+  Open("", false);
+  ASSERT_EQ(TopTitle(), "Welcome to Korvath!");
+  TopDialog()->Close();
+  Frames(30, 0.1);  // the arrow's start
+  Dialog* tip = TopDialog();
+  ASSERT_TRUE(tip);
+  ASSERT_EQ(TopText(), "You can always access the tutorials and rulebook from the Learn button on the Main Menu.");
+  Fits("learn-tip");
+  ASSERT_TRUE(tip->_focusArrow);
+  const Rect panel = ScreenRect(*tip->gameObject().FindDescendant("Background"));
+  const Rect learn = ScreenRect(*menu().learnButton);
+  const Rect arrow = ScreenRect(tip->_focusArrow->gameObject());
+  EXPECT_FALSE(Overlap(panel, learn));
+  EXPECT_FALSE(Overlap(panel, arrow));
+  // Above the button, pointing down at it.
+  EXPECT_LT(arrow.x, learn.x + learn.width);
+  EXPECT_GT(arrow.x + arrow.width, learn.x);
+  EXPECT_GE(arrow.y + 1, learn.y + learn.height * 0.5f);
+  EXPECT_LT(arrow.y, learn.y + learn.height + 60);
+}
+
+// A match against the computer from its first turn to the chest it earns.
+TEST_P(TextFitTest, TheViewsAndDialogsOfAMatch) {
+  Open();
+  Click(MenuScene::PLAY);
+  Press("vs Computer");
+  Press("Normal");
+  Click("PlayLoadout");
+  Frames(60, 0.1);
+  ASSERT_TRUE(shell->inMatch());
+  Fits("match");
+  Key(SDLK_ESCAPE);
+  Fits("pause");
+  Key(SDLK_ESCAPE);
+  host->runtime().CreateObject("Person")->AddComponent<AutoSeats>();
+  for (int frame = 0; frame < 20000 && !(shell->match() && shell->match()->match().statsDialog()); ++frame)
+    host->RunFrame(0.5);
+  GameStatsDialog* statistics = shell->match() ? shell->match()->match().statsDialog() : nullptr;
+  ASSERT_TRUE(statistics);
+  Frames(20, 0.5);  // its entrance
+  EXPECT_EQ(OverlappingLabels(&statistics->gameObject()), std::vector<std::string>{});
+  Fits("statistics");
+  Click(statistics->buttonText->gameObject().parent());
+  Frames(20, 0.5);
+  ASSERT_EQ(TopTitle(), "Choose Reward!");
+  Fits("choose-reward");
+  auto* selector = TopDialog()->gameObject().GetComponentInChildren<GameRewardSelector>();
+  ASSERT_TRUE(selector);
+  Click(&selector->chests[0]->gameObject());
+  Frames(10, 0.1);
+  Fits("reward");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TextFitTest, ::testing::Values(WindowSize{1280, 720}, WindowSize{320, 180}),
