@@ -7,7 +7,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "presentation/FilterButton.h"
-#include "presentation/IconInText.h"
 #include "presentation/StaticTooltipShower.h"
 #include "scene/CardTemplates.h"
 #include "scene/MatchPalette.h"
@@ -22,8 +21,6 @@ namespace {
 
 constexpr Vec2 kTab{320, 44};
 constexpr Vec2 kLevelCard{260, 250};
-constexpr Vec2 kRuleArea{236, 50};
-constexpr float kRuleScale = 16.0f / 22;
 constexpr float kPartStep = 150;
 constexpr Vec2 kPartsAt{-330, 70};
 constexpr float kPartX = 300;  // the chosen part's column
@@ -65,14 +62,7 @@ void BuildLevelCard(SceneObject& root) {
   SceneBuild::AddOutline(root, "Frame", {0, 0}, kLevelCard, MatchPalette::PANEL_LINE, 2);
   auto* card = root.AddComponent<CampaignLevelCard>();
   card->titleText = ShellViewParts::AddLabel(root, "Title", {0, 100}, {240, 36}, 24, MatchPalette::ACCENT, true);
-  // The rule is laid out at the card text's size and shown shrunk to 16, so its inline icons keep
-  // to the proportions of the words around them and to their line.
-  Text* rule = ShellViewParts::AddLabel(root, "Rule", {0, 52}, kRuleArea * (1 / kRuleScale), 22,
-                                        MatchPalette::LIGHT_TEXT, false);
-  rule->gameObject().localScale = {kRuleScale, kRuleScale};
-  auto* icons = rule->gameObject().AddComponent<IconInText>();
-  icons->yOffset = CardTemplates::INLINE_ICON_LIFT;
-  icons->autoIncreaseLineSpacing = true;
+  Text* rule = ShellViewParts::AddIconLabel(root, "Rule", {0, 52}, {236, 50}, 16, MatchPalette::LIGHT_TEXT);
   card->specialRuleText = rule;
   // The reward widget: what beating the level pays, small between the rule and the buttons.
   MetagameTemplates::AddRewardWidget(root, {0, -20}, {220, 90}, 0.55f);

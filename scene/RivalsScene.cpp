@@ -14,7 +14,6 @@
 #include "presentation/CardEffects.h"
 #include "presentation/FilterButton.h"
 #include "presentation/GameScrollbar.h"
-#include "presentation/IconInText.h"
 #include "scene/CardTemplates.h"
 #include "scene/MatchPalette.h"
 #include "scene/MatchSprites.h"
@@ -71,12 +70,7 @@ void BuildRivalButton(SceneObject& root) {
 
 void BuildSlotDescription(SceneObject& root) {
   root.SetSize({kSlotStep - 6, 56});
-  Text* text = root.AddComponent<Text>();
-  text->fontSize = 15;
-  text->color = kSlotText;
-  text->alignment = Alignment::UpperCenter;
-  text->raycastTarget = false;
-  root.AddComponent<IconInText>();
+  ShellViewParts::AddIconLabel(root, "Text", {0, 0}, root.size(), 15, kSlotText);
 }
 
 void BuildUnlockButton(SceneObject& root) {

@@ -9,6 +9,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "presentation/IconInText.h"
+#include "scene/CardTemplates.h"
 #include "scene/MatchPalette.h"
 #include "scene/SceneBuild.h"
 #include "shell/MainMenuManager.h"
@@ -17,6 +19,7 @@ namespace korvath {
 namespace {
 
 constexpr float kBottomBarY = -292;
+constexpr int kIconTextLayoutSize = 22;  // the card text's, for which the inline icons are made
 
 }  // namespace
 
@@ -67,6 +70,17 @@ Text* ShellViewParts::AddLabel(SceneObject& parent, const std::string& name, Vec
   text->color = color;
   text->bold = bold;
   text->raycastTarget = false;
+  return text;
+}
+
+Text* ShellViewParts::AddIconLabel(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size,
+                                   int fontSize, Color color) {
+  const float scale = static_cast<float>(fontSize) / kIconTextLayoutSize;
+  Text* text = AddLabel(parent, name, position, size * (1 / scale), kIconTextLayoutSize, color, false);
+  text->gameObject().localScale = {scale, scale};
+  auto* icons = text->gameObject().AddComponent<IconInText>();
+  icons->yOffset = CardTemplates::INLINE_ICON_LIFT;
+  icons->autoIncreaseLineSpacing = true;  // two lines make room for their icons
   return text;
 }
 

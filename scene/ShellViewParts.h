@@ -33,6 +33,11 @@ class ShellViewParts {
                                     Vec2 cellSize, Vec2 spacing, ScrollRect** scroll = nullptr);
   static Text* AddLabel(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, int fontSize,
                         Color color, bool bold);
+  // A centred label with the game's icon codes shown as icons: laid out at the card text's size
+  // and drawn shrunk to fontSize, so its icons keep to the proportions of the words around them
+  // and to their line.
+  static Text* AddIconLabel(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, int fontSize,
+                            Color color);
 };
 
 }  // namespace korvath

@@ -99,7 +99,7 @@ void RivalsView::Load() {
   for (size_t i = 0; i < 3; ++i) {
     if (!slotDescriptions[i] && slotDescriptionsParent)
       slotDescriptions[i] =
-          runtime().Instantiate(slotDescriptionTemplate, slotDescriptionsParent.Get())->GetComponent<Text>();
+          runtime().Instantiate(slotDescriptionTemplate, slotDescriptionsParent.Get())->GetComponentInChildren<Text>();
     if (!lockedSlots[i] && lockedSlotsParent) {
       // Each panel in its slot's place when the scene gives one.
       SceneObject* place = static_cast<int>(i) < lockedSlotsParent->ChildCount() ? lockedSlotsParent->GetChild(static_cast<int>(i))

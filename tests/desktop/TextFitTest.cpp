@@ -8,6 +8,7 @@
 #include "cards/Card.h"
 #include "presentation/FocusArrow.h"
 #include "shell/CampaignsView.h"
+#include "shell/RivalsView.h"
 
 namespace korvath {
 namespace {
@@ -41,6 +42,25 @@ class TextFitTest : public test::ShellTest, public ::testing::WithParamInterface
     Rect screen{0, 0, 1280, 720};  // the picture, whatever the window's size
     EXPECT_TRUE(Inside(ScreenRect(panel ? *panel : dialog->gameObject()), screen)) << what;
   }
+  // The labels under one object whose letters lie on a picture drawn under another.
+  std::vector<std::string> LabelsOnPictures(SceneObject& labels, SceneObject& pictures) {
+    CanvasDrawList drawn;
+    drawn.Build(host->runtime());
+    std::vector<Rect> covered;
+    for (const DrawItem& item : drawn.items())
+      if (item.kind == GraphicKind::Image && item.graphic->gameObject().IsChildOf(&pictures))
+        covered.push_back(ScreenRect(item.graphic->gameObject()));
+    std::vector<std::string> found;
+    for (const DrawItem& item : drawn.items()) {
+      if (item.kind != GraphicKind::Text || !item.graphic->gameObject().IsChildOf(&labels)) continue;
+      for (const Rect& letter : GlyphBoxes(item))
+        if (std::any_of(covered.begin(), covered.end(), [&](const Rect& picture) { return Overlap(letter, picture); })) {
+          found.push_back(static_cast<const Text&>(*item.graphic).text);
+          break;
+        }
+    }
+    return found;
+  }
   void Dismiss() {
     if (Dialog* dialog = TopDialog()) dialog->Close();
     Frames(3);
@@ -53,6 +73,10 @@ TEST_P(TextFitTest, TheViewsAndDialogsOfTheMenus) {
   for (const char* view : {"Cards", "Rivals", "Campaigns", "Shop", "Empire"}) {
     Click(view);
     Fits(view);
+    if (std::string(view) == "Rivals") {  // the slots' rules keep clear of the pinned cards and their markers
+      auto& rivals = *menu().views[1]->GetComponent<RivalsView>();
+      EXPECT_EQ(LabelsOnPictures(*rivals.slotDescriptionsParent, *rivals.pinnedCardsParent), std::vector<std::string>{});
+    }
     Key(SDLK_ESCAPE);
   }
   Click(MenuScene::PLAY);
@@ -75,8 +99,10 @@ TEST_P(TextFitTest, TheViewsAndDialogsOfTheMenus) {
   Dismiss();
   Click(MenuScene::SETTINGS);
   Fits("settings", menu().settingsDialog.Get());
-  Click(MenuScene::SETTINGS);
+  Key(SDLK_ESCAPE);
+  ASSERT_FALSE(menu().settingsDialogShown());
   Click(MenuScene::LEARN);
+  ASSERT_TRUE(DialogManager::instance->IsTutorialDialogShowing());
   Fits("tutorials");
 }
 
