@@ -191,24 +191,30 @@ TEST_F(MenuTest, GoingOnlineWithoutAServerLeadsBackOfflineFromTheSplash) {
 }
 
 TEST_F(MenuTest, TheConsoleKeepsItsCheatsToDeveloperMode) {
-  DevConsole& console = host->console();
   for (const char* command : {"PrintQuestStatus", "ShowRatingsDialog", "ShowMarketingDialog", "CheckAndShowGDPRDialog",
                               "DisconnectLocalPlayer", "AIOnly", "FromReplay", "AddCardPackOnClientCheat",
                               "ShowPlavoraLoginDialog", "CompleteNextTutorial", "ClaimQuestCheat", "ResetQuestTimers"})
-    EXPECT_TRUE(console.Has(command)) << command;
+    EXPECT_TRUE(host->console().Has(command)) << command;
   const int packs = menu().user.cardPacks;
   Tutorial* next = menu().user.GetNextTutorialToComplete();
   ASSERT_TRUE(next);
-  for (const char* cheat : {"AddCardPackOnClientCheat", "CompleteNextTutorial", "ClaimQuestCheat", "ResetQuestTimers"})
-    EXPECT_FALSE(console.Execute(cheat)) << cheat;  // no --dev
+  const std::string nextID = next->id;
+  for (const char* cheat : {"AddCardPackOnClientCheat", "CompleteNextTutorial", "ClaimQuestCheat", "ResetQuestTimers"}) {
+    Command(cheat);  // no --dev
+    ASSERT_FALSE(host->console().output().empty());
+    EXPECT_EQ(host->console().output().back().kind, ConsoleLineKind::Error) << cheat;
+  }
   EXPECT_EQ(menu().user.cardPacks, packs);
-  EXPECT_FALSE(menu().user.CompletedTutorial(next->id));
-  console.SetDeveloperMode(true);
-  EXPECT_TRUE(console.Execute("AddCardPackOnClientCheat"));
+  EXPECT_FALSE(menu().user.CompletedTutorial(nextID));
+  // The next run, with --dev.
+  Close();
+  developerMode = true;
+  Open();
+  Command("AddCardPackOnClientCheat");
   EXPECT_EQ(menu().user.cardPacks, packs + 1);
-  EXPECT_TRUE(console.Execute("CompleteNextTutorial"));
-  EXPECT_TRUE(menu().user.CompletedTutorial(next->id));
-  EXPECT_TRUE(console.Execute("ShowPlavoraLoginDialog"));
+  Command("CompleteNextTutorial");
+  EXPECT_TRUE(menu().user.CompletedTutorial(nextID));
+  Command("ShowPlavoraLoginDialog");
   EXPECT_EQ(TopTitle(), "Plavora Login");
 }
 
@@ -225,14 +231,14 @@ TEST_F(MenuTest, TheConsoleStartsTheComputerAgainstItselfAndAReplay) {
   Click(shell->match()->match().engine().pauseDialog->gameObject().FindDescendant("Quit"));
   Press("Forfeit");
   PlayToTheMenus();
-  host->console().Execute("FromReplay");
+  Command("FromReplay");
   Frames(3);
   ASSERT_TRUE(shell->inMatch());
   EXPECT_TRUE(menu().fromReplay);
   PlayToTheMenus();
   EXPECT_TRUE(MainViewShown());
   EXPECT_FALSE(menu().fromReplay);
-  host->console().Execute("AIOnly");
+  Command("AIOnly");
   Frames(3);
   ASSERT_TRUE(shell->inMatch());
   Frames(4, 0.5);
@@ -646,7 +652,7 @@ TEST_F(MenuServerTest, TheAnalyticsKeepTheAccountAndTheSessionAcrossMatches) {
   for (int i = 0; i < 5; ++i) LogError::Log("test error " + std::to_string(i), false);
   EXPECT_EQ(MatchContext::Current().loggedErrors, 5);
 
-  host->console().Execute("AIOnly");
+  Command("AIOnly");
   Frames(3);
   ASSERT_TRUE(shell->inMatch());
   EXPECT_EQ(std::string(Amplitude::userID), userID);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -57,6 +58,7 @@ class ShellTest : public ::testing::Test {
     QuestsView::lastSeenQuestsStateKey.clear();  // a new run of the game has seen no quests
     DesktopOptions options;
     options.sound = false;
+    options.developerMode = developerMode;
     options.width = windowSize.x;
     options.height = windowSize.y;
     host = MakeHost(options);
@@ -221,6 +223,24 @@ class ShellTest : public ::testing::Test {
           if (icon && icon->gameObject().activeInHierarchy() && meet({ScreenRect(icon->gameObject())}, boxes))
             found.push_back("an icon over " + said(*label));
     return found;
+  }
+  // A line typed into the developer console, opened and closed with its key.
+  void Command(const std::string& line) {
+    auto consoleKey = [this] {
+      Key(SDLK_BACKQUOTE);
+      TypeText("`");  // the text event of the same key press, which the console ignores
+    };
+    consoleKey();
+    for (size_t at = 0; at < line.size(); at += 16) TypeText(line.substr(at, 16));
+    Key(SDLK_RETURN);
+    consoleKey();
+  }
+  void TypeText(const std::string& text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, text.c_str(), sizeof(e.text.text) - 1);
+    PushEvent(e);
+    Frames(1);
   }
   void Key(SDL_Keycode key) {
     for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
@@ -398,6 +418,7 @@ class ShellTest : public ::testing::Test {
   struct {
     int x = 1280, y = 720;
   } windowSize;  // of the window the next Open makes
+  bool developerMode = false;  // of the next Open, as --dev gives it
   TempDir saves;
   std::optional<MatchTables> tables;
   std::unique_ptr<DesktopHost> host;
