@@ -607,6 +607,37 @@ std::pair<CheckedMatch, int> CheckRecord(EventContext& context, int gameType, st
   return {std::move(*checked), seat};
 }
 
+// The account's seats (both in pass and play) were dealt from its own collection: every card,
+// pinned ones too, owned or handed by the campaign level. Offline, the save may hold cards of
+// packs opened offline, which the merge books after the matches whose coins bought them: such
+// pack cards pass, no more than the packs the account held and could buy by then hold (three a
+// pack, one epic each).
+void RequireOwnCollection(EventContext& context, int gameType, const CheckedMatch& match, int seat, bool offline) {
+  auto refuse = [](const std::string& reason) {
+    return BackendError(BackendError::NOT_ALLOWED, "Match not accepted: " + reason);
+  };
+  const auto& packCards = context.economy.packCards;
+  const int64_t packs = offline ? int64_t{Get(context, "cardPacks")} + Get(context, "coins") / Economy::kCardPackPrice : 0;
+  for (int s = 0; s < 2; ++s) {
+    if (s != seat && gameType != kGameTypePassAndPlay) continue;
+    const CheckedMatch::Seat& player = match.seats[static_cast<size_t>(s)];
+    std::set<std::string> fromOfflinePacks;
+    int64_t epics = 0;
+    auto allowed = [&](const std::string& cardID) {
+      if (Owns(context, cardID) || std::find(match.levelCards.begin(), match.levelCards.end(), cardID) != match.levelCards.end())
+        return true;
+      if (!offline || std::find(packCards.begin(), packCards.end(), cardID) == packCards.end()) return false;
+      if (fromOfflinePacks.insert(cardID).second && context.economy.cardRarity.at(cardID) == 3) ++epics;
+      return true;
+    };
+    for (const auto* cards : {&player.unlockedCards, &player.pinnedCards})
+      for (const std::string& cardID : *cards)
+        if (!allowed(cardID)) throw refuse("a card the player does not own");
+    if (static_cast<int64_t>(fromOfflinePacks.size()) > packs * Economy::kCardsPerPack || epics > packs)
+      throw refuse("more new cards than the packs hold");
+  }
+}
+
 json MatchKeys(const EventContext& context, const std::string& resultWord, int chestTier) {
   json data = Keys(context, {"currentQuests", "ownedCampaigns"});
   data["result"] = resultWord;
@@ -626,6 +657,7 @@ json BookMatch(EventContext& context) {
   const bool seeded = gameType != kGameTypeMatch && gameType != kGameTypeFriend;
   auto [checked, seat] =
       CheckRecord(context, gameType, seeded ? std::optional(ticket->seed) : std::nullopt, std::optional(ticket->levelID));
+  RequireOwnCollection(context, gameType, checked, seat, false);
   const std::string resultWord = Str(context.attributes, "result");
   int tier = BookCheckedMatch(context, gameType, checked, seat, resultWord);
   context.matches.SetTicketState(ticket->id, MatchTicket::BOOKED, tier);
@@ -655,6 +687,7 @@ json OfflineMergeMatch(EventContext& context) {
   if (context.matches.RecordsSince(context.account.id, context.now - 24 * 3600) >= Economy::kOfflineMatchesPerDay)
     throw BackendError(BackendError::NOT_ALLOWED, "Too many offline matches");
   auto [checked, seat] = CheckRecord(context, gameType, std::nullopt, std::nullopt);
+  RequireOwnCollection(context, gameType, checked, seat, true);
   if (gameType == kGameTypeCampaign) RequirePlayable(context, checked.levelID);
   else if (!checked.levelID.empty()) throw BackendError(BackendError::NOT_ALLOWED, "Match not accepted: not a campaign match");
   const std::string resultWord = Str(context.attributes, "result");

@@ -6,6 +6,7 @@
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
 #include "platform/files/TextAssets.h"
+#include "scripted/CampaignLevel.h"
 
 namespace korvath::server {
 
@@ -46,6 +47,7 @@ std::optional<CheckedMatch> MatchCheck::Check(const std::string& recordJson, std
   CheckedMatch checked;
   checked.seed = summary.seed;
   checked.levelID = summary.level.value_or("");
+  if (engine.campaignLevel && engine.campaignLevel->humanUnlockedCards) checked.levelCards = *engine.campaignLevel->humanUnlockedCards;
   checked.result = *summary.result;
   for (int netID = 0; netID < 2; ++netID) {
     const Player* player = engine.GetPlayerByPlayerNetID(netID);
@@ -53,6 +55,8 @@ std::optional<CheckedMatch> MatchCheck::Check(const std::string& recordJson, std
     CheckedMatch::Seat& seat = checked.seats[static_cast<size_t>(netID)];
     seat.name = player->playerName();
     seat.rivalID = player->rivalID;
+    seat.unlockedCards = player->unlockedCards;
+    seat.pinnedCards = player->pinnedRivalCards;
     seat.boughtCards = player->purchasedCards;
     seat.left = player->leftGame;
     seat.cultureVP = engine.stats.GetStat(GameStats::STAT_CULTURE_VP, player);

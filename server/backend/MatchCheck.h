@@ -21,12 +21,15 @@ struct CheckedMatch {
   struct Seat {
     std::string name;
     std::string rivalID;
+    std::vector<std::string> unlockedCards;  // the collection the seat was dealt from
+    std::vector<std::string> pinnedCards;    // its rival's pinned cards
     std::vector<std::string> boughtCards;
     bool left = false;  // left the match
     int cultureVP = 0, conquestVP = 0, knockouts = 0, abilities = 0;
   };
   int32_t seed = 0;
   std::string levelID;  // the campaign level's, "" for none
+  std::vector<std::string> levelCards;  // the collection a campaign level hands the player's seat
   GameResult result = GameResult::LOST;  // for network player 0
   std::array<Seat, 2> seats;             // network players 0 and 1
 

@@ -5,6 +5,7 @@
 #include <thread>
 #include <tuple>
 
+#include "cards/GameData.h"
 #include "metagame/Quest.h"
 #include "metagame/QuestManager.h"
 #include "metagame/User.h"
@@ -330,6 +331,51 @@ TEST_P(BackendTest, ARecordThatIsNotTheMatchDealtPaysNothing) {
   // The honest record still books.
   EXPECT_EQ(Book(token, 5, played).status, 200);
   EXPECT_EQ(Account(eve)["currency1"], 0);
+}
+
+// A record's seat is dealt from the account's own collection: on a ticket every card of it is
+// owned; offline the cards new to the account must be pack cards, no more than the packs the
+// account held and could buy hold (the merge books the cards after the matches that paid for them).
+TEST_P(BackendTest, ARecordsCardsAreTheAccountsOwn) {
+  std::string token = Register("iris");
+  Answer ticket = Event(token, "StartMatch", {{"gameType", 5}});
+  ASSERT_EQ(ticket.status, 200) << ticket.body;
+  Played played;
+  played.ticketID = ticket.data()["ticketId"];
+  std::vector<std::string> owned, fresh;  // all of the seat's cards but four commons and rares, and those four
+  {
+    HeadlessMatch match(Tables());
+    match.allCardsUnlocked = true;  // the player's seat holds every card of the table
+    ASSERT_TRUE(match.Play(ticket.data()["seed"], {SeatKind::Hard, SeatKind::Random})) << match.error();
+    played.record = match.Record().ToJson();
+    played.result = GameRewardSelector::ResultWord(*match.Summary().result, false);
+    for (const std::string& cardID : match.Record().netPlayer0Cards) {
+      const RarityEnum rarity = GameData::instance->GetCardRarity(cardID);
+      const bool packCard = rarity == RarityEnum::RARITY_COMMON_CARD || rarity == RarityEnum::RARITY_RARE_CARD;
+      if (packCard && fresh.size() < 4) fresh.push_back(cardID);
+      else if (rarity != RarityEnum::RARITY_STARTER_CARD) owned.push_back(cardID);
+    }
+  }
+  const auto offline = [&] {
+    return Event(token, "OfflineMergeMatch", {{"gameType", 5}, {"result", played.result}, {"record", played.record}});
+  };
+  const std::string notOwned = "Match not accepted: a card the player does not own (code 5)";
+  EXPECT_EQ(Book(token, 5, played).error(), notOwned);
+  EXPECT_EQ(offline().error(), notOwned);  // cards no pack gives
+
+  ASSERT_EQ(fresh.size(), 4u);
+  const int64_t id = AccountID("iris");
+  EditProfile(id, [&](json& profile) {
+    profile["unlockedCards"] = owned;
+    profile["cardPacks"] = 1;  // three cards' worth
+  });
+  EXPECT_EQ(Book(token, 5, played).error(), notOwned);
+  EXPECT_EQ(offline().error(), "Match not accepted: more new cards than the packs hold (code 5)");
+  EditProfile(id, [&](json& profile) { profile["coins"] = server::Economy::kCardPackPrice; });  // and one to buy
+  EXPECT_EQ(offline().status, 200);
+  owned.insert(owned.end(), fresh.begin(), fresh.end());
+  EditProfile(id, [&](json& profile) { profile["unlockedCards"] = owned; });
+  EXPECT_EQ(Book(token, 5, played).status, 200);
 }
 
 // The ladder books an outcome only from a checked match: here the disguised computer game on the
