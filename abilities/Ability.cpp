@@ -19,9 +19,9 @@
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
 #include "engine/MatchMetrics.h"
+#include "engine/MatchTutorial.h"
 #include "opponents/AIPlayer.h"
 #include "presentation/PhaseDisplay.h"
-#include "scripted/TutorialManager.h"
 
 namespace korvath {
 namespace {
@@ -302,9 +302,8 @@ void Ability::InvokeDoAbility(PendingAction2* invoker, const CardList& targetCar
   if (targetCards.empty()) return;
   isRunning = true;
   sequence.toggleValue = true;
-  if (Player* holder = owner(); holder && holder->GetComponent<AIPlayer>() && TutorialManager::instance &&
-                                 TutorialManager::instance->inTutorial())
-    TutorialManager::instance->TriggerTutorial(TutorialTrigger::PRE_AI_ABILITY);
+  if (Player* holder = owner(); holder && holder->GetComponent<AIPlayer>() && MatchTutorial::Running())
+    MatchTutorial::Fire(TutorialTrigger::PRE_AI_ABILITY);
   if (Player* side = owner())
     MatchMetrics::Game(side->userID(), MatchMetrics::GAME_EVENT_AbilityActivated,
                          static_cast<int>(targetCards.size()), card(), this);

@@ -11,6 +11,7 @@
 #include "engine/AnimationManager2.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
+#include "engine/MatchTutorial.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
@@ -22,7 +23,6 @@
 #include "presentation/IconInText.h"
 #include "presentation/PresentationSeams.h"
 #include "presentation/SpriteReferences.h"
-#include "scripted/TutorialManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -51,10 +51,6 @@ const std::string kResourceFrame = "resourceFrame";
 const std::string kResourceFrameSmall = "resourceFrameSm";
 const std::string kResourceHaveFrame = "resourceHaveFrame";
 const std::string kResourceEnemyFrame = "resourceEnemyFrame";
-
-bool TutorialFlag(Tutorial::TutorialFlag flag) {
-  return TutorialManager::instance && TutorialManager::instance->FlagSet(flag);
-}
 
 bool GameCanvasVisible() { return MainMenuManager::instance && MainMenuManager::instance->gameCanvasVisible(); }
 
@@ -111,7 +107,7 @@ void Card::RefreshUI(PendingAction2* invoker) {
   bool pinned;
   if (shownIn == CardView::RIVALS || shownIn == CardView::LOADOUT)
     pinned = CardSeams::pinnedForSelectedRival && CardSeams::pinnedForSelectedRival(cardID);
-  else if (TutorialManager::instance && TutorialManager::instance->inTutorial())
+  else if (MatchTutorial::Running())
     pinned = false;
   else
     pinned = drawnAsPinnedCard;
@@ -211,8 +207,8 @@ void Card::RefreshUI(PendingAction2* invoker) {
       culStat->gameObject().SetActive(GetCurrentCulture() != 0);
       ColorStat(culture, culStat.Get(), cultureChanges);
     }
-    if (TutorialFlag(Tutorial::TutorialFlag::HIDE_WAR)) SetActive(durStat, false);
-    if (TutorialFlag(Tutorial::TutorialFlag::HIDE_SKILLS)) {
+    if (MatchTutorial::Flag(TutorialFlag::HIDE_WAR)) SetActive(durStat, false);
+    if (MatchTutorial::Flag(TutorialFlag::HIDE_SKILLS)) {
       if (specialText) specialText->gameObject().SetActive(false);
       SetActive(typeStat, false);
     }
@@ -231,7 +227,7 @@ void Card::RefreshUI(PendingAction2* invoker) {
   // Cost icons.
   std::vector<CostIcon> wanted;
   if (grid && !undraftable && !backShown) {
-    if (!vertical && TutorialFlag(Tutorial::TutorialFlag::HIDE_ECONOMY)) grid->SetActive(false);
+    if (!vertical && MatchTutorial::Flag(TutorialFlag::HIDE_ECONOMY)) grid->SetActive(false);
     Player* other = player && engine ? engine->GetOtherPlayer(player) : nullptr;
     const StatSize size = vertical ? StatSize::SIZE_CARD_STAT : StatSize::SIZE_SKILL_TEXT_ICON;
     for (const std::string& resource : resourceCosts()) {

@@ -13,6 +13,7 @@
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
 #include "engine/MatchMetrics.h"
+#include "engine/MatchTutorial.h"
 #include "opponents/AIPlayer.h"
 #include "opponents/EmoticonManager.h"
 #include "platform/runtime/Runtime.h"
@@ -21,7 +22,6 @@
 #include "presentation/CardEffects.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/SpriteReferences.h"
-#include "scripted/TutorialManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -199,7 +199,7 @@ void Card::DiscardPreResolution(PendingAction2* invoker, bool trigger, const std
         },
         invoker);
   }
-  TutorialManager::Fire(TutorialTrigger::CARD_DISABLED);
+  MatchTutorial::Fire(TutorialTrigger::CARD_DISABLED);
   if (trigger && metricToFire == "NonCombatCardDisabled") ComputerReacts(*this, 0, 0);
 
   if (!trigger) return;

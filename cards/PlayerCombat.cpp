@@ -11,13 +11,13 @@
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
 #include "engine/LogError.h"
+#include "engine/MatchTutorial.h"
 #include "engine/NetworkPlayer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "presentation/CardEffects.h"
 #include "presentation/FloatingText.h"
 #include "presentation/FlyingIconManager.h"
-#include "scripted/TutorialManager.h"
 
 namespace korvath {
 namespace {
@@ -220,11 +220,11 @@ void Player::TrySacrificeCard(Direction direction, Card* cardOverride, bool simu
   GameEngine* engine = GameEngine::instance;
   if (!engine || !engine->IsLocalPlayerOrLocalFriend(this)) return;
   if (CardEffects* effects = card->GetComponent<CardEffects>()) effects->GlowBurst(false);
-  TutorialManager::Fire(TutorialTrigger::DAMAGE_ASSIGNED);
+  MatchTutorial::Fire(TutorialTrigger::DAMAGE_ASSIGNED);
   if (split)
-    TutorialManager::Fire(TutorialTrigger::DAMAGE_SPLIT);
+    MatchTutorial::Fire(TutorialTrigger::DAMAGE_SPLIT);
   else if (GetCurrentDamageStat())
-    TutorialManager::Fire(TutorialTrigger::DAMAGE_TO_ASSIGN);
+    MatchTutorial::Fire(TutorialTrigger::DAMAGE_TO_ASSIGN);
   for (Card* own : district ? district->GetCards() : std::vector<Card*>{}) own->RefreshDurabilityIconForCombat();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
 #include "engine/MatchMetrics.h"
+#include "engine/MatchTutorial.h"
 #include "engine/NetworkPlayer.h"
 #include "opponents/AIPlayer.h"
 #include "platform/runtime/SceneObject.h"
@@ -24,7 +25,6 @@
 #include "presentation/FloatingText.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
-#include "scripted/TutorialManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -32,12 +32,12 @@ namespace {
 
 // A pool card tapped by the local side: any tap, then the tap of that slot.
 void FireDraftCardTapped(Direction direction) {
-  TutorialManager::Fire(TutorialTrigger::ANY_DRAFT_CARD_TAPPED);
+  MatchTutorial::Fire(TutorialTrigger::ANY_DRAFT_CARD_TAPPED);
   switch (direction) {
-    case Direction::UP: TutorialManager::Fire(TutorialTrigger::TOP_DRAFT_CARD_TAPPED); break;
-    case Direction::RIGHT: TutorialManager::Fire(TutorialTrigger::RIGHT_DRAFT_CARD_TAPPED); break;
-    case Direction::DOWN: TutorialManager::Fire(TutorialTrigger::BOTTOM_DRAFT_CARD_TAPPED); break;
-    case Direction::LEFT: TutorialManager::Fire(TutorialTrigger::LEFT_DRAFT_CARD_TAPPED); break;
+    case Direction::UP: MatchTutorial::Fire(TutorialTrigger::TOP_DRAFT_CARD_TAPPED); break;
+    case Direction::RIGHT: MatchTutorial::Fire(TutorialTrigger::RIGHT_DRAFT_CARD_TAPPED); break;
+    case Direction::DOWN: MatchTutorial::Fire(TutorialTrigger::BOTTOM_DRAFT_CARD_TAPPED); break;
+    case Direction::LEFT: MatchTutorial::Fire(TutorialTrigger::LEFT_DRAFT_CARD_TAPPED); break;
     default: break;
   }
 }
@@ -101,7 +101,7 @@ void Player::HandlePlacementInput(Direction direction) {
               if (!MainMenuManager::instance || !MainMenuManager::instance->isLocalFriendGame)
                 effects->StartSelectedGlow();
             }
-            TutorialManager::Fire(TutorialTrigger::ANY_CARD_DRAFTED);
+            MatchTutorial::Fire(TutorialTrigger::ANY_CARD_DRAFTED);
           }
         }
         self->RefreshUI();
@@ -362,7 +362,7 @@ void Player::DiscardDistrictAndShowCity(PendingAction2* invoker) {
       invoker);
   // The city's tutorial points, for the local side only.
   auto fireLocal = [invoker, local = engine.IsLocalPlayerOrLocalFriend(this)](TutorialTrigger trigger) {
-    if (local) AnimationManager2::AddAction([trigger](PendingAction2*) { TutorialManager::Fire(trigger); }, invoker);
+    if (local) AnimationManager2::AddAction([trigger](PendingAction2*) { MatchTutorial::Fire(trigger); }, invoker);
   };
   auto status = [invoker](const std::string& message) {
     AnimationManager2::AddAction(
@@ -405,7 +405,7 @@ void Player::HideCityAfterDraw(PendingAction2* invoker) {
   if (GameEngine::instance->cityFull) return;
   HideUnusedCityCards(invoker, false, false);
   if (GameEngine::instance->IsLocalPlayerOrLocalFriend(this))
-    AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::POST_REFILL_DISTRICT); },
+    AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::POST_REFILL_DISTRICT); },
                                  invoker);
   AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, invoker);  // counted once the cards are hidden
 }

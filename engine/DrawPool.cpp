@@ -11,12 +11,12 @@
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
+#include "engine/MatchTutorial.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CardEffects.h"
 #include "presentation/FloatingText.h"
-#include "scripted/TutorialManager.h"
 
 namespace korvath {
 namespace {
@@ -154,7 +154,7 @@ void DrawPool::DrawCards(PendingAction2* invoker) {
       owner.cityDeck.erase(owner.cityDeck.begin() + index);
     }
   }
-  bool inTutorial = TutorialManager::instance && TutorialManager::instance->inTutorial();
+  bool inTutorial = MatchTutorial::Running();
   if (engine.currentRound == 0 && !inTutorial) GameEngine::Shuffle(drawn, true);
 
   Ref<DrawPool> self = this;

@@ -8,6 +8,7 @@
 #include "engine/IInputPlayer.h"
 #include "engine/LogError.h"
 #include "engine/MatchMetrics.h"
+#include "engine/MatchTutorial.h"
 #include "engine/NetworkPlayer.h"
 #include "engine/PauseDialog.h"
 #include "metagame/MetagameManager.h"
@@ -24,7 +25,6 @@
 #include "presentation/ObjectPoolManager.h"
 #include "presentation/PhaseDisplay.h"
 #include "scripted/CampaignLevel.h"
-#include "scripted/TutorialManager.h"
 #include "services/GameSparksManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -33,12 +33,6 @@ namespace {
 
 constexpr Color kSpeedNormalTint{1, 1, 1, 1};
 constexpr Color kSpeedFastTint{1, 235 / 255.0f, 90 / 255.0f, 1};
-
-bool TutorialFlagSet(Tutorial::TutorialFlag flag) {
-  return TutorialManager::instance && TutorialManager::instance->FlagSet(flag);
-}
-
-bool InTutorial() { return TutorialManager::instance && TutorialManager::instance->inTutorial(); }
 
 bool MatchScreenShown() { return MainMenuManager::instance && MainMenuManager::instance->gameCanvasVisible(); }
 
@@ -135,15 +129,15 @@ void GameEngine::StartGame() {
 
   stats = GameStats();
   if (EmoticonManager::instance) EmoticonManager::instance->InitializeEmoticonManager();
-  Show(tutorialAudioButtons, TutorialFlagSet(Tutorial::TutorialFlag::AUDIO_BUTTONS));
-  if (ObjectPoolManager::instance) ObjectPoolManager::instance->Fill(PoolType::CARD, InTutorial() ? 16 : 40);
+  Show(tutorialAudioButtons, MatchTutorial::Flag(TutorialFlag::AUDIO_BUTTONS));
+  if (ObjectPoolManager::instance) ObjectPoolManager::instance->Fill(PoolType::CARD, MatchTutorial::Running() ? 16 : 40);
   Button* quit = pauseDialog ? pauseDialog->quitButton.Get() : nullptr;
   if (Text* label = quit ? quit->gameObject().GetComponentInChildren<Text>(true) : nullptr)
-    label->text = InTutorial() ? "Quit" : "Forfeit";
+    label->text = MatchTutorial::Running() ? "Quit" : "Forfeit";
   if (menu) menu->OnGameStarted();
   if (MetagameManager::instance) MetagameManager::instance->HandleGameStart();
 
-  if (!InTutorial() && !(menu && menu->fromReplay) && MatchMetrics::instance) {
+  if (!MatchTutorial::Running() && !(menu && menu->fromReplay) && MatchMetrics::instance) {
     MatchMetrics& metrics = *MatchMetrics::instance;
     int64_t searchMillis =
         menu && menu->isPerceivedNetworkedGame() ? MillisecondsSince(menu->startNewGameSearchTime) : 0;
@@ -151,7 +145,7 @@ void GameEngine::StartGame() {
                           metrics.GetGameLevelID());
   }
 
-  maxCardsPerDistrict = TutorialFlagSet(Tutorial::TutorialFlag::SIX_CARDS_PER_DISTRICT) ? 6 : 8;
+  maxCardsPerDistrict = MatchTutorial::Flag(TutorialFlag::SIX_CARDS_PER_DISTRICT) ? 6 : 8;
   numConquestChests = 3;
   conquestVPMultiplier = 1;
   vpPerMil = 0;
@@ -177,9 +171,9 @@ void GameEngine::StartGame() {
   Show(conquestChests, false);
   // The match's first action: the tutorial trigger PRE_FIRST_ROUND; the next sets a campaign
   // level's start state up and starts the round.
-  AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::PRE_FIRST_ROUND); },
+  AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::PRE_FIRST_ROUND); },
                                invoker);
-  bool noStartRound = TutorialFlagSet(Tutorial::TutorialFlag::NO_START_ROUND);
+  bool noStartRound = MatchTutorial::Flag(TutorialFlag::NO_START_ROUND);
   AnimationManager2::AddAction(
       [this, noStartRound](PendingAction2* node) {
         if (campaignLevel) campaignLevel->SetupGameStartState();
@@ -305,8 +299,8 @@ void GameEngine::ShowBuildMessage(PendingAction2* invoker) {
 }
 
 void GameEngine::CompleteTutorialCheat() {
-  if (!InTutorial()) return;
-  TutorialManager::instance->GetCurrentTutorial()->tutorialData.clear();
+  if (!MatchTutorial::Running()) return;
+  MatchTutorial::instance->DropRemainingSteps();
   LeaveGame();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Conquest.h"
 #include "engine/GameEngine.h"
 #include "engine/MatchMetrics.h"
+#include "engine/MatchTutorial.h"
 #include "engine/NetworkPlayer.h"
 #include "opponents/AIPlayer.h"
 #include "platform/tween/Tweens.h"
@@ -20,7 +21,6 @@
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
 #include "presentation/PhaseDisplay.h"
-#include "scripted/TutorialManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -36,9 +36,6 @@ int StandingDurability(const Player& player) {
   return total;
 }
 
-bool TutorialFlagSet(Tutorial::TutorialFlag flag) {
-  return TutorialManager::instance && TutorialManager::instance->FlagSet(flag);
-}
 
 void ClearCardFocus(PendingAction2* invoker) {
   if (FocusManager::instance) FocusManager::instance->ClearCardFocus(invoker);
@@ -107,7 +104,7 @@ void AwardChests(GameEngine& engine, const Ref<ConquestChests>& panel, const std
           if (panel && marked) panel->AnimateVsTo(node, marked->gameObject().position());
         },
         step);
-    AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::PRE_CONQUEST_ANIMATION); }, step);
+    AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::PRE_CONQUEST_ANIMATION); }, step);
     PendingAction2* both = AnimationManager2::AddAction(nullptr, step, true);
     bool playSound = true;  // only the first award of a tie sounds
     for (int side : {0, 1}) {
@@ -136,7 +133,7 @@ void GameEngine::HandleConquests(PendingAction2* invoker) {
   ConquestChests* panel = conquestChests ? conquestChests->GetComponent<ConquestChests>() : nullptr;
   Ref<ConquestChests> panelRef(panel);
 
-  AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::PRE_CONQUESTS); }, invoker);
+  AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::PRE_CONQUESTS); }, invoker);
   AnimationManager2::AddAction(
       [self](PendingAction2* step) {
         self->HideDrawPool();
@@ -210,12 +207,12 @@ void GameEngine::HandleConquests(PendingAction2* invoker) {
         AnimationManager2::AddTween(fade, step);
       },
       invoker);
-  AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::POST_CONQUESTS); }, invoker);
+  AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::POST_CONQUESTS); }, invoker);
   AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, invoker, 0.5f);
   AnimationManager2::AddAction(
       [self](PendingAction2* step) {
-        if (TutorialFlagSet(Tutorial::TutorialFlag::END_AFTER_CONQUESTS)) return;  // the tutorial goes on
-        if (TutorialFlagSet(Tutorial::TutorialFlag::HIDE_WAR))
+        if (MatchTutorial::Flag(TutorialFlag::END_AFTER_CONQUESTS)) return;  // the tutorial goes on
+        if (MatchTutorial::Flag(TutorialFlag::HIDE_WAR))
           self->EndTurn(step);
         else
           self->StartCombat(step);
@@ -303,7 +300,7 @@ void GameEngine::StartCombat(PendingAction2* invoker) {
         self->ChangePhase(step, PhaseDisplay::WAR);
       },
       invoker);
-  AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::PRE_COMBAT); }, invoker);
+  AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::PRE_COMBAT); }, invoker);
   QueueTrigger(invoker, AbilityTrigger::PRE_COMBAT);
   AnimationManager2::AddAction(
       [self](PendingAction2* step) {
@@ -334,7 +331,7 @@ void GameEngine::StartCombat(PendingAction2* invoker) {
         }
       },
       invoker, true);
-  AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::PRE_SACRIFICE); }, invoker);
+  AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::PRE_SACRIFICE); }, invoker);
   QueueTrigger(invoker, AbilityTrigger::PRE_SACRIFICE);
   QueueClearCardFocus(invoker);
   AnimationManager2::AddAction(
@@ -403,7 +400,7 @@ void GameEngine::StopCombat() {
   DropHeldInputs(*this);
   state = StateEnum::STATE_PLACING;
   SuspendInput();
-  TutorialManager::Fire(TutorialTrigger::POST_SACRIFICE);
+  MatchTutorial::Fire(TutorialTrigger::POST_SACRIFICE);
 
   PendingAction2* root = AnimationManager2::GetNewRootAction();
   Ref<GameEngine> self(this);

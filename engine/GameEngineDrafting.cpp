@@ -8,11 +8,11 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/MatchMetrics.h"
+#include "engine/MatchTutorial.h"
 #include "engine/NetworkPlayer.h"
 #include "opponents/AIPlayer.h"
 #include "presentation/FocusManager.h"
 #include "scripted/CampaignLevel.h"
-#include "scripted/TutorialManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -99,7 +99,7 @@ void GameEngine::HandlePlayerSelection() {
         },
         chain);
   }
-  AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::BEFORE_PLACE_ABILITIES); }, chain);
+  AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::BEFORE_PLACE_ABILITIES); }, chain);
   // A pending card that could not be placed fires nothing.
   for (const Ref<Player>& side : order) {
     for (AbilityTrigger trigger : {AbilityTrigger::PLACE, AbilityTrigger::EACH_PLACE})
@@ -130,7 +130,7 @@ void GameEngine::HandlePlayerSelection() {
       },
       chain);
   AnimationManager2::AddPauseStep(AnimationManager2::REFRESH_UI_PAUSE, chain);
-  AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::AFTER_SWAP); }, chain);
+  AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::AFTER_SWAP); }, chain);
   AnimationManager2::AddAction(
       [this](PendingAction2*) {
         for (Player* player : orderedPlayers())
@@ -154,7 +154,7 @@ void GameEngine::HandlePlayerSelection() {
               for (Player* player : orderedPlayers()) player->ResetSelection();
               ClearPendingInputs();
               AcceptInput();
-              TutorialManager::Fire(TutorialTrigger::READY_TO_DRAFT);
+              MatchTutorial::Fire(TutorialTrigger::READY_TO_DRAFT);
               AskComputerToDraft();
             },
             node);

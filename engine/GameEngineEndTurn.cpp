@@ -3,16 +3,13 @@
 #include "cards/Player.h"
 #include "engine/AnimationManager2.h"
 #include "engine/GameEngine.h"
+#include "engine/MatchTutorial.h"
 #include "presentation/FocusManager.h"
 #include "presentation/PhaseDisplay.h"
-#include "scripted/TutorialManager.h"
 
 namespace korvath {
 namespace {
 
-bool TutorialFlagSet(Tutorial::TutorialFlag flag) {
-  return TutorialManager::instance && TutorialManager::instance->FlagSet(flag);
-}
 
 void ClearCardFocus(PendingAction2* invoker) {
   if (FocusManager::instance) FocusManager::instance->ClearCardFocus(invoker);
@@ -35,8 +32,8 @@ void Restore(GameEngine& engine, PendingAction2* invoker) {
       },
       invoker);
   AM::AddAction(ClearCardFocus, invoker);
-  AM::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::PRE_RUINATION); }, invoker);
-  if (TutorialFlagSet(Tutorial::TutorialFlag::HIDE_WAR)) return;
+  AM::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::PRE_RUINATION); }, invoker);
+  if (MatchTutorial::Flag(TutorialFlag::HIDE_WAR)) return;
   AM::AddAction(
       [&engine](PendingAction2* node) {
         engine.SetStatusMessage(node, EitherHasNoRuins(engine) ? "No card can be ruined!"
@@ -59,9 +56,9 @@ void Restore(GameEngine& engine, PendingAction2* invoker) {
 void GameEngine::EndTurn(PendingAction2* invoker) {
   using AM = AnimationManager2;
   SuspendInput();
-  bool endAfterScoring = TutorialFlagSet(Tutorial::TutorialFlag::END_AFTER_SCORING);
+  bool endAfterScoring = MatchTutorial::Flag(TutorialFlag::END_AFTER_SCORING);
   AM::AddAction([this](PendingAction2* node) { HandleScoring(node); }, invoker);
-  AM::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::POST_SCORING); }, invoker);
+  AM::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::POST_SCORING); }, invoker);
   if (endAfterScoring) return;  // the tutorial script takes over, input stays suspended
   AM::AddAction(
       [this](PendingAction2*) {

@@ -10,19 +10,18 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/MatchMetrics.h"
+#include "engine/MatchTutorial.h"
 #include "opponents/EmoticonManager.h"
 #include "presentation/FloatingText.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
 #include "presentation/PhaseDisplay.h"
-#include "scripted/TutorialManager.h"
 
 namespace korvath {
 namespace {
 
-using Flag = Tutorial::TutorialFlag;
+using Flag = TutorialFlag;
 
-bool TutorialFlagSet(Flag flag) { return TutorialManager::instance && TutorialManager::instance->FlagSet(flag); }
 
 void ClearCardFocus(PendingAction2* invoker) {
   if (FocusManager::instance) FocusManager::instance->ClearCardFocus(invoker);
@@ -73,9 +72,9 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
   _cityDrawsMade = false;
   SuspendInput();
   // Read now, so that a flag changed later does not alter this chain.
-  const bool hideWar = TutorialFlagSet(Flag::HIDE_WAR);
-  const bool endAfterRestoration = TutorialFlagSet(Flag::END_AFTER_RESTORATION);
-  const bool endAfterRefill = TutorialFlagSet(Flag::END_AFTER_REFILL_DISTRICT);
+  const bool hideWar = MatchTutorial::Flag(Flag::HIDE_WAR);
+  const bool endAfterRestoration = MatchTutorial::Flag(Flag::END_AFTER_RESTORATION);
+  const bool endAfterRefill = MatchTutorial::Flag(Flag::END_AFTER_REFILL_DISTRICT);
 
   AnimationManager2::AddAction(
       [this](PendingAction2*) {
@@ -96,7 +95,7 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
     AnimationManager2::AddAction([this](PendingAction2* node) { ChangePhase(node, PhaseDisplay::BUILD); }, invoker);
     AnimationManager2::AddAction([this](PendingAction2* node) { RefillDrawPool(node); }, invoker);
   } else {
-    AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::PRE_RESTORATION); }, invoker);
+    AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::PRE_RESTORATION); }, invoker);
     if (!hideWar)
       AnimationManager2::AddAction(
           [this](PendingAction2* node) {
@@ -104,7 +103,7 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
           },
           invoker);
     ForEachPlayerSideBySide(invoker, [](Player& player, PendingAction2* node) { player.UndiscardAllCards(node); });
-    AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::POST_RESTORATION); }, invoker);
+    AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::POST_RESTORATION); }, invoker);
     if (endAfterRestoration) return;  // the tutorial script goes on; input stays suspended
     AnimationManager2::AddAction([this](PendingAction2* node) { SetStatusMessage(node, "Temporary effects end"); },
                                  invoker);
@@ -166,8 +165,8 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
         StartTimer();
         AcceptInput();
         RefreshUI();
-        TutorialManager::Fire(TutorialTrigger::READY_TO_DRAFT);
-        if (cityFull) TutorialManager::Fire(TutorialTrigger::READY_TO_FINAL_DRAFT);
+        MatchTutorial::Fire(TutorialTrigger::READY_TO_DRAFT);
+        if (cityFull) MatchTutorial::Fire(TutorialTrigger::READY_TO_FINAL_DRAFT);
         AskComputerToDraft();
         if (currentRound == 0) EmoticonManager::AskComputer(AIEmoteProfile::START_GAME);
       },

@@ -11,12 +11,12 @@
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
 #include "engine/MatchMetrics.h"
+#include "engine/MatchTutorial.h"
 #include "engine/NetworkPlayer.h"
 #include "metagame/MetagameManager.h"
 #include "opponents/EmoticonManager.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/PhaseDisplay.h"
-#include "scripted/TutorialManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -128,7 +128,7 @@ void GameEngine::HandleScoring(PendingAction2* invoker) {
       },
       invoker);
   AnimationManager2::AddAction([this](PendingAction2* node) { ChangePhase(node, PhaseDisplay::SCORE); }, invoker);
-  AnimationManager2::AddAction([](PendingAction2*) { TutorialManager::Fire(TutorialTrigger::PRE_SCORING); }, invoker);
+  AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::PRE_SCORING); }, invoker);
   AnimationManager2::AddAction(
       [this](PendingAction2* node) { TriggerAllCardAbilities(node, AbilityTrigger::PRE_SCORING, nullptr, nullptr); },
       invoker);

@@ -8,6 +8,7 @@
 #include "engine/GameEngine.h"
 #include "engine/IInputPlayer.h"
 #include "engine/LogError.h"
+#include "engine/MatchTutorial.h"
 #include "engine/NetworkPlayer.h"
 #include "engine/PauseDialog.h"
 #include "platform/runtime/Runtime.h"
@@ -22,8 +23,6 @@
 #include "presentation/Cursor.h"
 #include "presentation/DialogManager.h"
 #include "presentation/IconInText.h"
-#include "scripted/TutorialManager.h"
-#include "services/GameSparksManager.h"
 #include "shell/MainMenuManager.h"
 #include "shell/SettingsUI.h"
 
@@ -147,30 +146,8 @@ void GameEngine::TogglePauseDialog() {
 void GameEngine::LeaveGame() {
   if (pauseDialog && pauseDialog->gameObject().activeSelf()) TogglePauseDialog();
 
-  TutorialManager* tutorials = TutorialManager::instance;
-  if (tutorials && tutorials->inTutorial()) {
-    Tutorial& tutorial = *tutorials->GetCurrentTutorial();
-    tutorials->StopTutorial();
-    AnimationManager2::RemoveAllPendingActions();
-    MainMenuManager* menu = MainMenuManager::instance;
-    bool firstCompletion = tutorial.tutorialData.empty() && menu && !menu->user.CompletedTutorial(tutorial.id);
-    if (!firstCompletion) {
-      EndGame();
-      return;
-    }
-    tutorials->hasPendingReward = true;
-    Ref<Dialog> saving = DialogManager::instance ? DialogManager::instance->ShowSavingDialog(false, false) : nullptr;
-    auto booked = [saving](bool success) {
-      if (saving) saving->Close();
-      // Nothing is paid for a completion that was not booked; the match ends either way.
-      if (!success && TutorialManager::instance) TutorialManager::instance->hasPendingReward = false;
-      if (success) TutorialManager::Fire(TutorialTrigger::USER_TUTORIAL_SET);
-      if (instance) instance->EndGame();
-    };
-    if (GameSparksManager::instance)
-      GameSparksManager::instance->SetTutorialCompleted(tutorial.id, booked);
-    else
-      booked(false);
+  if (MatchTutorial* tutorial = MatchTutorial::instance; tutorial && tutorial->inTutorial()) {
+    tutorial->LeaveMatch(*this);
     return;
   }
 

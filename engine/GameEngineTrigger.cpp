@@ -10,7 +10,7 @@
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
 #include "engine/IntroSort.h"
-#include "scripted/TutorialManager.h"
+#include "engine/MatchTutorial.h"
 
 namespace korvath {
 namespace {
@@ -89,7 +89,7 @@ std::vector<Card*> GameEngine::GetAllDistrictCards(bool ordered) const {
 
 void GameEngine::TriggerAllCardAbilities(PendingAction2* invoker, AbilityTrigger trigger, Card* triggeringCard,
                                          Player* triggeringPlayer) {
-  if (TutorialManager::instance && TutorialManager::instance->FlagSet(Tutorial::TutorialFlag::HIDE_SKILLS)) return;
+  if (MatchTutorial::Flag(TutorialFlag::HIDE_SKILLS)) return;
   if (triggeringCard && !triggeringCard->placed() && trigger != AbilityTrigger::SELECT_DRAFT_CARD) return;
 
   std::vector<Card*> candidates = GetAllDistrictCards(false);

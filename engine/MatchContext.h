@@ -36,6 +36,7 @@ class IUserFlags;
 class LocalStorageManager;
 class MainMenuManager;
 class MatchMetrics;
+class MatchTutorial;
 class MetagameManager;
 class MetricsManager;
 class NetworkPlayer;
@@ -178,7 +179,8 @@ class MatchContext final : public RuntimeContext {
 
   /* UPWARD: what the match tells the layers above, through interfaces of its own; each layer's
      manager installs itself when the scene makes it and clears itself when it goes */
-  MatchMetrics* metrics = nullptr;  // engine/MatchMetrics.h
+  MatchMetrics* metrics = nullptr;    // engine/MatchMetrics.h
+  MatchTutorial* tutorial = nullptr;  // engine/MatchTutorial.h
 
   /* SEAMS: see cards/CardSeams.h and presentation/PresentationSeams.h */
   struct CardSeamSet {

@@ -11,6 +11,7 @@
 #include "engine/GameRandom.h"
 #include "engine/IInputPlayer.h"
 #include "engine/LogError.h"
+#include "engine/MatchTutorial.h"
 #include "engine/ReadyMessage.h"
 #include "engine/ReplayLog.h"
 #include "metagame/MetagameManager.h"
@@ -21,7 +22,6 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneObject.h"
 #include "scripted/CampaignLevel.h"
-#include "scripted/TutorialManager.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -208,7 +208,7 @@ void NetworkPlayer::SendData(RemoteCallData data, bool force) {
     return;
   }
   // Behind a tutorial box that waits for a tap, every move not forced by the script is dropped.
-  if (!force && TutorialManager::instance && TutorialManager::instance->HandleInput()) {
+  if (!force && MatchTutorial::instance && MatchTutorial::instance->HandleInput()) {
     Log::Debug("tutorialmanager handleinput");
     return;
   }

@@ -17,19 +17,7 @@ class TutorialScreen;
 // Setup with the builder operations below; TutorialManager runs it.
 class Tutorial {
  public:
-  // Rule switches the engine and the cards read during the tutorial.
-  enum class TutorialFlag {
-    AUDIO_BUTTONS = 0,
-    NO_START_ROUND = 1,
-    HIDE_ECONOMY = 2,
-    HIDE_WAR = 3,
-    HIDE_SKILLS = 4,
-    END_AFTER_SCORING = 5,
-    END_AFTER_CONQUESTS = 6,
-    END_AFTER_REFILL_DISTRICT = 7,
-    END_AFTER_RESTORATION = 8,
-    SIX_CARDS_PER_DISTRICT = 9,
-  };
+  using TutorialFlag = korvath::TutorialFlag;
 
   Tutorial() = default;
   virtual ~Tutorial() = default;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/AnimationManager2.h"
+#include "engine/GameEngine.h"
 #include "engine/LogError.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
+#include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
 #include "presentation/PresentationSeams.h"
 #include "scripted/TutorialBasicsMerged.h"
@@ -34,6 +37,7 @@ std::optional<TutorialTrigger> TutorialTriggerFromName(std::string_view name) {
 
 TutorialManager::TutorialManager() {
   instance = this;
+  MatchTutorial::instance = this;
   orderedTutorials.push_back(std::make_unique<TutorialBasicsMerged>());
   orderedTutorials.push_back(std::make_unique<TutorialWar>());
   orderedTutorials.push_back(std::make_unique<TutorialEconomy>());
@@ -48,6 +52,7 @@ TutorialManager::~TutorialManager() {
     instance = nullptr;
     PresentationSeams::tutorialTrigger = nullptr;
   }
+  if (MatchTutorial::instance == this) MatchTutorial::instance = nullptr;
 }
 
 Tutorial* TutorialManager::FindTutorial(const std::string& id) const {
@@ -150,6 +155,33 @@ void TutorialManager::OnRemoveScreen(const TutorialStepPtr& triggerNext) {
 bool TutorialManager::HandleInput() const {
   TutorialScreen* screen = _currentScreen.Get();
   return screen && screen->step && screen->step->doneTrigger == TutorialTrigger::TAP;
+}
+
+/* THE MATCH */
+
+void TutorialManager::LeaveMatch(GameEngine& engine) {
+  Tutorial& tutorial = *_currentTutorial;
+  StopTutorial();
+  AnimationManager2::RemoveAllPendingActions();
+  MainMenuManager* menu = MainMenuManager::instance;
+  bool firstCompletion = tutorial.tutorialData.empty() && menu && !menu->user.CompletedTutorial(tutorial.id);
+  if (!firstCompletion) {
+    engine.EndGame();
+    return;
+  }
+  hasPendingReward = true;
+  Ref<Dialog> saving = DialogManager::instance ? DialogManager::instance->ShowSavingDialog(false, false) : nullptr;
+  auto booked = [saving](bool success) {
+    if (saving) saving->Close();
+    // Nothing is paid for a completion that was not booked; the match ends either way.
+    if (!success && instance) instance->hasPendingReward = false;
+    if (success) Fire(TutorialTrigger::USER_TUTORIAL_SET);
+    if (GameEngine::instance) GameEngine::instance->EndGame();
+  };
+  if (GameSparksManager::instance)
+    GameSparksManager::instance->SetTutorialCompleted(tutorial.id, booked);
+  else
+    booked(false);
 }
 
 /* REWARD */

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/MatchContext.h"
+#include "engine/MatchTutorial.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
 #include "scripted/Tutorial.h"
@@ -21,7 +22,7 @@ class TutorialScreen;
 // abilities, the rules sheet and the shell announce against the head of the running script,
 // shows the matching step in a TutorialScreen, tells the input road when moves are swallowed
 // (HandleInput) and answers the engine's flag questions (FlagSet).
-class TutorialManager : public Component {
+class TutorialManager : public Component, public MatchTutorial {
  public:
   static constexpr InContext<&MatchContext::tutorialManager> instance{};
   static constexpr int REWARD_COINS = 50;  // paid once per account for each tutorial
@@ -44,9 +45,9 @@ class TutorialManager : public Component {
   void SetCurrentTutorial(Tutorial* tutorial) { _currentTutorial = tutorial; }
   void ClearTutorial() { _currentTutorial = nullptr; }
   Tutorial* GetCurrentTutorial() const { return _currentTutorial; }
-  bool inTutorial() const { return _currentTutorial != nullptr; }
+  bool inTutorial() const override { return _currentTutorial != nullptr; }
   bool inTutorialForFirstTime() const;
-  bool FlagSet(Tutorial::TutorialFlag flag) const { return _currentTutorial && _currentTutorial->FlagSet(flag); }
+  bool FlagSet(TutorialFlag flag) const override { return _currentTutorial && _currentTutorial->FlagSet(flag); }
   // A fresh run of the current tutorial: a new script and the constructor's flags.
   void StartCurrentTutorial();
   // Later triggers are ignored; the box on screen goes.
@@ -56,22 +57,21 @@ class TutorialManager : public Component {
   bool hasPendingReward = false;  // a finished tutorial was left and its reward is due
 
   /* TRIGGERS AND STEPS */
-  // The hook of every trigger point: TriggerTutorial on the scene's manager, if there is one.
-  static void Fire(TutorialTrigger trigger) {
-    if (TutorialManager* manager = instance) manager->TriggerTutorial(trigger);
-  }
-  void TriggerTutorial(TutorialTrigger trigger);
+  void TriggerTutorial(TutorialTrigger trigger) override;
   // Takes the step out of the script and shows it.
   void TriggerTutorialStep(const TutorialStepPtr& step);
   void OnRemoveScreen(const TutorialStepPtr& triggerNext);
-  // A box that waits for a tap is up: unforced moves are dropped.
-  bool HandleInput() const;
+  bool HandleInput() const override;
   TutorialScreen* currentScreen() const { return _currentScreen.Get(); }
 
   /* REWARD */
   // The metagame's tutorial step at the end of a tutorial match: with a pending reward, pays the
   // coins behind "Saving..." and shows them; calls back whether coins were shown, and always.
   void PayPendingReward(std::function<void(bool paid)> onDone);
+
+  /* THE MATCH */
+  void LeaveMatch(GameEngine& engine) override;
+  void DropRemainingSteps() override { _currentTutorial->tutorialData.clear(); }
 
   FocusArrows _focusArrows;
   // Told of every step shown, with the value of its "Tutorial" metric (the headless driver's log).
