@@ -33,7 +33,7 @@ void GameSparksManager::RefreshAccountDetails(Callback onComplete) {
     return;
   }
   Log::Debug("GameSparksManager RefreshAccountDetails send request");
-  backend->AccountDetails([this, onComplete](const BackendResponse& response) {
+  backend->AccountDetails(WhileAlive([this, onComplete](const BackendResponse& response) {
     if (response.hasErrors) {
       Log::Debug("GameSparksManager RefreshAccountDetails received response WITH ERRORS");
       HandleGSError(
@@ -47,7 +47,7 @@ void GameSparksManager::RefreshAccountDetails(Callback onComplete) {
       return;
     }
     ApplyAccount(response, onComplete);
-  });
+  }));
 }
 
 void GameSparksManager::ApplyAccount(const BackendResponse& response, const Callback& onComplete) {
@@ -226,9 +226,9 @@ void GameSparksManager::Login(bool registration, const std::string& userName, co
     if (onComplete) onComplete(true, false);
   };
   if (registration)
-    backend->Register(userName, password, displayName, answered);
+    backend->Register(userName, password, displayName, WhileAlive(answered));
   else
-    backend->Authenticate(userName, password, answered);
+    backend->Authenticate(userName, password, WhileAlive(answered));
 }
 
 void GameSparksManager::PlavoraAuthenticatePlayer(const std::string& userID, const std::string& authToken,
@@ -239,7 +239,7 @@ void GameSparksManager::PlavoraAuthenticatePlayer(const std::string& userID, con
   }
   // The portal's token is never written to a log.
   Log::Debug("GameSparksManager PlavoraAuthenticatePlayer userID: " + userID);
-  backend->PortalConnect(userID, authToken, [this, onComplete](const BackendResponse& response) {
+  backend->PortalConnect(userID, authToken, WhileAlive([this, onComplete](const BackendResponse& response) {
     if (response.hasErrors) {
       HandleGSError("Error Authenticating Plavora Player...", response.errors, false, nullptr, nullptr, nullptr);
     } else {
@@ -250,7 +250,7 @@ void GameSparksManager::PlavoraAuthenticatePlayer(const std::string& userID, con
       if (newPlayer) _logUserRegistration = true;
     }
     if (onComplete) onComplete(!response.hasErrors);
-  });
+  }));
 }
 
 void GameSparksManager::ChangePassword(const std::string& currentPassword, const std::string& password,

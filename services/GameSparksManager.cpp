@@ -156,8 +156,14 @@ std::string NewRequestID() {
 
 }  // namespace
 
+BackendCallback GameSparksManager::WhileAlive(BackendCallback answer) {
+  return [self = Ref<GameSparksManager>(this), answer = std::move(answer)](const BackendResponse& response) {
+    if (self) answer(response);
+  };
+}
+
 void GameSparksManager::SendEvent(const std::string& eventKey, const json& attributes, BackendCallback done) {
-  backend->Event(eventKey, attributes, [this, done = std::move(done)](const BackendResponse& response) {
+  backend->Event(eventKey, attributes, WhileAlive([this, done = std::move(done)](const BackendResponse& response) {
     User* u = user();
     // An answer that tells a count made that save: this device's own.
     std::optional<int> saves = response.hasErrors ? std::nullopt : ReadInt(response.scriptData, "serverSaveCount");
@@ -168,7 +174,7 @@ void GameSparksManager::SendEvent(const std::string& eventKey, const json& attri
     if (rose) u->serverSaveCount = *saves;
     done(response);
     if (rose) SaveLocally();
-  });
+  }));
 }
 
 void GameSparksManager::Send(Request request) {

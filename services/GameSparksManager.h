@@ -181,6 +181,9 @@ class GameSparksManager : public Component, public ProfileBackend {
   // Every named event goes out here: an answer that tells the save count its event made brings the
   // profile's count (and the file's) up to it, and the local save learns that save as this device's.
   void SendEvent(const std::string& eventKey, const nlohmann::json& attributes, BackendCallback done);
+  // The service outlives the scenes: an answer that arrives after this client's scene is gone is
+  // dropped, as the objects its caller waited with are gone too.
+  BackendCallback WhileAlive(BackendCallback answer);
   // The offline road through the operation's local twin: its answer, a refresh, the callback.
   void Twin(const std::function<bool(LocalStorageManager&)>& twin, const Callback& onComplete, bool refresh = true);
   void SaveLocally();

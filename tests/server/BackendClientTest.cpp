@@ -80,6 +80,26 @@ TEST_F(BackendClientTest, RegistersDownloadsTheAccountAndShowsTheServersRefusal)
   EXPECT_FALSE(gs->_logUserRegistration);
 }
 
+// The service outlives the scenes: an answer to the client of a scene that is gone reaches
+// nobody, and the next scene's client goes on with its own.
+TEST_F(BackendClientTest, AnAnswerForAClientWhoseSceneIsGoneIsDropped) {
+  gs->RegisterPlayer("cleo", "secret1", "Cleo", nullptr);
+  ASSERT_TRUE(RunUntil([&] { return scene.menu->user.loaded; }));
+  bool oldAnswered = false;
+  gs->AddFlag("SeenTheShop", [&](bool) { oldAnswered = true; });
+  gs->SetBackend(nullptr);
+  scene.rt.Destroy(&gs->gameObject());
+  scene.host.RunFrame();  // the scene's objects are freed at the frame's end
+  gs = scene.rt.CreateObject("Backend")->AddComponent<GameSparksManager>();
+  gs->SetBackend(service.get());
+  // One worker answers in order: once the new client's flag is answered, the old one's was too.
+  std::optional<bool> newAnswered;
+  gs->AddFlag("SeenTheStore", [&](bool success) { newAnswered = success; });
+  ASSERT_TRUE(RunUntil([&] { return newAnswered.has_value(); }));
+  EXPECT_TRUE(*newAnswered);
+  EXPECT_FALSE(oldAnswered);
+}
+
 // What the client asks for is a reward, never an amount: the server's coins reach the profile and
 // the coin metric; a player's own amount is refused.
 TEST_F(BackendClientTest, RewardsAreBookedByTheServerAndReachTheProfile) {

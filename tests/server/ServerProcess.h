@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +23,8 @@
 
 namespace korvath::test {
 
-// A korvath-server process on a free loopback port, stopped with SIGTERM when the test ends.
+// A korvath-server process on a free loopback port, stopped with SIGTERM when the test ends or
+// dies.
 // Without a --db argument it keeps its database in a temporary folder removed at the end. A file
 // limit starts it as `ulimit -n` would.
 class ServerProcess {
@@ -38,8 +40,12 @@ class ServerProcess {
     database_ = *(std::find(extraArgs.begin(), extraArgs.end(), "--db") + 1);
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+    const pid_t test = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+      // A test that crashes takes its server with it: an orphan would hold the test's output open.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != test) _exit(127);
       if (fileLimit > 0) {
         rlimit limit{fileLimit, fileLimit};
         setrlimit(RLIMIT_NOFILE, &limit);
