@@ -31,7 +31,8 @@ TEST(SaveKill, TheFileIsAlwaysWhole) {
     if (child == 0) {
       for (int i = 0;; ++i) user.SetCoins(1 + i % 2);
     }
-    usleep(1000 + random() % 40000);
+    // Each save waits for the disk: on a busy machine the rounds grow until one gets written.
+    usleep(1000 + random() % 40000 + (newSaves == 0 ? round * 20000 : 0));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     std::string error;
