@@ -138,7 +138,7 @@ ShellRoads ShellWindow::Roads() {
   };
   roads.tutorial = [this](const std::string& tutorialID) {
     if (!IsTutorialID(tutorialID)) return false;
-    pending_ = [this, tutorialID] { BuildTutorial(tutorialID); };
+    pending_ = [this, tutorialID] { DealTutorial(tutorialID); };
     return true;
   };
   return roads;
@@ -304,8 +304,20 @@ void ShellWindow::BuildMatch(MatchRoad road, const std::optional<Ticket>& ticket
   analytics_.Give(MatchContext::Current());
 }
 
+// Online a tutorial is played on a ticket, so that the server can book its completion.
+void ShellWindow::DealTutorial(const std::string& tutorialID) {
+  GameSparksManager* backend = GameSparksManager::instance;
+  if (!backend || menu_->isOffline) return BuildTutorial(tutorialID, std::nullopt);
+  backend->StartMatch(MetricsManager::GAME_TYPE_TUTORIAL, tutorialID,
+                      [this, tutorialID](bool dealt, const std::string& id, int32_t seed) {
+                        std::optional<Ticket> ticket;
+                        if (dealt) ticket = Ticket{id, seed};
+                        pending_ = [this, tutorialID, ticket] { BuildTutorial(tutorialID, ticket); };
+                      });
+}
+
 // A tutorial: an offline match steered by its boxes, then the menus again.
-void ShellWindow::BuildTutorial(const std::string& tutorialID) {
+void ShellWindow::BuildTutorial(const std::string& tutorialID, const std::optional<Ticket>& ticket) {
   offline_ = menu_->isOffline;
   const Switches switches = CurrentSwitches();
   profile_ = menu_->user;
@@ -313,6 +325,10 @@ void ShellWindow::BuildTutorial(const std::string& tutorialID) {
   ClearScene();
   TutorialMatch::Options options;
   options.tutorialID = tutorialID;
+  if (ticket) {
+    options.seed = ticket->seed;
+    options.ticketID = ticket->id;
+  }
   options.tables = tables_.cardsAndRivals;
   options.botNamesTable = tables_.botNames;
   options.makeSound = [this](const std::string& key) { return host_.AddSound(key); };

@@ -51,7 +51,8 @@ class ShellWindow {
   // or when none is dealt).
   void DealAndBuild(MatchRoad road);
   void BuildMatch(MatchRoad road, const std::optional<Ticket>& ticket);
-  void BuildTutorial(const std::string& tutorialID);
+  void DealTutorial(const std::string& tutorialID);
+  void BuildTutorial(const std::string& tutorialID, const std::optional<Ticket>& ticket);
   void ClearScene();
   void ShowOffline(const std::string& why);
   ShellRoads Roads();

@@ -99,9 +99,11 @@ TutorialDriver::~TutorialDriver() {
 
 bool TutorialDriver::rewardPaid() const { return match_ && match_->rewardPaid(); }
 
-bool TutorialDriver::Play(const std::string& tutorialID, int stopAfterSteps) {
+bool TutorialDriver::Open(const std::string& tutorialID, std::optional<int32_t> seed, std::string replayRecord) {
   TutorialMatch::Options options;
   options.tutorialID = tutorialID;
+  options.seed = seed;
+  options.replayRecord = std::move(replayRecord);
   options.tables = tables_.cardsAndRivals;
   options.botNamesTable = tables_.botNames;
   match_ = std::make_unique<TutorialMatch>(host_.runtime(), sprites_, std::move(options));
@@ -109,10 +111,41 @@ bool TutorialDriver::Play(const std::string& tutorialID, int stopAfterSteps) {
     error_ = "unknown tutorial " + tutorialID + " (basicsMerged, war or economy)";
     return false;
   }
-  backend_ = std::make_unique<BackendConnection>(host_.runtime(), "");
   TutorialManager::instance->onStepShown = [this](const TutorialStep& step, int metric) {
     shown_.push_back({step.title, step.content, metric});
   };
+  return true;
+}
+
+bool TutorialDriver::Play(const std::string& tutorialID, int stopAfterSteps, std::optional<int32_t> seed) {
+  if (!Open(tutorialID, seed, "")) return false;
+  backend_ = std::make_unique<BackendConnection>(host_.runtime(), "");
+  return Run(stopAfterSteps);
+}
+
+bool TutorialDriver::Replay(const std::string& tutorialID, const std::string& recordJson) {
+  // The tables are loaded with the match, so the record's cards can be checked.
+  if (!Open(tutorialID, std::nullopt, recordJson)) return false;
+  if (!ReplayLog::LogForSerializing::FromJson(recordJson, error_)) return false;
+  replaying_ = true;
+  if (!Run(0)) return false;
+  if (!match_->completed()) error_ = "the tutorial ends before its last step";
+  return error_.empty();
+}
+
+// A replay taps each box once the inputs before its tap are applied; an input held back for a
+// step or a tap goes in the frame after them, as the player's next move would.
+void TutorialDriver::ReplayOneMove(GameEngine& engine) {
+  ReplayLog& log = engine.replayLog;
+  TutorialManager* tutorials = TutorialManager::instance;
+  if (log.TapDue() && tutorials && tutorials->HandleInput()) {
+    tutorials->currentScreen()->OnClick();
+    return;
+  }
+  if (log.heldBack && !log.Held() && !engine.inputShouldBeQueued()) log.CatchUp();
+}
+
+bool TutorialDriver::Run(int stopAfterSteps) {
   match_->Start();
   GameEngine& engine = match_->match().engine();
   bool left = false;
@@ -121,6 +154,8 @@ bool TutorialDriver::Play(const std::string& tutorialID, int stopAfterSteps) {
     if (stopAfterSteps > 0 && !left && static_cast<int>(shown_.size()) >= stopAfterSteps) {
       left = true;
       engine.LeaveGame();
+    } else if (replaying_) {
+      ReplayOneMove(engine);
     } else {
       PlayOneMove(engine, chooseSacrifice);
     }
@@ -130,5 +165,7 @@ bool TutorialDriver::Play(const std::string& tutorialID, int stopAfterSteps) {
   if (error_.empty()) error_ = "the tutorial stalled after " + std::to_string(shown_.size()) + " steps";
   return false;
 }
+
+ReplayLog::LogForSerializing TutorialDriver::Record() const { return match_->match().engine().replayLog.Record(); }
 
 }  // namespace korvath

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,13 @@ class TutorialDriver {
   // Plays until the tutorial match has ended and its reward step is over; false, with error(),
   // for an unknown id, a stall or an error logged on the way. stopAfterSteps > 0 leaves the
   // match (its quit button) once that many steps have been shown.
-  bool Play(const std::string& tutorialID, int stopAfterSteps = 0);
+  bool Play(const std::string& tutorialID, int stopAfterSteps = 0, std::optional<int32_t> seed = std::nullopt);
+  // Plays a tutorial's record again under the tutorial's script, every box tapped as it comes and
+  // nothing but the record's inputs applied; true when it ends with the script run to its end.
+  // False, with error(), for an unknown id, a record refused as malformed, a match that stalls or
+  // ends short of the script's end.
+  bool Replay(const std::string& tutorialID, const std::string& recordJson);
+  ReplayLog::LogForSerializing Record() const;  // what a replay of the tutorial played needs
 
   // One move a player following the boxes makes now, if any: a tap on a box, a pick, a damage
   // placed, or the reward acknowledged.
@@ -58,6 +66,10 @@ class TutorialDriver {
   HeadlessHost& host() { return host_; }
 
  private:
+  bool Open(const std::string& tutorialID, std::optional<int32_t> seed, std::string replayRecord);
+  bool Run(int stopAfterSteps);
+  void ReplayOneMove(GameEngine& engine);
+
   const MatchTables& tables_;
   HeadlessHost host_;
   SilentAudioDevice audioDevice_{host_.clock()};
@@ -67,6 +79,7 @@ class TutorialDriver {
   std::vector<ShownStep> shown_;
   std::string error_;
   int logCallback_ = 0;
+  bool replaying_ = false;
 };
 
 }  // namespace korvath

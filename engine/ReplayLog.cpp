@@ -106,6 +106,22 @@ bool ReadEntry(const Json& json, size_t index, ReplayLog::LogEntry& entry, std::
   return true;
 }
 
+// A tutorial's steps or taps: log counts in order, none beyond the log, bounded like the log.
+bool ReadCounts(const Json& json, const char* key, size_t entries, std::vector<int32_t>& out, std::string& error) {
+  auto it = json.find(key);
+  if (it == json.end()) return true;
+  error = std::string(key) + " is not a list of counts in order within the log";
+  if (!it->is_array() || it->size() > Saved::MAX_LOG_ENTRIES) return false;
+  int32_t last = 0;
+  for (const Json& tap : *it) {
+    if (!tap.is_number_integer() || tap.get<int64_t>() < last || tap.get<int64_t>() > static_cast<int64_t>(entries))
+      return false;
+    last = tap.get<int32_t>();
+    out.push_back(last);
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* const ReplayLog::BUILT_IN_RECORD =
@@ -124,6 +140,8 @@ std::string Saved::ToJson() const {
   json["netPlayer1Rival"] = netPlayer1Rival;
   if (!levelID.empty()) json["levelID"] = levelID;
   if (firstDraft) json["firstDraft"] = true;
+  if (!tutorialSteps.empty()) json["tutorialSteps"] = tutorialSteps;
+  if (!tutorialTaps.empty()) json["tutorialTaps"] = tutorialTaps;
   Json entries = Json::array();
   for (const LogEntry& entry : log) {
     Json d;
@@ -208,6 +226,9 @@ std::optional<Saved> Saved::FromJson(const std::string& text, std::string& error
     if (!ReadEntry((*log)[i], i, entry, error)) return std::nullopt;
     record.log.push_back(entry);
   }
+  if (!ReadCounts(json, "tutorialSteps", record.log.size(), record.tutorialSteps, error) ||
+      !ReadCounts(json, "tutorialTaps", record.log.size(), record.tutorialTaps, error))
+    return std::nullopt;
   error.clear();
   return record;
 }
@@ -224,6 +245,8 @@ void ReplayLog::LoadFromData(const std::string& key, const std::string& data, co
   const Saved& saved = *record;
   log = saved.log;
   firstDraft = saved.firstDraft;
+  recordedSteps = saved.tutorialSteps;
+  recordedTaps = saved.tutorialTaps;
   GameEngine* engine = GameEngine::instance;
   if (engine && CampaignManager::instance)
     engine->campaignLevel = CampaignManager::instance->GetCampaignLevelByID(saved.levelID);
@@ -262,6 +285,8 @@ ReplayLog::LogForSerializing ReplayLog::Record() const {
   if (GameEngine* engine = GameEngine::instance; engine && engine->campaignLevel)
     record.levelID = engine->campaignLevel->levelID();
   record.firstDraft = firstDraft;
+  record.tutorialSteps = tutorialSteps;
+  record.tutorialTaps = tutorialTaps;
   record.log = log;
   return record;
 }
@@ -274,8 +299,28 @@ void ReplayLog::RecordData(RemoteCallData data, int playerNetID, int replayID, b
     log.push_back(entry);
 }
 
+namespace {
+
+// How many of the recorded counts are at most count: the steps or taps due before entry count.
+size_t DueBy(const std::vector<int32_t>& recorded, int count) {
+  return static_cast<size_t>(std::upper_bound(recorded.begin(), recorded.end(), count) - recorded.begin());
+}
+
+}  // namespace
+
+bool ReplayLog::Held() const {
+  return tutorialSteps.size() < DueBy(recordedSteps, Count()) || tutorialTaps.size() < DueBy(recordedTaps, Count());
+}
+
+bool ReplayLog::TapDue() const { return tutorialTaps.size() < DueBy(recordedTaps, Count()); }
+
 bool ReplayLog::CatchUp() {
   if (pendingLog.empty()) return false;
+  if (Held()) {
+    heldBack = true;
+    return false;
+  }
+  heldBack = false;
   LogEntry entry = pendingLog.front();
   pendingLog.pop_front();
   Player* player = GameEngine::instance ? GameEngine::instance->GetPlayerByPlayerNetID(entry.pnid) : nullptr;

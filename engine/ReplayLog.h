@@ -43,6 +43,11 @@ class ReplayLog {
     std::string levelID;
     // The fixed first draft of a brand-new player was dealt, written only when it was.
     bool firstDraft = false;
+    // A tutorial's steps shown and taps on its boxes, each as the number of log entries applied
+    // before it: a replay under the tutorial's script keeps them in their places between the
+    // inputs. Written only for a tutorial.
+    std::vector<int32_t> tutorialSteps;
+    std::vector<int32_t> tutorialTaps;
     std::vector<LogEntry> log;  // starts with the seed and the start of the match
 
     std::string ToJson() const;  // one line, keys in the order above
@@ -66,6 +71,16 @@ class ReplayLog {
   std::vector<LogEntry> log;
   std::deque<LogEntry> pendingLog;  // taken from the front, one per acceptance of input
   bool firstDraft = false;  // this match dealt a new player's first draft (replayed: its record did)
+  // The log's count at each tutorial step shown and at each tap on a tutorial box.
+  std::vector<int32_t> tutorialSteps;
+  std::vector<int32_t> tutorialTaps;
+  // A tutorial's replay: the steps and taps of its record. An entry waits until the steps and
+  // taps before it have come (Held), and a tap is due once the entries before it are applied.
+  std::vector<int32_t> recordedSteps;
+  std::vector<int32_t> recordedTaps;
+  bool Held() const;
+  bool TapDue() const;
+  bool heldBack = false;  // an entry was held back since the last delivery
 
   // Catching up with the master's log on the device that is not the master: from its request
   // until the master's notice of being in sync, entries come in the master's numbering, and
@@ -79,7 +94,7 @@ class ReplayLog {
   // Entries applied or queued: the replay id of the next entry to arrive.
   int HeldCount() const { return Count() + static_cast<int>(pendingLog.size()); }
 
-  // Delivers the first queued input; false when the queue is empty.
+  // Delivers the first queued input; false when the queue is empty or the input held.
   bool CatchUp();
   // On the master: resends log[index] to the other devices as entry index, with the master's count.
   void ReplayFromServerToClient(int index);

@@ -2,6 +2,7 @@
 
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
+#include "engine/MatchContext.h"
 #include "metagame/LocalStorageManager.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneObject.h"
@@ -13,17 +14,24 @@ namespace korvath {
 TutorialMatch::TutorialMatch(Runtime& runtime, SpriteRegistry& sprites, Options options) {
   LocalMatch::Options matchOptions;
   matchOptions.kind = LocalMatchKind::VsComputer;
+  matchOptions.seed = options.seed;
   matchOptions.tables = std::move(options.tables);
   matchOptions.botNamesTable = std::move(options.botNamesTable);
   matchOptions.makeSound = std::move(options.makeSound);
   matchOptions.makeMusic = std::move(options.makeMusic);
   match_ = std::make_unique<LocalMatch>(runtime, sprites, std::move(matchOptions));
   MainMenuManager& menu = match_->menu();
-  // Offline, the profile is the local save's, and the backend client books into it.
-  if (!LocalStorageManager::instance) menu.gameObject().AddComponent<LocalStorageManager>();
+  if (!options.replayRecord.empty()) {
+    match_->context().storedRecord = std::move(options.replayRecord);
+    menu.fromReplay = true;
+  } else if (!LocalStorageManager::instance) {
+    // Offline, the profile is the local save's, and the backend client books into it.
+    menu.gameObject().AddComponent<LocalStorageManager>();
+  }
   menu.GoOffline();
   TutorialManager* manager = TutorialManager::instance;
   tutorial_ = manager ? manager->FindTutorial(options.tutorialID) : nullptr;
+  if (manager) manager->ticketID = options.ticketID;
   GameEngine::handleGameOver = [this](GameResult, const std::string&) { HandleGameOver(); };
 }
 
@@ -42,7 +50,8 @@ void TutorialMatch::Start() {
 
 void TutorialMatch::HandleGameOver() {
   TutorialManager* manager = TutorialManager::instance;
-  if (!manager) {
+  completed_ = manager && tutorial_ && manager->GetCurrentTutorial() == tutorial_ && tutorial_->tutorialData.empty();
+  if (!manager || match_->menu().fromReplay) {
     ended_ = true;
     return;
   }

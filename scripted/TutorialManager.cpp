@@ -139,6 +139,8 @@ void TutorialManager::TriggerTutorialStep(const TutorialStepPtr& step) {
   screen->step = step;
   Tutorial* running = _currentTutorial;
   const int left = static_cast<int>(running->tutorialData.size());
+  // Kept with the match's inputs, so that a replay under the script shows it in its place.
+  if (GameEngine* engine = GameEngine::instance) engine->replayLog.tutorialSteps.push_back(engine->replayLog.Count());
   screen->Show();
   // Show's hooks may have left the match, which stops the tutorial and takes the box away.
   if (!_currentTutorial) return;

@@ -55,6 +55,9 @@ class TutorialManager : public Component, public MatchTutorial {
 
   bool stopping = false;
   bool hasPendingReward = false;  // a finished tutorial was left and its reward is due
+  // The server's ticket for the tutorial being played ("" for none): its completion is booked
+  // from the match's record on that ticket.
+  std::string ticketID;
 
   /* TRIGGERS AND STEPS */
   void TriggerTutorial(TutorialTrigger trigger) override;

@@ -226,7 +226,10 @@ void TutorialScreen::RemoveScreen() {
 }
 
 void TutorialScreen::OnClick() {
-  if (step && step->doneTrigger == TutorialTrigger::TAP) RemoveScreen();
+  if (!step || step->doneTrigger != TutorialTrigger::TAP) return;
+  // Kept with the match's inputs, so that a replay under the script taps where the player did.
+  if (GameEngine* engine = GameEngine::instance) engine->replayLog.tutorialTaps.push_back(engine->replayLog.Count());
+  RemoveScreen();
 }
 
 }  // namespace korvath

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/GameEngine.h"
 #include "metagame/LocalStorageManager.h"
 #include "metagame/MetagameManager.h"
 #include "metagame/QuestsDialog.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneObject.h"
 #include "presentation/DialogManager.h"
+#include "scripted/TutorialManager.h"
 #include "services/GameSparksManager.h"
 #include "services/GameSparksRequest.h"
 #include "services/MetricsManager.h"
@@ -241,7 +243,16 @@ void GameSparksManager::SetTutorialCompleted(const std::string& tutorialID, Call
     return Twin([&](LocalStorageManager& local) { return local.SetTutorialCompleted(tutorialID); }, onComplete);
   }
   if (u->CompletedTutorial(tutorialID)) return Done(onComplete, true);
-  Request request{"SetTutorialCompleted", {{"tutorialID", tutorialID}}, "Error Updating Player Data SetTutorialCompleted..."};
+  // The server books the completion from the tutorial's record on the ticket it dealt.
+  json attributes = {{"tutorialID", tutorialID}};
+  TutorialManager* tutorials = TutorialManager::instance;
+  const Tutorial* playing = tutorials ? tutorials->GetCurrentTutorial() : nullptr;
+  if (playing && playing->id == tutorialID && !tutorials->ticketID.empty() && GameEngine::instance) {
+    attributes["ticketId"] = tutorials->ticketID;
+    attributes["record"] = GameEngine::instance->replayLog.Record().ToJson();
+  }
+  Request request{"SetTutorialCompleted", attributes, "Error Updating Player Data SetTutorialCompleted..."};
+  request.pays = true;
   request.retry = [=, this] { SetTutorialCompleted(tutorialID, onComplete); };
   request.goOffline = request.retry;
   request.onComplete = onComplete;

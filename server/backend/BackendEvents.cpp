@@ -320,16 +320,6 @@ json RemoveFlag(EventContext& context) {
   return Keys(context, {"flags"});
 }
 
-json SetTutorialCompleted(EventContext& context) {
-  std::string tutorialID = Str(context.attributes, "tutorialID");
-  json& done = context.account.profile["tutorialsCompleted"];
-  if (!Contains(done, tutorialID)) {
-    if (done.size() >= 64) throw BackendError(BackendError::BAD_VALUE, "Too many tutorials");
-    done.push_back(tutorialID);
-    context.changed = true;
-  }
-  return Keys(context, {"tutorialsCompleted"});
-}
 
 // ---- campaigns ---------------------------------------------------------------------------------
 
@@ -437,6 +427,9 @@ json SetCurrentQuests(EventContext& context) {
       record[key] = quest.contains(key) && !quest[key].is_null() && quest[key] != "" ? Text(quest[key], key) : "";
     for (const auto& held : profile["currentQuests"])
       if (same(held, record)) record["progress"] = held.value("progress", 0);
+    const Economy::QuestReward* table = Economy::FindQuestReward(record["questID"]);
+    if (table && table->kind == Economy::QuestKind::VIEW_RULES && quest.contains("progress"))
+      record["progress"] = std::max(record["progress"].get<int>(), std::min(Int(quest, "progress"), table->goal));
     stored.push_back(record);
   }
   // A quest that leaves the list complete by the stored record was claimed: its reward becomes
@@ -477,7 +470,7 @@ constexpr const char* kOfflinePacksOpened = "offlinePacksOpened";
 
 // ---- matches: dealt, checked, booked ----------------------------------------------------------
 
-constexpr int kGameTypeMatch = 2, kGameTypeFakeMatch = 3, kGameTypeFriend = 4, kGameTypeCampaign = 6,
+constexpr int kGameTypeTutorial = 0, kGameTypeMatch = 2, kGameTypeFakeMatch = 3, kGameTypeFriend = 4, kGameTypeCampaign = 6,
               kGameTypePassAndPlay = 7;
 
 // A campaign level id, "<campaign>_<index>": the campaign and the level's index; none for a level
@@ -506,14 +499,19 @@ void RequirePlayable(EventContext& context, const std::string& levelID) {
 }
 
 // A rewarded match starts here: the server deals its seed, and only a record of a whole match
-// played from that seed pays (BookMatch). The disguised computer game is played on the ticket of
-// the online search it came from.
+// played from that seed pays (BookMatch; a tutorial's, SetTutorialCompleted). The disguised
+// computer game is played on the ticket of the online search it came from.
 json StartMatch(EventContext& context) {
   int gameType = Int(context.attributes, "gameType");
-  if (gameType < 1 || gameType > kGameTypePassAndPlay || gameType == kGameTypeFakeMatch)
+  if (gameType < kGameTypeTutorial || gameType > kGameTypePassAndPlay || gameType == kGameTypeFakeMatch)
     throw BackendError(BackendError::BAD_VALUE, "No ticket for this kind of match");
   MatchTicket ticket;
-  if (gameType == kGameTypeCampaign) {
+  if (gameType == kGameTypeTutorial) {
+    ticket.levelID = Str(context.attributes, "levelID");
+    const auto& known = Economy::kRewardedTutorials;
+    if (std::find(known.begin(), known.end(), ticket.levelID) == known.end())
+      throw BackendError(BackendError::BAD_VALUE, "Unknown tutorial");
+  } else if (gameType == kGameTypeCampaign) {
     ticket.levelID = Str(context.attributes, "levelID");
     RequirePlayable(context, ticket.levelID);
   }
@@ -555,7 +553,8 @@ int BookCheckedMatch(EventContext& context, int gameType, const CheckedMatch& ma
       case Economy::QuestKind::CONQUEST_VP: amount = player.conquestVP; break;
       case Economy::QuestKind::KNOCKOUTS: amount = player.knockouts; break;
       case Economy::QuestKind::ABILITIES: amount = player.abilities; break;
-      case Economy::QuestKind::NONE: break;
+      case Economy::QuestKind::NONE:
+      case Economy::QuestKind::VIEW_RULES: break;
     }
     if (amount > 0) quest["progress"] = progress + amount;
   }
@@ -651,7 +650,9 @@ json BookMatch(EventContext& context) {
   if (!ticket) throw BackendError(BackendError::NOT_ALLOWED, "No such match");
   if (ticket->state != MatchTicket::OPEN) throw BackendError(BackendError::ALREADY_DONE, "Match already booked");
   int gameType = Int(context.attributes, "gameType");
-  if (gameType != ticket->gameType && !(ticket->gameType == kGameTypeMatch && gameType == kGameTypeFakeMatch))
+  // A tutorial is booked by its completion.
+  if (ticket->gameType == kGameTypeTutorial ||
+      (gameType != ticket->gameType && !(ticket->gameType == kGameTypeMatch && gameType == kGameTypeFakeMatch)))
     throw BackendError(BackendError::BAD_VALUE, "Not the kind of match dealt");
   // An online room's seed is drawn by its master, who may be the other player.
   const bool seeded = gameType != kGameTypeMatch && gameType != kGameTypeFriend;
@@ -662,6 +663,30 @@ json BookMatch(EventContext& context) {
   int tier = BookCheckedMatch(context, gameType, checked, seat, resultWord);
   context.matches.SetTicketState(ticket->id, MatchTicket::BOOKED, tier);
   return MatchKeys(context, resultWord, tier);
+}
+
+// A tutorial's completion, booked from its record: played under the tutorial's script from the
+// seed of the ticket dealt for it, to the script's end. Its reward is then claimed once
+// (ClaimTutorialReward); a completion without such a record books nothing.
+json SetTutorialCompleted(EventContext& context) {
+  const std::string tutorialID = Str(context.attributes, "tutorialID");
+  json& done = context.account.profile["tutorialsCompleted"];
+  if (Contains(done, tutorialID)) return Keys(context, {"tutorialsCompleted"});
+  auto ticket = context.attributes.contains("ticketId")
+                    ? context.matches.Ticket(context.account.id, Str(context.attributes, "ticketId"), context.now)
+                    : std::nullopt;
+  if (!ticket || ticket->gameType != kGameTypeTutorial || ticket->levelID != tutorialID)
+    throw BackendError(BackendError::NOT_ALLOWED, "No such tutorial played");
+  if (ticket->state != MatchTicket::OPEN) throw BackendError(BackendError::ALREADY_DONE, "Tutorial already booked");
+  const std::string record = Str(context.attributes, "record", ReplayLog::LogForSerializing::MAX_RECORD_BYTES);
+  std::string why;
+  std::optional<int32_t> seed = context.checker.CheckTutorial(record, tutorialID, why);
+  if (!seed) throw BackendError(BackendError::NOT_ALLOWED, "Tutorial not accepted: " + why);
+  if (*seed != ticket->seed) throw BackendError(BackendError::NOT_ALLOWED, "Tutorial not accepted: not the seed dealt");
+  context.matches.SetTicketState(ticket->id, MatchTicket::BOOKED, -1);
+  done.push_back(tutorialID);
+  context.changed = true;
+  return Keys(context, {"tutorialsCompleted"});
 }
 
 // A booked match's chest, once: its coins from the tier's own table.
@@ -901,7 +926,7 @@ const std::map<std::string, EventEntry>& Catalogue() {
       {"ClaimTutorialReward", {ClaimTutorialReward, false, false, true}},
       {"ClaimGameReward", {ClaimGameReward, false, false, true}},
       {"ClaimQuestReward", {ClaimQuestReward, false, false, true}},
-      {"SetTutorialCompleted", {SetTutorialCompleted}},
+      {"SetTutorialCompleted", {SetTutorialCompleted, false, false, true}},
       {"AddFlag", {AddFlag}},
       {"RemoveFlag", {RemoveFlag}},
       {"CraftCard", {CraftCard, false, false, true}},

@@ -106,7 +106,7 @@ const Economy::QuestReward* Economy::FindQuestReward(const std::string& questID)
       {"iTutorials", 50, 3, true, true, 0, false, K::NONE, {}},
       {"iWin1Normal", 100, 1, true, false, 0, false, K::WIN, {5}},
       {"iWin1Hard", 100, 1, true, false, 0, false, K::WIN, {1}},
-      {"iViewRules", 50, 1, true, false, 0, false, K::NONE, {}},
+      {"iViewRules", 50, 1, true, false, 0, false, K::VIEW_RULES, {}},
       {"iComplete2Anyone_2", 100, 2, true, false, 0, false, K::COMPLETE, anyone},
       {"iComplete5AnyMode", 200, 5, true, false, 0, false, K::COMPLETE, any},
       {"iComplete1Friend", 150, 1, true, false, 0, false, K::COMPLETE, friends},

@@ -29,8 +29,9 @@ struct Economy {
   // tutorials completed). Intro quests pay once per account. A quest pays coins, or copies of its
   // reward rival's card: the quest's own rival, or the rare rival its record names.
   // What a checked match adds to a quest: a won match, a match played to its end, or the
-  // player's statistic of the match; none for the quests no match moves.
-  enum class QuestKind { NONE, WIN, COMPLETE, CULTURE_VP, CONQUEST_VP, KNOCKOUTS, ABILITIES };
+  // player's statistic of the match; none for the quests no match moves. The rulebook quest is no
+  // match: its progress is the game's word, up to its goal (an intro quest, paid once an account).
+  enum class QuestKind { NONE, WIN, COMPLETE, CULTURE_VP, CONQUEST_VP, KNOCKOUTS, ABILITIES, VIEW_RULES };
   struct QuestReward {
     std::string questID;
     int coins = 0;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/HeadlessMatch.h"
+#include "app/TutorialDriver.h"
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
 #include "platform/files/TextAssets.h"
@@ -65,6 +66,17 @@ std::optional<CheckedMatch> MatchCheck::Check(const std::string& recordJson, std
     seat.abilities = engine.stats.GetStat(GameStats::STAT_ABILITY_USED, player);
   }
   return checked;
+}
+
+std::optional<int32_t> MatchCheck::CheckTutorial(const std::string& recordJson, const std::string& tutorialID,
+                                                 std::string& why) {
+  std::lock_guard lock(mutex_);
+  TutorialDriver replay(*tables_);
+  if (!replay.Replay(tutorialID, recordJson)) {
+    why = "not the whole tutorial: " + replay.error();
+    return std::nullopt;
+  }
+  return replay.Record().log.front().d.iv;  // the log starts with the seed
 }
 
 }  // namespace korvath::server

@@ -36,8 +36,8 @@ struct CheckedMatch {
   GameResult ResultOf(int netID) const;  // the outcome as that network player saw it
 };
 
-// Plays match records headless, as `korvath replay` does, one at a time: the match engine keeps
-// its state in one current context per process.
+// Plays match records headless, as `korvath replay` does (a tutorial's under its script), one at a
+// time: the match engine keeps its state in one current context per process.
 class MatchCheck {
  public:
   // The tables of the data folder; throws when they cannot be read.
@@ -46,6 +46,9 @@ class MatchCheck {
 
   // The record played through; none, and why, when it is refused or does not end as a whole match.
   std::optional<CheckedMatch> Check(const std::string& recordJson, std::string& why);
+  // A tutorial's record played under the tutorial's script: the seed it was played from when it
+  // reaches the script's end; none, and why, otherwise.
+  std::optional<int32_t> CheckTutorial(const std::string& recordJson, const std::string& tutorialID, std::string& why);
 
  private:
   std::unique_ptr<MatchTables> tables_;

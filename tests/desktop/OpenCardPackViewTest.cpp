@@ -279,18 +279,14 @@ class OpenCardPackServerTest : public OpenCardPackViewTest {
 TEST_F(OpenCardPackServerTest, APackOpenedOnlineShowsWhatTheServerDrewAndBooked) {
   Register("pack@example.com", "packer", "openpacks1");
   DismissPopUps();  // a new account's welcome
-  GameSparksManager& backend = *GameSparksManager::instance;
   // The pack's 100 coins, earned as a player earns them: two tutorials' first completions.
+  ASSERT_TRUE(PlayTutorial(0));
+  DismissPopUps();
+  ASSERT_TRUE(PlayTutorial(1));
+  DismissPopUps();
+  ASSERT_EQ(user().coins(), 100);
   bool bought = false;
-  backend.SetTutorialCompleted("war", [&](bool) {
-    backend.ClaimTutorialReward("war", [&](bool, int) {
-      backend.SetTutorialCompleted("economy", [&](bool) {
-        backend.ClaimTutorialReward("economy", [&](bool, int) {
-          backend.BuyCardPack(100, 1, [&](bool success) { bought = success; });
-        });
-      });
-    });
-  });
+  GameSparksManager::instance->BuyCardPack(100, 1, [&](bool success) { bought = success; });
   WaitFor([&] { return bought; });
   ASSERT_TRUE(bought);
   EXPECT_EQ(user().cardPacks, 1);

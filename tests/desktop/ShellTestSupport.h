@@ -17,7 +17,9 @@
 #include "DesktopTestSupport.h"
 #include "app/AutoSeats.h"
 #include "app/ShellWindow.h"
+#include "app/TutorialDriver.h"
 #include "app/WindowMatch.h"
+#include "engine/GameEngine.h"
 #include "engine/GameStatsDialog.h"
 #include "metagame/GameRewardChest.h"
 #include "metagame/GameRewardSelector.h"
@@ -31,6 +33,10 @@
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
 #include "presentation/IconInText.h"
+#include "scene/MenuScene.h"
+#include "scripted/TutorialDialog.h"
+#include "scripted/TutorialManager.h"
+#include "scripted/TutorialScreen.h"
 #include "server/ServerProcess.h"
 
 namespace korvath::test {
@@ -384,6 +390,25 @@ class ShellTest : public ::testing::Test {
       Frames(1);
       SDL_Delay(5);
     }
+  }
+  // The tutorial of that place in the Learn dialog, started there and played to its end as a
+  // player following its boxes plays it: each box's button clicked, each pick and damage made,
+  // the reward acknowledged; then the menus again. False when it did not end.
+  bool PlayTutorial(size_t index) {
+    Click(MenuScene::LEARN);
+    TutorialDialog* dialog = DialogManager::instance->_tutorialDialog.Get();
+    if (!dialog || index >= dialog->tutorialForButton.size()) return false;
+    Click(&dialog->tutorialForButton[index].first->gameObject());
+    WaitFor([] { return TutorialManager::instance && TutorialManager::instance->inTutorial(); });
+    for (int frame = 0; frame < 20000 && TutorialManager::instance && TutorialManager::instance->inTutorial(); ++frame) {
+      TutorialManager& tutorials = *TutorialManager::instance;
+      if (tutorials.HandleInput()) Click(tutorials.currentScreen()->doneButton);
+      else if (GameEngine::instance) TutorialDriver::PlayOneMove(*GameEngine::instance);
+      Frames(1, 0.5);
+      SDL_Delay(1);  // the server's answers come in real time
+    }
+    WaitFor([this] { return MainViewShown(); });
+    return MainViewShown();
   }
   void Fill(const std::vector<std::string>& texts) {
     Dialog* dialog = TopDialog();

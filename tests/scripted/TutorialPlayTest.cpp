@@ -161,3 +161,35 @@ TEST(TutorialPlayTest, AFailedCompletionRecordEndsWithoutTheReward) {
   EXPECT_TRUE(again.rewardPaid());
   EXPECT_TRUE(Profile().CompletedTutorial("economy"));
 }
+
+// A tutorial's record, played again under its script, reaches the script's end in the same state;
+// a record cut short, or played under another tutorial's script, does not.
+TEST(TutorialPlayTest, ARecordedTutorialReplaysUnderItsScriptToItsEnd) {
+  for (const char* id : {"basicsMerged", "war", "economy"}) {
+    SCOPED_TRACE(id);
+    SaveFolder save;
+    ReplayLog::LogForSerializing record;
+    std::string summary;
+    {
+      TutorialDriver driver(Tables());
+      ASSERT_TRUE(driver.Play(id, 0, 4242)) << driver.error();
+      record = driver.Record();
+      summary = MatchSummary::Of(driver.tutorialMatch().match().engine(), std::nullopt).ToJson();
+    }
+    ASSERT_FALSE(record.tutorialTaps.empty());
+    {
+      TutorialDriver replay(Tables());
+      ASSERT_TRUE(replay.Replay(id, record.ToJson())) << replay.error();
+      EXPECT_EQ(MatchSummary::Of(replay.tutorialMatch().match().engine(), std::nullopt).ToJson(), summary);
+      EXPECT_EQ(replay.Record().ToJson(), record.ToJson());
+    }
+    ReplayLog::LogForSerializing cut = record;
+    cut.log.resize(cut.log.size() - 2);
+    for (auto* counts : {&cut.tutorialSteps, &cut.tutorialTaps})
+      for (int32_t& count : *counts) count = std::min(count, static_cast<int32_t>(cut.log.size()));
+    TutorialDriver shorter(Tables());
+    EXPECT_FALSE(shorter.Replay(id, cut.ToJson()));
+    TutorialDriver other(Tables());
+    EXPECT_FALSE(other.Replay(std::string(id) == "war" ? "economy" : "war", record.ToJson()));
+  }
+}

@@ -109,14 +109,23 @@ TEST_F(BackendClientTest, RewardsAreBookedByTheServerAndReachTheProfile) {
 
   std::vector<std::pair<bool, int>> rewards;
   auto record = [&](bool success, int granted) { rewards.emplace_back(success, granted); };
+  // A tutorial said to be completed, with no tutorial played, books nothing and pays nothing:
+  // each refusal is shown.
+  auto dismissRefusal = [&] {
+    ASSERT_TRUE(RunUntil([&] { return DialogTitled("Error") != nullptr; }));
+    DialogTitled("Error")->HandleButton1();
+  };
   std::optional<bool> completed;
   gs->SetTutorialCompleted("war", [&](bool success) { completed = success; });
+  dismissRefusal();
   ASSERT_TRUE(RunUntil([&] { return completed.has_value(); }));
+  EXPECT_FALSE(*completed);
+  EXPECT_FALSE(user.CompletedTutorial("war"));
   gs->ClaimTutorialReward("war", record);
+  dismissRefusal();
   ASSERT_TRUE(RunUntil([&] { return rewards.size() == 1; }));
-  EXPECT_EQ(rewards.back(), std::make_pair(true, 50));
-  EXPECT_EQ(user.coins(), 50);
-  EXPECT_TRUE(scene.Logged("LogUserMetric AddCoins Tutorial 50"));
+  EXPECT_EQ(rewards.back(), std::make_pair(false, 0));
+  EXPECT_EQ(user.coins(), 0);
 
   // A match against the computer on the server's ticket: its record books the quest's progress
   // and its chest. (The player's seat is played by the hard computer, so that it wins.)
@@ -146,14 +155,14 @@ TEST_F(BackendClientTest, RewardsAreBookedByTheServerAndReachTheProfile) {
   EXPECT_TRUE(rewards.back().first);
   const int chest = rewards.back().second;
   EXPECT_TRUE(chest == 20 || chest == 30 || chest == 50) << chest;  // a won match against the normal computer
-  EXPECT_EQ(user.coins(), 50 + chest);
+  EXPECT_EQ(user.coins(), chest);
   quests.reset();
   gs->SetCurrentQuests({}, std::string("iWin1Normal"), std::nullopt, std::nullopt, [&](bool success) { quests = success; });
   ASSERT_TRUE(RunUntil([&] { return quests.has_value(); }));
   gs->ClaimQuestReward(won, [&](bool success, const User::GrantedReward& granted) { record(success, granted.coins); });
   ASSERT_TRUE(RunUntil([&] { return rewards.size() == 3; }));
   EXPECT_EQ(rewards.back(), std::make_pair(true, 100));
-  EXPECT_EQ(user.coins(), 150 + chest);
+  EXPECT_EQ(user.coins(), 100 + chest);
   EXPECT_TRUE(scene.Logged("LogUserMetric AddCoins Quest 100"));
 
   // No ranked month before: the claim is spent and pays nothing.
@@ -161,14 +170,14 @@ TEST_F(BackendClientTest, RewardsAreBookedByTheServerAndReachTheProfile) {
   ASSERT_TRUE(RunUntil([&] { return rewards.size() == 4; }));
   EXPECT_EQ(rewards.back(), std::make_pair(true, 0));
   EXPECT_GT(user.lastMonthlyStatsRewardTime, 0);
-  EXPECT_EQ(user.coins(), 150 + chest);
+  EXPECT_EQ(user.coins(), 100 + chest);
 
   std::vector<bool> added;
   gs->AddCoins(1000, "Cheat", "", [&](bool success) { added.push_back(success); });
   ASSERT_TRUE(RunUntil([&] { return DialogTitled("Error") != nullptr; }));
   DialogTitled("Error")->HandleButton1();
   EXPECT_EQ(added, std::vector<bool>{false});
-  EXPECT_EQ(user.coins(), 150 + chest);
+  EXPECT_EQ(user.coins(), 100 + chest);
 }
 
 TEST(HttpBackendServiceTest, ASilentOrMissingServerIsATimeout) {

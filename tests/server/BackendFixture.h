@@ -7,7 +7,9 @@
 #include <string>
 
 #include "app/HeadlessMatch.h"
+#include "app/TutorialDriver.h"
 #include "metagame/GameRewardSelector.h"
+#include "platform/files/FileStore.h"
 #include "server/backend/AccountStore.h"
 #include "server/backend/Database.h"
 #include "server/backend/Economy.h"
@@ -88,11 +90,50 @@ class BackendFixture : public ::testing::TestWithParam<std::string> {
   int64_t AccountID(const std::string& name, const std::string& password = "secret1") {
     return std::stoll(Post("login", {{"userName", name}, {"password", password}}).body.value("userId", "0"));
   }
-  // Completes the first count tutorials of the game and claims their rewards: a player's honest coins.
+  // A tutorial played on a ticket the server dealt, by a player following its boxes.
+  struct PlayedTutorial {
+    std::string ticketID;
+    int32_t seed = 0;
+    std::string record;
+  };
+  PlayedTutorial PlayTutorial(const std::string& token, const std::string& tutorialID) {
+    PlayedTutorial played;
+    Answer ticket = Event(token, "StartMatch", {{"gameType", 0}, {"levelID", tutorialID}});
+    EXPECT_EQ(ticket.status, 200) << ticket.body;
+    if (ticket.status != 200) return played;
+    played.ticketID = ticket.data()["ticketId"];
+    played.seed = ticket.data()["seed"];
+    played.record = TutorialRecord(tutorialID, played.seed);
+    return played;
+  }
+  // The record of the tutorial played from seed (its profile a save of its own, thrown away).
+  static ReplayLog::LogForSerializing TutorialLog(const std::string& tutorialID, int32_t seed) {
+    char folder[] = "/tmp/korvath-tutorial-save-XXXXXX";
+    if (!mkdtemp(folder)) return {};
+    FileStore::SetPersistentFolder(folder);
+    ReplayLog::LogForSerializing record;
+    {
+      TutorialDriver driver(Tables());
+      EXPECT_TRUE(driver.Play(tutorialID, 0, seed)) << driver.error();
+      record = driver.Record();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return record;
+  }
+  static std::string TutorialRecord(const std::string& tutorialID, int32_t seed) {
+    return TutorialLog(tutorialID, seed).ToJson();
+  }
+  Answer CompleteTutorial(const std::string& token, const std::string& tutorialID, const PlayedTutorial& played) {
+    return Event(token, "SetTutorialCompleted",
+                 {{"tutorialID", tutorialID}, {"ticketId", played.ticketID}, {"record", played.record}});
+  }
+  // Plays the first count tutorials of the game and claims their rewards: a player's honest coins.
   void EarnTutorialRewards(const std::string& token, size_t count) {
     for (size_t i = 0; i < count; ++i) {
       const std::string& id = server::Economy::kRewardedTutorials.at(i);
-      ASSERT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", id}}).status, 200);
+      Answer completed = CompleteTutorial(token, id, PlayTutorial(token, id));
+      ASSERT_EQ(completed.status, 200) << completed.body;
       ASSERT_EQ(Event(token, "ClaimTutorialReward", {{"tutorialID", id}}).status, 200);
     }
   }

@@ -238,21 +238,56 @@ TEST_P(BackendTest, APayingRequestResentUnderItsIdIsChargedOnce) {
   EXPECT_EQ(Event(other, "BuyCardPack", buy).error(), "Not enough coins (code 3)");
 }
 
-// Match rewards are the server's: a tutorial pays its 50 coins once after it was completed, a
-// chest's coins come from the tier's own table whatever the client would like.
-TEST_P(BackendTest, RewardsOfMatchesAreDecidedAndBookedByTheServer) {
+// A tutorial's completion is booked from its record only: played under the tutorial's script from
+// the seed of the ticket dealt for it, to its end. Its 50 coins are then paid once.
+TEST_P(BackendTest, ATutorialIsBookedFromItsRecordOnItsTicketAndPaysOnce) {
   std::string token = Register("carol");
   EXPECT_EQ(Event(token, "ClaimTutorialReward", {{"tutorialID", "war"}}).error(), "Tutorial not completed (code 5)");
-  ASSERT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", "war"}}).status, 200);
+  // The game's word alone books nothing.
+  EXPECT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", "war"}}).error(), "No such tutorial played (code 5)");
+  EXPECT_EQ(Event(token, "StartMatch", {{"gameType", 0}, {"levelID", "t1"}}).error(), "Unknown tutorial (code 7)");
+
+  PlayedTutorial war = PlayTutorial(token, "war");
+  ASSERT_FALSE(war.record.empty());
+  ReplayLog::LogForSerializing cut = TutorialLog("war", war.seed);  // the same play again
+  cut.log.resize(cut.log.size() - 2);
+  for (auto* counts : {&cut.tutorialSteps, &cut.tutorialTaps})
+    for (int32_t& count : *counts) count = std::min(count, static_cast<int32_t>(cut.log.size()));
+  PlayedTutorial shortened = war, otherSeed = war, otherTicket = PlayTutorial(token, "economy");
+  shortened.record = cut.ToJson();
+  otherSeed.record = TutorialRecord("war", war.seed == 1 ? 2 : war.seed - 1);
+  struct Refused {
+    const char* tutorialID;
+    const PlayedTutorial* played;
+    const char* error;
+  } refused[] = {
+      {"war", &shortened, "Tutorial not accepted: not the whole tutorial"},
+      {"war", &otherSeed, "Tutorial not accepted: not the seed dealt (code 5)"},
+      {"war", &otherTicket, "No such tutorial played (code 5)"},
+      {"economy", &war, "No such tutorial played (code 5)"},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.error);
+    EXPECT_EQ(CompleteTutorial(token, r.tutorialID, *r.played).error().rfind(r.error, 0), 0u)
+        << CompleteTutorial(token, r.tutorialID, *r.played).error();
+  }
+  // Nor is a tutorial's ticket a match's.
+  EXPECT_EQ(Event(token, "BookMatch", {{"ticketId", war.ticketID}, {"gameType", 0}, {"result", "Won"}, {"record", war.record}})
+                .error(),
+            "Not the kind of match dealt (code 7)");
+  EXPECT_EQ(Event(token, "ClaimTutorialReward", {{"tutorialID", "war"}}).error(), "Tutorial not completed (code 5)");
+
+  Answer completed = CompleteTutorial(token, "war", war);
+  ASSERT_EQ(completed.status, 200) << completed.body;
+  EXPECT_EQ(completed.data()["tutorialsCompleted"], json::array({"war"}));
   Answer paid = Event(token, "ClaimTutorialReward", {{"tutorialID", "war"}});
   ASSERT_EQ(paid.status, 200);
   EXPECT_EQ(paid.data()["coinsGranted"], 50);
   EXPECT_EQ(paid.data()["coins"], 50);
   EXPECT_EQ(Event(token, "ClaimTutorialReward", {{"tutorialID", "war"}}).error(), "Already claimed (code 4)");
-  // A completed tutorial the game does not have pays nothing.
-  ASSERT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", "t1"}}).status, 200);
-  EXPECT_EQ(Event(token, "ClaimTutorialReward", {{"tutorialID", "t1"}}).error(), "Unknown tutorial (code 7)");
-
+  // Played again: the completion stands, nothing more is paid.
+  EXPECT_EQ(CompleteTutorial(token, "war", PlayTutorial(token, "war")).data()["tutorialsCompleted"], json::array({"war"}));
+  EXPECT_EQ(Account(token)["currency1"], 50);
 }
 
 // A match on a ticket pays once its record is checked: a whole match from the seed dealt, with the
@@ -446,12 +481,23 @@ TEST_P(BackendTest, QuestCoinsArePaidOnceForAQuestThatLeftTheListComplete) {
   ASSERT_EQ(quests({quest("iTutorials", 3)}).status, 200);
   ASSERT_EQ(quests(json::array()).status, 200);
   EXPECT_EQ(claim("iTutorials").error(), "No completed quest to claim (code 5)");
-  for (const std::string& id : server::Economy::kRewardedTutorials)
-    ASSERT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", id}}).status, 200);
+  EarnTutorialRewards(token, server::Economy::kRewardedTutorials.size());
   ASSERT_EQ(quests({quest("iTutorials", 0)}).status, 200);
   ASSERT_EQ(quests(json::array()).status, 200);
   EXPECT_EQ(claim("iTutorials").data()["coinsGranted"], 50);
-  EXPECT_EQ(Account(token)["currency1"], 300);
+  EXPECT_EQ(Account(token)["currency1"], 450);
+
+  // The rulebook quest is no match: the game's word, up to its goal, paid once an account.
+  ASSERT_EQ(quests({quest("iViewRules", 0)}).status, 200);
+  ASSERT_EQ(quests(json::array()).status, 200);
+  EXPECT_EQ(claim("iViewRules").error(), "No completed quest to claim (code 5)");
+  ASSERT_EQ(quests({quest("iViewRules", 1000)}).status, 200);
+  ASSERT_EQ(quests(json::array()).status, 200);
+  EXPECT_EQ(claim("iViewRules").data()["coinsGranted"], 50);
+  ASSERT_EQ(quests({quest("iViewRules", 1)}).status, 200);
+  ASSERT_EQ(quests(json::array()).status, 200);
+  EXPECT_EQ(claim("iViewRules").error(), "No completed quest to claim (code 5)");
+  EXPECT_EQ(Account(token)["currency1"], 500);
 }
 
 // A quest paying rival copies pays them with the claim, for the rare rival its stored record
@@ -656,9 +702,6 @@ TEST_P(BackendTest, ControlsAndSettingsEvents) {
   EXPECT_EQ(Event(token, "SaveEmail", {{"email", "not an address"}}).error(), "Bad e-mail address (code 7)");
   EXPECT_EQ(Event(token, "SaveEmail", {{"email", "a@example.org"}}).status, 200);
   EXPECT_EQ(Event(token, "SaveMetrics", {{"data", {{"metrics", json::array()}}}}).status, 200);
-  ASSERT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", "intro"}}).data()["tutorialsCompleted"],
-            json::array({"intro"}));
-  EXPECT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", "intro"}}).data()["tutorialsCompleted"].size(), 1u);
   EXPECT_EQ(Event(token, "RemoveFlag", {{"flag", "none"}}).data()["flags"], json::array());
   EXPECT_EQ(Account(token)["scriptData"]["vendors"], json::array({"Google"}));
 }
@@ -673,7 +716,6 @@ TEST_P(BackendTest, EverySavingAnswerTellsTheCountItMade) {
       {"UpdateUserStats", {{"score", -1}, {"wins", 0}, {"losses", 0}, {"abandons", 1}, {"ties", 0}}, true},
       {"AddFlag", {{"flag", "FullLoadout"}}, true},
       {"AddFlag", {{"flag", "FullLoadout"}}, false},
-      {"SetTutorialCompleted", {{"tutorialID", "war"}}, true},
       {"SetRivalData", {{"rivalID", "ziana"}, {"data", {{"xp", 2}, {"pinnedCards", json::array()}}}, {"scienceCost", 0}}, true},
       {"GetUserStats", {{"monthType", "current"}}, false},
       {"VersionCheck", {{"clientVersion", "7"}}, false},
