@@ -260,7 +260,8 @@ void GameSparksManager::SetTutorialCompleted(const std::string& tutorialID, Call
     user()->tutorialsCompleted = ReadStrings(data, "tutorialsCompleted");
     SaveLocally();
     Refresh();
-    Done(onComplete, true);
+    // A completion the server could not check is not booked: nothing is due for it.
+    Done(onComplete, user()->CompletedTutorial(tutorialID));
     Log::Debug("Update success SetTutorialCompleted...");
   };
   Send(std::move(request));

@@ -667,14 +667,14 @@ json BookMatch(EventContext& context) {
 
 // A tutorial's completion, booked from its record: played under the tutorial's script from the
 // seed of the ticket dealt for it, to the script's end. Its reward is then claimed once
-// (ClaimTutorialReward); a completion without such a record books nothing.
+// (ClaimTutorialReward).
 json SetTutorialCompleted(EventContext& context) {
   const std::string tutorialID = Str(context.attributes, "tutorialID");
   json& done = context.account.profile["tutorialsCompleted"];
-  if (Contains(done, tutorialID)) return Keys(context, {"tutorialsCompleted"});
-  auto ticket = context.attributes.contains("ticketId")
-                    ? context.matches.Ticket(context.account.id, Str(context.attributes, "ticketId"), context.now)
-                    : std::nullopt;
+  // Without a ticket (a tutorial finished offline, sent by the merge) nothing is booked: the
+  // answer is the completions as they stand.
+  if (Contains(done, tutorialID) || !context.attributes.contains("ticketId")) return Keys(context, {"tutorialsCompleted"});
+  auto ticket = context.matches.Ticket(context.account.id, Str(context.attributes, "ticketId"), context.now);
   if (!ticket || ticket->gameType != kGameTypeTutorial || ticket->levelID != tutorialID)
     throw BackendError(BackendError::NOT_ALLOWED, "No such tutorial played");
   if (ticket->state != MatchTicket::OPEN) throw BackendError(BackendError::ALREADY_DONE, "Tutorial already booked");

@@ -402,8 +402,10 @@ class ShellTest : public ::testing::Test {
     WaitFor([] { return TutorialManager::instance && TutorialManager::instance->inTutorial(); });
     for (int frame = 0; frame < 20000 && TutorialManager::instance && TutorialManager::instance->inTutorial(); ++frame) {
       TutorialManager& tutorials = *TutorialManager::instance;
+      // Once the script has left the match, the player only waits for its booking and reward.
       if (tutorials.HandleInput()) Click(tutorials.currentScreen()->doneButton);
-      else if (GameEngine::instance) TutorialDriver::PlayOneMove(*GameEngine::instance);
+      else if (tutorials.stopping && TopTitle().rfind("You earned", 0) == 0) Press("Okay");
+      else if (!tutorials.stopping && GameEngine::instance) TutorialDriver::PlayOneMove(*GameEngine::instance);
       Frames(1, 0.5);
       SDL_Delay(1);  // the server's answers come in real time
     }

@@ -109,20 +109,16 @@ TEST_F(BackendClientTest, RewardsAreBookedByTheServerAndReachTheProfile) {
 
   std::vector<std::pair<bool, int>> rewards;
   auto record = [&](bool success, int granted) { rewards.emplace_back(success, granted); };
-  // A tutorial said to be completed, with no tutorial played, books nothing and pays nothing:
-  // each refusal is shown.
-  auto dismissRefusal = [&] {
-    ASSERT_TRUE(RunUntil([&] { return DialogTitled("Error") != nullptr; }));
-    DialogTitled("Error")->HandleButton1();
-  };
+  // A tutorial said to be completed, with no tutorial played, books nothing and pays nothing; the
+  // claim is refused and says so.
   std::optional<bool> completed;
   gs->SetTutorialCompleted("war", [&](bool success) { completed = success; });
-  dismissRefusal();
   ASSERT_TRUE(RunUntil([&] { return completed.has_value(); }));
   EXPECT_FALSE(*completed);
   EXPECT_FALSE(user.CompletedTutorial("war"));
   gs->ClaimTutorialReward("war", record);
-  dismissRefusal();
+  ASSERT_TRUE(RunUntil([&] { return DialogTitled("Error") != nullptr; }));
+  DialogTitled("Error")->HandleButton1();
   ASSERT_TRUE(RunUntil([&] { return rewards.size() == 1; }));
   EXPECT_EQ(rewards.back(), std::make_pair(false, 0));
   EXPECT_EQ(user.coins(), 0);

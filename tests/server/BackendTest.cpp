@@ -89,7 +89,8 @@ TEST_P(BackendTest, PricesAndGrantsAreTheServers) {
       {"BookMatch", {{"ticketId", "0123456789abcdef"}, {"gameType", 5}, {"result", "Won"}, {"record", "{}"}},
        "No such match (code 5)"},
       {"StartMatch", {{"gameType", 3}}, "No ticket for this kind of match (code 7)"},
-      {"StartMatch", {{"gameType", 0}}, "No ticket for this kind of match (code 7)"},
+      {"StartMatch", {{"gameType", -1}}, "No ticket for this kind of match (code 7)"},
+      {"StartMatch", {{"gameType", 0}, {"levelID", "made-up"}}, "Unknown tutorial (code 7)"},
       {"StartMatch", {{"gameType", 6}, {"levelID", "newtricks_0"}}, "Level not playable (code 5)"},
       {"StartMatch", {{"gameType", 6}, {"levelID", "newtricks_9"}}, "Unknown campaign level (code 7)"},
       {"ResetUser", json::object(), "Not allowed (code 5)"},
@@ -244,7 +245,7 @@ TEST_P(BackendTest, ATutorialIsBookedFromItsRecordOnItsTicketAndPaysOnce) {
   std::string token = Register("carol");
   EXPECT_EQ(Event(token, "ClaimTutorialReward", {{"tutorialID", "war"}}).error(), "Tutorial not completed (code 5)");
   // The game's word alone books nothing.
-  EXPECT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", "war"}}).error(), "No such tutorial played (code 5)");
+  EXPECT_EQ(Event(token, "SetTutorialCompleted", {{"tutorialID", "war"}}).data()["tutorialsCompleted"], json::array());
   EXPECT_EQ(Event(token, "StartMatch", {{"gameType", 0}, {"levelID", "t1"}}).error(), "Unknown tutorial (code 7)");
 
   PlayedTutorial war = PlayTutorial(token, "war");
