@@ -14,7 +14,7 @@
 #include "cards/District.h"
 #include "cards/Player.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
@@ -166,13 +166,13 @@ void Ability::PostInit() {
   condition.mostRecent = false;
 }
 
-void Ability::DoAbility(PendingAction2*, const CardList&, AbilityTrigger) {}
+void Ability::DoAbility(PendingAction*, const CardList&, AbilityTrigger) {}
 
-void Ability::UndoAbility(PendingAction2*, const CardList&, AbilityTrigger) {}
+void Ability::UndoAbility(PendingAction*, const CardList&, AbilityTrigger) {}
 
 // ---- The cycle ----
 
-void Ability::Execute(PendingAction2* invoker, AbilityTrigger firedTrigger, const AbilityTriggerer& triggerer) {
+void Ability::Execute(PendingAction* invoker, AbilityTrigger firedTrigger, const AbilityTriggerer& triggerer) {
   currentTargetCards = CardList();
   currentConditionCards = CardList();
   Card* own = card();
@@ -216,7 +216,7 @@ bool Ability::Live(AbilityTrigger firedTrigger, const AbilityTriggerer& triggere
 }
 
 // Drops the active cards that no longer qualify and takes the effect back from them.
-void Ability::CheckActiveTargets(PendingAction2* invoker, AbilityTrigger firedTrigger,
+void Ability::CheckActiveTargets(PendingAction* invoker, AbilityTrigger firedTrigger,
                                  const AbilityTriggerer& triggerer) {
   std::vector<Card*> valid;
   SearchTargets(*this, target, valid, CardList(), triggerer, true, true);
@@ -298,7 +298,7 @@ bool Ability::ConditionHolds(const AbilityTriggerer& triggerer) const {
   return EvaluateCondition(triggerer, found, false);
 }
 
-void Ability::InvokeDoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) {
+void Ability::InvokeDoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) {
   if (targetCards.empty()) return;
   isRunning = true;
   sequence.toggleValue = true;
@@ -313,23 +313,23 @@ void Ability::InvokeDoAbility(PendingAction2* invoker, const CardList& targetCar
   }
   DoAbility(invoker, targetCards, firedTrigger);
   Ref<Ability> self(this);
-  AnimationManager2::AddAction(
-      [self](PendingAction2*) {
+  AnimationManager::AddAction(
+      [self](PendingAction*) {
         if (self) self->isRunning = false;
       },
       invoker);
 }
 
-void Ability::InvokeUndoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) {
+void Ability::InvokeUndoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) {
   if (targetCards.empty()) return;
   sequence.toggleValue = false;
   UndoAbility(invoker, targetCards, firedTrigger);
 }
 
-void Ability::QueueRefreshMarkers(PendingAction2* invoker) {
+void Ability::QueueRefreshMarkers(PendingAction* invoker) {
   Ref<Ability> self(this);
-  AnimationManager2::AddAction(
-      [self](PendingAction2*) {
+  AnimationManager::AddAction(
+      [self](PendingAction*) {
         if (!self) return;
         if (Card* own = self->card()) own->RefreshAbilityVisibility();
       },

@@ -18,7 +18,7 @@
 namespace korvath {
 
 class Card;
-class PendingAction2;
+class PendingAction;
 class Player;
 
 using CardList = std::vector<Ref<Card>>;
@@ -33,8 +33,8 @@ using CardList = std::vector<Ref<Card>>;
 // may ask at any time on either device without moving the match apart.
 class Ability : public Component {
  public:
-  using GainFunction = std::function<void(PendingAction2* node, int delta)>;
-  using StartAction = std::function<void(PendingAction2* node)>;  // runs as a flight begins
+  using GainFunction = std::function<void(PendingAction* node, int delta)>;
+  using StartAction = std::function<void(PendingAction* node)>;  // runs as a flight begins
 
   // What one application of a buff gave one target, so that its withdrawal takes back exactly that.
   struct AppliedBuff {
@@ -71,9 +71,9 @@ class Ability : public Component {
   virtual void PostInit();
 
   /* THE CYCLE: the engine's trigger steps are the only callers of Execute */
-  virtual void Execute(PendingAction2* invoker, AbilityTrigger firedTrigger, const AbilityTriggerer& triggerer);
-  virtual void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger);
-  virtual void UndoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger);
+  virtual void Execute(PendingAction* invoker, AbilityTrigger firedTrigger, const AbilityTriggerer& triggerer);
+  virtual void DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger);
+  virtual void UndoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger);
   // A block ability fires before the other cards of its slot.
   virtual bool IsBlockAbility() const { return false; }
 
@@ -86,8 +86,8 @@ class Ability : public Component {
   // The cycle's condition check: records the condition cards, copies amounts from them and
   // follows their count with maxCount.
   bool ConditionExists(const AbilityTriggerer& triggerer);
-  void InvokeDoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger);
-  void InvokeUndoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger);
+  void InvokeDoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger);
+  void InvokeUndoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger);
 
   /* QUERIES: free of side effects */
   bool IsComplete() const;
@@ -122,35 +122,35 @@ class Ability : public Component {
   GainFunction CreateAnimateAndBuffStatCallbackForStatChange(Card* changed, StatType statType, bool permanent);
   // An icon carrying amount flies from start to end; gain applies the change as the flight
   // starts (callbackFirst) or when it lands. ability may be none (the engine's own payouts).
-  static void AnimateStatAndCallback(PendingAction2* invoker, Ability* ability, std::optional<int> amount,
+  static void AnimateStatAndCallback(PendingAction* invoker, Ability* ability, std::optional<int> amount,
                                      const std::string& spriteKey, Card* startCard, Vec2 end, GainFunction gain,
                                      bool callbackFirst, bool floatAnimation, bool doFocus,
                                      const std::string& spriteFrameKey, StatSize statSize, int totalAnimations,
                                      StartAction extraStartAction = nullptr);
-  static void AnimateStatAndCallback(PendingAction2* invoker, Ability* ability, std::optional<int> amount,
+  static void AnimateStatAndCallback(PendingAction* invoker, Ability* ability, std::optional<int> amount,
                                      const std::string& spriteKey, Vec2 start, Card* endCard, GainFunction gain,
                                      bool callbackFirst, bool floatAnimation, bool doFocus,
                                      const std::string& spriteFrameKey, StatSize statSize, int totalAnimations);
-  static void AnimateStatAndCallback(PendingAction2* invoker, Ability* ability, std::optional<int> amount,
+  static void AnimateStatAndCallback(PendingAction* invoker, Ability* ability, std::optional<int> amount,
                                      const std::string& spriteKey, Vec2 start, Vec2 end, GainFunction gain,
                                      bool callbackFirst, bool floatAnimation, bool doFocus,
                                      const std::string& spriteFrameKey, StatSize statSize, int totalAnimations,
                                      StartAction extraStartAction = nullptr);
-  void AnimateAndBuffFromValue(PendingAction2* invoker, const CardList& targetCards, bool floatAnimation,
+  void AnimateAndBuffFromValue(PendingAction* invoker, const CardList& targetCards, bool floatAnimation,
                                bool permanent, bool undo);
-  void AnimateAndMoveGoldFromValue(PendingAction2* invoker, const CardList& targetCards);
-  void AnimateAndMoveIncomeAndResourcesFromValue(PendingAction2* invoker, const CardList& targetCards, bool undo);
+  void AnimateAndMoveGoldFromValue(PendingAction* invoker, const CardList& targetCards);
+  void AnimateAndMoveIncomeAndResourcesFromValue(PendingAction* invoker, const CardList& targetCards, bool undo);
   // One icon after another flies onto each target, from the animation source to the spot
   // landingSpot picks on the target; effect is applied to that target when its icon lands.
   // beforeFlight, when given, runs for the target as its turn comes, before its icon flies.
-  using TargetEffect = std::function<void(PendingAction2* node, Card* targetCard)>;
-  void AnimateOntoEachTarget(PendingAction2* invoker, const CardList& targetCards, const std::string& spriteKey,
+  using TargetEffect = std::function<void(PendingAction* node, Card* targetCard)>;
+  void AnimateOntoEachTarget(PendingAction* invoker, const CardList& targetCards, const std::string& spriteKey,
                              StatSize statSize, Component* (*landingSpot)(const Card& targetCard),
                              TargetEffect effect, TargetEffect beforeFlight = nullptr);
 
  private:
   bool Live(AbilityTrigger firedTrigger, const AbilityTriggerer& triggerer) const;
-  void CheckActiveTargets(PendingAction2* invoker, AbilityTrigger firedTrigger, const AbilityTriggerer& triggerer);
+  void CheckActiveTargets(PendingAction* invoker, AbilityTrigger firedTrigger, const AbilityTriggerer& triggerer);
   bool ClearTracking(bool rightBeforeFinalRound);  // false when the ability keeps its cards
   // A onceEver effect counts as given only while it holds: the cards it is withdrawn from are no
   // longer tracked, so it is given again once they are back in force.
@@ -165,13 +165,13 @@ class Ability : public Component {
                             bool replayable);
   // Evaluates the condition into found; false and true for the conditions on players.
   bool EvaluateCondition(const AbilityTriggerer& triggerer, CardList& found, bool replayable) const;
-  void QueueRefreshMarkers(PendingAction2* invoker);
-  void BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool floatAnimation, bool permanent,
+  void QueueRefreshMarkers(PendingAction* invoker);
+  void BuffTarget(PendingAction* node, const Ref<Card>& targetRef, bool floatAnimation, bool permanent,
                   int targetCount);
   AppliedBuff& RecordApplied(Card* targetCard, Card* changed);
 
   mutable Ref<Card> card_;  // found once: the card outlives its abilities
-  void WithdrawBuff(PendingAction2* invoker, Card* targetCard, bool permanent);
+  void WithdrawBuff(PendingAction* invoker, Card* targetCard, bool permanent);
 };
 
 }  // namespace korvath

@@ -11,7 +11,7 @@
 #include "cards/Player.h"
 #include "cards/ResourcePool.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
@@ -48,7 +48,7 @@ void LogEffect(Ability& ability, const Player* changedSide, const char* own, con
 using StartSlot = std::shared_ptr<Ability::StartAction>;
 
 Ability::StartAction RunSlot(const StartSlot& slot) {
-  return [slot](PendingAction2* node) {
+  return [slot](PendingAction* node) {
     Ability::StartAction action = std::move(*slot);
     *slot = nullptr;
     if (action) action(node);
@@ -161,7 +161,7 @@ Ability::GainFunction Ability::CreateAnimateAndBuffStatCallbackForStatChange(Car
   Ref<Ability> self(this);
   Ref<Card> changedRef(changed);
   StatChangeType changeType = value.changeType;
-  return [self, changedRef, statType, permanent, changeType](PendingAction2* node, int delta) {
+  return [self, changedRef, statType, permanent, changeType](PendingAction* node, int delta) {
     Card* card = changedRef.Get();
     if (!card) return;
     if (changeType == StatChangeType::INIT)
@@ -173,7 +173,7 @@ Ability::GainFunction Ability::CreateAnimateAndBuffStatCallbackForStatChange(Car
 
 // ---- Flights ----
 
-void Ability::AnimateStatAndCallback(PendingAction2* invoker, Ability* ability, std::optional<int> amount,
+void Ability::AnimateStatAndCallback(PendingAction* invoker, Ability* ability, std::optional<int> amount,
                                      const std::string& spriteKey, Card* startCard, Vec2 end, GainFunction gain,
                                      bool callbackFirst, bool floatAnimation, bool doFocus,
                                      const std::string& spriteFrameKey, StatSize statSize, int totalAnimations,
@@ -183,7 +183,7 @@ void Ability::AnimateStatAndCallback(PendingAction2* invoker, Ability* ability, 
                          doFocus, spriteFrameKey, statSize, totalAnimations, std::move(extraStartAction));
 }
 
-void Ability::AnimateStatAndCallback(PendingAction2* invoker, Ability* ability, std::optional<int> amount,
+void Ability::AnimateStatAndCallback(PendingAction* invoker, Ability* ability, std::optional<int> amount,
                                      const std::string& spriteKey, Vec2 start, Card* endCard, GainFunction gain,
                                      bool callbackFirst, bool floatAnimation, bool doFocus,
                                      const std::string& spriteFrameKey, StatSize statSize, int totalAnimations) {
@@ -192,7 +192,7 @@ void Ability::AnimateStatAndCallback(PendingAction2* invoker, Ability* ability, 
                          doFocus, spriteFrameKey, statSize, totalAnimations, nullptr);
 }
 
-void Ability::AnimateStatAndCallback(PendingAction2* invoker, Ability* ability, std::optional<int> amount,
+void Ability::AnimateStatAndCallback(PendingAction* invoker, Ability* ability, std::optional<int> amount,
                                      const std::string& spriteKey, Vec2 start, Vec2 end, GainFunction gain,
                                      bool callbackFirst, bool floatAnimation, bool doFocus,
                                      const std::string& spriteFrameKey, StatSize statSize, int totalAnimations,
@@ -203,17 +203,17 @@ void Ability::AnimateStatAndCallback(PendingAction2* invoker, Ability* ability, 
     LogError::Log("AnimateStatAndCallback with floatAnimation for " + own->cardID, false);
   if (own && doFocus && FocusManager::instance)
     FocusManager::instance->FocusCards(invoker, own, GetSecondaryFocusCards(*ability),
-                                       AnimationManager2::ABILITY_FOCUS_PAUSE_DELAY(), false);
+                                       AnimationManager::ABILITY_FOCUS_PAUSE_DELAY(), false);
   bool overlapping = totalAnimations > 1;
-  if (overlapping) AnimationManager2::AddAction([](PendingAction2*) { AnimationManager2::MULTI_ANIMATION = true; }, invoker);
+  if (overlapping) AnimationManager::AddAction([](PendingAction*) { AnimationManager::MULTI_ANIMATION = true; }, invoker);
 
   std::optional<std::string> overrideText;
   if (ability && ability->value.changeType == StatChangeType::DIVIDE && amount) overrideText = "1/" + std::to_string(*amount);
-  AnimationManager2::AddAction(
-      [=](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [=](PendingAction* node) {
         Stat* icon = Stat::AddStat(nullptr, amount, spriteKey, overrideText, spriteFrameKey, statSize);
         int delta = amount.value_or(0);
-        float duration = AnimationManager2::MOVE_DURATION();
+        float duration = AnimationManager::MOVE_DURATION();
         if (callbackFirst) {
           std::function<void()> onStart;
           if (gain) onStart = [gain, node, delta] { gain(node, delta); };
@@ -222,20 +222,20 @@ void Ability::AnimateStatAndCallback(PendingAction2* invoker, Ability* ability, 
         }
         if (extraStartAction) extraStartAction(node);
         FlyingIconManager::FlyIcon(node, icon, start, end, 0, duration, nullptr);
-        if (gain) AnimationManager2::AddAction([gain, delta](PendingAction2* landed) { gain(landed, delta); }, node);
+        if (gain) AnimationManager::AddAction([gain, delta](PendingAction* landed) { gain(landed, delta); }, node);
       },
       invoker);
 
-  if (overlapping) AnimationManager2::AddAction([](PendingAction2*) { AnimationManager2::MULTI_ANIMATION = false; }, invoker);
+  if (overlapping) AnimationManager::AddAction([](PendingAction*) { AnimationManager::MULTI_ANIMATION = false; }, invoker);
 }
 
 // ---- Gold ----
 
-void Ability::AnimateAndMoveGoldFromValue(PendingAction2* invoker, const CardList& targetCards) {
+void Ability::AnimateAndMoveGoldFromValue(PendingAction* invoker, const CardList& targetCards) {
   Ref<Ability> self(this);
   for (const Ref<Card>& targetRef : targetCards) {
-    AnimationManager2::AddAction(
-        [self, targetRef](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [self, targetRef](PendingAction* node) {
           Ability* ability = self.Get();
           Card* targetCard = targetRef.Get();
           Card* own = ability ? ability->card() : nullptr;
@@ -253,7 +253,7 @@ void Ability::AnimateAndMoveGoldFromValue(PendingAction2* invoker, const CardLis
           if (!gold) return;
           Ref<Stat> goldRef(gold);
           Ref<DrawPool> pool(player->currentDrawPool.Get());
-          GainFunction gain = [goldRef, pool](PendingAction2* step, int delta) {
+          GainFunction gain = [goldRef, pool](PendingAction* step, int delta) {
             if (goldRef) goldRef->Add(step, delta);
             if (pool) pool->RefreshUI();
           };
@@ -276,21 +276,21 @@ void Ability::AnimateAndMoveGoldFromValue(PendingAction2* invoker, const CardLis
 
 // ---- Flights onto each target ----
 
-void Ability::AnimateOntoEachTarget(PendingAction2* invoker, const CardList& targetCards, const std::string& spriteKey,
+void Ability::AnimateOntoEachTarget(PendingAction* invoker, const CardList& targetCards, const std::string& spriteKey,
                                     StatSize statSize, Component* (*landingSpot)(const Card& targetCard),
                                     TargetEffect effect, TargetEffect beforeFlight) {
   int totalAnimations = static_cast<int>(targetCards.size());
   Ref<Ability> self(this);
   for (const Ref<Card>& targetRef : targetCards) {
-    AnimationManager2::AddAction(
-        [=](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [=](PendingAction* node) {
           Ability* ability = self.Get();
           Card* targetCard = targetRef.Get();
           if (!ability || !targetCard) return;
           if (beforeFlight) beforeFlight(node, targetCard);
           Vec2 start = ability->GetAnimationSourcePosition(targetCard, "", std::nullopt);
           Vec2 end = PositionOf(landingSpot(*targetCard), targetCard);
-          GainFunction land = [effect, targetRef](PendingAction2* landed, int) {
+          GainFunction land = [effect, targetRef](PendingAction* landed, int) {
             if (Card* hit = targetRef.Get()) effect(landed, hit);
           };
           AnimateStatAndCallback(node, ability, std::nullopt, spriteKey, start, end, land, false, false, true, "",
@@ -302,14 +302,14 @@ void Ability::AnimateOntoEachTarget(PendingAction2* invoker, const CardList& tar
 
 // ---- Income and resources ----
 
-void Ability::AnimateAndMoveIncomeAndResourcesFromValue(PendingAction2* invoker, const CardList& targetCards,
+void Ability::AnimateAndMoveIncomeAndResourcesFromValue(PendingAction* invoker, const CardList& targetCards,
                                                         bool undo) {
   int perTarget = (value.income != 0 ? 1 : 0) + static_cast<int>(value.resources.size());
   int totalAnimations = perTarget * static_cast<int>(targetCards.size());
   Ref<Ability> self(this);
   for (const Ref<Card>& targetRef : targetCards) {
-    AnimationManager2::AddAction(
-        [self, targetRef, undo, totalAnimations](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [self, targetRef, undo, totalAnimations](PendingAction* node) {
           Ability* ability = self.Get();
           Card* targetCard = targetRef.Get();
           Player* player = ability ? ability->owner() : nullptr;
@@ -318,7 +318,7 @@ void Ability::AnimateAndMoveIncomeAndResourcesFromValue(PendingAction2* invoker,
           Ref<ResourcePool> poolRef(pool);
           const AbilityValue& value = ability->value;
           if (value.income != 0) {
-            GainFunction gain = [poolRef](PendingAction2* step, int delta) {
+            GainFunction gain = [poolRef](PendingAction* step, int delta) {
               if (poolRef) poolRef->AddIncome(step, delta);
             };
             Vec2 incomePosition = PositionOf(pool->GetIncomeStat(), nullptr);
@@ -334,7 +334,7 @@ void Ability::AnimateAndMoveIncomeAndResourcesFromValue(PendingAction2* invoker,
             const std::string resource = value.resources[k];
             std::string key = ResourcePool::SpriteKeyFor(resource);
             if (undo) {
-              GainFunction remove = [poolRef, resource](PendingAction2*, int) {
+              GainFunction remove = [poolRef, resource](PendingAction*, int) {
                 if (poolRef) poolRef->RemoveResource(resource);
               };
               Stat* produced = pool->GetResourceStat(resource);
@@ -342,7 +342,7 @@ void Ability::AnimateAndMoveIncomeAndResourcesFromValue(PendingAction2* invoker,
               AnimateStatAndCallback(node, ability, std::nullopt, key, from, targetCard, remove, true, false, false,
                                      kResourceFrame, StatSize::SIZE_FLYING, totalAnimations);
             } else {
-              GainFunction add = [poolRef, resource](PendingAction2*, int) {
+              GainFunction add = [poolRef, resource](PendingAction*, int) {
                 if (poolRef) poolRef->AddResource(resource);
               };
               AnimateStatAndCallback(node, ability, std::nullopt, key, targetCard,
@@ -364,7 +364,7 @@ Ability::AppliedBuff& Ability::RecordApplied(Card* targetCard, Card* changed) {
   return appliedBuffs.back();
 }
 
-void Ability::AnimateAndBuffFromValue(PendingAction2* invoker, const CardList& targetCards, bool floatAnimation,
+void Ability::AnimateAndBuffFromValue(PendingAction* invoker, const CardList& targetCards, bool floatAnimation,
                                       bool permanent, bool undo) {
   int targetCount = static_cast<int>(targetCards.size());
   Ref<Ability> self(this);
@@ -373,8 +373,8 @@ void Ability::AnimateAndBuffFromValue(PendingAction2* invoker, const CardList& t
       WithdrawBuff(invoker, targetRef.Get(), permanent);
       continue;
     }
-    AnimationManager2::AddAction(
-        [self, targetRef, floatAnimation, permanent, targetCount](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [self, targetRef, floatAnimation, permanent, targetCount](PendingAction* node) {
           if (self) self->BuffTarget(node, targetRef, floatAnimation, permanent, targetCount);
         },
         invoker);
@@ -382,7 +382,7 @@ void Ability::AnimateAndBuffFromValue(PendingAction2* invoker, const CardList& t
 }
 
 // Takes back, at once, exactly what the buff gave this target: no new copy and no new roll.
-void Ability::WithdrawBuff(PendingAction2* invoker, Card* targetCard, bool permanent) {
+void Ability::WithdrawBuff(PendingAction* invoker, Card* targetCard, bool permanent) {
   auto it = std::find_if(appliedBuffs.begin(), appliedBuffs.end(),
                          [targetCard](const AppliedBuff& applied) { return applied.target.Get() == targetCard; });
   if (it == appliedBuffs.end()) return;
@@ -398,7 +398,7 @@ void Ability::WithdrawBuff(PendingAction2* invoker, Card* targetCard, bool perma
     changed->AddStatChange(invoker, StatType::DURABILITY, value.changeType, -applied.durability, permanent, this);
 }
 
-void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool floatAnimation, bool permanent,
+void Ability::BuffTarget(PendingAction* node, const Ref<Card>& targetRef, bool floatAnimation, bool permanent,
                          int targetCount) {
   Card* source = targetRef.Get();
   Card* own = card();
@@ -431,8 +431,8 @@ void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool 
 
   Ref<Ability> self(this);
   auto step = [node, self, sourceRef, changedRef](auto body) {
-    AnimationManager2::AddAction(
-        [self, sourceRef, changedRef, body](PendingAction2* stepNode) {
+    AnimationManager::AddAction(
+        [self, sourceRef, changedRef, body](PendingAction* stepNode) {
           Ability* ability = self.Get();
           Card* from = sourceRef.Get();
           Card* to = changedRef.Get();
@@ -442,7 +442,7 @@ void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool 
   };
 
   if (attack) {
-    step([=](PendingAction2* stepNode, Ability& ability, Card* from, Card* to) {
+    step([=](PendingAction* stepNode, Ability& ability, Card* from, Card* to) {
       int amount = ability.GetRandomlyAdjustedValue(ability.value.attack);
       if (remember) ability.RecordApplied(from, to).attack += amount;
       if (ability.value.isTransfer) {
@@ -450,7 +450,7 @@ void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool 
         Ref<Card> drained(to);
         StatType stat = ability.sequence.animateFromStat;
         StatChangeType changeType = ability.value.changeType;
-        *slot = [drainer, drained, stat, changeType, amount, permanent](PendingAction2*) {
+        *slot = [drainer, drained, stat, changeType, amount, permanent](PendingAction*) {
           if (drained) drained->AddStatChange(nullptr, stat, changeType, -amount, permanent, drainer.Get());
         };
       }
@@ -462,12 +462,12 @@ void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool 
     });
   }
   if (culture) {
-    step([=](PendingAction2* stepNode, Ability& ability, Card* from, Card* to) {
+    step([=](PendingAction* stepNode, Ability& ability, Card* from, Card* to) {
       int amount = ability.GetRandomlyAdjustedValue(ability.value.culture);
       if (remember) ability.RecordApplied(from, to).culture += amount;
       if (ability.value.isTransfer && ability.sequence.animateFromStat == StatType::DAMAGE) {
         Ref<Card> hit(to);
-        *slot = [hit, amount](PendingAction2* flight) {
+        *slot = [hit, amount](PendingAction* flight) {
           if (hit) hit->Damage(flight, amount, false, false, false);
         };
       }
@@ -479,8 +479,8 @@ void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool 
       if (!ability.value.isSteal) return;
       Ref<Ability> thief(&ability);
       Ref<Card> victim(to);
-      AnimationManager2::AddAction(
-          [thief, victim, amount, permanent, totalAnimations](PendingAction2* stealNode) {
+      AnimationManager::AddAction(
+          [thief, victim, amount, permanent, totalAnimations](PendingAction* stealNode) {
             Ability* stealing = thief.Get();
             Card* gainer = stealing ? stealing->card() : nullptr;
             if (!gainer || !victim) return;
@@ -497,7 +497,7 @@ void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool 
     });
   }
   if (durability) {
-    step([=](PendingAction2* stepNode, Ability& ability, Card* from, Card* to) {
+    step([=](PendingAction* stepNode, Ability& ability, Card* from, Card* to) {
       int amount = ability.GetRandomlyAdjustedValue(ability.value.durability);
       if (remember) ability.RecordApplied(from, to).durability += amount;
       AnimateStatAndCallback(stepNode, &ability, amount, kDurability, from, PositionOf(to->durStat.Get(), to),
@@ -508,7 +508,7 @@ void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool 
     });
   }
   if (damage) {
-    step([=](PendingAction2* stepNode, Ability& ability, Card* from, Card* to) {
+    step([=](PendingAction* stepNode, Ability& ability, Card* from, Card* to) {
       int applied = ability.GetRandomlyAdjustedValue(ability.value.damage);
       Card* hit = to;
       const std::string* key = &kAttack;
@@ -541,7 +541,7 @@ void Ability::BuffTarget(PendingAction2* node, const Ref<Card>& targetRef, bool 
       }
       Ref<Card> hitRef(hit);
       Ref<Ability> dealer(&ability);
-      GainFunction land = [hitRef, dealer, applied, fullHeal](PendingAction2* landed, int) {
+      GainFunction land = [hitRef, dealer, applied, fullHeal](PendingAction* landed, int) {
         if (!hitRef) return;
         if (fullHeal)
           hitRef->InitStatByType(landed, StatType::DAMAGE, 0);

@@ -10,7 +10,7 @@ class BlockAbility : public Ability {
   bool permanent = false;  // RemoveAbility: the abilities are removed, not only blocked; set before Init
 
   void Init() override;
-  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+  void DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
   bool IsBlockAbility() const override { return true; }
 };
 

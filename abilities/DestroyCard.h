@@ -8,7 +8,7 @@ namespace korvath {
 // The cycle refuses it while its owner has the noRuins property.
 class DestroyCard : public Ability {
  public:
-  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+  void DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
 };
 
 }  // namespace korvath

@@ -7,7 +7,7 @@ namespace korvath {
 // "Discard": knocks each target out before resolution; a shielded target only loses its shield.
 class DiscardCard : public Ability {
  public:
-  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+  void DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
 };
 
 }  // namespace korvath

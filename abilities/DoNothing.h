@@ -14,8 +14,8 @@ class DoNothing : public Ability {
     Ability::Init();
     undoable = true;
   }
-  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
-  void UndoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+  void DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+  void UndoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
 
  private:
   CardList _addedConditionCards;  // added to the sibling abilities' extra cards

@@ -39,13 +39,13 @@ void Generator::PostInit() {
   if (Card* own = card()) ShowGeneratorIcons(*own);
 }
 
-void Generator::DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) {
+void Generator::DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger) {
   if (ResolveRandomResources())
     if (Card* own = card()) ShowGeneratorIcons(*own);
   AnimateAndMoveIncomeAndResourcesFromValue(invoker, targetCards, false);
 }
 
-void Generator::UndoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) {
+void Generator::UndoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger) {
   AnimateAndMoveIncomeAndResourcesFromValue(invoker, targetCards, true);
 }
 

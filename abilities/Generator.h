@@ -16,8 +16,8 @@ class Generator : public Ability {
 
   void Init() override;
   void PostInit() override;
-  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
-  void UndoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+  void DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+  void UndoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
   // The needs of resources this generator does not cover; the covered ones go to
   // generatedResources and the card to generator, when given.
   std::vector<std::string> ModifyCardCost(const std::vector<std::string>& resources, std::vector<Card*>* generator,

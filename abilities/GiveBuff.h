@@ -7,7 +7,7 @@ namespace korvath {
 // Gives its targets lasting stat changes, damage or heals, each flying in as an icon.
 class GiveBuff : public Ability {
  public:
-  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) override {
+  void DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger) override {
     AnimateAndBuffFromValue(invoker, targetCards, false, true, false);
   }
 };

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cards/Card.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "platform/runtime/SceneObject.h"
 
 namespace korvath {
@@ -18,7 +18,7 @@ void GiveShield::Init() {
   }
 }
 
-void GiveShield::DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) {
+void GiveShield::DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger) {
   std::string spriteKey;
   std::optional<int> amount;
   std::optional<BonusStatType> marker;
@@ -36,15 +36,15 @@ void GiveShield::DoAbility(PendingAction2* invoker, const CardList& targetCards,
   int totalAnimations = static_cast<int>(targetCards.size());
   Ref<Ability> self(this);
   for (const Ref<Card>& targetRef : targetCards) {
-    AnimationManager2::AddAction(
-        [=](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [=](PendingAction* node) {
           Card* targetCard = targetRef.Get();
           if (!self || !targetCard) return;
           // An unbreakable card wears no marker: its icon has no picture and flies to the origin.
           Vec2 end;
           if (marker)
             end = targetCard->bonusStatsGrid ? targetCard->bonusStatsGrid->position() : targetCard->gameObject().position();
-          GainFunction land = [targetRef, marker, amount](PendingAction2* landed, int) {
+          GainFunction land = [targetRef, marker, amount](PendingAction* landed, int) {
             Card* hit = targetRef.Get();
             if (!hit) return;
             if (marker) hit->AddBonusStat(landed, *marker, amount);

@@ -15,7 +15,7 @@ class GiveShield : public Ability {
   bool giveUnbreakable = false;
 
   void Init() override;
-  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+  void DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
 };
 
 }  // namespace korvath

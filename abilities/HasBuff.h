@@ -12,10 +12,10 @@ class HasBuff : public Ability {
     Ability::Init();
     undoable = true;
   }
-  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) override {
+  void DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger) override {
     AnimateAndBuffFromValue(invoker, targetCards, false, false, false);
   }
-  void UndoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) override {
+  void UndoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger) override {
     AnimateAndBuffFromValue(invoker, targetCards, true, false, true);
   }
 };

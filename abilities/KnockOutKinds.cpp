@@ -5,7 +5,7 @@
 #include "cards/Card.h"
 #include "cards/Player.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "engine/MatchMetrics.h"
 
@@ -17,9 +17,9 @@ Component* TypeWidget(const Card& card) { return card.typeStat.Get(); }
 
 }  // namespace
 
-void DiscardCard::DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) {
+void DiscardCard::DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger) {
   AnimateOntoEachTarget(invoker, targetCards, "ATTACK", StatSize::SIZE_LARGE, DurabilityWidget,
-                        [](PendingAction2* node, Card* target) {
+                        [](PendingAction* node, Card* target) {
                           if (target->shieldedStat)
                             target->RemoveBonusStat(node, BonusStatType::SHIELD);
                           else
@@ -27,16 +27,16 @@ void DiscardCard::DoAbility(PendingAction2* invoker, const CardList& targetCards
                         });
 }
 
-void UndiscardCard::DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) {
+void UndiscardCard::DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger) {
   AnimateOntoEachTarget(invoker, targetCards, "DURABILITY", StatSize::SIZE_FLYING, DurabilityWidget,
-                        [](PendingAction2* node, Card* target) {
+                        [](PendingAction* node, Card* target) {
                           bool knockedOut = target->discardedPreResolution;
                           target->UndiscardPreResolution(node, false);
                           // Only a card that came back counts as placed again.
                           if (!knockedOut || target->discardedPreResolution) return;
                           Ref<Card> revived(target);
-                          AnimationManager2::AddAction(
-                              [revived](PendingAction2* step) {
+                          AnimationManager::AddAction(
+                              [revived](PendingAction* step) {
                                 if (revived && GameEngine::instance)
                                   GameEngine::instance->TriggerAllCardAbilities(step, AbilityTrigger::EACH_PLACE,
                                                                                 revived.Get(), nullptr);
@@ -46,11 +46,11 @@ void UndiscardCard::DoAbility(PendingAction2* invoker, const CardList& targetCar
 }
 
 // As a target's turn comes, before its icon flies, "CardRuined" for its owner's user id, value 0.
-void DestroyCard::DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) {
+void DestroyCard::DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger) {
   AnimateOntoEachTarget(
       invoker, targetCards, "Q", StatSize::SIZE_FLYING, TypeWidget,
-      [](PendingAction2* node, Card* target) { target->TurnToWasteOrRuins(node, false, Card::TYPE_RUINS); },
-      [](PendingAction2*, Card* target) {
+      [](PendingAction* node, Card* target) { target->TurnToWasteOrRuins(node, false, Card::TYPE_RUINS); },
+      [](PendingAction*, Card* target) {
         if (Player* owner = target->GetCurrentPlayer())
           MatchMetrics::Game(owner->userID(), MatchMetrics::GAME_EVENT_CardRuined, 0, target);
       });

@@ -8,7 +8,7 @@ namespace korvath {
 // owner (or with enemyPlayer the opponent). A value never goes below 1.
 class ModifyDamage : public Ability {
  public:
-  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+  void DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
 };
 
 }  // namespace korvath

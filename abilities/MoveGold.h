@@ -7,7 +7,7 @@ namespace korvath {
 // "MoveGold": gives or takes gold, once per target; nobody loses more gold than he has.
 class MoveGold : public Ability {
  public:
-  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) override {
+  void DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger) override {
     AnimateAndMoveGoldFromValue(invoker, targetCards);
   }
 };

@@ -7,7 +7,7 @@
 #include "cards/GameData.h"
 #include "cards/Player.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
@@ -30,19 +30,19 @@ void ReplaceCard::Init() {
   target.excludeUndraftable = true;
 }
 
-void ReplaceCard::DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) {
+void ReplaceCard::DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) {
   int targetCount = static_cast<int>(targetCards.size());
   Ref<ReplaceCard> self(this);
   for (const Ref<Card>& targetRef : targetCards) {
-    AnimationManager2::AddAction(
-        [self, targetRef, firedTrigger, targetCount](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [self, targetRef, firedTrigger, targetCount](PendingAction* node) {
           if (self && targetRef) self->ReplaceTarget(node, targetRef.Get(), firedTrigger, targetCount);
         },
         invoker);
   }
 }
 
-void ReplaceCard::ReplaceTarget(PendingAction2* node, Card* targetCard, AbilityTrigger firedTrigger,
+void ReplaceCard::ReplaceTarget(PendingAction* node, Card* targetCard, AbilityTrigger firedTrigger,
                                 int targetCount) {
   Player* owner = targetCard->GetCurrentPlayer();
   DeckManager* deck = DeckManager::instance;
@@ -129,7 +129,7 @@ void ReplaceCard::ReplaceTarget(PendingAction2* node, Card* targetCard, AbilityT
   Ref<ReplaceCard> self(this);
   Ref<Card> changedRef(changed);
   GainFunction land = [self, changedRef, makeUndraftable, makeFree, cardID, fromDrawDeck, fromCityDeck](
-                          PendingAction2* landed, int) {
+                          PendingAction* landed, int) {
     if (self && changedRef)
       self->DoReplace(landed, changedRef.Get(), makeUndraftable, makeFree, cardID, fromDrawDeck, fromCityDeck);
   };
@@ -137,7 +137,7 @@ void ReplaceCard::ReplaceTarget(PendingAction2* node, Card* targetCard, AbilityT
                          targetCount);
 }
 
-void ReplaceCard::DoReplace(PendingAction2* invoker, Card* card, bool makeUndraftable, bool makeFree,
+void ReplaceCard::DoReplace(PendingAction* invoker, Card* card, bool makeUndraftable, bool makeFree,
                             const std::string& cardID, bool fromDrawDeck, bool fromCityDeck) {
   if (!card || card->destroyed) return;  // already replaced
   if (makeUndraftable) {

@@ -19,13 +19,13 @@ class ReplaceCard : public Ability {
   static constexpr const char* DECK_REDRAW = "deckRedraw";
 
   void Init() override;
-  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+  void DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
   // Applies a choice to card: marks it, or puts the card cardID in its place.
-  void DoReplace(PendingAction2* invoker, Card* card, bool makeUndraftable, bool makeFree, const std::string& cardID,
+  void DoReplace(PendingAction* invoker, Card* card, bool makeUndraftable, bool makeFree, const std::string& cardID,
                  bool fromDrawDeck, bool fromCityDeck);
 
  private:
-  void ReplaceTarget(PendingAction2* node, Card* targetCard, AbilityTrigger firedTrigger, int targetCount);
+  void ReplaceTarget(PendingAction* node, Card* targetCard, AbilityTrigger firedTrigger, int targetCount);
 };
 
 }  // namespace korvath

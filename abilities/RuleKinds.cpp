@@ -9,7 +9,7 @@
 #include "cards/Card.h"
 #include "cards/Player.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
 #include "platform/ui/Text.h"
@@ -51,10 +51,10 @@ void BlockAbility::Init() {
   target.excludeNoMoreAbilitiesThisRound = true;
 }
 
-void BlockAbility::DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) {
+void BlockAbility::DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger) {
   bool removes = permanent;
   AnimateOntoEachTarget(invoker, targetCards, "BLOCK", StatSize::SIZE_FLYING, SpecialText,
-                        [removes](PendingAction2* node, Card* target) {
+                        [removes](PendingAction* node, Card* target) {
                           if (removes)
                             target->RemoveAbilities(node, true);
                           else
@@ -64,33 +64,33 @@ void BlockAbility::DoAbility(PendingAction2* invoker, const CardList& targetCard
 
 // ---- ModifyDamage ----
 
-void ModifyDamage::DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) {
+void ModifyDamage::DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger) {
   Player* player = target.enemyPlayer ? opponent() : owner();
   if (!player) return;
   Ref<ModifyDamage> self(this);
   Ref<Player> playerRef(player);
   int totalAnimations = static_cast<int>(targetCards.size());
   for (const Ref<Card>& targetRef : targetCards) {
-    AnimationManager2::AddAction(
-        [self, targetRef](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [self, targetRef](PendingAction* node) {
           Card* own = self ? self->card() : nullptr;
           if (own && targetRef && FocusManager::instance)
             FocusManager::instance->FocusCards(node, own, {targetRef.Get()},
-                                               AnimationManager2::ABILITY_FOCUS_PAUSE_DELAY(), false);
+                                               AnimationManager::ABILITY_FOCUS_PAUSE_DELAY(), false);
         },
         invoker);
-    AnimationManager2::AddAction(
-        [self, playerRef, totalAnimations](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [self, playerRef, totalAnimations](PendingAction* node) {
           ModifyDamage* ability = self.Get();
           Player* damaged = playerRef.Get();
           if (!ability || !damaged) return;
           int amount = ability->value.damage;
           for (const Ref<Stat>& widgetRef : damaged->damageStats) {
-            AnimationManager2::AddAction(
-                [self, widgetRef, amount, totalAnimations](PendingAction2* flight) {
+            AnimationManager::AddAction(
+                [self, widgetRef, amount, totalAnimations](PendingAction* flight) {
                   Stat* widget = widgetRef.Get();
                   if (!self || !widget || widget->amount() < 2) return;
-                  GainFunction land = [widgetRef, amount](PendingAction2* landed, int) {
+                  GainFunction land = [widgetRef, amount](PendingAction* landed, int) {
                     if (!widgetRef) return;
                     int shown = widgetRef->amount();
                     widgetRef->Add(landed, std::max(1, shown + amount) - shown);
@@ -120,7 +120,7 @@ bool SetPlayerProperty::ParseCustom(const std::string& custom, std::string& name
   return name == kAlwaysPayBank || name == kNoRuins;
 }
 
-void SetPlayerProperty::SetPlayerPropertyFromValue(PendingAction2*, const CardList& targetCards, bool undo) {
+void SetPlayerProperty::SetPlayerPropertyFromValue(PendingAction*, const CardList& targetCards, bool undo) {
   for (const Ref<Card>& targetRef : targetCards)
     if (Card* targetCard = targetRef.Get()) SetPlayerPropertyCallback(targetCard, undo);
 }
@@ -167,7 +167,7 @@ void SetPlayerProperty::SetPlayerPropertyCallback(Card* card, bool undo) {
 
 // ---- DoNothing ----
 
-void DoNothing::DoAbility(PendingAction2*, const CardList& targetCards, AbilityTrigger) {
+void DoNothing::DoAbility(PendingAction*, const CardList& targetCards, AbilityTrigger) {
   Card* own = card();
   if (!own) return;
   for (const Ref<Ability>& sibling : own->abilities) {
@@ -181,7 +181,7 @@ void DoNothing::DoAbility(PendingAction2*, const CardList& targetCards, AbilityT
   }
 }
 
-void DoNothing::UndoAbility(PendingAction2*, const CardList&, AbilityTrigger) {
+void DoNothing::UndoAbility(PendingAction*, const CardList&, AbilityTrigger) {
   if (Card* own = card()) {
     for (const Ref<Ability>& sibling : own->abilities) {
       if (!sibling || dynamic_cast<DoNothing*>(sibling.Get())) continue;

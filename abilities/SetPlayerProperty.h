@@ -15,14 +15,14 @@ class SetPlayerProperty : public Ability {
     Ability::Init();
     undoable = true;
   }
-  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) override {
+  void DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger) override {
     SetPlayerPropertyFromValue(invoker, targetCards, false);
   }
-  void UndoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) override {
+  void UndoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger) override {
     SetPlayerPropertyFromValue(invoker, targetCards, true);
   }
 
-  void SetPlayerPropertyFromValue(PendingAction2* invoker, const CardList& targetCards, bool undo);
+  void SetPlayerPropertyFromValue(PendingAction* invoker, const CardList& targetCards, bool undo);
   void SetPlayerPropertyCallback(Card* card, bool undo);
 
   // The property name and word of a custom value; false when it is not "name|true" or "name|false"

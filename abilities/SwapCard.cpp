@@ -7,7 +7,7 @@
 
 #include "cards/Card.h"
 #include "cards/Player.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
 #include "platform/runtime/SceneObject.h"
@@ -31,9 +31,9 @@ SwapPlace Record(Card* card) {
           Ref<Player>(card->GetCurrentPlayer())};
 }
 
-void QueuePass(PendingAction2* invoker, AbilityTrigger trigger, const Ref<Card>& triggeringCard) {
-  AnimationManager2::AddAction(
-      [trigger, triggeringCard](PendingAction2* node) {
+void QueuePass(PendingAction* invoker, AbilityTrigger trigger, const Ref<Card>& triggeringCard) {
+  AnimationManager::AddAction(
+      [trigger, triggeringCard](PendingAction* node) {
         if (GameEngine::instance)
           GameEngine::instance->TriggerAllCardAbilities(node, trigger, triggeringCard.Get(), nullptr);
       },
@@ -47,7 +47,7 @@ void SwapCard::Init() {
   target.excludeUndraftable = true;
 }
 
-void SwapCard::DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) {
+void SwapCard::DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger) {
   Card* own = card();
   if (targetCards.empty() || !targetCards.front() || !own) return;
   Card* one = own;
@@ -60,7 +60,7 @@ void SwapCard::DoAbility(PendingAction2* invoker, const CardList& targetCards, A
     std::vector<Card*> secondary;
     for (const Ref<Card>& listed : targetCards)
       if (listed) secondary.push_back(listed.Get());
-    FocusManager::instance->FocusCards(invoker, own, secondary, AnimationManager2::ABILITY_FOCUS_PAUSE_DELAY(), false);
+    FocusManager::instance->FocusCards(invoker, own, secondary, AnimationManager::ABILITY_FOCUS_PAUSE_DELAY(), false);
   }
 
   const SwapPlace& first = (*places)[0];
@@ -69,18 +69,18 @@ void SwapCard::DoAbility(PendingAction2* invoker, const CardList& targetCards, A
   QueuePass(invoker, AbilityTrigger::UNDO_ALL, second.card);
   // While marked, neither card's abilities run nor does either qualify for anything, so every
   // continuous effect still resting on them is taken back.
-  AnimationManager2::AddAction(
-      [places](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [places](PendingAction* node) {
         for (SwapPlace& place : *places)
           if (place.card) place.card->destroyed = true;
         if (GameEngine::instance)
           GameEngine::instance->TriggerAllCardAbilities(node, AbilityTrigger::CHECK_UNDO_ONLY, nullptr, nullptr);
       },
       invoker);
-  PendingAction2* moves = AnimationManager2::AddAction(nullptr, invoker, true);
+  PendingAction* moves = AnimationManager::AddAction(nullptr, invoker, true);
   for (int i = 0; i < 2; ++i) {
-    AnimationManager2::AddAction(
-        [places, i](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [places, i](PendingAction* node) {
           const SwapPlace& from = (*places)[i];
           const SwapPlace& to = (*places)[1 - i];
           if (from.card && to.parent)
@@ -88,8 +88,8 @@ void SwapCard::DoAbility(PendingAction2* invoker, const CardList& targetCards, A
         },
         moves);
   }
-  AnimationManager2::AddAction(
-      [places](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [places](PendingAction* node) {
         for (int i = 0; i < 2; ++i) {
           const SwapPlace& from = (*places)[i];
           const SwapPlace& to = (*places)[1 - i];

@@ -10,7 +10,7 @@ namespace korvath {
 class SwapCard : public Ability {
  public:
   void Init() override;
-  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+  void DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
 };
 
 }  // namespace korvath

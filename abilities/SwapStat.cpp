@@ -2,7 +2,7 @@
 
 #include "cards/Card.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "presentation/FocusManager.h"
 
@@ -17,9 +17,9 @@ void Hide(const Ref<Stat>& widget) {
   if (widget) widget->gameObject().SetActive(false);
 }
 
-void FireStatChange(PendingAction2* invoker, const Ref<Card>& changed) {
-  AnimationManager2::AddAction(
-      [changed](PendingAction2* node) {
+void FireStatChange(PendingAction* invoker, const Ref<Card>& changed) {
+  AnimationManager::AddAction(
+      [changed](PendingAction* node) {
         if (changed && GameEngine::instance)
           GameEngine::instance->TriggerAllCardAbilities(node, AbilityTrigger::STAT_CHANGE, changed.Get(), nullptr);
       },
@@ -58,7 +58,7 @@ std::string SwapStat::SpriteKeyOfStat(bool card2) const {
   }
 }
 
-void SwapStat::DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger) {
+void SwapStat::DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger) {
   if (targetCards.empty() || !targetCards.front()) return;
   Ref<Card> one = targetCards.front();
   Ref<Card> two = !currentConditionCards.empty() && currentConditionCards.front() ? currentConditionCards.front() : one;
@@ -74,7 +74,7 @@ void SwapStat::DoAbility(PendingAction2* invoker, const CardList& targetCards, A
   bool bothWays = SwapBothWays();
   Ref<SwapStat> self(this);
 
-  auto transfer = [=](PendingAction2* parallel) {
+  auto transfer = [=](PendingAction* parallel) {
     SwapStat* ability = self.Get();
     if (!ability || !one || !two) return;
     bool sameCard = one == two;
@@ -88,7 +88,7 @@ void SwapStat::DoAbility(PendingAction2* invoker, const CardList& targetCards, A
     Vec2 atOne = PositionOf(widgetOne.Get(), *one);
     Vec2 atTwo = PositionOf(widgetTwo.Get(), *two);
     auto write = [](Ref<Card> changed, StatType stat) {
-      return [changed, stat](PendingAction2* landed, int amount) {
+      return [changed, stat](PendingAction* landed, int amount) {
         if (changed) changed->InitStatByType(landed, stat, amount);
       };
     };
@@ -105,15 +105,15 @@ void SwapStat::DoAbility(PendingAction2* invoker, const CardList& targetCards, A
     if (bothWays) fly(amountOne, keyOne, atOne, atTwo, write(two, statOne));
   };
 
-  AnimationManager2::AddAction(
-      [self, one, two, transfer](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [self, one, two, transfer](PendingAction* node) {
         SwapStat* ability = self.Get();
         if (!ability) return;
         if (Card* own = ability->card(); own && FocusManager::instance)
           FocusManager::instance->FocusCards(node, own, GetSecondaryFocusCards(*ability),
-                                             AnimationManager2::ABILITY_FOCUS_PAUSE_DELAY(),
+                                             AnimationManager::ABILITY_FOCUS_PAUSE_DELAY(),
                                              ability->sequence.pauseBetween);
-        AnimationManager2::AddAction(transfer, node, true);
+        AnimationManager::AddAction(transfer, node, true);
         FireStatChange(node, one);
         FireStatChange(node, two);
       },

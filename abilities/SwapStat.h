@@ -11,7 +11,7 @@ namespace korvath {
 // icons land; amounts are those of the firing.
 class SwapStat : public Ability {
  public:
-  void DoAbility(PendingAction2* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
+  void DoAbility(PendingAction* invoker, const CardList& targetCards, AbilityTrigger firedTrigger) override;
 
   // The value marked 1 names the stat read on card one, the value marked 2 the one read on card two.
   StatType GetStatForCardOne() const { return StatForCardOne(value); }

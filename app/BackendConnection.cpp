@@ -5,8 +5,8 @@
 #include "platform/files/FileStore.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
-#include "services/Amplitude.h"
-#include "services/GameSparksManager.h"
+#include "services/AnalyticsClient.h"
+#include "services/BackendClient.h"
 
 namespace korvath {
 
@@ -43,18 +43,18 @@ void BackendConnection::KeepSessions() {
 
 BackendConnection::~BackendConnection() {
   if (client_) client_->SetBackend(nullptr);
-  if (analyticsClient_) Amplitude::poster = nullptr;  // its scene is still the live one
+  if (analyticsClient_) AnalyticsClient::poster = nullptr;  // its scene is still the live one
 }
 
 void BackendConnection::Attach(Runtime& runtime) {
   // The clients live in a scene with a match context (the menus' and the match's managers).
   if (!runtime.context()) return;
-  client_ = runtime.CreateObject("Backend")->AddComponent<GameSparksManager>();
+  client_ = runtime.CreateObject("Backend")->AddComponent<BackendClient>();
   client_->SetBackend(service_.get());
   if (!analytics_) return;
-  Amplitude::poster = analytics_.get();
-  Amplitude::AmplitudeAPIKey = analyticsKey_;
-  analyticsClient_ = runtime.CreateObject("Amplitude")->AddComponent<Amplitude>();
+  AnalyticsClient::poster = analytics_.get();
+  AnalyticsClient::AnalyticsAPIKey = analyticsKey_;
+  analyticsClient_ = runtime.CreateObject("AnalyticsClient")->AddComponent<AnalyticsClient>();
 }
 
 void BackendConnection::Probe(std::function<void(bool reachable)> done) {

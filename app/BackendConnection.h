@@ -10,13 +10,13 @@
 
 namespace korvath {
 
-class Amplitude;
-class GameSparksManager;
+class AnalyticsClient;
+class BackendClient;
 class Runtime;
 
 // The backend and analytics clients of one run: given a server address, the HTTP service, which
 // outlives the scenes it serves (its login stays), and the analytics poster to the same server
-// with the analytics key; in each scene the GameSparksManager over the service and the analytics
+// with the analytics key; in each scene the BackendClient over the service and the analytics
 // client. Without an address the game plays offline and sends no analytics. The session of a
 // login is kept in the save folder (SESSION_FILE, readable by the owner alone), and the next run
 // signs in with it.
@@ -42,8 +42,8 @@ class BackendConnection {
   std::unique_ptr<HttpBackendService> service_;
   std::unique_ptr<HttpFormPoster> analytics_;
   std::string analyticsKey_;
-  Ref<GameSparksManager> client_;
-  Ref<Amplitude> analyticsClient_;
+  Ref<BackendClient> client_;
+  Ref<AnalyticsClient> analyticsClient_;
 };
 
 }  // namespace korvath

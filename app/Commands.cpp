@@ -16,7 +16,7 @@
 #include "metagame/LocalStorageManager.h"
 #include "metagame/LocalUserData.h"
 #include "metagame/MetagameSimulator.h"
-#include "opponents/PhotonNetworkManager.h"
+#include "opponents/RoomMatchmaker.h"
 #include "platform/files/FileStore.h"
 #include "platform/ui/RichText.h"
 #include "platform/host/HeadlessHost.h"
@@ -73,8 +73,8 @@ std::string ReadOnline(const CommandLine& line, const Settings& settings, std::o
   server = ServerAddress::Parse(settings.serverAddress);
   if (!server) return "--server needs an address ws://HOST:PORT";
   password = line.Get("--friend");
-  if (line.Has("--friend") && !PhotonNetworkManager::AcceptsPassword(password))
-    return "the friend password needs at least " + std::to_string(PhotonNetworkManager::MIN_PASSWORD_CHARS) +
+  if (line.Has("--friend") && !RoomMatchmaker::AcceptsPassword(password))
+    return "the friend password needs at least " + std::to_string(RoomMatchmaker::MIN_PASSWORD_CHARS) +
            " characters";
   return "";
 }
@@ -240,7 +240,7 @@ int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRun
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
   if (!tables) return CommandError(error + settings.DataDirNote());
-  PhotonNetworkManager::roomNameKey = settings.roomNameKey;
+  RoomMatchmaker::roomNameKey = settings.roomNameKey;
   std::optional<HeadlessMatch> onlineMatch;  // its connection and worker end with the command
   HeadlessMatch& match = server ? onlineMatch.emplace(*tables) : OfflineMatch(std::move(*tables));
   match.allCardsUnlocked = line.Has("--unlock-all");

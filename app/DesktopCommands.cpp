@@ -7,7 +7,7 @@
 #include "app/ShellWindow.h"
 #include "app/WindowMatch.h"
 #include "opponents/GameStatus.h"
-#include "opponents/PhotonNetworkManager.h"
+#include "opponents/RoomMatchmaker.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/network/HttpBackendService.h"
 #include "platform/network/WebSocketRoomClient.h"
@@ -46,7 +46,7 @@ int DesktopCommands::Run(const DesktopRequest& request, const Settings& settings
   if (!tables) return CommandError(error + settings.DataDirNote());
   std::unique_ptr<DesktopHost> host = DesktopHost::Create(options, error);
   if (!host) return CommandError(error);
-  PhotonNetworkManager::roomNameKey = settings.roomNameKey;
+  RoomMatchmaker::roomNameKey = settings.roomNameKey;
   if (request.status) return RunStatusScreen(*host, request, settings);
   // A screenshot of a watched match or a campaign level shows the match alone; everything else opens the menus.
   std::unique_ptr<WindowMatch> watched;

@@ -7,7 +7,7 @@
 #include "app/AutoSeats.h"
 #include "cards/GameData.h"
 #include "engine/GameEngine.h"
-#include "opponents/PhotonNetworkManager.h"
+#include "opponents/RoomMatchmaker.h"
 #include "platform/runtime/Log.h"
 #include "platform/tween/Sequence.h"
 #include "scene/LocalMatch.h"

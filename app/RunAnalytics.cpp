@@ -1,7 +1,7 @@
 #include "app/RunAnalytics.h"
 
 #include "engine/MatchContext.h"
-#include "services/Amplitude.h"
+#include "services/AnalyticsClient.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -10,7 +10,7 @@ namespace korvath {
 void RunAnalytics::Keep(const MatchContext& scene) {
   kept_ = true;
   userID_ = scene.analytics.userID;
-  if (scene.amplitude) sessionID_ = scene.amplitude->mSessionID;
+  if (scene.analyticsClient) sessionID_ = scene.analyticsClient->mSessionID;
   if (scene.metricsManager) lastUserEvent_ = scene.metricsManager->timeOfLastUserEventInSession;
   loggedErrors_ = scene.loggedErrors;
   if (scene.mainMenuManager) loggedLoadEvent_ = loggedLoadEvent_ || scene.mainMenuManager->loggedLoadEvent;
@@ -19,7 +19,7 @@ void RunAnalytics::Keep(const MatchContext& scene) {
 void RunAnalytics::Give(MatchContext& scene) const {
   if (!kept_) return;
   scene.analytics.userID = userID_;
-  if (scene.amplitude && sessionID_ != 0) scene.amplitude->mSessionID = sessionID_;
+  if (scene.analyticsClient && sessionID_ != 0) scene.analyticsClient->mSessionID = sessionID_;
   if (scene.metricsManager) scene.metricsManager->timeOfLastUserEventInSession = lastUserEvent_;
   scene.loggedErrors = loggedErrors_;
   if (scene.mainMenuManager) scene.mainMenuManager->loggedLoadEvent = loggedLoadEvent_;

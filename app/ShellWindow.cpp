@@ -13,7 +13,7 @@
 #include "metagame/LocalStorageManager.h"
 #include "opponents/AIPlayer.h"
 #include "metagame/MetagameManager.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "services/WordFilter.h"
 #include "platform/desktop/DesktopHost.h"
@@ -105,7 +105,7 @@ ShellWindow::ShellWindow(DesktopHost& host, const MatchTables& tables, const std
     case MatchRoad::Replay: menu_->FromReplay(); break;
     case MatchRoad::Online:
       menu_->privateRoomName = friendPassword;
-      menu_->PhotonPlay();
+      menu_->PlayOnline();
       break;
   }
 }
@@ -228,10 +228,10 @@ void ShellWindow::BuildMenus() {
       menu->GoOffline();
       ShowOffline(offlineNotice_);
     });
-  } else if (backend_.authenticated() && GameSparksManager::instance) {
+  } else if (backend_.authenticated() && BackendClient::instance) {
     // The account of the login made before the match; once it is there, the switches reach its flags.
     Ref<MainMenuManager> menu(menu_);
-    GameSparksManager::instance->RefreshAccountDetails([this, menu, played](bool) {
+    BackendClient::instance->RefreshAccountDetails([this, menu, played](bool) {
       if (!menu) return;
       if (played) KeepSwitches(*played);
       menu->RunChainAfterMatch();
@@ -250,7 +250,7 @@ void ShellWindow::ShowOffline(const std::string& why) {
 
 void ShellWindow::DealAndBuild(MatchRoad road) {
   const int gameType = TicketGameType(road, friendPassword_);
-  GameSparksManager* backend = GameSparksManager::instance;
+  BackendClient* backend = BackendClient::instance;
   if (gameType < 0 || !backend || menu_->isOffline) return BuildMatch(road, std::nullopt);
   backend->StartMatch(gameType, road == MatchRoad::Campaign ? levelID_ : "",
                       [this, road](bool dealt, const std::string& id, int32_t seed) {
@@ -306,7 +306,7 @@ void ShellWindow::BuildMatch(MatchRoad road, const std::optional<Ticket>& ticket
 
 // Online a tutorial is played on a ticket, so that the server can book its completion.
 void ShellWindow::DealTutorial(const std::string& tutorialID) {
-  GameSparksManager* backend = GameSparksManager::instance;
+  BackendClient* backend = BackendClient::instance;
   if (!backend || menu_->isOffline) return BuildTutorial(tutorialID, std::nullopt);
   backend->StartMatch(MetricsManager::GAME_TYPE_TUTORIAL, tutorialID,
                       [this, tutorialID](bool dealt, const std::string& id, int32_t seed) {

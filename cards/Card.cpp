@@ -8,7 +8,7 @@
 #include "abilities/Ability.h"
 #include "cards/Player.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
@@ -99,7 +99,7 @@ int Card::StatTypeToCurrentValue(StatType type, bool allowNegative) const {
   }
 }
 
-void Card::InitStatByType(PendingAction2* invoker, StatType type, int value) {
+void Card::InitStatByType(PendingAction* invoker, StatType type, int value) {
   switch (type) {
     case StatType::ATTACK:
       attack = value;
@@ -120,7 +120,7 @@ void Card::InitStatByType(PendingAction2* invoker, StatType type, int value) {
   RefreshUI(invoker);
 }
 
-void Card::AddStatChange(PendingAction2* invoker, StatType statType, StatChangeType changeType, int value,
+void Card::AddStatChange(PendingAction* invoker, StatType statType, StatChangeType changeType, int value,
                          bool permanent, Ability* source) {
   std::vector<StatChange>* list = StatTypeToChangeList(statType);
   Card* sourceCard = source ? source->card() : nullptr;
@@ -168,7 +168,7 @@ Ref<Stat>& Card::BonusStatField(BonusStatType type) {
   }
 }
 
-void Card::AddBonusStat(PendingAction2* invoker, BonusStatType type, std::optional<int> value) {
+void Card::AddBonusStat(PendingAction* invoker, BonusStatType type, std::optional<int> value) {
   static constexpr const char* kKeys[] = {"shield", "damageMagnet", "abilityBonus"};
   // A card holds one widget per kind: a second one of a kind replaces the first.
   Ref<Stat>& field = BonusStatField(type);
@@ -179,7 +179,7 @@ void Card::AddBonusStat(PendingAction2* invoker, BonusStatType type, std::option
   field = stat;
 }
 
-void Card::RemoveBonusStat(PendingAction2* invoker, BonusStatType type) {
+void Card::RemoveBonusStat(PendingAction* invoker, BonusStatType type) {
   Ref<Stat>& field = BonusStatField(type);
   Ref<Stat> stat = field;
   field.Reset();
@@ -188,13 +188,13 @@ void Card::RemoveBonusStat(PendingAction2* invoker, BonusStatType type) {
     stat->Release();
     return;
   }
-  AnimationManager2::AddAction(
-      [stat](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [stat](PendingAction* node) {
         if (stat) stat->Pop(node);
       },
       invoker);
-  AnimationManager2::AddAction(
-      [stat](PendingAction2*) {
+  AnimationManager::AddAction(
+      [stat](PendingAction*) {
         if (stat) stat->Release();
       },
       invoker);

@@ -23,7 +23,7 @@ class Ability;
 class CardPhaseIndicator;
 class DrawPool;
 class Image;
-class PendingAction2;
+class PendingAction;
 class Player;
 class SceneObject;
 class Stat;
@@ -157,15 +157,15 @@ class Card : public Component, public IPooledObject, public IPointerClickHandler
   std::vector<StatChange>* StatTypeToChangeList(StatType type);
   Stat* StatTypeToStat(StatType type) const;
   int StatTypeToCurrentValue(StatType type, bool allowNegative = false) const;
-  void InitStatByType(PendingAction2* invoker, StatType type, int value);
-  void AddStatChange(PendingAction2* invoker, StatType statType, StatChangeType changeType, int value, bool permanent,
+  void InitStatByType(PendingAction* invoker, StatType type, int value);
+  void AddStatChange(PendingAction* invoker, StatType statType, StatChangeType changeType, int value, bool permanent,
                      Ability* source);
   void RemoveStatChanges(std::vector<StatChange>& changeList, bool permanent, bool temporary);
   int GetCurrentTemporaryHealthBuff() const;
 
   // Bonus stats.
-  void AddBonusStat(PendingAction2* invoker, BonusStatType type, std::optional<int> value);
-  void RemoveBonusStat(PendingAction2* invoker, BonusStatType type);
+  void AddBonusStat(PendingAction* invoker, BonusStatType type, std::optional<int> value);
+  void RemoveBonusStat(PendingAction* invoker, BonusStatType type);
   void ClearBonusStats();
 
   // Costs.
@@ -184,14 +184,14 @@ class Card : public Component, public IPooledObject, public IPointerClickHandler
 
   // Life cycle.
   bool IsWasteOrRuins() const { return type == TYPE_WASTE || type == TYPE_RUINS; }
-  void TurnToWasteOrRuins(PendingAction2* invoker, bool animateFromSky, const std::string& newType);
+  void TurnToWasteOrRuins(PendingAction* invoker, bool animateFromSky, const std::string& newType);
   void DoRemoveAbilitiesAndSpecialStats();
   void SetAbilityDisabled(bool disabled);
   // Card life cycle in a match: blocked and removed abilities, knock-out and revival, damage,
   // replacement, ruins and the round's restoration (bodies in cards/CardLifeCycle.cpp).
-  void BlockAbilities(PendingAction2* invoker);
+  void BlockAbilities(PendingAction* invoker);
   void UnblockAbilities();
-  void RemoveAbilities(PendingAction2* invoker, bool blockFirst);
+  void RemoveAbilities(PendingAction* invoker, bool blockFirst);
   void ToggleBlockedStat(bool show);
   void RefreshAbilityVisibility();  // greys the abilities once they can no longer act this round
   bool HasBlockAbility() const;
@@ -199,18 +199,18 @@ class Card : public Component, public IPooledObject, public IPointerClickHandler
   bool AbilitiesAreDoneThisRound(bool undoableMeansNotDoneYet) const;
   void BeforeTriggeringAbilities();
   // Knocks the card out; metricToFire "" logs no metric.
-  void DiscardPreResolution(PendingAction2* invoker, bool trigger, const std::string& metricToFire);
-  void UndiscardPreResolution(PendingAction2* invoker, bool removeArmor);
-  void Damage(PendingAction2* invoker, int value, bool noDiscard, bool lastInGroup, bool fromCombat);
-  void ReplaceWithNew(PendingAction2* invoker, const std::string& newCardID, bool fromDrawDeck, bool fromCityDeck,
+  void DiscardPreResolution(PendingAction* invoker, bool trigger, const std::string& metricToFire);
+  void UndiscardPreResolution(PendingAction* invoker, bool removeArmor);
+  void Damage(PendingAction* invoker, int value, bool noDiscard, bool lastInGroup, bool fromCombat);
+  void ReplaceWithNew(PendingAction* invoker, const std::string& newCardID, bool fromDrawDeck, bool fromCityDeck,
                       bool destroyOld);
-  void Ruin(PendingAction2* invoker);
-  void OnRestoration(PendingAction2* invoker);
+  void Ruin(PendingAction* invoker);
+  void OnRestoration(PendingAction* invoker);
   void OnEndOfRound();
 
   // Display. The pops and fades of a redraw are queued under the invoker.
   void Start() override { RefreshUI(nullptr); }
-  void RefreshUI(PendingAction2* invoker);
+  void RefreshUI(PendingAction* invoker);
   void DestroyCosts();
   // Whether currentCostStats are still the icons shownCostIcons describes, in the cost grid.
   bool CostStatsIntact() const;
@@ -236,7 +236,7 @@ class Card : public Component, public IPooledObject, public IPointerClickHandler
   // Movement. Flies the card under its canvas to position (the new parent's position when none)
   // and puts it under newParent, or back into the pool with destroyAfterMove, as steps under the
   // invoker (none: a new root).
-  void MoveToNewParent(PendingAction2* invoker, SceneObject* newParent, std::optional<Vec2> position,
+  void MoveToNewParent(PendingAction* invoker, SceneObject* newParent, std::optional<Vec2> position,
                        bool destroyAfterMove, bool landingAnimation, AudioClipPtr endAudioClip,
                        AudioClipPtr startAudioClip, float startDelay);
 
@@ -260,7 +260,7 @@ class Card : public Component, public IPooledObject, public IPointerClickHandler
   // The same for a card held by pool (none: not in a draw pool), for callers that know it.
   int DiscountedCostIn(const DrawPool* pool) const;
   bool CanAffordIn(const DrawPool* pool) const;
-  void FinishMove(PendingAction2* node, SceneObject* newParent, Vec2 destination, bool destroyAfterMove);
+  void FinishMove(PendingAction* node, SceneObject* newParent, Vec2 destination, bool destroyAfterMove);
   void SendSwipe(Player& player, Direction direction, bool clearTooltips);
 
   int life_ = 0;  // counts the returns to the pool, so a move of an earlier life does not land

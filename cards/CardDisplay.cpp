@@ -8,7 +8,7 @@
 #include "cards/Player.h"
 #include "cards/ResourcePool.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/MatchTutorial.h"
@@ -85,7 +85,7 @@ bool Card::HasParentObject() const {
   return parent && parent != &runtime().root();
 }
 
-void Card::RefreshUI(PendingAction2* invoker) {
+void Card::RefreshUI(PendingAction* invoker) {
   GameEngine* engine = GameEngine::instance;  // none in the menus' own scene
   if (destroyed || !HasParentObject()) return;
   const CardView shownIn = view();
@@ -146,7 +146,7 @@ void Card::RefreshUI(PendingAction2* invoker) {
     } else if (!pool || placed() || hideCost) {
       float target = discardedPreResolution ? kShade : 0;
       if (shade.color.a != target)
-        AnimationManager2::AddTween(Tweens::Fade(&shade, target, AnimationManager2::FADE_DURATION()), invoker);
+        AnimationManager::AddTween(Tweens::Fade(&shade, target, AnimationManager::FADE_DURATION()), invoker);
       shade.gameObject().SetActive(discardedPreResolution);
     } else {
       gameObject().SetActive(!undraftable);

@@ -8,7 +8,7 @@
 #include "cards/GameData.h"
 #include "cards/Player.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
@@ -51,9 +51,9 @@ void Shake(Card& card, AudioClipPtr AudioManager::*clip) {
 }
 
 // Queues a step that fires the trigger with the card as triggering card.
-void QueueTrigger(PendingAction2* invoker, const Ref<Card>& card, AbilityTrigger trigger) {
-  AnimationManager2::AddAction(
-      [card, trigger](PendingAction2* step) {
+void QueueTrigger(PendingAction* invoker, const Ref<Card>& card, AbilityTrigger trigger) {
+  AnimationManager::AddAction(
+      [card, trigger](PendingAction* step) {
         if (card && GameEngine::instance) GameEngine::instance->TriggerAllCardAbilities(step, trigger, card.Get(), nullptr);
       },
       invoker);
@@ -79,7 +79,7 @@ Card* TakeCard(std::vector<Ref<Card>>& cards, const std::string& cardID) {
 
 // ---- Abilities ----
 
-void Card::BlockAbilities(PendingAction2* invoker) {
+void Card::BlockAbilities(PendingAction* invoker) {
   if (abilitiesBlockedForRound || abilities.empty()) return;
   abilitiesBlockedForRound = true;
   ToggleBlockedStat(true);
@@ -87,8 +87,8 @@ void Card::BlockAbilities(PendingAction2* invoker) {
   QueueTrigger(invoker, Ref<Card>(this), AbilityTrigger::UNDO_ALL);
   if (MainMenuManager::instance && MainMenuManager::instance->isFakeMPGame) {
     Ref<Card> self(this);
-    AnimationManager2::AddAction(
-        [self](PendingAction2*) {
+    AnimationManager::AddAction(
+        [self](PendingAction*) {
           if (self) ComputerReacts(*self, 1, 2);
         },
         invoker);
@@ -101,11 +101,11 @@ void Card::UnblockAbilities() {
   RefreshAbilityVisibility();
 }
 
-void Card::RemoveAbilities(PendingAction2* invoker, bool blockFirst) {
+void Card::RemoveAbilities(PendingAction* invoker, bool blockFirst) {
   if (blockFirst) BlockAbilities(invoker);
   Ref<Card> self(this);
-  AnimationManager2::AddAction(
-      [self](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self](PendingAction* step) {
         if (!self) return;
         self->shortSpecial.clear();
         self->longSpecial.clear();
@@ -173,7 +173,7 @@ void Card::BeforeTriggeringAbilities() {
 
 // ---- Knock-out and revival ----
 
-void Card::DiscardPreResolution(PendingAction2* invoker, bool trigger, const std::string& metricToFire) {
+void Card::DiscardPreResolution(PendingAction* invoker, bool trigger, const std::string& metricToFire) {
   if (discardedPreResolution) return;
   GameEngine* engine = GameEngine::instance;
   Player* knockedOutBy = engine ? engine->GetOtherPlayer(GetCurrentPlayer()) : nullptr;
@@ -190,11 +190,11 @@ void Card::DiscardPreResolution(PendingAction2* invoker, bool trigger, const std
     int amount = static_cast<int>(std::floor(engine->vpPerKnockout));
     Stat* icon = Stat::AddStat(nullptr, amount, "VP", std::nullopt, "", StatSize::SIZE_SCORING_VP);
     FlyingIconManager::FlyIcon(invoker, icon, gameObject().position(), PositionOf(knockedOutBy->vp, *this), 0,
-                               AnimationManager2::MOVE_DURATION(), nullptr);
+                               AnimationManager::MOVE_DURATION(), nullptr);
     engine->stats.AddStat(GameStats::STAT_OTHER_VP, knockedOutBy, amount);
     Ref<Player> recipient(knockedOutBy);
-    AnimationManager2::AddAction(
-        [recipient, amount](PendingAction2* step) {
+    AnimationManager::AddAction(
+        [recipient, amount](PendingAction* step) {
           if (recipient && GameEngine::instance) GameEngine::instance->HandleAddVP(step, recipient.Get(), amount);
         },
         invoker);
@@ -206,8 +206,8 @@ void Card::DiscardPreResolution(PendingAction2* invoker, bool trigger, const std
   discardPending = true;
   Ref<Card> self(this);
   QueueTrigger(invoker, self, AbilityTrigger::DISCARD_PRE_RESOLUTION);
-  AnimationManager2::AddAction(
-      [self](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self](PendingAction* step) {
         if (!self) return;
         self->discardPending = false;
         if (GameEngine::instance)
@@ -217,7 +217,7 @@ void Card::DiscardPreResolution(PendingAction2* invoker, bool trigger, const std
       invoker);
 }
 
-void Card::UndiscardPreResolution(PendingAction2* invoker, bool removeArmor) {
+void Card::UndiscardPreResolution(PendingAction* invoker, bool removeArmor) {
   if (!discardedPreResolution || destroyed) return;
   damage = 0;
   discardedPreResolution = false;
@@ -234,7 +234,7 @@ void Card::UndiscardPreResolution(PendingAction2* invoker, bool removeArmor) {
 
 // ---- Damage ----
 
-void Card::Damage(PendingAction2* invoker, int value, bool noDiscard, bool lastInGroup, bool fromCombat) {
+void Card::Damage(PendingAction* invoker, int value, bool noDiscard, bool lastInGroup, bool fromCombat) {
   const int incoming = value;
   if (shieldedStat && value >= GetCurrentDurability()) {
     // The shield takes the blow: the card keeps 1 armor.
@@ -249,8 +249,8 @@ void Card::Damage(PendingAction2* invoker, int value, bool noDiscard, bool lastI
   damage = std::max(0, damage + value);
   Ref<Card> self(this);
   if (value >= 1 && lastInGroup) {
-    AnimationManager2::AddAction(
-        [self, incoming](PendingAction2* step) {
+    AnimationManager::AddAction(
+        [self, incoming](PendingAction* step) {
           if (!self) return;
           Shake(*self, incoming > kBiggerHit ? &AudioManager::clipDamageBigger : &AudioManager::clipDamageNormal);
           if (GameEngine::instance)
@@ -259,8 +259,8 @@ void Card::Damage(PendingAction2* invoker, int value, bool noDiscard, bool lastI
         invoker);
   }
   if (!noDiscard) {
-    AnimationManager2::AddAction(
-        [self, fromCombat](PendingAction2* step) {
+    AnimationManager::AddAction(
+        [self, fromCombat](PendingAction* step) {
           if (!self) return;
           if (self->GetCurrentDurability() == 0)
             self->DiscardPreResolution(step, true, fromCombat ? "CombatCardDisabled" : "NonCombatCardDisabled");
@@ -273,7 +273,7 @@ void Card::Damage(PendingAction2* invoker, int value, bool noDiscard, bool lastI
 
 // ---- Replacement, waste and ruins ----
 
-void Card::ReplaceWithNew(PendingAction2* invoker, const std::string& newCardID, bool fromDrawDeck,
+void Card::ReplaceWithNew(PendingAction* invoker, const std::string& newCardID, bool fromDrawDeck,
                           bool fromCityDeck, bool destroyOld) {
   Ref<Card> self(this);
   if (placed()) {
@@ -281,8 +281,8 @@ void Card::ReplaceWithNew(PendingAction2* invoker, const std::string& newCardID,
   } else if (!destroyOld) {
     if (DrawPool* pool = drawPool()) pool->OnDiscardDrawnCard(this, GameEngine::instance && GameEngine::instance->cityFull);
   }
-  AnimationManager2::AddAction(
-      [self, newCardID, fromDrawDeck, fromCityDeck, destroyOld](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self, newCardID, fromDrawDeck, fromCityDeck, destroyOld](PendingAction* step) {
         Card* old = self.Get();
         if (!old) return;
         Player* player = old->GetCurrentPlayer();
@@ -345,8 +345,8 @@ void Card::ReplaceWithNew(PendingAction2* invoker, const std::string& newCardID,
           QueueTrigger(step, replacement, AbilityTrigger::EACH_PLACE);
           return;
         }
-        AnimationManager2::AddAction(
-            [replacement](PendingAction2* node) {
+        AnimationManager::AddAction(
+            [replacement](PendingAction* node) {
               Player* current = replacement ? replacement->GetCurrentPlayer() : nullptr;
               if (current) current->DiscountCosts(node);
             },
@@ -355,16 +355,16 @@ void Card::ReplaceWithNew(PendingAction2* invoker, const std::string& newCardID,
       invoker);
 }
 
-void Card::TurnToWasteOrRuins(PendingAction2* invoker, bool animateFromSky, const std::string& newType) {
+void Card::TurnToWasteOrRuins(PendingAction* invoker, bool animateFromSky, const std::string& newType) {
   if (animateFromSky) {
     Stat* icon = Stat::AddStat(nullptr, std::nullopt, SpriteReferences::GetSpriteKeyForType(newType), std::nullopt, "",
                                StatSize::SIZE_LARGE);
     FlyingIconManager::FlyIcon(invoker, icon, gameObject().position(), PositionOf(typeStat, *this), 0,
-                               AnimationManager2::MOVE_DURATION(), nullptr);
+                               AnimationManager::MOVE_DURATION(), nullptr);
   }
   Ref<Card> self(this);
-  AnimationManager2::AddAction(
-      [self, newType](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self, newType](PendingAction* step) {
         if (!self) return;
         if (self->placed() && self->shieldedStat)
           self->RemoveBonusStat(step, BonusStatType::SHIELD);
@@ -376,7 +376,7 @@ void Card::TurnToWasteOrRuins(PendingAction2* invoker, bool animateFromSky, cons
       invoker);
 }
 
-void Card::Ruin(PendingAction2* invoker) {
+void Card::Ruin(PendingAction* invoker) {
   gettingRuined = true;
   preRuinedType = type;
   type = TYPE_RUINS;
@@ -398,8 +398,8 @@ void Card::Ruin(PendingAction2* invoker) {
   DiscardPreResolution(invoker, false, "");
 
   Ref<Card> self(this);
-  AnimationManager2::AddAction(
-      [self](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self](PendingAction* step) {
         if (!self) return;
         Shake(*self, &AudioManager::clipDamageDeath);
         if (GameEngine::instance)
@@ -407,8 +407,8 @@ void Card::Ruin(PendingAction2* invoker) {
       },
       invoker);
   QueueTrigger(invoker, self, AbilityTrigger::UNDO_ALL);
-  AnimationManager2::AddAction(
-      [self, quietStats](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self, quietStats](PendingAction* step) {
         Card* card = self.Get();
         if (!card) return;
         quietStats(*card);
@@ -428,7 +428,7 @@ void Card::Ruin(PendingAction2* invoker) {
 
 // ---- Rounds ----
 
-void Card::OnRestoration(PendingAction2* invoker) {
+void Card::OnRestoration(PendingAction* invoker) {
   RemoveStatChanges(attackChanges, false, true);
   RemoveStatChanges(durabilityChanges, false, true);
   RemoveStatChanges(cultureChanges, false, true);

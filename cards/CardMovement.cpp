@@ -6,7 +6,7 @@
 #include "cards/GameData.h"
 #include "cards/Player.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
@@ -50,14 +50,14 @@ bool IsOffscreenArea(const SceneObject* object) {
 
 }  // namespace
 
-void Card::MoveToNewParent(PendingAction2* invoker, SceneObject* newParent, std::optional<Vec2> position,
+void Card::MoveToNewParent(PendingAction* invoker, SceneObject* newParent, std::optional<Vec2> position,
                            bool destroyAfterMove, bool landingAnimation, AudioClipPtr endAudioClip,
                            AudioClipPtr startAudioClip, float startDelay) {
   if (!newParent && !position) {
     LogError::Log("MoveToNewParent of " + cardID + " needs a parent or a position", false);
     return;
   }
-  if (!invoker) invoker = AnimationManager2::GetNewRootAction();
+  if (!invoker) invoker = AnimationManager::GetNewRootAction();
   const Vec2 destination = position ? *position : newParent->position();
   SceneObject* parent = gameObject().parent();
   Canvas* canvas = parent ? parent->GetComponentInParent<Canvas>(true) : nullptr;
@@ -78,46 +78,46 @@ void Card::MoveToNewParent(PendingAction2* invoker, SceneObject* newParent, std:
     if (CardEffects* effects = GetComponent<CardEffects>()) effects->MoveToCardLayer();
     SequencePtr landing = Tweens::NewSequence();
     landing->SetTarget(self);  // so the card's return to the pool stops its flight
-    TweenPtr grow = Tweens::Scale(self, {kLandingScale, kLandingScale}, AnimationManager2::LANDING_MOVE_DURATION());
+    TweenPtr grow = Tweens::Scale(self, {kLandingScale, kLandingScale}, AnimationManager::LANDING_MOVE_DURATION());
     grow->SetEase(EaseType::OutQuad);
-    TweenPtr land = Tweens::Scale(self, {1, 1}, AnimationManager2::LANDING_DURATION());
+    TweenPtr land = Tweens::Scale(self, {1, 1}, AnimationManager::LANDING_DURATION());
     land->SetEase(EaseType::InQuart);
     landing->Append(grow)
-        .AppendInterval(AnimationManager2::LANDING_PAUSE())
+        .AppendInterval(AnimationManager::LANDING_PAUSE())
         .Append(land)
-        .Append(Tweens::ShakePosition(self, AnimationManager2::LANDING_SHAKE(), {5, 5}, 10, 90));
+        .Append(Tweens::ShakePosition(self, AnimationManager::LANDING_SHAKE(), {5, 5}, 10, 90));
     flight = landing;
 
     SequencePtr travel = Tweens::NewSequence();
     travel->SetTarget(self);
     Ref<CardEffects> effects(GetComponent<CardEffects>());
-    travel->Append(Tweens::Move(self, destination, AnimationManager2::LANDING_MOVE_DURATION()))
-        .AppendInterval(AnimationManager2::LANDING_PAUSE())
+    travel->Append(Tweens::Move(self, destination, AnimationManager::LANDING_MOVE_DURATION()))
+        .AppendInterval(AnimationManager::LANDING_PAUSE())
         .AppendCallback([effects] {
           if (effects) effects->LandingDust();
         });
-    endSoundDelay = AnimationManager2::LANDING_MOVE_DURATION() + AnimationManager2::LANDING_PAUSE() +
-                    0.8f * AnimationManager2::LANDING_DURATION();
+    endSoundDelay = AnimationManager::LANDING_MOVE_DURATION() + AnimationManager::LANDING_PAUSE() +
+                    0.8f * AnimationManager::LANDING_DURATION();
   } else {
-    flight = Tweens::Move(self, destination, AnimationManager2::FAST_MOVE_DURATION());
+    flight = Tweens::Move(self, destination, AnimationManager::FAST_MOVE_DURATION());
     flight->SetDelay(startDelay);
-    endSoundDelay = startDelay + 0.8f * AnimationManager2::FAST_MOVE_DURATION();
+    endSoundDelay = startDelay + 0.8f * AnimationManager::FAST_MOVE_DURATION();
   }
   PlayLater(*this, endAudioClip, endSoundDelay);
 
-  AnimationManager2::AddTween(flight, invoker);
+  AnimationManager::AddTween(flight, invoker);
   Ref<Card> card(this);
   Ref<SceneObject> target(newParent);
   int life = life_;
-  AnimationManager2::AddAction(
-      [card, target, destination, destroyAfterMove, life](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [card, target, destination, destroyAfterMove, life](PendingAction* node) {
         // A card that went back to the pool meanwhile belongs to its next life.
         if (card && card->life_ == life) card->FinishMove(node, target.Get(), destination, destroyAfterMove);
       },
       invoker);
 }
 
-void Card::FinishMove(PendingAction2* node, SceneObject* newParent, Vec2 destination, bool destroyAfterMove) {
+void Card::FinishMove(PendingAction* node, SceneObject* newParent, Vec2 destination, bool destroyAfterMove) {
   if (destroyAfterMove) {
     Release();
     return;

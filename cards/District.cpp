@@ -2,7 +2,7 @@
 
 #include "cards/Card.h"
 #include "cards/Player.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
 #include "engine/MatchMetrics.h"
@@ -74,29 +74,29 @@ Vec2 District::GetPosForSlot(int slot) const {
 void District::UpdateCardPositions() {
   std::vector<SceneObject*> children = gameObject().Children();
   for (int slot = 0; slot < static_cast<int>(children.size()); ++slot)
-    Tweens::MoveLocal(children[slot], GetPosForSlot(slot), AnimationManager2::COMBAT_POS_DURATION());
+    Tweens::MoveLocal(children[slot], GetPosForSlot(slot), AnimationManager::COMBAT_POS_DURATION());
 }
 
-void District::MoveToCombatPos(PendingAction2* invoker) {
+void District::MoveToCombatPos(PendingAction* invoker) {
   if (inCombatPos) return;
   inCombatPos = true;
   UpdateCardPositions();
-  AnimationManager2::AddTween(Tweens::MoveLocal(&gameObject(), combatPos, AnimationManager2::COMBAT_POS_DURATION()),
+  AnimationManager::AddTween(Tweens::MoveLocal(&gameObject(), combatPos, AnimationManager::COMBAT_POS_DURATION()),
                               invoker);
   Ref<District> self(this);
-  AnimationManager2::AddAction(
-      [self](PendingAction2*) {
+  AnimationManager::AddAction(
+      [self](PendingAction*) {
         if (self) self->gameObject().SetParent(self->combatCards.Get(), true);
       },
       invoker);
 }
 
-void District::MoveToNormalPos(PendingAction2* invoker) {
+void District::MoveToNormalPos(PendingAction* invoker) {
   if (!inCombatPos) return;
   inCombatPos = false;
   UpdateCardPositions();
   if (player) gameObject().SetParent(&player->gameObject(), true);
-  AnimationManager2::AddTween(Tweens::MoveLocal(&gameObject(), normalPos, AnimationManager2::COMBAT_POS_DURATION()),
+  AnimationManager::AddTween(Tweens::MoveLocal(&gameObject(), normalPos, AnimationManager::COMBAT_POS_DURATION()),
                               invoker);
 }
 
@@ -109,14 +109,14 @@ bool District::CanPlaceCard(const Card* card) const {
   return card->placed() || card->CanAfford();
 }
 
-void District::PlaceCard(PendingAction2* invoker, Card* card, bool fromDrawPool) {
-  if (!invoker) invoker = AnimationManager2::GetNewRootAction();
+void District::PlaceCard(PendingAction* invoker, Card* card, bool fromDrawPool) {
+  if (!invoker) invoker = AnimationManager::GetNewRootAction();
   Vec2 target = gameObject().TransformPoint(GetPosForSlot(gameObject().ChildCount()));
   AudioClipPtr buildClip = AudioManager::instance ? AudioManager::instance->clipBuild : nullptr;
   card->MoveToNewParent(invoker, &gameObject(), target, false, true, buildClip, nullptr, 0);
   Ref<Card> placed(card);
-  AnimationManager2::AddAction(
-      [placed, fromDrawPool](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [placed, fromDrawPool](PendingAction* node) {
         if (!placed) return;
         placed->SetPlaced(true);
         placed->destroyIfDiscardedFromDrawPool = false;
@@ -129,7 +129,7 @@ void District::PlaceCard(PendingAction2* invoker, Card* card, bool fromDrawPool)
       invoker);
 }
 
-void District::TurnCardsToRuins(PendingAction2* invoker) {
+void District::TurnCardsToRuins(PendingAction* invoker) {
   std::vector<Card*> candidates;
   for (Card* card : GetCards())
     if (card->discardedPreResolution && !card->destroyed && !card->IsWasteOrRuins()) candidates.push_back(card);

@@ -10,7 +10,7 @@
 namespace korvath {
 
 class Card;
-class PendingAction2;
+class PendingAction;
 class Player;
 class SceneObject;
 
@@ -36,12 +36,12 @@ class District : public Component {
   static int SlotForDirection(Direction direction);  // -1 for a direction that names no slot
   Vec2 GetPosForSlot(int slot) const;  // local position in the current layout
   void UpdateCardPositions();
-  void MoveToCombatPos(PendingAction2* invoker);
-  void MoveToNormalPos(PendingAction2* invoker);
+  void MoveToCombatPos(PendingAction* invoker);
+  void MoveToNormalPos(PendingAction* invoker);
   bool IsFull() const;
   bool CanPlaceCard(const Card* card) const;
-  void PlaceCard(PendingAction2* invoker, Card* card, bool fromDrawPool);
-  void TurnCardsToRuins(PendingAction2* invoker);
+  void PlaceCard(PendingAction* invoker, Card* card, bool fromDrawPool);
+  void TurnCardsToRuins(PendingAction* invoker);
   void Restart();
 };
 

@@ -7,7 +7,7 @@
 #include "cards/ResourcePool.h"
 #include "cards/Rival.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
@@ -204,20 +204,20 @@ Vec2 Player::LargeToSmallScale() const {
   return {small.x / large.x, small.y / large.y};
 }
 
-void Player::AnimateFaceLargeToSmall(PendingAction2* invoker) {
+void Player::AnimateFaceLargeToSmall(PendingAction* invoker) {
   SceneObject* card = LargeRivalCard();
   CardEffects* effects = card ? card->GetComponent<CardEffects>() : nullptr;
   if (effects && rivalFaceImage)
     effects->MoveAndScaleTo(invoker, rivalFaceImage->gameObject().position(), LargeToSmallScale());
   Ref<Player> self = this;
-  AnimationManager2::AddAction(
-      [self](PendingAction2*) {
+  AnimationManager::AddAction(
+      [self](PendingAction*) {
         if (self) self->ToggleLargeRivalFace(false);
       },
       invoker);
 }
 
-void Player::AnimateFaceSmallToLarge(PendingAction2* invoker) {
+void Player::AnimateFaceSmallToLarge(PendingAction* invoker) {
   ToggleLargeRivalFace(true);
   SceneObject* card = LargeRivalCard();
   CardEffects* effects = card ? card->GetComponent<CardEffects>() : nullptr;
@@ -283,7 +283,7 @@ bool Player::IsSelectionReady() const {
   return selectionReady && currentDrawPool && currentDrawPool->GetCardByDirection(pendingCardSelection);
 }
 
-void Player::SetDrawPool(PendingAction2* invoker, DrawPool* drawPool, bool move) {
+void Player::SetDrawPool(PendingAction* invoker, DrawPool* drawPool, bool move) {
   drawPool->RefreshUI();
   SceneObject& pool = drawPool->gameObject();
   Vec2 destination = currentDrawPool ? currentDrawPool->gameObject().position() : pool.position();
@@ -296,11 +296,11 @@ void Player::SetDrawPool(PendingAction2* invoker, DrawPool* drawPool, bool move)
     pool.SetPosition(destination);
     return;
   }
-  AnimationManager2::AddTween(Tweens::Move(&pool, destination, AnimationManager2::MOVE_DURATION()), invoker);
+  AnimationManager::AddTween(Tweens::Move(&pool, destination, AnimationManager::MOVE_DURATION()), invoker);
   Ref<Player> self = this;
   Ref<DrawPool> landed = drawPool;
-  AnimationManager2::AddAction(
-      [self, landed](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [self, landed](PendingAction* node) {
         if (!self || !landed) return;
         landed->gameObject().SetParent(&self->gameObject(), true);
         landed->HandleSwapDecks(node);

@@ -20,7 +20,7 @@ class District;
 class DrawPool;
 class Image;
 class NetworkPlayer;
-class PendingAction2;
+class PendingAction;
 class ResourcePool;
 class SceneObject;
 class Stat;
@@ -115,8 +115,8 @@ class Player : public Component, public IInputPlayer, public IDeckPlayer {
   // Display.
   void RefreshUI();
   void ToggleLargeRivalFace(bool large);
-  void AnimateFaceLargeToSmall(PendingAction2* invoker);
-  void AnimateFaceSmallToLarge(PendingAction2* invoker);
+  void AnimateFaceLargeToSmall(PendingAction* invoker);
+  void AnimateFaceSmallToLarge(PendingAction* invoker);
 
   // The computer player on this side's object; aiType none means "AI_BALANCED".
   void AddAI(float difficulty, const std::optional<std::string>& aiType);
@@ -129,7 +129,7 @@ class Player : public Component, public IInputPlayer, public IDeckPlayer {
   // Drafting.
   bool IsSelectionReady() const;  // confirmed, and the chosen slot still holds a card
   // Takes over a pool: with move it flies to where this side's pool was, and passes on landing.
-  void SetDrawPool(PendingAction2* invoker, DrawPool* drawPool, bool move);
+  void SetDrawPool(PendingAction* invoker, DrawPool* drawPool, bool move);
 
   // ---- Drafting and purchase ----
   bool pendingCardPurchased = false;  // the pending card was bought this turn and may be placed
@@ -141,20 +141,20 @@ class Player : public Component, public IInputPlayer, public IDeckPlayer {
   int CountResourcesNeeded(const std::vector<std::string>& resources) const;  // the size of the above
   // The turn's purchase, in this order: the choice becomes pendingCard (waste for gold when the
   // district cannot take it), is paid for with the tax to the opponent, and is placed.
-  void CheckPurchaseAndWaste(PendingAction2* invoker);
-  void PurchasePendingCard(PendingAction2* invoker);
-  void PlacePendingCard(PendingAction2* invoker);
+  void CheckPurchaseAndWaste(PendingAction* invoker);
+  void PurchasePendingCard(PendingAction* invoker);
+  void PlacePendingCard(PendingAction* invoker);
   // Shows which resource costs of the current pool's cards this side covers.
-  void DiscountCosts(PendingAction2* invoker);
+  void DiscountCosts(PendingAction* invoker);
   // The time-out pick: a random draftable card of the current pool, sent as an input.
   void BuyRandomCard();
   // Between rounds, in three steps: the district goes into the city, which is shown; then, for
   // both sides at one point in net-id order (the draws use the replayable generator), up to 4 city
   // cards come back (or, in the final round, the whole city becomes the draw pile); then the rest
   // of the city is hidden again.
-  void DiscardDistrictAndShowCity(PendingAction2* invoker);
-  void DrawFromCity(PendingAction2* invoker);
-  void HideCityAfterDraw(PendingAction2* invoker);
+  void DiscardDistrictAndShowCity(PendingAction* invoker);
+  void DrawFromCity(PendingAction* invoker);
+  void HideCityAfterDraw(PendingAction* invoker);
 
   // The input road.
   NetworkPlayer* GetNetworkPlayer() const override;
@@ -170,8 +170,8 @@ class Player : public Component, public IInputPlayer, public IDeckPlayer {
 
   // ---- The city deck and the final round ----
   // Round start: revive the knocked-out district cards, then end their temporary effects.
-  void UndiscardAllCards(PendingAction2* invoker);
-  void RestoreAllCards(PendingAction2* invoker);
+  void UndiscardAllCards(PendingAction* invoker);
+  void RestoreAllCards(PendingAction* invoker);
   // The city cards that may go back into the district: none for a third round in a row.
   std::vector<Card*> GetEligibleCityCardsForCurrentRound() const;
   int NumWasteDeckCards() const;
@@ -180,16 +180,16 @@ class Player : public Component, public IInputPlayer, public IDeckPlayer {
   // Chooses up to 4 city cards to go back into the district and takes them out of the city.
   std::vector<Ref<Card>> ChooseCityCards();
   // Puts the round's chosen city cards back into the district, at no cost.
-  void DrawCityCards(PendingAction2* invoker);
-  void DisplayAllCityCards(PendingAction2* invoker, bool slowOverlapDelay, bool sorted);
-  void HideUnusedCityCards(PendingAction2* invoker, bool slowOverlapDelay, bool sorted);
+  void DrawCityCards(PendingAction* invoker);
+  void DisplayAllCityCards(PendingAction* invoker, bool slowOverlapDelay, bool sorted);
+  void HideUnusedCityCards(PendingAction* invoker, bool slowOverlapDelay, bool sorted);
   // The city becomes the final round's draw pile; the side's own pool is emptied into the deck.
-  void PrepareCityForFinalTurn(PendingAction2* invoker);
+  void PrepareCityForFinalTurn(PendingAction* invoker);
 
   // ---- Combat: damage placed by sacrifices, and the conquest's attackers ----
   // (bodies in cards/PlayerCombat.cpp)
-  void StartCombat(PendingAction2* invoker, const std::vector<Card*>& opposingCards);
-  void SetupDamages(PendingAction2* invoker, bool initialSetup, const std::vector<Card*>& opposingCards);
+  void StartCombat(PendingAction* invoker, const std::vector<Card*>& opposingCards);
+  void SetupDamages(PendingAction* invoker, bool initialSetup, const std::vector<Card*>& opposingCards);
   void LayoutDamages();
   void HighlightCurrentDamageStat();
   void StopDamagePulse();
@@ -204,14 +204,14 @@ class Player : public Component, public IInputPlayer, public IDeckPlayer {
   void ResetCombat();
   void AIResetSacrifices();
   void SacrificeRandomCards();  // sends one random sacrifice as an input
-  void StopCombat(PendingAction2* invoker);
+  void StopCombat(PendingAction* invoker);
   void AutoSacrificeCards();
   int GetDurabilitySacrificed() const;
-  void AnimateDamage(PendingAction2* invoker);
+  void AnimateDamage(PendingAction* invoker);
   static void RemoveStat(Stat* stat);
   void AdjustDamageToAbsorb(int delta);
   bool AllCardsMustBeSacrificed() const;
-  void StartConquests(PendingAction2* invoker, SceneObject* attackersParent);
+  void StartConquests(PendingAction* invoker, SceneObject* attackersParent);
   void StopConquests();
 
  private:

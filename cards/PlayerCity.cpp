@@ -7,7 +7,7 @@
 #include "cards/Player.h"
 
 #include <utility>
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "platform/runtime/SceneObject.h"
@@ -43,27 +43,27 @@ std::vector<Card*> CityList(const Player& player, bool sorted) {
 }
 
 float OverlapDelay(int index, bool slowOverlapDelay) {
-  return static_cast<float>(index) * AnimationManager2::FAST_OVERLAP_DELAY() * (slowOverlapDelay ? 6.0f : 1.0f);
+  return static_cast<float>(index) * AnimationManager::FAST_OVERLAP_DELAY() * (slowOverlapDelay ? 6.0f : 1.0f);
 }
 
 AudioClipPtr DealClip() { return AudioManager::instance ? AudioManager::instance->clipDeal : nullptr; }
 
 }  // namespace
 
-void Player::UndiscardAllCards(PendingAction2* invoker) {
+void Player::UndiscardAllCards(PendingAction* invoker) {
   std::vector<Ref<Card>> cards = Listed(district->GetCards());
-  AnimationManager2::AddAction(
-      [cards](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [cards](PendingAction* node) {
         for (const Ref<Card>& card : cards)
           if (card && card->discardedPreResolution) card->UndiscardPreResolution(node, true);
       },
       invoker);
 }
 
-void Player::RestoreAllCards(PendingAction2* invoker) {
+void Player::RestoreAllCards(PendingAction* invoker) {
   std::vector<Ref<Card>> cards = Listed(district->GetCards());
-  AnimationManager2::AddAction(
-      [cards](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [cards](PendingAction* node) {
         for (const Ref<Card>& card : cards)
           if (card) card->OnRestoration(node);
       },
@@ -134,19 +134,19 @@ std::vector<Ref<Card>> Player::ChooseCityCards() {
   return chosen;
 }
 
-void Player::DrawCityCards(PendingAction2* invoker) {
+void Player::DrawCityCards(PendingAction* invoker) {
   Engine().MakeCityDraws(false);
   for (Ref<Card>& card : std::exchange(cityDraw, {})) {
     Ref<District> target = district;
-    AnimationManager2::AddAction(
-        [card, target](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [card, target](PendingAction* node) {
           if (card && target) target->PlaceCard(node, card.Get(), false);
         },
         invoker);
   }
 }
 
-void Player::DisplayAllCityCards(PendingAction2* invoker, bool slowOverlapDelay, bool sorted) {
+void Player::DisplayAllCityCards(PendingAction* invoker, bool slowOverlapDelay, bool sorted) {
   std::vector<Card*> cards = CityList(*this, sorted);
   if (cards.empty()) return;
   bool finalRound = Engine().cityFull;
@@ -176,14 +176,14 @@ void Player::DisplayAllCityCards(PendingAction2* invoker, bool slowOverlapDelay,
   }
 }
 
-void Player::HideUnusedCityCards(PendingAction2* invoker, bool slowOverlapDelay, bool sorted) {
+void Player::HideUnusedCityCards(PendingAction* invoker, bool slowOverlapDelay, bool sorted) {
   std::vector<Card*> cards = CityList(*this, sorted);
   for (int i = 0; i < static_cast<int>(cards.size()); ++i)
     cards[i]->MoveToNewParent(invoker, offscreenCards.Get(), std::nullopt, false, false, nullptr, DealClip(),
                               OverlapDelay(i, slowOverlapDelay));
 }
 
-void Player::PrepareCityForFinalTurn(PendingAction2* invoker) {
+void Player::PrepareCityForFinalTurn(PendingAction* invoker) {
   Engine().MakeCityDraws(true);
   cityDeck.clear();
   for (int index : std::exchange(cityDeckOrder, {}))

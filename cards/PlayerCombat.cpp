@@ -7,7 +7,7 @@
 #include "cards/District.h"
 #include "cards/Player.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
 #include "engine/LogError.h"
@@ -44,16 +44,16 @@ bool Contains(const std::vector<Ref<Card>>& cards, const Card* card) {
 
 // ---- Set-up ----
 
-void Player::StartCombat(PendingAction2* invoker, const std::vector<Card*>& opposingCards) {
+void Player::StartCombat(PendingAction* invoker, const std::vector<Card*>& opposingCards) {
   Ref<Player> self(this);
   std::vector<Ref<Card>> opposing(opposingCards.begin(), opposingCards.end());
-  AnimationManager2::AddAction(
-      [self](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self](PendingAction* step) {
         if (self) self->AnimateFaceSmallToLarge(step);
       },
       invoker);
-  AnimationManager2::AddAction(
-      [self, opposing](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self, opposing](PendingAction* step) {
         if (!self) return;
         std::vector<Card*> cards;
         for (const Ref<Card>& card : opposing)
@@ -64,7 +64,7 @@ void Player::StartCombat(PendingAction2* invoker, const std::vector<Card*>& oppo
   RefreshUI();
 }
 
-void Player::SetupDamages(PendingAction2* invoker, bool initialSetup, const std::vector<Card*>& opposingCards) {
+void Player::SetupDamages(PendingAction* invoker, bool initialSetup, const std::vector<Card*>& opposingCards) {
   std::vector<Card*> sources;
   if (initialSetup) {
     originalDamageValues.clear();
@@ -104,10 +104,10 @@ void Player::SetupDamages(PendingAction2* invoker, bool initialSetup, const std:
       Ref<Stat> stat = damageStats[i];
       Stat* icon = AddDamageStat(nullptr, stat->amount());
       FlyingIconManager::FlyIcon(invoker, icon, PositionOf(source->attStat, *source), stat->gameObject().position(),
-                                 AnimationManager2::OVERLAP_DELAY() * static_cast<float>(flown++),
-                                 AnimationManager2::MOVE_DURATION(), nullptr);
-      AnimationManager2::AddAction(
-          [stat](PendingAction2*) {
+                                 AnimationManager::OVERLAP_DELAY() * static_cast<float>(flown++),
+                                 AnimationManager::MOVE_DURATION(), nullptr);
+      AnimationManager::AddAction(
+          [stat](PendingAction*) {
             if (stat) stat->gameObject().SetActive(true);
           },
           invoker);
@@ -282,11 +282,11 @@ void Player::SacrificeRandomCards() {
 
 // ---- Dealing the damage ----
 
-void Player::StopCombat(PendingAction2* invoker) {
+void Player::StopCombat(PendingAction* invoker) {
   AutoSacrificeCards();
   Ref<Player> self(this);
-  AnimationManager2::AddAction(
-      [self](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self](PendingAction* step) {
         if (self) self->AnimateDamage(step);
       },
       invoker);
@@ -311,11 +311,11 @@ int Player::GetDurabilitySacrificed() const {
   return sum;
 }
 
-void Player::AnimateDamage(PendingAction2* invoker) {
+void Player::AnimateDamage(PendingAction* invoker) {
   StopDamagePulse();  // the war is decided: no value is waiting for a card any more
   for (const Ref<Stat>& stat : damageStats) {
-    AnimationManager2::AddAction(
-        [stat](PendingAction2* step) {
+    AnimationManager::AddAction(
+        [stat](PendingAction* step) {
           if (!stat) return;
           Ref<Card> target(stat->damageTarget());
           if (!target) {
@@ -325,9 +325,9 @@ void Player::AnimateDamage(PendingAction2* invoker) {
           // The flight releases the stat, which forgets its target.
           int amount = stat->amount();
           FlyingIconManager::FlyIcon(step, stat.Get(), stat->gameObject().position(), PositionOf(target->durStat, *target),
-                                     0, AnimationManager2::MOVE_DURATION(), nullptr);
-          AnimationManager2::AddAction(
-              [target, amount](PendingAction2* node) {
+                                     0, AnimationManager::MOVE_DURATION(), nullptr);
+          AnimationManager::AddAction(
+              [target, amount](PendingAction* node) {
                 if (target) target->Damage(node, amount, false, true, true);
               },
               step);
@@ -335,8 +335,8 @@ void Player::AnimateDamage(PendingAction2* invoker) {
         invoker);
   }
   Ref<Player> self(this);
-  AnimationManager2::AddAction(
-      [self](PendingAction2*) {
+  AnimationManager::AddAction(
+      [self](PendingAction*) {
         if (self) self->RefreshUI();
       },
       invoker);
@@ -368,11 +368,11 @@ bool Player::AllCardsMustBeSacrificed() const {
 
 // ---- Conquest ----
 
-void Player::StartConquests(PendingAction2* invoker, SceneObject* attackersParent) {
+void Player::StartConquests(PendingAction* invoker, SceneObject* attackersParent) {
   Ref<Player> self(this);
   Ref<SceneObject> parent(attackersParent);
-  AnimationManager2::AddAction(
-      [self, parent](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self, parent](PendingAction* step) {
         if (!self) return;
         std::vector<Card*> cards = self->district ? self->district->GetCards() : std::vector<Card*>{};
         std::stable_sort(cards.begin(), cards.end(),
@@ -389,11 +389,11 @@ void Player::StartConquests(PendingAction2* invoker, SceneObject* attackersParen
           attacker->gameObject().SetActive(false);
           Stat* icon = Stat::AddStat(nullptr, attack, "ATTACK", std::nullopt, "", StatSize::SIZE_CARD_STAT);
           FlyingIconManager::FlyIcon(step, icon, PositionOf(card->attStat, *card), attacker->gameObject().position(),
-                                     AnimationManager2::OVERLAP_DELAY() * static_cast<float>(k),
-                                     AnimationManager2::MOVE_DURATION(), nullptr);
+                                     AnimationManager::OVERLAP_DELAY() * static_cast<float>(k),
+                                     AnimationManager::MOVE_DURATION(), nullptr);
           Ref<Stat> shown(attacker);
-          AnimationManager2::AddAction(
-              [shown](PendingAction2*) {
+          AnimationManager::AddAction(
+              [shown](PendingAction*) {
                 if (shown) shown->gameObject().SetActive(true);
               },
               step);

@@ -11,7 +11,7 @@
 #include "cards/Player.h"
 #include "cards/ResourcePool.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
@@ -54,9 +54,9 @@ int EqualEntriesBefore(const std::vector<std::string>& list, size_t index) {
 }
 
 // A flying gold widget showing amount, from start to end over MOVE_DURATION, under the invoker.
-void FlyGold(PendingAction2* invoker, int amount, Vec2 start, Vec2 end, std::function<void()> onStart) {
+void FlyGold(PendingAction* invoker, int amount, Vec2 start, Vec2 end, std::function<void()> onStart) {
   Stat* icon = Stat::AddStat(nullptr, amount, "GOLD", std::nullopt, "", StatSize::SIZE_FLYING);
-  FlyingIconManager::FlyIcon(invoker, icon, start, end, 0, AnimationManager2::MOVE_DURATION(), std::move(onStart));
+  FlyingIconManager::FlyIcon(invoker, icon, start, end, 0, AnimationManager::MOVE_DURATION(), std::move(onStart));
 }
 
 }  // namespace
@@ -74,21 +74,21 @@ void Player::HandlePlacementInput(Direction direction) {
     engine.AcceptInput();
     return;
   }
-  PendingAction2* root = AnimationManager2::GetNewRootAction();
+  PendingAction* root = AnimationManager::GetNewRootAction();
   pendingCardSelection = direction;
   RefreshUI();
   if (engine.IsLocalPlayerOrLocalFriend(this)) FireDraftCardTapped(direction);
   // Abilities may change the choice here; some reset it.
   engine.TriggerAllCardAbilities(root, AbilityTrigger::SELECT_DRAFT_CARD, card, nullptr);
-  AnimationManager2::AddAction(
-      [](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [](PendingAction* node) {
         if (FocusManager::instance) FocusManager::instance->ClearCardFocus(node);
       },
       root);
   Ref<Player> self(this);
   Ref<Card> chosen(card);
-  AnimationManager2::AddAction(
-      [self, chosen](PendingAction2*) {
+  AnimationManager::AddAction(
+      [self, chosen](PendingAction*) {
         if (!self) return;
         GameEngine& engine = *GameEngine::instance;
         if (self->pendingCardSelection != Direction::NONE) {
@@ -134,7 +134,7 @@ int Player::CountResourcesNeeded(const std::vector<std::string>& resources) cons
                                         [this](const std::string& cost) { return !resourcePool->Produces(cost); }));
 }
 
-void Player::CheckPurchaseAndWaste(PendingAction2* invoker) {
+void Player::CheckPurchaseAndWaste(PendingAction* invoker) {
   pendingCardPurchased = false;
   Card* card = currentDrawPool ? currentDrawPool->GetCardByDirection(pendingCardSelection) : nullptr;
   pendingCard = card;
@@ -146,8 +146,8 @@ void Player::CheckPurchaseAndWaste(PendingAction2* invoker) {
   engine.stats.AddStat(GameStats::STAT_WASTE, this, 1);
   Ref<Player> self(this);
   Ref<Card> wasted(card);
-  AnimationManager2::AddAction(
-      [self, wasted](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [self, wasted](PendingAction* node) {
         if (!self || !wasted) return;
         self->pendingCard = wasted->wasReplacedWith;
         Card* waste = self->pendingCard.Get();
@@ -156,8 +156,8 @@ void Player::CheckPurchaseAndWaste(PendingAction2* invoker) {
         FloatingText::Show(from, "Gold for Waste", ColorEnum::White);
         if (!self->gold) return;
         FlyGold(node, goldPerWaste, from, self->gold->gameObject().position(), nullptr);
-        AnimationManager2::AddAction(
-            [self, goldPerWaste](PendingAction2* landed) {
+        AnimationManager::AddAction(
+            [self, goldPerWaste](PendingAction* landed) {
               if (self && self->gold) self->gold->Add(landed, goldPerWaste);
             },
             node);
@@ -166,8 +166,8 @@ void Player::CheckPurchaseAndWaste(PendingAction2* invoker) {
   MatchMetrics::Game(userID(), MatchMetrics::GAME_EVENT_GoldFromWaste, engine.goldPerWaste);
 }
 
-void Player::PurchasePendingCard(PendingAction2* invoker) {
-  if (!invoker) invoker = AnimationManager2::GetNewRootAction();
+void Player::PurchasePendingCard(PendingAction* invoker) {
+  if (!invoker) invoker = AnimationManager::GetNewRootAction();
   Card* card = pendingCard.Get();
   if (!card || !district->CanPlaceCard(card)) return;
   pendingCardPurchased = true;
@@ -184,8 +184,8 @@ void Player::PurchasePendingCard(PendingAction2* invoker) {
 
   Ref<Player> self(this);
   Ref<Card> bought(card);
-  AnimationManager2::AddAction(
-      [self, bought, cost](PendingAction2* pay) {
+  AnimationManager::AddAction(
+      [self, bought, cost](PendingAction* pay) {
         if (!self || !bought || !self->gold) return;
         Vec2 to = PositionOf(bought->GetGoldCostStat(), *bought);
         FlyGold(pay, cost, self->gold->gameObject().position(), to, [self, pay, cost] {
@@ -193,13 +193,13 @@ void Player::PurchasePendingCard(PendingAction2* invoker) {
           self->gold->Add(pay, -cost);
           GameEngine::instance->stats.AddStat(GameStats::STAT_GOLD, self.Get(), cost);
         });
-        AnimationManager2::AddAction(
-            [bought](PendingAction2* paid) {
+        AnimationManager::AddAction(
+            [bought](PendingAction* paid) {
               if (!bought) return;
               bought->hideCost = true;
               if (CardEffects* effects = bought->GetComponent<CardEffects>()) effects->StopSelectedGlow();
               bought->RefreshUI(paid);
-              AnimationManager2::AddPause(AnimationManager2::ECONOMY_MANIPULATION_PAUSE(), paid);
+              AnimationManager::AddPause(AnimationManager::ECONOMY_MANIPULATION_PAUSE(), paid);
             },
             pay);
       },
@@ -207,8 +207,8 @@ void Player::PurchasePendingCard(PendingAction2* invoker) {
 
   if (!taxed.empty() && opponent) {
     Ref<Player> receiver(opponent);
-    AnimationManager2::AddAction(
-        [bought, receiver, taxed](PendingAction2* tax) {
+    AnimationManager::AddAction(
+        [bought, receiver, taxed](PendingAction* tax) {
           if (!bought || !receiver || !receiver->gold) return;
           Vec2 to = receiver->gold->gameObject().position();
           Vec2 last = bought->gameObject().position();
@@ -220,20 +220,20 @@ void Player::PurchasePendingCard(PendingAction2* invoker) {
           }
           FloatingText::Show(last, "Tax!", ColorEnum::EnemyResource);
           int amount = static_cast<int>(taxed.size());
-          AnimationManager2::AddAction(
-              [receiver, amount](PendingAction2* landed) {
+          AnimationManager::AddAction(
+              [receiver, amount](PendingAction* landed) {
                 if (receiver && receiver->gold) receiver->gold->Add(landed, amount);
                 if (receiver) MatchMetrics::Game(receiver->userID(), MatchMetrics::GAME_EVENT_GoldFromResource, amount);
               },
               tax);
-          AnimationManager2::AddPause(AnimationManager2::ECONOMY_MANIPULATION_PAUSE(), tax);
+          AnimationManager::AddPause(AnimationManager::ECONOMY_MANIPULATION_PAUSE(), tax);
         },
         invoker);
   }
 
   const int discount = static_cast<int>(costs.size() - needed.size());
-  AnimationManager2::AddAction(
-      [self, bought, discount, cost](PendingAction2*) {
+  AnimationManager::AddAction(
+      [self, bought, discount, cost](PendingAction*) {
         if (!self || !bought) return;
         GameStats& stats = GameEngine::instance->stats;
         const std::string user = self->userID();
@@ -257,7 +257,7 @@ void Player::PurchasePendingCard(PendingAction2* invoker) {
       invoker);
 }
 
-void Player::PlacePendingCard(PendingAction2* invoker) {
+void Player::PlacePendingCard(PendingAction* invoker) {
   const bool bought = pendingCardPurchased;
   pendingCardPurchased = false;
   Card* card = pendingCard.Get();
@@ -267,17 +267,17 @@ void Player::PlacePendingCard(PendingAction2* invoker) {
   district->PlaceCard(invoker, card, true);
 }
 
-void Player::DiscountCosts(PendingAction2* invoker) {
-  AnimationManager2::AddPause(AnimationManager2::REFRESH_UI_PAUSE(), invoker);
+void Player::DiscountCosts(PendingAction* invoker) {
+  AnimationManager::AddPause(AnimationManager::REFRESH_UI_PAUSE(), invoker);
   Ref<Player> self(this);
-  AnimationManager2::AddAction(
-      [self](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [self](PendingAction* node) {
         if (!self || !self->currentDrawPool) return;
         for (Card* card : self->currentDrawPool->GetCards()) {
           if (card->costDiscounted || card->undraftable) continue;
           Ref<Card> shown(card);
-          AnimationManager2::AddAction(
-              [self, shown](PendingAction2* child) {
+          AnimationManager::AddAction(
+              [self, shown](PendingAction* child) {
                 if (!self || !shown) return;
                 std::vector<std::string> covered;
                 self->GetResourcesNeeded(shown->resourceCosts(), &covered);
@@ -288,18 +288,18 @@ void Player::DiscountCosts(PendingAction2* invoker) {
                   Stat* icon = Stat::AddStat(nullptr, std::nullopt, ResourcePool::SpriteKeyFor(resource), std::nullopt,
                                              "resourceFrame", StatSize::SIZE_FLYING);
                   FlyingIconManager::FlyIcon(child, icon, PositionOf(from, *self->resourcePool), PositionOf(to, *shown),
-                                             0, AnimationManager2::MOVE_DURATION(), nullptr);
+                                             0, AnimationManager::MOVE_DURATION(), nullptr);
                 }
-                AnimationManager2::AddAction(
-                    [shown](PendingAction2* redraw) {
+                AnimationManager::AddAction(
+                    [shown](PendingAction* redraw) {
                       if (!shown) return;
                       shown->costDiscounted = true;
                       shown->RefreshUI(redraw);
                     },
                     child);
                 if (covered.empty()) return;
-                AnimationManager2::AddAction(
-                    [shown](PendingAction2* pop) {
+                AnimationManager::AddAction(
+                    [shown](PendingAction* pop) {
                       Stat* costStat = shown ? shown->GetGoldCostStat() : nullptr;
                       if (!costStat) return;
                       costStat->Pop(pop);
@@ -324,13 +324,13 @@ void Player::BuyRandomCard() {
   network->SendData(NetworkPlayer::CreateRemoteCallData(RemoteCallType::TYPE_SWIPE, direction, 0), false);
 }
 
-void Player::DiscardDistrictAndShowCity(PendingAction2* invoker) {
+void Player::DiscardDistrictAndShowCity(PendingAction* invoker) {
   GameEngine& engine = *GameEngine::instance;
   Ref<Player> self(this);
   std::vector<Ref<Card>> listed;
   for (Card* card : district->GetCards()) listed.emplace_back(card);
-  AnimationManager2::AddAction(
-      [self, listed](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [self, listed](PendingAction* node) {
         if (!self) return;
         AudioClipPtr deal = AudioManager::instance ? AudioManager::instance->clipDeal : nullptr;
         for (size_t i = 0; i < listed.size(); ++i) {
@@ -339,19 +339,19 @@ void Player::DiscardDistrictAndShowCity(PendingAction2* invoker) {
           card->OnEndOfRound();
           self->cityDiscards.emplace_back(card);
           card->MoveToNewParent(node, self->offscreenCards.Get(), std::nullopt, false, false, nullptr, deal,
-                                AnimationManager2::FAST_OVERLAP_DELAY() * static_cast<float>(i));
+                                AnimationManager::FAST_OVERLAP_DELAY() * static_cast<float>(i));
         }
       },
       invoker);
-  AnimationManager2::AddAction(
-      [self](PendingAction2*) {
+  AnimationManager::AddAction(
+      [self](PendingAction*) {
         if (!self) return;
         for (const Ref<Card>& card : self->cityDiscards)
           if (card) card->ResetAbilityTracking();
       },
       invoker);
-  AnimationManager2::AddAction(
-      [self](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [self](PendingAction* node) {
         if (!self) return;
         self->alwaysPayBank = false;
         self->noRuins = false;
@@ -362,31 +362,31 @@ void Player::DiscardDistrictAndShowCity(PendingAction2* invoker) {
       invoker);
   // The city's tutorial points, for the local side only.
   auto fireLocal = [invoker, local = engine.IsLocalPlayerOrLocalFriend(this)](TutorialTrigger trigger) {
-    if (local) AnimationManager2::AddAction([trigger](PendingAction2*) { MatchTutorial::Fire(trigger); }, invoker);
+    if (local) AnimationManager::AddAction([trigger](PendingAction*) { MatchTutorial::Fire(trigger); }, invoker);
   };
   auto status = [invoker](const std::string& message) {
-    AnimationManager2::AddAction(
-        [message](PendingAction2* node) { GameEngine::instance->SetStatusMessage(node, message); }, invoker);
+    AnimationManager::AddAction(
+        [message](PendingAction* node) { GameEngine::instance->SetStatusMessage(node, message); }, invoker);
   };
   // City operations run when their step is reached, once the district has gone into the city.
-  auto cityStep = [self, invoker](void (Player::*operation)(PendingAction2*, bool, bool), bool slow, bool sorted) {
-    AnimationManager2::AddAction(
-        [self, operation, slow, sorted](PendingAction2* node) {
+  auto cityStep = [self, invoker](void (Player::*operation)(PendingAction*, bool, bool), bool slow, bool sorted) {
+    AnimationManager::AddAction(
+        [self, operation, slow, sorted](PendingAction* node) {
           if (self) (self.Get()->*operation)(node, slow, sorted);
         },
         invoker);
   };
-  auto pause = AnimationManager2::PHASE_PAUSE_DELAY;
+  auto pause = AnimationManager::PHASE_PAUSE_DELAY;
   if (!engine.cityFull) {
     fireLocal(TutorialTrigger::POST_DISCARD_DISTRICT);
     status("Round " + std::to_string(engine.currentRound + 1));
     cityStep(&Player::DisplayAllCityCards, false, false);
     fireLocal(TutorialTrigger::PRE_REFILL_DISTRICT);
-    AnimationManager2::AddPauseStep(pause, invoker);
+    AnimationManager::AddPauseStep(pause, invoker);
   } else {
     status("Final Round: These are the 16 cards of your city");
     cityStep(&Player::DisplayAllCityCards, true, true);
-    AnimationManager2::AddPauseStep(pause, invoker, 3);
+    AnimationManager::AddPauseStep(pause, invoker, 3);
     cityStep(&Player::HideUnusedCityCards, true, true);
     status("Choose which 8 to re-purchase for the final round");
   }
@@ -394,20 +394,20 @@ void Player::DiscardDistrictAndShowCity(PendingAction2* invoker) {
   if (currentDrawPool) currentDrawPool->RefreshUI();
 }
 
-void Player::DrawFromCity(PendingAction2* invoker) {
+void Player::DrawFromCity(PendingAction* invoker) {
   if (GameEngine::instance->cityFull)
     PrepareCityForFinalTurn(invoker);
   else
     DrawCityCards(invoker);
 }
 
-void Player::HideCityAfterDraw(PendingAction2* invoker) {
+void Player::HideCityAfterDraw(PendingAction* invoker) {
   if (GameEngine::instance->cityFull) return;
   HideUnusedCityCards(invoker, false, false);
   if (GameEngine::instance->IsLocalPlayerOrLocalFriend(this))
-    AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::POST_REFILL_DISTRICT); },
+    AnimationManager::AddAction([](PendingAction*) { MatchTutorial::Fire(TutorialTrigger::POST_REFILL_DISTRICT); },
                                  invoker);
-  AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, invoker);  // counted once the cards are hidden
+  AnimationManager::AddPauseStep(AnimationManager::PHASE_PAUSE_DELAY, invoker);  // counted once the cards are hidden
 }
 
 }  // namespace korvath

@@ -32,7 +32,7 @@ std::string ResourcePool::SpriteKeyFor(const std::string& resource) {
   return resource.empty() ? "r" : "r" + resource.substr(0, 1);
 }
 
-void ResourcePool::AddIncome(PendingAction2* invoker, int value) {
+void ResourcePool::AddIncome(PendingAction* invoker, int value) {
   Stat* income = GetIncomeStat();
   if (!income) {
     Stat::AddStat(&gameObject(), value, "INCOME", std::nullopt, "", StatSize::SIZE_CARD_STAT);

@@ -8,7 +8,7 @@
 
 namespace korvath {
 
-class PendingAction2;
+class PendingAction;
 class Stat;
 
 // A player's income per round and the resources his cards produce, drawn as stat widgets:
@@ -29,7 +29,7 @@ class ResourcePool : public Component {
   Vec2 cellSize{40, 38};
   Vec2 cellSpacing{0, 0};  // recomputed by every layout call
 
-  void AddIncome(PendingAction2* invoker, int value);
+  void AddIncome(PendingAction* invoker, int value);
   Stat* GetIncomeStat() const;
   int GetIncome() const;
   void AddResource(const std::string& resource);

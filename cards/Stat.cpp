@@ -5,7 +5,7 @@
 #include "cards/Card.h"
 #include "cards/Counter.h"
 #include "cards/ResourcePool.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/LogError.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/tween/Tweens.h"
@@ -130,14 +130,14 @@ void Stat::ValidateSize(Image& image) {
 
 int Stat::amount() const { return counter ? counter->counter : 0; }
 
-void Stat::Add(PendingAction2* invoker, int value) {
+void Stat::Add(PendingAction* invoker, int value) {
   if (value == 0 || !counter) return;
   counter->Add(value);
   if (!noAutoPop) Pop(invoker);
   if (value > 0) PlayBurst();
 }
 
-void Stat::Set(PendingAction2* invoker, int value) {
+void Stat::Set(PendingAction* invoker, int value) {
   if (!counter || counter->counter == value) return;
   int old = counter->counter;
   counter->Set(value);
@@ -193,7 +193,7 @@ void Stat::StartTrail() {
   if (_trail) _trail->Play();
 }
 
-void Stat::Pop(PendingAction2* invoker) {
+void Stat::Pop(PendingAction* invoker) {
   if (noPop) return;
   RefreshUI();
   if (!noMoveLayerWhenPop) MoveToStatLayer();
@@ -202,8 +202,8 @@ void Stat::Pop(PendingAction2* invoker) {
     SpriteReferences::Pop(invoker, &bgImage->gameObject(), [self] {
       if (self) self->RefreshUI();
     });
-  AnimationManager2::AddAction(
-      [self](PendingAction2*) {
+  AnimationManager::AddAction(
+      [self](PendingAction*) {
         if (self) self->MoveToDefaultLayer();
       },
       invoker);

@@ -20,7 +20,7 @@ class Card;
 class Counter;
 class Image;
 class ParticleEffect;
-class PendingAction2;
+class PendingAction;
 class SceneObject;
 
 // A pooled widget of an icon, an optional frame and a number (or a text in its place). The
@@ -71,8 +71,8 @@ class Stat : public Component,
 
   // Value.
   int amount() const;
-  void Add(PendingAction2* invoker, int value);
-  void Set(PendingAction2* invoker, int value);
+  void Add(PendingAction* invoker, int value);
+  void Set(PendingAction* invoker, int value);
   std::optional<std::string> overrideText() const;
   void SetOverrideText(const std::string& text);
   void RefreshUI();
@@ -87,7 +87,7 @@ class Stat : public Component,
   void ColorExtraCost();
   void LimitStatTextSize(int size);
   void StartTrail();
-  void Pop(PendingAction2* invoker);
+  void Pop(PendingAction* invoker);
   void PlayBurst();
   void MoveToStatLayer();
   void MoveToDefaultLayer();

@@ -9,7 +9,7 @@
 
 namespace korvath {
 
-class PendingAction2;
+class PendingAction;
 
 // The step of an action node: a callback taking the node. Unlike std::function it keeps captures
 // that are not trivially copyable (a weak reference and a value) inline, so adding such a step
@@ -20,7 +20,7 @@ class ActionCallback {
   ActionCallback(std::nullptr_t) {}
 
   template <class F, class Fn = std::decay_t<F>>
-    requires(!std::is_same_v<Fn, ActionCallback> && std::is_invocable_v<Fn&, PendingAction2*>)
+    requires(!std::is_same_v<Fn, ActionCallback> && std::is_invocable_v<Fn&, PendingAction*>)
   ActionCallback(F&& callable) {
     if constexpr (std::is_pointer_v<Fn>) {
       Fn pointer = callable;
@@ -59,7 +59,7 @@ class ActionCallback {
   ~ActionCallback() { Reset(); }
 
   explicit operator bool() const { return ops_ != nullptr; }
-  void operator()(PendingAction2* node) { ops_->invoke(storage_, node); }
+  void operator()(PendingAction* node) { ops_->invoke(storage_, node); }
 
  private:
   // Room for a weak reference and a value or two; more would make every node a larger, slower
@@ -67,7 +67,7 @@ class ActionCallback {
   static constexpr size_t kInlineSize = 32;
 
   struct Ops {
-    void (*invoke)(void* storage, PendingAction2* node);
+    void (*invoke)(void* storage, PendingAction* node);
     void (*move)(void* from, void* to) noexcept;  // constructs in to, destroys what is in from
     void (*destroy)(void* storage) noexcept;
   };
@@ -87,7 +87,7 @@ class ActionCallback {
 
   template <class Fn>
   static constexpr Ops kInlineOps{
-      [](void* storage, PendingAction2* node) { Inline<Fn>(storage)(node); },
+      [](void* storage, PendingAction* node) { Inline<Fn>(storage)(node); },
       [](void* from, void* to) noexcept {
         ::new (to) Fn(std::move(Inline<Fn>(from)));
         Inline<Fn>(from).~Fn();
@@ -95,7 +95,7 @@ class ActionCallback {
       [](void* storage) noexcept { Inline<Fn>(storage).~Fn(); }};
 
   template <class Fn>
-  static constexpr Ops kHeapOps{[](void* storage, PendingAction2* node) { (*Heap<Fn>(storage))(node); },
+  static constexpr Ops kHeapOps{[](void* storage, PendingAction* node) { (*Heap<Fn>(storage))(node); },
                                 [](void* from, void* to) noexcept { ::new (to) Fn*(Heap<Fn>(from)); },
                                 [](void* storage) noexcept {
                                   Heap<Fn>(storage)->~Fn();

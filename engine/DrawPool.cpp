@@ -8,7 +8,7 @@
 #include "cards/GameData.h"
 #include "cards/Player.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
 #include "engine/MatchTutorial.h"
@@ -126,7 +126,7 @@ SceneObject* DrawPool::DealSource() const { return currentPlayer ? currentPlayer
 
 // ---- Filling ----
 
-void DrawPool::DrawCards(PendingAction2* invoker) {
+void DrawPool::DrawCards(PendingAction* invoker) {
   if (!Cards().empty()) return;
   GameEngine& engine = *GameEngine::instance;
   Player& owner = *originalPlayer;
@@ -158,17 +158,17 @@ void DrawPool::DrawCards(PendingAction2* invoker) {
   if (engine.currentRound == 0 && !inTutorial) GameEngine::Shuffle(drawn, true);
 
   Ref<DrawPool> self = this;
-  PendingAction2* deal = AnimationManager2::AddAction(nullptr, invoker, true);
+  PendingAction* deal = AnimationManager::AddAction(nullptr, invoker, true);
   for (int i = 0; i < static_cast<int>(drawn.size()); ++i) {
-    AnimationManager2::AddAction(
-        [self, card = drawn[i], i](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [self, card = drawn[i], i](PendingAction* node) {
           if (self && card)
             self->DrawSingleCard(node, card.Get(), self->DealSource(), self->GetSlot(kDealOrder[i]), i);
         },
         deal);
   }
-  AnimationManager2::AddAction(
-      [self, drawn, holdsRivalCard](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [self, drawn, holdsRivalCard](PendingAction* node) {
         if (!self) return;
         self->RefreshUI();
         self->RefreshCardAbilityVisibility();
@@ -180,10 +180,10 @@ void DrawPool::DrawCards(PendingAction2* invoker) {
           if (CardEffects* effects = card->GetComponent<CardEffects>()) effects->StartGlow(true);
           FloatingText::Show(card->gameObject().position(), "Guaranteed Card!", ColorEnum::Gold);
         }
-        AnimationManager2::AddPause(AnimationManager2::REVEAL_RIVAL_CARD_PAUSE(), node);
+        AnimationManager::AddPause(AnimationManager::REVEAL_RIVAL_CARD_PAUSE(), node);
         for (const Ref<Card>& card : pinned) {
-          AnimationManager2::AddAction(
-              [card](PendingAction2* reveal) {
+          AnimationManager::AddAction(
+              [card](PendingAction* reveal) {
                 if (!card) return;
                 CardEffects* effects = card->GetComponent<CardEffects>();
                 if (effects) effects->SetCardBackImageActive(false, "", std::nullopt);
@@ -199,7 +199,7 @@ void DrawPool::DrawCards(PendingAction2* invoker) {
       invoker);
 }
 
-void DrawPool::DrawSingleCard(PendingAction2* invoker, Card* card, SceneObject* sourceTransform,
+void DrawPool::DrawSingleCard(PendingAction* invoker, Card* card, SceneObject* sourceTransform,
                               SceneObject* destinationParent, int delayIndex) {
   card->originalOwner = currentPlayer;
   card->gameObject().SetParent(sourceTransform, false);
@@ -209,10 +209,10 @@ void DrawPool::DrawSingleCard(PendingAction2* invoker, Card* card, SceneObject* 
   // One deal sound for both pools: only the pool of net player 0 plays it.
   AudioClipPtr endSound = currentPlayer && currentPlayer->netID() == 0 ? DealClip() : nullptr;
   card->MoveToNewParent(invoker, destinationParent, std::nullopt, false, false, endSound, nullptr,
-                        AnimationManager2::FAST_OVERLAP_DELAY() * static_cast<float>(delayIndex));
+                        AnimationManager::FAST_OVERLAP_DELAY() * static_cast<float>(delayIndex));
   Ref<DrawPool> self = this;
-  AnimationManager2::AddAction(
-      [self](PendingAction2*) {
+  AnimationManager::AddAction(
+      [self](PendingAction*) {
         if (self) self->RefreshUI();
       },
       invoker);
@@ -220,7 +220,7 @@ void DrawPool::DrawSingleCard(PendingAction2* invoker, Card* card, SceneObject* 
 
 // ---- Passing ----
 
-void DrawPool::HandleSwapDecks(PendingAction2* invoker) {
+void DrawPool::HandleSwapDecks(PendingAction* invoker) {
   std::vector<Ref<Card>> toReplace;
   for (Card* card : Cards()) {
     card->undraftable = false;
@@ -235,8 +235,8 @@ void DrawPool::HandleSwapDecks(PendingAction2* invoker) {
   }
 
   Ref<DrawPool> self = this;
-  AnimationManager2::AddAction(
-      [self, toReplace](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [self, toReplace](PendingAction* node) {
         if (!self) return;
         for (int i = 0; i < static_cast<int>(toReplace.size()); ++i) {
           Card* replaced = toReplace[i].Get();
@@ -256,8 +256,8 @@ void DrawPool::HandleSwapDecks(PendingAction2* invoker) {
           std::string id = deck.GetRandomCardIDOfPhase(phase, self->currentPlayer.Get());
           Ref<Card> replacement = GameData::instance->CreateCard(id);
           deck.RemoveCard(id);
-          AnimationManager2::AddAction(
-              [self, slot, replacement, old = toReplace[i], i](PendingAction2* child) {
+          AnimationManager::AddAction(
+              [self, slot, replacement, old = toReplace[i], i](PendingAction* child) {
                 if (!self || !replacement) return;
                 self->DrawSingleCard(child, replacement.Get(), self->DealSource(), slot.Get(), i);
                 if (old) old->Release();
@@ -270,19 +270,19 @@ void DrawPool::HandleSwapDecks(PendingAction2* invoker) {
 
 // ---- Discarding ----
 
-void DrawPool::DiscardDrawnCards(PendingAction2* invoker, bool toCityDiscards) {
+void DrawPool::DiscardDrawnCards(PendingAction* invoker, bool toCityDiscards) {
   RemoveAllCosts();
   InlineList<Card*, 4> cards = Cards();
   for (int i = 0; i < static_cast<int>(cards.size()); ++i) DiscardFromDrawnCards(invoker, cards[i], toCityDiscards, i);
 }
 
-void DrawPool::DiscardFromDrawnCards(PendingAction2* invoker, Card* card, bool toCityDiscards, int delayIndex) {
+void DrawPool::DiscardFromDrawnCards(PendingAction* invoker, Card* card, bool toCityDiscards, int delayIndex) {
   if (GetDirectionOfCard(card) == Direction::NONE) return;
   card->undraftable = false;
   card->free = false;
   OnDiscardDrawnCard(card, toCityDiscards);
   card->MoveToNewParent(invoker, DealSource(), std::nullopt, !toCityDiscards, false, nullptr, DealClip(),
-                        AnimationManager2::OVERLAP_DELAY() * static_cast<float>(delayIndex));
+                        AnimationManager::OVERLAP_DELAY() * static_cast<float>(delayIndex));
 }
 
 void DrawPool::OnDiscardDrawnCard(Card* card, bool toCityDiscards) {

@@ -12,7 +12,7 @@ namespace korvath {
 
 class Card;
 class GridLayoutGroup;
-class PendingAction2;
+class PendingAction;
 class Player;
 class SceneObject;
 
@@ -59,16 +59,16 @@ class DrawPool : public Component {
   SceneObject* GetCostsGrid(Direction direction) const;
 
   // Filling: an empty pool is dealt 4 cards (3 in the final round, from the owner's city).
-  void DrawCards(PendingAction2* invoker);
-  void DrawSingleCard(PendingAction2* invoker, Card* card, SceneObject* sourceTransform, SceneObject* destinationParent,
+  void DrawCards(PendingAction* invoker);
+  void DrawSingleCard(PendingAction* invoker, Card* card, SceneObject* sourceTransform, SceneObject* destinationParent,
                       int delayIndex);
   // The pool's part of a pass, once it has reached its new holder: marks go, pinned rival cards
   // and cards marked replaceIfPassed are replaced by deck cards of their phase.
-  void HandleSwapDecks(PendingAction2* invoker);
+  void HandleSwapDecks(PendingAction* invoker);
 
   // Discarding.
-  void DiscardDrawnCards(PendingAction2* invoker, bool toCityDiscards);
-  void DiscardFromDrawnCards(PendingAction2* invoker, Card* card, bool toCityDiscards, int delayIndex);
+  void DiscardDrawnCards(PendingAction* invoker, bool toCityDiscards);
+  void DiscardFromDrawnCards(PendingAction* invoker, Card* card, bool toCityDiscards, int delayIndex);
   void OnDiscardDrawnCard(Card* card, bool toCityDiscards);
 
   // Display.

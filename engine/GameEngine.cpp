@@ -4,7 +4,7 @@
 
 #include "cards/DeckManager.h"
 #include "cards/Player.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/IInputPlayer.h"
 #include "engine/LogError.h"
 #include "engine/MatchMetrics.h"
@@ -25,7 +25,7 @@
 #include "presentation/ObjectPoolManager.h"
 #include "presentation/PhaseDisplay.h"
 #include "scripted/CampaignLevel.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -95,7 +95,7 @@ void GameEngine::Init() {
   }
   StopTimer(false);
   state = StateEnum::STATE_PREGAME;
-  AnimationManager2::FORFEITING = false;
+  AnimationManager::FORFEITING = false;
   // With the host's screen settings: keep the screen from sleeping.
   _cardsScheduledToTrigger.clear();
   afterPreCombat = false;
@@ -161,7 +161,7 @@ void GameEngine::StartGame() {
 
   SuspendInput();
 
-  PendingAction2* invoker = AnimationManager2::GetNewRootAction();
+  PendingAction* invoker = AnimationManager::GetNewRootAction();
   if (DeckManager::instance) DeckManager::instance->LoadDeck();
   for (Player* player : orderedPlayers()) player->OnGameStarted();
 
@@ -171,11 +171,11 @@ void GameEngine::StartGame() {
   Show(conquestChests, false);
   // The match's first action: the tutorial trigger PRE_FIRST_ROUND; the next sets a campaign
   // level's start state up and starts the round.
-  AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::PRE_FIRST_ROUND); },
+  AnimationManager::AddAction([](PendingAction*) { MatchTutorial::Fire(TutorialTrigger::PRE_FIRST_ROUND); },
                                invoker);
   bool noStartRound = MatchTutorial::Flag(TutorialFlag::NO_START_ROUND);
-  AnimationManager2::AddAction(
-      [this, noStartRound](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [this, noStartRound](PendingAction* node) {
         if (campaignLevel) campaignLevel->SetupGameStartState();
         if (noStartRound)
           SetupRound(true);
@@ -269,7 +269,7 @@ bool GameEngine::inputBlocked() const {
 }
 
 void GameEngine::SetSpeed(float speedMultiplier, bool persist) {
-  AnimationManager2::speedMultiplier = speedMultiplier;
+  AnimationManager::speedMultiplier = speedMultiplier;
   bool normal = speedMultiplier == 1.0f;
   bool fast = speedMultiplier == 0.5f;
   if (speedButtonImage && (normal || fast)) speedButtonImage->color = normal ? kSpeedNormalTint : kSpeedFastTint;
@@ -277,20 +277,20 @@ void GameEngine::SetSpeed(float speedMultiplier, bool persist) {
   // (which keeps it in the save while offline), so that its next answer of flags holds it too.
   if (!persist || !(normal || fast)) return;
   if (MainMenuManager::instance) MainMenuManager::instance->user.SetFlag("FastMode", fast);
-  if (GameSparksManager* backend = GameSparksManager::instance) {
+  if (BackendClient* backend = BackendClient::instance) {
     if (fast) backend->AddFlag("FastMode");
     else backend->RemoveFlag("FastMode");
   }
 }
 
 void GameEngine::ToggleSpeed() {
-  if (AnimationManager2::speedMultiplier == 1.0f)
+  if (AnimationManager::speedMultiplier == 1.0f)
     SetSpeed(0.5f, true);
-  else if (AnimationManager2::speedMultiplier == 0.5f)
+  else if (AnimationManager::speedMultiplier == 0.5f)
     SetSpeed(1.0f, true);
 }
 
-void GameEngine::ShowBuildMessage(PendingAction2* invoker) {
+void GameEngine::ShowBuildMessage(PendingAction* invoker) {
   if (!round.description.empty()) SetStatusMessage(invoker, round.description);
   if (!descriptionText) return;
   descriptionText->text = round.shortDescription;

@@ -31,7 +31,7 @@ class Dialog;
 class Image;
 class PauseDialog;
 class PhaseDisplay;
-class PendingAction2;
+class PendingAction;
 class Player;
 class SceneObject;
 class Slider;
@@ -150,7 +150,7 @@ class GameEngine : public Component {
   void HandleTouchByButton() { touchedOnCanvas = true; }
   // The round's description as a status message under invoker (when it has one), and its short
   // description with its icons in descriptionText.
-  void ShowBuildMessage(PendingAction2* invoker);
+  void ShowBuildMessage(PendingAction* invoker);
   Ref<Text> descriptionText;  // set on the scene
   // Console command: a running tutorial's remaining steps are dropped and it is left, which books
   // it as completed.
@@ -158,7 +158,7 @@ class GameEngine : public Component {
 
   // The draw pools: passing them along the players, moving them out of view and back, and the
   // draw area's background.
-  void SwapDrawPools(PendingAction2* invoker, bool move);
+  void SwapDrawPools(PendingAction* invoker, bool move);
   void ShowDrawPool();
   void HideDrawPool();
   void ToggleDrawPool();
@@ -217,18 +217,18 @@ class GameEngine : public Component {
   void TogglePauseDialog();
   // Shows the message under invoker for a time that grows with its length, then fades it out;
   // no message hides the line.
-  void SetStatusMessage(PendingAction2* invoker, std::optional<std::string> message);
+  void SetStatusMessage(PendingAction* invoker, std::optional<std::string> message);
   void UpdateNetworkStatusMessage();
   void SetNetworkStatusMessage(std::optional<std::string> title, std::optional<std::string> message);
 
   // ---- End of the round, scoring and the end of the match ----
   // The end of a round after its war: SCORE, then RESTORE, then the next round or the end.
-  void EndTurn(PendingAction2* invoker);
-  void HandleScoring(PendingAction2* invoker);
+  void EndTurn(PendingAction* invoker);
+  void HandleScoring(PendingAction* invoker);
   void LogEndOfRound();
   void EndGame();  // once per match: works out the local player's result
   void AIPlayerForfeit();
-  void HandleAddVP(PendingAction2* invoker, Player* player, int amount);  // to the player's VP widget
+  void HandleAddVP(PendingAction* invoker, Player* player, int amount);  // to the player's VP widget
   // The end of a match where no metagame runs (the window's match and the engine's tests).
   static constexpr InContext<&MatchContext::handleGameOver> handleGameOver{};
 
@@ -236,10 +236,10 @@ class GameEngine : public Component {
   Round round;                     // the current round's rules
   Ref<PhaseDisplay> phaseDisplay;  // set on the scene: the phase banner, the record of the phase
   // Schedules a round start under invoker; noPause skips the first round's opening pauses.
-  void StartRound(PendingAction2* invoker, bool initialStart, bool noPause);
+  void StartRound(PendingAction* invoker, bool initialStart, bool noPause);
   void SetupRound(bool initialStart);  // the next currentRound and its Round
   // Shows the phase, which becomes current at once; the chain waits for the banner.
-  void ChangePhase(PendingAction2* invoker, int phase);
+  void ChangePhase(PendingAction* invoker, int phase);
   void HandleNewTurn();  // console command: the end of the round, at once, on a new chain
   // A side's draft choice is complete: the other side is asked, or the turn resolves.
   void HandlePlayerSelection();
@@ -249,7 +249,7 @@ class GameEngine : public Component {
   void AskComputerToDraft();
   // Drops the held-back own input of the local side, and in pass and play of the other side too.
   void ClearPendingInputs();
-  void RefillDrawPool(PendingAction2* invoker);
+  void RefillDrawPool(PendingAction* invoker);
   // The replayable draws of a round start's city refill, made for both players in net-id order
   // when the first of them is due, so that how long one side's animations take never reorders
   // them: the cards each city gives back, or in the final round the order of each draw pile.
@@ -259,18 +259,18 @@ class GameEngine : public Component {
   // ---- Ability triggers, conquest and war ----
   // Hands the trigger to the abilities of the district cards (and of the pool cards that may
   // fire from a draw pool), card by card in slot order, as steps under invoker.
-  void TriggerAllCardAbilities(PendingAction2* invoker, AbilityTrigger trigger, Card* triggeringCard,
+  void TriggerAllCardAbilities(PendingAction* invoker, AbilityTrigger trigger, Card* triggeringCard,
                                Player* triggeringPlayer);
   // A new list of both districts' cards: net player 0's then net player 1's, or ordered, slot by
   // slot with the pair's order drawn from the replayable generator.
   std::vector<Card*> GetAllDistrictCards(bool ordered) const;
   void RefreshCardAbilityVisibility();
   // CONQUER: the chests go one by one to the player with more attackers left.
-  void HandleConquests(PendingAction2* invoker);
-  void AnimateConquest(PendingAction2* invoker, Player* player, Stat* attackStat, ConquestChest* chest,
+  void HandleConquests(PendingAction* invoker);
+  void AnimateConquest(PendingAction* invoker, Player* player, Stat* attackStat, ConquestChest* chest,
                        bool playSound, int vp, int gold, bool oneWinner);
   // WAR: both players place the damage of the other's attackers, then it is dealt.
-  void StartCombat(PendingAction2* invoker);
+  void StartCombat(PendingAction* invoker);
   void HandlePlayerCombatDone();
   void StopCombat();
 

@@ -5,7 +5,7 @@
 #include "cards/District.h"
 #include "cards/Player.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/Conquest.h"
 #include "engine/GameEngine.h"
 #include "engine/MatchMetrics.h"
@@ -37,17 +37,17 @@ int StandingDurability(const Player& player) {
 }
 
 
-void ClearCardFocus(PendingAction2* invoker) {
+void ClearCardFocus(PendingAction* invoker) {
   if (FocusManager::instance) FocusManager::instance->ClearCardFocus(invoker);
 }
 
-void QueueClearCardFocus(PendingAction2* invoker) {
-  AnimationManager2::AddAction([](PendingAction2* step) { ClearCardFocus(step); }, invoker);
+void QueueClearCardFocus(PendingAction* invoker) {
+  AnimationManager::AddAction([](PendingAction* step) { ClearCardFocus(step); }, invoker);
 }
 
-void QueueTrigger(PendingAction2* invoker, AbilityTrigger trigger) {
-  AnimationManager2::AddAction(
-      [trigger](PendingAction2* step) {
+void QueueTrigger(PendingAction* invoker, AbilityTrigger trigger) {
+  AnimationManager::AddAction(
+      [trigger](PendingAction* step) {
         if (GameEngine::instance) GameEngine::instance->TriggerAllCardAbilities(step, trigger, nullptr, nullptr);
       },
       invoker);
@@ -76,7 +76,7 @@ void DropHeldInputs(const GameEngine& engine) {
 
 // Decides every chest at once from the attacker lists, then shows the awards one by one.
 void AwardChests(GameEngine& engine, const Ref<ConquestChests>& panel, const std::vector<Ref<ConquestChest>>& chests,
-                 PendingAction2* step) {
+                 PendingAction* step) {
   Player* zero = engine.netPlayer0();
   Player* one = engine.netPlayer1();
   if (!zero || !one) return;
@@ -99,20 +99,20 @@ void AwardChests(GameEngine& engine, const Ref<ConquestChests>& panel, const std
     Ref<ConquestChest> chest = chests[award.chest];
     // The versus marker goes to the spent attacker (net player 0's on a tie).
     Ref<Stat> marked = spent[0] ? spent[0] : spent[1];
-    AnimationManager2::AddAction(
-        [panel, marked](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [panel, marked](PendingAction* node) {
           if (panel && marked) panel->AnimateVsTo(node, marked->gameObject().position());
         },
         step);
-    AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::PRE_CONQUEST_ANIMATION); }, step);
-    PendingAction2* both = AnimationManager2::AddAction(nullptr, step, true);
+    AnimationManager::AddAction([](PendingAction*) { MatchTutorial::Fire(TutorialTrigger::PRE_CONQUEST_ANIMATION); }, step);
+    PendingAction* both = AnimationManager::AddAction(nullptr, step, true);
     bool playSound = true;  // only the first award of a tie sounds
     for (int side : {0, 1}) {
       if (!award.tie && award.winner != side) continue;
       Ref<Player> winner = winners[side];
       Ref<Stat> attacker = spent[side];
-      AnimationManager2::AddAction(
-          [self, winner, attacker, chest, playSound, award](PendingAction2* node) {
+      AnimationManager::AddAction(
+          [self, winner, attacker, chest, playSound, award](PendingAction* node) {
             self->AnimateConquest(node, winner.Get(), attacker.Get(), chest.Get(), playSound, award.vp, award.gold,
                                   !award.tie);
           },
@@ -126,30 +126,30 @@ void AwardChests(GameEngine& engine, const Ref<ConquestChests>& panel, const std
 
 // ---- CONQUER ----
 
-void GameEngine::HandleConquests(PendingAction2* invoker) {
+void GameEngine::HandleConquests(PendingAction* invoker) {
   SuspendInput();
   auto chests = std::make_shared<std::vector<Ref<ConquestChest>>>();
   Ref<GameEngine> self(this);
   ConquestChests* panel = conquestChests ? conquestChests->GetComponent<ConquestChests>() : nullptr;
   Ref<ConquestChests> panelRef(panel);
 
-  AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::PRE_CONQUESTS); }, invoker);
-  AnimationManager2::AddAction(
-      [self](PendingAction2* step) {
+  AnimationManager::AddAction([](PendingAction*) { MatchTutorial::Fire(TutorialTrigger::PRE_CONQUESTS); }, invoker);
+  AnimationManager::AddAction(
+      [self](PendingAction* step) {
         self->HideDrawPool();
         self->ShowOrHideDrawAreaMask(true, false);
         self->ChangePhase(step, PhaseDisplay::CONQUER);
       },
       invoker);
-  AnimationManager2::AddAction(
-      [self, panelRef, chests](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self, panelRef, chests](PendingAction* step) {
         ConquestChests* shown = panelRef.Get();
         if (!shown) return;
         shown->gameObject().SetActive(true);
         shown->Reset();
         if (AlphaGroup* group = shown->GetComponent<AlphaGroup>()) {
           group->alpha = 0;
-          AnimationManager2::AddTween(Tweens::Fade(group, 1, AnimationManager2::FADE_DURATION()), step);
+          AnimationManager::AddTween(Tweens::Fade(group, 1, AnimationManager::FADE_DURATION()), step);
         }
         if (!shown->chestsParent) return;
         int index = 0;
@@ -165,8 +165,8 @@ void GameEngine::HandleConquests(PendingAction2* invoker) {
         }
       },
       invoker);
-  AnimationManager2::AddAction(
-      [self, panelRef](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self, panelRef](PendingAction* step) {
         for (Player* player : {self->netPlayer0(), self->netPlayer1()}) {
           if (!player) continue;
           SceneObject* row = nullptr;
@@ -175,22 +175,22 @@ void GameEngine::HandleConquests(PendingAction2* invoker) {
                                                        : panelRef->player1Attackers.Get();
           Ref<Player> side(player);
           Ref<SceneObject> rowRef(row);
-          AnimationManager2::AddAction(
-              [side, rowRef](PendingAction2* node) {
+          AnimationManager::AddAction(
+              [side, rowRef](PendingAction* node) {
                 if (side) side->StartConquests(node, rowRef.Get());
               },
               step);
         }
       },
       invoker, true);
-  AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, invoker, 0.5f);
+  AnimationManager::AddPauseStep(AnimationManager::PHASE_PAUSE_DELAY, invoker, 0.5f);
 
-  AnimationManager2::AddAction(
-      [self, panelRef, chests](PendingAction2* step) { AwardChests(*self, panelRef, *chests, step); }, invoker);
-  AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, invoker);
+  AnimationManager::AddAction(
+      [self, panelRef, chests](PendingAction* step) { AwardChests(*self, panelRef, *chests, step); }, invoker);
+  AnimationManager::AddPauseStep(AnimationManager::PHASE_PAUSE_DELAY, invoker);
 
-  AnimationManager2::AddAction(
-      [self, panelRef](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self, panelRef](PendingAction* step) {
         for (Player* player : self->orderedPlayers()) player->StopConquests();
         ConquestChests* shown = panelRef.Get();
         if (!shown) return;
@@ -200,17 +200,17 @@ void GameEngine::HandleConquests(PendingAction2* invoker) {
           panelObject->SetActive(false);
           return;
         }
-        TweenPtr fade = Tweens::Fade(group, 0, AnimationManager2::FADE_DURATION());
+        TweenPtr fade = Tweens::Fade(group, 0, AnimationManager::FADE_DURATION());
         fade->OnComplete([panelObject] {
           if (panelObject) panelObject->SetActive(false);
         });
-        AnimationManager2::AddTween(fade, step);
+        AnimationManager::AddTween(fade, step);
       },
       invoker);
-  AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::POST_CONQUESTS); }, invoker);
-  AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, invoker, 0.5f);
-  AnimationManager2::AddAction(
-      [self](PendingAction2* step) {
+  AnimationManager::AddAction([](PendingAction*) { MatchTutorial::Fire(TutorialTrigger::POST_CONQUESTS); }, invoker);
+  AnimationManager::AddPauseStep(AnimationManager::PHASE_PAUSE_DELAY, invoker, 0.5f);
+  AnimationManager::AddAction(
+      [self](PendingAction* step) {
         if (MatchTutorial::Flag(TutorialFlag::END_AFTER_CONQUESTS)) return;  // the tutorial goes on
         if (MatchTutorial::Flag(TutorialFlag::HIDE_WAR))
           self->EndTurn(step);
@@ -220,38 +220,38 @@ void GameEngine::HandleConquests(PendingAction2* invoker) {
       invoker);
 }
 
-void GameEngine::AnimateConquest(PendingAction2* invoker, Player* player, Stat* attackStat, ConquestChest* chest,
+void GameEngine::AnimateConquest(PendingAction* invoker, Player* player, Stat* attackStat, ConquestChest* chest,
                                  bool playSound, int vp, int gold, bool oneWinner) {
   Ref<GameEngine> self(this);
   Ref<Player> receiver(player);
   Ref<Stat> attacker(attackStat);
   Ref<ConquestChest> chestRef(chest);
-  AnimationManager2::AddAction(
-      [attacker, chestRef](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [attacker, chestRef](PendingAction* step) {
         if (!attacker) return;
         attacker->Pop(step);
         Vec2 to = chestRef ? chestRef->gameObject().position() : attacker->gameObject().position();
         FlyingIconManager::FlyIcon(step, attacker.Get(), attacker->gameObject().position(), to, 0,
-                                   AnimationManager2::MOVE_DURATION(), nullptr);
+                                   AnimationManager::MOVE_DURATION(), nullptr);
       },
       invoker);
-  AnimationManager2::AddAction(
-      [self, receiver, chestRef, playSound, vp, gold, oneWinner](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self, receiver, chestRef, playSound, vp, gold, oneWinner](PendingAction* step) {
         if (playSound && AudioManager::instance) AudioManager::instance->PlayEffect(AudioManager::instance->clipDamageBigger);
         Vec2 from = chestRef ? chestRef->gameObject().position() : Vec2{};
         if (chestRef) chestRef->HandleEndConquest();
         if (!receiver) return;
-        PendingAction2* parts = AnimationManager2::AddAction(nullptr, step, true);
+        PendingAction* parts = AnimationManager::AddAction(nullptr, step, true);
         if (gold > 0) {
           MatchMetrics::Game(receiver->userID(), MatchMetrics::GAME_EVENT_GoldFromConquest, gold);
-          AnimationManager2::AddAction(
-              [receiver, from, gold](PendingAction2* node) {
+          AnimationManager::AddAction(
+              [receiver, from, gold](PendingAction* node) {
                 Stat* icon = Stat::AddStat(nullptr, gold, "GOLD", std::nullopt, "", StatSize::SIZE_FLYING);
                 FlyingIconManager::FlyIcon(node, icon, from, PositionOf(receiver->gold),
-                                           AnimationManager2::OVERLAP_DELAY(), AnimationManager2::MOVE_DURATION(),
+                                           AnimationManager::OVERLAP_DELAY(), AnimationManager::MOVE_DURATION(),
                                            nullptr);
-                AnimationManager2::AddAction(
-                    [receiver, gold](PendingAction2* landed) {
+                AnimationManager::AddAction(
+                    [receiver, gold](PendingAction* landed) {
                       if (receiver && receiver->gold) receiver->gold->Add(landed, gold);
                     },
                     node);
@@ -260,14 +260,14 @@ void GameEngine::AnimateConquest(PendingAction2* invoker, Player* player, Stat* 
         }
         if (vp > 0) {
           MatchMetrics::Game(receiver->userID(), MatchMetrics::GAME_EVENT_VPFromConquest, vp);
-          AnimationManager2::AddAction(
-              [self, receiver, from, vp](PendingAction2* node) {
+          AnimationManager::AddAction(
+              [self, receiver, from, vp](PendingAction* node) {
                 self->stats.AddStat(GameStats::STAT_CONQUEST_VP, receiver.Get(), vp);
                 Stat* icon = Stat::AddStat(nullptr, vp, "VP", std::nullopt, "", StatSize::SIZE_SCORING_VP);
                 FlyingIconManager::FlyIcon(node, icon, from, PositionOf(receiver->vp), 0,
-                                           AnimationManager2::MOVE_DURATION(), nullptr);
-                AnimationManager2::AddAction(
-                    [receiver, vp](PendingAction2* landed) {
+                                           AnimationManager::MOVE_DURATION(), nullptr);
+                AnimationManager::AddAction(
+                    [receiver, vp](PendingAction* landed) {
                       if (receiver && receiver->vp) receiver->vp->Add(landed, vp);
                     },
                     node);
@@ -275,8 +275,8 @@ void GameEngine::AnimateConquest(PendingAction2* invoker, Player* player, Stat* 
               parts);
         }
         if (!oneWinner) return;
-        AnimationManager2::AddAction(
-            [self, receiver](PendingAction2* node) {
+        AnimationManager::AddAction(
+            [self, receiver](PendingAction* node) {
               self->TriggerAllCardAbilities(node, AbilityTrigger::CONQUER, nullptr, receiver.Get());
             },
             step);
@@ -287,30 +287,30 @@ void GameEngine::AnimateConquest(PendingAction2* invoker, Player* player, Stat* 
 
 // ---- WAR ----
 
-void GameEngine::StartCombat(PendingAction2* invoker) {
+void GameEngine::StartCombat(PendingAction* invoker) {
   if (state == StateEnum::STATE_COMBAT) return;
   DropHeldInputs(*this);
   state = StateEnum::STATE_COMBAT;
   SuspendInput();
 
   Ref<GameEngine> self(this);
-  AnimationManager2::AddAction(
-      [self](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self](PendingAction* step) {
         self->afterPreCombat = false;
         self->ChangePhase(step, PhaseDisplay::WAR);
       },
       invoker);
-  AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::PRE_COMBAT); }, invoker);
+  AnimationManager::AddAction([](PendingAction*) { MatchTutorial::Fire(TutorialTrigger::PRE_COMBAT); }, invoker);
   QueueTrigger(invoker, AbilityTrigger::PRE_COMBAT);
-  AnimationManager2::AddAction(
-      [self](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self](PendingAction* step) {
         ClearCardFocus(step);
         self->afterPreCombat = true;
         self->RefreshCardAbilityVisibility();
       },
       invoker);
-  AnimationManager2::AddAction(
-      [self](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self](PendingAction* step) {
         self->HideDrawPool();
         Player* zero = self->netPlayer0();
         Player* one = self->netPlayer1();
@@ -319,8 +319,8 @@ void GameEngine::StartCombat(PendingAction2* invoker) {
           Ref<Player> side(player);
           std::vector<Ref<Card>> opposing;
           for (Card* card : DistrictCards(opponent)) opposing.emplace_back(card);
-          AnimationManager2::AddAction(
-              [side, opposing](PendingAction2* node) {
+          AnimationManager::AddAction(
+              [side, opposing](PendingAction* node) {
                 if (!side) return;
                 std::vector<Card*> cards;
                 for (const Ref<Card>& card : opposing)
@@ -331,11 +331,11 @@ void GameEngine::StartCombat(PendingAction2* invoker) {
         }
       },
       invoker, true);
-  AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::PRE_SACRIFICE); }, invoker);
+  AnimationManager::AddAction([](PendingAction*) { MatchTutorial::Fire(TutorialTrigger::PRE_SACRIFICE); }, invoker);
   QueueTrigger(invoker, AbilityTrigger::PRE_SACRIFICE);
   QueueClearCardFocus(invoker);
-  AnimationManager2::AddAction(
-      [self](PendingAction2*) {
+  AnimationManager::AddAction(
+      [self](PendingAction*) {
         for (Player* player : self->orderedPlayers()) {
           int received = std::accumulate(player->damageValues.begin(), player->damageValues.end(), 0);
           self->stats.AddStat(GameStats::STAT_DAMAGE, self->GetOtherPlayer(player), received);
@@ -347,15 +347,15 @@ void GameEngine::StartCombat(PendingAction2* invoker) {
         }
       },
       invoker);
-  AnimationManager2::AddAction(
-      [self](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self](PendingAction* step) {
         bool allDone = true;
         for (Player* player : self->orderedPlayers()) allDone = allDone && player->DoneWithCombat();
         self->SetStatusMessage(step, allDone ? "No Attacks!" : "Assign Damage!");
       },
       invoker);
-  AnimationManager2::AddAction(
-      [self](PendingAction2*) {
+  AnimationManager::AddAction(
+      [self](PendingAction*) {
         bool randomDelay = MainMenuManager::instance && MainMenuManager::instance->isFakeMPGame;
         for (Player* player : self->orderedPlayers())
           if (AIPlayer* ai = player->GetComponent<AIPlayer>(); ai && !player->DoneWithCombat())
@@ -402,10 +402,10 @@ void GameEngine::StopCombat() {
   SuspendInput();
   MatchTutorial::Fire(TutorialTrigger::POST_SACRIFICE);
 
-  PendingAction2* root = AnimationManager2::GetNewRootAction();
+  PendingAction* root = AnimationManager::GetNewRootAction();
   Ref<GameEngine> self(this);
-  AnimationManager2::AddAction(
-      [self](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self](PendingAction* step) {
         for (Player* player : self->orderedPlayers()) {
           for (Card* card : DistrictCards(player)) {
             card->pendingDamage = 0;
@@ -422,15 +422,15 @@ void GameEngine::StopCombat() {
   Shuffle(dealingOrder, true);
   for (Player* player : dealingOrder) {
     Ref<Player> side(player);
-    AnimationManager2::AddAction(
-        [side](PendingAction2* step) {
+    AnimationManager::AddAction(
+        [side](PendingAction* step) {
           if (side) side->StopCombat(step);
         },
         root);
   }
-  AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, root);
-  AnimationManager2::AddAction(
-      [self](PendingAction2*) {
+  AnimationManager::AddPauseStep(AnimationManager::PHASE_PAUSE_DELAY, root);
+  AnimationManager::AddAction(
+      [self](PendingAction*) {
         for (Player* player : self->orderedPlayers())
           MatchMetrics::Game(player->userID(), MatchMetrics::GAME_EVENT_CombatFinalTotalDurability,
                                StandingDurability(*player));
@@ -438,11 +438,11 @@ void GameEngine::StopCombat() {
         self->RefreshUI();
       },
       root);
-  AnimationManager2::AddAction([self](PendingAction2*) { self->RefreshUI(); }, root);
+  AnimationManager::AddAction([self](PendingAction*) { self->RefreshUI(); }, root);
   QueueTrigger(root, AbilityTrigger::POST_COMBAT);
   QueueClearCardFocus(root);
-  AnimationManager2::AddAction(
-      [self](PendingAction2* step) {
+  AnimationManager::AddAction(
+      [self](PendingAction* step) {
         self->RefreshUI();
         self->EndTurn(step);
       },

@@ -4,7 +4,7 @@
 #include "cards/Card.h"
 #include "cards/District.h"
 #include "cards/Player.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/MatchMetrics.h"
@@ -18,7 +18,7 @@
 namespace korvath {
 namespace {
 
-void ClearCardFocus(PendingAction2* invoker) {
+void ClearCardFocus(PendingAction* invoker) {
   if (FocusManager::instance) FocusManager::instance->ClearCardFocus(invoker);
 }
 
@@ -74,71 +74,71 @@ void GameEngine::HandlePlayerSelection() {
 
   SuspendInput();
   StopTimer(false);
-  PendingAction2* chain = AnimationManager2::GetNewRootAction();
+  PendingAction* chain = AnimationManager::GetNewRootAction();
   // Both devices draw the same order from the replayable generator.
   PlayerList shuffled = orderedPlayers();
   Shuffle(shuffled, true);
   const std::vector<Ref<Player>> order(shuffled.begin(), shuffled.end());
 
   for (const Ref<Player>& side : order)
-    AnimationManager2::AddAction(
-        [side](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [side](PendingAction* node) {
           if (side) side->CheckPurchaseAndWaste(node);
         },
         chain);
   // The first side's purchase and placement both end before the second side's purchase begins.
   for (const Ref<Player>& side : order) {
-    AnimationManager2::AddAction(
-        [side](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [side](PendingAction* node) {
           if (side) side->PurchasePendingCard(node);
         },
         chain);
-    AnimationManager2::AddAction(
-        [side](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [side](PendingAction* node) {
           if (side) side->PlacePendingCard(node);
         },
         chain);
   }
-  AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::BEFORE_PLACE_ABILITIES); }, chain);
+  AnimationManager::AddAction([](PendingAction*) { MatchTutorial::Fire(TutorialTrigger::BEFORE_PLACE_ABILITIES); }, chain);
   // A pending card that could not be placed fires nothing.
   for (const Ref<Player>& side : order) {
     for (AbilityTrigger trigger : {AbilityTrigger::PLACE, AbilityTrigger::EACH_PLACE})
-      AnimationManager2::AddAction(
-          [this, side, trigger](PendingAction2* node) {
+      AnimationManager::AddAction(
+          [this, side, trigger](PendingAction* node) {
             Card* card = side ? side->pendingCard.Get() : nullptr;
             if (card && card->placed()) TriggerAllCardAbilities(node, trigger, card, nullptr);
           },
           chain);
   }
-  AnimationManager2::AddAction(
-      [this](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [this](PendingAction* node) {
         ClearCardFocus(node);
         ++turnsTaken;
         RefreshUI();
       },
       chain);
-  AnimationManager2::AddAction(
-      [this](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [this](PendingAction* node) {
         if (!cityFull && turnsTaken % 2 != 0) return;
         for (Player* player : orderedPlayers())
           if (player->currentDrawPool) player->currentDrawPool->DiscardDrawnCards(node, cityFull);
       },
       chain);
-  AnimationManager2::AddAction(
-      [this](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [this](PendingAction* node) {
         if (!cityFull) SwapDrawPools(node, true);
       },
       chain);
-  AnimationManager2::AddPauseStep(AnimationManager2::REFRESH_UI_PAUSE, chain);
-  AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::AFTER_SWAP); }, chain);
-  AnimationManager2::AddAction(
-      [this](PendingAction2*) {
+  AnimationManager::AddPauseStep(AnimationManager::REFRESH_UI_PAUSE, chain);
+  AnimationManager::AddAction([](PendingAction*) { MatchTutorial::Fire(TutorialTrigger::AFTER_SWAP); }, chain);
+  AnimationManager::AddAction(
+      [this](PendingAction*) {
         for (Player* player : orderedPlayers())
           if (player->currentDrawPool) player->currentDrawPool->RefreshUI();
       },
       chain);
-  AnimationManager2::AddAction(
-      [this](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [this](PendingAction* node) {
         // BUILD ends when network player 0's district is exactly full.
         Player* first = netPlayer0();
         bool full =
@@ -148,8 +148,8 @@ void GameEngine::HandlePlayerSelection() {
           return;
         }
         RefillDrawPool(node);
-        AnimationManager2::AddAction(
-            [this](PendingAction2*) {
+        AnimationManager::AddAction(
+            [this](PendingAction*) {
               StartTimer();
               for (Player* player : orderedPlayers()) player->ResetSelection();
               ClearPendingInputs();
@@ -162,21 +162,21 @@ void GameEngine::HandlePlayerSelection() {
       chain);
 }
 
-void GameEngine::RefillDrawPool(PendingAction2* invoker) {
-  AnimationManager2::AddAction(
-      [this](PendingAction2* node) { TriggerAllCardAbilities(node, AbilityTrigger::PRE_DRAFT, nullptr, nullptr); },
+void GameEngine::RefillDrawPool(PendingAction* invoker) {
+  AnimationManager::AddAction(
+      [this](PendingAction* node) { TriggerAllCardAbilities(node, AbilityTrigger::PRE_DRAFT, nullptr, nullptr); },
       invoker);
-  AnimationManager2::AddAction([](PendingAction2* node) { ClearCardFocus(node); }, invoker);
-  AnimationManager2::AddAction(
-      [this](PendingAction2* node) {
+  AnimationManager::AddAction([](PendingAction* node) { ClearCardFocus(node); }, invoker);
+  AnimationManager::AddAction(
+      [this](PendingAction* node) {
         if (IsDraftingTurn()) {
           if (turnsTaken == 0 && MainMenuManager::instance) MainMenuManager::instance->newUserAdjustor.SetupFirstDraft();
           if (campaignLevel) campaignLevel->SetupDraftForTurn(turnsTaken);
-          PendingAction2* deal = AnimationManager2::AddAction(nullptr, node, true);
+          PendingAction* deal = AnimationManager::AddAction(nullptr, node, true);
           for (Player* player : orderedPlayers()) {
             Ref<DrawPool> pool = player->currentDrawPool;
-            AnimationManager2::AddAction(
-                [pool](PendingAction2* child) {
+            AnimationManager::AddAction(
+                [pool](PendingAction* child) {
                   if (pool) pool->DrawCards(child);
                 },
                 deal);
@@ -187,17 +187,17 @@ void GameEngine::RefillDrawPool(PendingAction2* invoker) {
       invoker);
   for (Player* player : orderedPlayers()) {
     Ref<Player> side(player);
-    AnimationManager2::AddAction(
-        [side](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [side](PendingAction* node) {
           if (side) side->DiscountCosts(node);
         },
         invoker);
   }
-  AnimationManager2::AddAction(
-      [this](PendingAction2* node) { TriggerAllCardAbilities(node, AbilityTrigger::POST_DRAFT, nullptr, nullptr); },
+  AnimationManager::AddAction(
+      [this](PendingAction* node) { TriggerAllCardAbilities(node, AbilityTrigger::POST_DRAFT, nullptr, nullptr); },
       invoker);
-  AnimationManager2::AddAction(
-      [this](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [this](PendingAction* node) {
         for (Player* player : orderedPlayers())
           if (player->currentDrawPool)
             for (Card* card : player->currentDrawPool->GetCards())

@@ -1,5 +1,5 @@
 #include "cards/Player.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "platform/runtime/SceneObject.h"
@@ -22,7 +22,7 @@ void MovePools(const PlayerList& players, float dy) {
 
 }  // namespace
 
-void GameEngine::SwapDrawPools(PendingAction2* invoker, bool move) {
+void GameEngine::SwapDrawPools(PendingAction* invoker, bool move) {
   PlayerList players = orderedPlayers();
   std::array<DrawPool*, 2> pools{};
   for (size_t i = 0; i < players.size(); ++i) pools[i] = players[i]->currentDrawPool.Get();
@@ -60,7 +60,7 @@ void GameEngine::ShowOrHideDrawAreaMask(bool show, bool immediately) {
     if (immediately)
       mask->color.a = 1;
     else
-      Tweens::Fade(mask, 1, AnimationManager2::FADE_DURATION());
+      Tweens::Fade(mask, 1, AnimationManager::FADE_DURATION());
     return;
   }
   if (mask->color.a == 0) {
@@ -70,7 +70,7 @@ void GameEngine::ShowOrHideDrawAreaMask(bool show, bool immediately) {
     object.SetActive(false);
   } else {
     Ref<SceneObject> faded = &object;
-    Tweens::Fade(mask, 0, AnimationManager2::FADE_DURATION())->OnComplete([faded] {
+    Tweens::Fade(mask, 0, AnimationManager::FADE_DURATION())->OnComplete([faded] {
       if (faded) faded->SetActive(false);
     });
   }

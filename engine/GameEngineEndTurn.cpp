@@ -1,7 +1,7 @@
 #include "abilities/AbilityTrigger.h"
 #include "cards/District.h"
 #include "cards/Player.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "engine/MatchTutorial.h"
 #include "presentation/FocusManager.h"
@@ -11,7 +11,7 @@ namespace korvath {
 namespace {
 
 
-void ClearCardFocus(PendingAction2* invoker) {
+void ClearCardFocus(PendingAction* invoker) {
   if (FocusManager::instance) FocusManager::instance->ClearCardFocus(invoker);
 }
 
@@ -22,51 +22,51 @@ bool EitherHasNoRuins(const GameEngine& engine) {
 }
 
 // RESTORE: the end-of-turn abilities, then one knocked-out card of each district turns to ruins.
-void Restore(GameEngine& engine, PendingAction2* invoker) {
-  using AM = AnimationManager2;
+void Restore(GameEngine& engine, PendingAction* invoker) {
+  using AM = AnimationManager;
   AM::AddPause(AM::PHASE_PAUSE_DELAY(), invoker);
-  AM::AddAction([&engine](PendingAction2* node) { engine.ChangePhase(node, PhaseDisplay::RESTORE); }, invoker);
+  AM::AddAction([&engine](PendingAction* node) { engine.ChangePhase(node, PhaseDisplay::RESTORE); }, invoker);
   AM::AddAction(
-      [&engine](PendingAction2* node) {
+      [&engine](PendingAction* node) {
         engine.TriggerAllCardAbilities(node, AbilityTrigger::END_OF_TURN, nullptr, nullptr);
       },
       invoker);
   AM::AddAction(ClearCardFocus, invoker);
-  AM::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::PRE_RUINATION); }, invoker);
+  AM::AddAction([](PendingAction*) { MatchTutorial::Fire(TutorialTrigger::PRE_RUINATION); }, invoker);
   if (MatchTutorial::Flag(TutorialFlag::HIDE_WAR)) return;
   AM::AddAction(
-      [&engine](PendingAction2* node) {
+      [&engine](PendingAction* node) {
         engine.SetStatusMessage(node, EitherHasNoRuins(engine) ? "No card can be ruined!"
                                                                : "One knocked out card is ruined");
       },
       invoker);
   AM::AddAction(
-      [&engine](PendingAction2* node) {
+      [&engine](PendingAction* node) {
         if (EitherHasNoRuins(engine)) return;
         for (Player* player : engine.orderedPlayers())
           if (player->district) player->district->TurnCardsToRuins(node);
       },
       invoker);
   AM::AddAction(ClearCardFocus, invoker);
-  AM::AddAction([](PendingAction2* node) { AM::AddPause(AM::PHASE_PAUSE_DELAY(), node); }, invoker);
+  AM::AddAction([](PendingAction* node) { AM::AddPause(AM::PHASE_PAUSE_DELAY(), node); }, invoker);
 }
 
 }  // namespace
 
-void GameEngine::EndTurn(PendingAction2* invoker) {
-  using AM = AnimationManager2;
+void GameEngine::EndTurn(PendingAction* invoker) {
+  using AM = AnimationManager;
   SuspendInput();
   bool endAfterScoring = MatchTutorial::Flag(TutorialFlag::END_AFTER_SCORING);
-  AM::AddAction([this](PendingAction2* node) { HandleScoring(node); }, invoker);
-  AM::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::POST_SCORING); }, invoker);
+  AM::AddAction([this](PendingAction* node) { HandleScoring(node); }, invoker);
+  AM::AddAction([](PendingAction*) { MatchTutorial::Fire(TutorialTrigger::POST_SCORING); }, invoker);
   if (endAfterScoring) return;  // the tutorial script takes over, input stays suspended
   AM::AddAction(
-      [this](PendingAction2*) {
+      [this](PendingAction*) {
         if (!gameOver) LogEndOfRound();  // a finished match logs it after the reward display
       },
       invoker);
   AM::AddAction(
-      [this](PendingAction2* node) {
+      [this](PendingAction* node) {
         if (gameOver)
           AM::AddPause(2 * AM::PHASE_PAUSE_DELAY(), node);
         else
@@ -74,7 +74,7 @@ void GameEngine::EndTurn(PendingAction2* invoker) {
       },
       invoker);
   AM::AddAction(
-      [this](PendingAction2* node) {
+      [this](PendingAction* node) {
         if (gameOver)
           EndGame();
         else

@@ -6,7 +6,7 @@
 #include "cards/Player.h"
 #include "cards/ResourcePool.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/MatchMetrics.h"
@@ -23,18 +23,18 @@ namespace {
 using Flag = TutorialFlag;
 
 
-void ClearCardFocus(PendingAction2* invoker) {
+void ClearCardFocus(PendingAction* invoker) {
   if (FocusManager::instance) FocusManager::instance->ClearCardFocus(invoker);
 }
 
 // Adds a step whose children, one per player, run side by side.
-void ForEachPlayerSideBySide(PendingAction2* invoker, std::function<void(Player&, PendingAction2*)> step) {
-  AnimationManager2::AddAction(
-      [step](PendingAction2* node) {
+void ForEachPlayerSideBySide(PendingAction* invoker, std::function<void(Player&, PendingAction*)> step) {
+  AnimationManager::AddAction(
+      [step](PendingAction* node) {
         for (Player* player : GameEngine::instance->orderedPlayers()) {
           Ref<Player> side(player);
-          AnimationManager2::AddAction(
-              [side, step](PendingAction2* child) {
+          AnimationManager::AddAction(
+              [side, step](PendingAction* child) {
                 if (side) step(*side, child);
               },
               node);
@@ -44,7 +44,7 @@ void ForEachPlayerSideBySide(PendingAction2* invoker, std::function<void(Player&
 }
 
 // The round's income flies from the income widget to the gold, which grows when it lands.
-void PayIncome(Player& player, PendingAction2* invoker) {
+void PayIncome(Player& player, PendingAction* invoker) {
   int income = player.resourcePool ? player.resourcePool->GetIncome() : 0;
   if (income != 0 && player.gold) {
     Stat* incomeStat = player.resourcePool->GetIncomeStat();
@@ -52,10 +52,10 @@ void PayIncome(Player& player, PendingAction2* invoker) {
     FloatingText::Show(start, "Income!", ColorEnum::Gold);
     Stat* icon = Stat::AddStat(nullptr, income, "GOLD", std::nullopt, "", StatSize::SIZE_FLYING);
     FlyingIconManager::FlyIcon(invoker, icon, start, player.gold->gameObject().position(), 0,
-                               AnimationManager2::MOVE_DURATION(), nullptr);
+                               AnimationManager::MOVE_DURATION(), nullptr);
     Ref<Player> side(&player);
-    AnimationManager2::AddAction(
-        [side, income](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [side, income](PendingAction* node) {
           if (!side) return;
           side->gold->Add(node, income);
           if (side->currentDrawPool) side->currentDrawPool->RefreshUI();
@@ -67,7 +67,7 @@ void PayIncome(Player& player, PendingAction2* invoker) {
 
 }  // namespace
 
-void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noPause) {
+void GameEngine::StartRound(PendingAction* invoker, bool initialStart, bool noPause) {
   _roundStartTime = UnixTimestamp(true);
   _cityDrawsMade = false;
   SuspendInput();
@@ -76,87 +76,87 @@ void GameEngine::StartRound(PendingAction2* invoker, bool initialStart, bool noP
   const bool endAfterRestoration = MatchTutorial::Flag(Flag::END_AFTER_RESTORATION);
   const bool endAfterRefill = MatchTutorial::Flag(Flag::END_AFTER_REFILL_DISTRICT);
 
-  AnimationManager2::AddAction(
-      [this](PendingAction2*) {
+  AnimationManager::AddAction(
+      [this](PendingAction*) {
         if (turnsTaken >= totalTurns) cityFull = true;
       },
       invoker);
-  AnimationManager2::AddAction([this, initialStart](PendingAction2*) { SetupRound(initialStart); }, invoker);
+  AnimationManager::AddAction([this, initialStart](PendingAction*) { SetupRound(initialStart); }, invoker);
 
   if (initialStart) {
     if (!noPause) {
-      AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, invoker);
-      AnimationManager2::AddAction([this](PendingAction2*) { ShowOrHideDrawAreaMask(false, false); }, invoker);
+      AnimationManager::AddPauseStep(AnimationManager::PHASE_PAUSE_DELAY, invoker);
+      AnimationManager::AddAction([this](PendingAction*) { ShowOrHideDrawAreaMask(false, false); }, invoker);
       ForEachPlayerSideBySide(invoker,
-                              [](Player& player, PendingAction2* node) { player.AnimateFaceLargeToSmall(node); });
-      AnimationManager2::AddPauseStep(AnimationManager2::PHASE_PAUSE_DELAY, invoker);
+                              [](Player& player, PendingAction* node) { player.AnimateFaceLargeToSmall(node); });
+      AnimationManager::AddPauseStep(AnimationManager::PHASE_PAUSE_DELAY, invoker);
     }
-    AnimationManager2::AddAction([this](PendingAction2* node) { SetStatusMessage(node, "Round 1"); }, invoker);
-    AnimationManager2::AddAction([this](PendingAction2* node) { ChangePhase(node, PhaseDisplay::BUILD); }, invoker);
-    AnimationManager2::AddAction([this](PendingAction2* node) { RefillDrawPool(node); }, invoker);
+    AnimationManager::AddAction([this](PendingAction* node) { SetStatusMessage(node, "Round 1"); }, invoker);
+    AnimationManager::AddAction([this](PendingAction* node) { ChangePhase(node, PhaseDisplay::BUILD); }, invoker);
+    AnimationManager::AddAction([this](PendingAction* node) { RefillDrawPool(node); }, invoker);
   } else {
-    AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::PRE_RESTORATION); }, invoker);
+    AnimationManager::AddAction([](PendingAction*) { MatchTutorial::Fire(TutorialTrigger::PRE_RESTORATION); }, invoker);
     if (!hideWar)
-      AnimationManager2::AddAction(
-          [this](PendingAction2* node) {
+      AnimationManager::AddAction(
+          [this](PendingAction* node) {
             SetStatusMessage(node, "Other knocked out cards are restored with 1 less .d .");
           },
           invoker);
-    ForEachPlayerSideBySide(invoker, [](Player& player, PendingAction2* node) { player.UndiscardAllCards(node); });
-    AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::POST_RESTORATION); }, invoker);
+    ForEachPlayerSideBySide(invoker, [](Player& player, PendingAction* node) { player.UndiscardAllCards(node); });
+    AnimationManager::AddAction([](PendingAction*) { MatchTutorial::Fire(TutorialTrigger::POST_RESTORATION); }, invoker);
     if (endAfterRestoration) return;  // the tutorial script goes on; input stays suspended
-    AnimationManager2::AddAction([this](PendingAction2* node) { SetStatusMessage(node, "Temporary effects end"); },
+    AnimationManager::AddAction([this](PendingAction* node) { SetStatusMessage(node, "Temporary effects end"); },
                                  invoker);
-    ForEachPlayerSideBySide(invoker, [](Player& player, PendingAction2* node) { player.RestoreAllCards(node); });
-    AnimationManager2::AddAction(
-        [this](PendingAction2* node) {
+    ForEachPlayerSideBySide(invoker, [](Player& player, PendingAction* node) { player.RestoreAllCards(node); });
+    AnimationManager::AddAction(
+        [this](PendingAction* node) {
           afterEndPhase = true;
           RefreshCardAbilityVisibility();
-          AnimationManager2::AddPause(AnimationManager2::PHASE_PAUSE_DELAY(), node);
+          AnimationManager::AddPause(AnimationManager::PHASE_PAUSE_DELAY(), node);
         },
         invoker);
     ForEachPlayerSideBySide(invoker,
-                            [](Player& player, PendingAction2* node) { player.DiscardDistrictAndShowCity(node); });
+                            [](Player& player, PendingAction* node) { player.DiscardDistrictAndShowCity(node); });
     // Both sides draw here, in one order on every device, whichever side's animations end first;
     // then each side's cards move in as its own step, side by side.
-    AnimationManager2::AddAction(
-        [this](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [this](PendingAction* node) {
           for (Player* player : orderedPlayers())
-            player->DrawFromCity(AnimationManager2::AddAction([](PendingAction2*) {}, node));
+            player->DrawFromCity(AnimationManager::AddAction([](PendingAction*) {}, node));
         },
         invoker, true);
-    ForEachPlayerSideBySide(invoker, [](Player& player, PendingAction2* node) { player.HideCityAfterDraw(node); });
+    ForEachPlayerSideBySide(invoker, [](Player& player, PendingAction* node) { player.HideCityAfterDraw(node); });
     if (endAfterRefill) return;
-    AnimationManager2::AddAction(
-        [this](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [this](PendingAction* node) {
           for (Card* card : GetAllDistrictCards(true)) {
             Ref<Card> placed(card);
-            AnimationManager2::AddAction(
-                [this, placed](PendingAction2* step) {
+            AnimationManager::AddAction(
+                [this, placed](PendingAction* step) {
                   if (placed) TriggerAllCardAbilities(step, AbilityTrigger::EACH_PLACE, placed.Get(), nullptr);
                 },
                 node);
           }
         },
         invoker);
-    AnimationManager2::AddAction([](PendingAction2* node) { ClearCardFocus(node); }, invoker);
+    AnimationManager::AddAction([](PendingAction* node) { ClearCardFocus(node); }, invoker);
     ForEachPlayerSideBySide(invoker, PayIncome);
-    AnimationManager2::AddAction(
-        [this](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [this](PendingAction* node) {
           afterEndPhase = false;
           ChangePhase(node, PhaseDisplay::BUILD);
         },
         invoker);
-    AnimationManager2::AddAction([this](PendingAction2* node) { RefillDrawPool(node); }, invoker);
-    AnimationManager2::AddAction(
-        [this](PendingAction2*) {
+    AnimationManager::AddAction([this](PendingAction* node) { RefillDrawPool(node); }, invoker);
+    AnimationManager::AddAction(
+        [this](PendingAction*) {
           for (Player* player : orderedPlayers()) player->ResetSelection();
         },
         invoker);
   }
 
-  AnimationManager2::AddAction(
-      [this](PendingAction2*) {
+  AnimationManager::AddAction(
+      [this](PendingAction*) {
         for (Player* player : orderedPlayers())
           MatchMetrics::Game(player->userID(), MatchMetrics::GAME_EVENT_InitialGold,
                                player->gold ? player->gold->amount() : 0);
@@ -196,11 +196,11 @@ void GameEngine::SetupRound(bool initialStart) {
   round.Setup(turnsTaken >= maxCardsPerDistrict && cityFull ? RoundType::LAST_ROUND : RoundType::NONE);
 }
 
-void GameEngine::ChangePhase(PendingAction2* invoker, int phase) {
+void GameEngine::ChangePhase(PendingAction* invoker, int phase) {
   if (phaseDisplay) phaseDisplay->ShowPhase(invoker, phase);
   RefreshCardAbilityVisibility();
 }
 
-void GameEngine::HandleNewTurn() { EndTurn(AnimationManager2::GetNewRootAction()); }
+void GameEngine::HandleNewTurn() { EndTurn(AnimationManager::GetNewRootAction()); }
 
 }  // namespace korvath

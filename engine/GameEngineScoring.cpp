@@ -7,7 +7,7 @@
 #include "cards/District.h"
 #include "cards/Player.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
 #include "engine/MatchMetrics.h"
@@ -29,7 +29,7 @@ int Points(const Player* player) { return player && player->vp ? player->vp->amo
 
 // Flies the k-th icon of points from a widget to the owner's points, then adds them. shift moves the
 // start sideways by that share of the widget's width, in its parent's space.
-void FlyPoints(GameEngine& engine, PendingAction2* invoker, const Stat* from, float shift, Player* owner, int points,
+void FlyPoints(GameEngine& engine, PendingAction* invoker, const Stat* from, float shift, Player* owner, int points,
                int k) {
   if (!from || !owner->vp) LogError::Log("scoring needs the card's and the player's widgets", true);
   const SceneObject& widget = from->gameObject();
@@ -37,19 +37,19 @@ void FlyPoints(GameEngine& engine, PendingAction2* invoker, const Stat* from, fl
   local.x += shift * widget.size().x;
   Vec2 start = widget.parent() ? widget.parent()->TransformPoint(local) : local;
   Stat* icon = Stat::AddStat(nullptr, points, "VP", std::nullopt, "", StatSize::SIZE_SCORING_VP);
-  float move = AnimationManager2::MOVE_DURATION();
+  float move = AnimationManager::MOVE_DURATION();
   FlyingIconManager::FlyIcon(invoker, icon, start, owner->vp->gameObject().position(), move * static_cast<float>(k),
                              move, {});
   Ref<Player> target(owner);
-  AnimationManager2::AddAction(
-      [&engine, target, points](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [&engine, target, points](PendingAction* node) {
         if (target) engine.HandleAddVP(node, target.Get(), points);
       },
       invoker);
 }
 
 // Every district card's culture, and its attack where the round pays for it, as points of its owner.
-void ScoreCards(GameEngine& engine, PendingAction2* invoker) {
+void ScoreCards(GameEngine& engine, PendingAction* invoker) {
   Player* first = engine.netPlayer0();
   Player* second = engine.netPlayer1();
   std::vector<Card*> cards;
@@ -88,7 +88,7 @@ void ScoreCards(GameEngine& engine, PendingAction2* invoker) {
 }
 
 // The final round's points for the gold each player has left; the gold itself stays.
-void ScoreGold(GameEngine& engine, PendingAction2* invoker) {
+void ScoreGold(GameEngine& engine, PendingAction* invoker) {
   int k = 1;
   for (Player* player : engine.orderedPlayers()) {
     int points = FloorPoints(engine.round.vpPerGold, player->gold ? player->gold->amount() : 0);
@@ -113,32 +113,32 @@ void CheckDisguisedGame(GameEngine& engine) {
 }  // namespace
 
 
-void GameEngine::HandleAddVP(PendingAction2* invoker, Player* player, int amount) {
+void GameEngine::HandleAddVP(PendingAction* invoker, Player* player, int amount) {
   if (player && player->vp) player->vp->Add(invoker, amount);
 }
 
-void GameEngine::HandleScoring(PendingAction2* invoker) {
+void GameEngine::HandleScoring(PendingAction* invoker) {
   bool scoreGold = round.vpPerGold > 0;
   bool checkDisguisedGame = currentRound != 3;
-  AnimationManager2::AddAction(
-      [this](PendingAction2*) {
+  AnimationManager::AddAction(
+      [this](PendingAction*) {
         if (!cityFull) return;
         gameOver = true;
         MatchMetrics::UserGame(MatchMetrics::USER_EVENT_FinishedGame);
       },
       invoker);
-  AnimationManager2::AddAction([this](PendingAction2* node) { ChangePhase(node, PhaseDisplay::SCORE); }, invoker);
-  AnimationManager2::AddAction([](PendingAction2*) { MatchTutorial::Fire(TutorialTrigger::PRE_SCORING); }, invoker);
-  AnimationManager2::AddAction(
-      [this](PendingAction2* node) { TriggerAllCardAbilities(node, AbilityTrigger::PRE_SCORING, nullptr, nullptr); },
+  AnimationManager::AddAction([this](PendingAction* node) { ChangePhase(node, PhaseDisplay::SCORE); }, invoker);
+  AnimationManager::AddAction([](PendingAction*) { MatchTutorial::Fire(TutorialTrigger::PRE_SCORING); }, invoker);
+  AnimationManager::AddAction(
+      [this](PendingAction* node) { TriggerAllCardAbilities(node, AbilityTrigger::PRE_SCORING, nullptr, nullptr); },
       invoker);
-  AnimationManager2::AddAction([this](PendingAction2* node) { ScoreCards(*this, node); }, invoker);
+  AnimationManager::AddAction([this](PendingAction* node) { ScoreCards(*this, node); }, invoker);
   if (scoreGold) {
-    AnimationManager2::AddAction(
-        [this](PendingAction2* node) { SetStatusMessage(node, ".v1. for each leftover .g2."); }, invoker);
-    AnimationManager2::AddAction([this](PendingAction2* node) { ScoreGold(*this, node); }, invoker);
+    AnimationManager::AddAction(
+        [this](PendingAction* node) { SetStatusMessage(node, ".v1. for each leftover .g2."); }, invoker);
+    AnimationManager::AddAction([this](PendingAction* node) { ScoreGold(*this, node); }, invoker);
   }
-  if (checkDisguisedGame) AnimationManager2::AddAction([this](PendingAction2*) { CheckDisguisedGame(*this); }, invoker);
+  if (checkDisguisedGame) AnimationManager::AddAction([this](PendingAction*) { CheckDisguisedGame(*this); }, invoker);
 }
 
 void GameEngine::AIPlayerForfeit() {

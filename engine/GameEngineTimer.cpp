@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cards/Player.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "engine/IInputPlayer.h"
 #include "engine/LogError.h"
@@ -152,7 +152,7 @@ void GameEngine::LeaveGame() {
   }
 
   // Every later animation of this match becomes near-instant.
-  AnimationManager2::FORFEITING = true;
+  AnimationManager::FORFEITING = true;
   auto* local = dynamic_cast<IInputPlayer*>(GetLocalPlayer());
   if (NetworkPlayer* networkPlayer = local ? local->GetNetworkPlayer() : nullptr)
     networkPlayer->SendData(NetworkPlayer::CreateRemoteCallData(RemoteCallType::TYPE_LEFT_GAME, Direction::NONE, 0),
@@ -161,7 +161,7 @@ void GameEngine::LeaveGame() {
 
 // ---- Status line ----
 
-void GameEngine::SetStatusMessage(PendingAction2* invoker, std::optional<std::string> message) {
+void GameEngine::SetStatusMessage(PendingAction* invoker, std::optional<std::string> message) {
   SceneObject* holder = statusText ? statusText->gameObject().parent() : nullptr;
   AlphaGroup* fade = holder ? holder->GetComponent<AlphaGroup>() : nullptr;
 
@@ -169,15 +169,15 @@ void GameEngine::SetStatusMessage(PendingAction2* invoker, std::optional<std::st
     ShowObject(holder, true);
     if (fade) {
       fade->alpha = 0;
-      Tweens::Fade(fade, 1, AnimationManager2::FADE_DURATION());  // not waited for
+      Tweens::Fade(fade, 1, AnimationManager::FADE_DURATION());  // not waited for
     }
     SetText(statusText, *message);
     LayOutIcons(statusText);
-    float perCharacter = AnimationManager2::STATUS_MESSAGE_DURATION() * static_cast<float>(Utf8::Length(*message));
-    float duration = std::min(AnimationManager2::MAX_STATUS_MESSAGE_DURATION(),
-                              std::max(AnimationManager2::MIN_STATUS_MESSAGE_DURATION(), perCharacter));
-    AnimationManager2::AddPause(duration, invoker);
-    AnimationManager2::AddAction([this](PendingAction2* self) { SetStatusMessage(self, std::nullopt); }, invoker);
+    float perCharacter = AnimationManager::STATUS_MESSAGE_DURATION() * static_cast<float>(Utf8::Length(*message));
+    float duration = std::min(AnimationManager::MAX_STATUS_MESSAGE_DURATION(),
+                              std::max(AnimationManager::MIN_STATUS_MESSAGE_DURATION(), perCharacter));
+    AnimationManager::AddPause(duration, invoker);
+    AnimationManager::AddAction([this](PendingAction* self) { SetStatusMessage(self, std::nullopt); }, invoker);
     return;
   }
 
@@ -193,9 +193,9 @@ void GameEngine::SetStatusMessage(PendingAction2* invoker, std::optional<std::st
     hide();
     return;
   }
-  TweenPtr fadeOut = Tweens::Fade(fade, 0, AnimationManager2::FADE_DURATION());
+  TweenPtr fadeOut = Tweens::Fade(fade, 0, AnimationManager::FADE_DURATION());
   fadeOut->OnComplete(hide);
-  AnimationManager2::AddTween(fadeOut, invoker);
+  AnimationManager::AddTween(fadeOut, invoker);
 }
 
 // ---- Network status dialog ----
@@ -218,7 +218,7 @@ void GameEngine::UpdateNetworkStatusMessage() {
 
 void GameEngine::SetNetworkStatusMessage(std::optional<std::string> title, std::optional<std::string> message) {
   if (!MainMenuManager::RECONNECT) return;
-  if (message && !AnimationManager2::FORFEITING) {
+  if (message && !AnimationManager::FORFEITING) {
     if (Dialog* open = _netStatusDialog.Get()) {
       SetText(open->titleText, title.value_or(""));
       SetText(open->contentText, *message);

@@ -5,7 +5,7 @@
 #include "cards/Card.h"
 #include "cards/District.h"
 #include "cards/Player.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
@@ -44,7 +44,7 @@ int CompareTriggerOrder(const TriggerCandidate& x, const TriggerCandidate& y) {
 }
 
 // One card's step: the card prepares, then each of its abilities runs in a step of its own.
-void RunCardTrigger(PendingAction2* step, const Ref<Card>& cardRef, AbilityTrigger trigger,
+void RunCardTrigger(PendingAction* step, const Ref<Card>& cardRef, AbilityTrigger trigger,
                     const AbilityTriggerer& triggerer) {
   if (GameEngine* engine = GameEngine::instance) {
     auto& scheduled = engine->_cardsScheduledToTrigger;
@@ -55,8 +55,8 @@ void RunCardTrigger(PendingAction2* step, const Ref<Card>& cardRef, AbilityTrigg
   if (!card || card->destroyed) return;
   card->BeforeTriggeringAbilities();
   for (const Ref<Ability>& ability : card->abilities) {  // only queues steps: the list stays as it is
-    AnimationManager2::AddAction(
-        [cardRef, ability, trigger, triggerer](PendingAction2* node) {
+    AnimationManager::AddAction(
+        [cardRef, ability, trigger, triggerer](PendingAction* node) {
           Card* owner = cardRef.Get();
           if (!owner || owner->destroyed || !ability) return;
           ability->Execute(node, trigger, triggerer);
@@ -87,7 +87,7 @@ std::vector<Card*> GameEngine::GetAllDistrictCards(bool ordered) const {
   return cards;
 }
 
-void GameEngine::TriggerAllCardAbilities(PendingAction2* invoker, AbilityTrigger trigger, Card* triggeringCard,
+void GameEngine::TriggerAllCardAbilities(PendingAction* invoker, AbilityTrigger trigger, Card* triggeringCard,
                                          Player* triggeringPlayer) {
   if (MatchTutorial::Flag(TutorialFlag::HIDE_SKILLS)) return;
   if (triggeringCard && !triggeringCard->placed() && trigger != AbilityTrigger::SELECT_DRAFT_CARD) return;
@@ -118,8 +118,8 @@ void GameEngine::TriggerAllCardAbilities(PendingAction2* invoker, AbilityTrigger
       if (std::find(scheduled.begin(), scheduled.end(), cardRef) != scheduled.end()) continue;
       scheduled.push_back(cardRef);
     }
-    AnimationManager2::AddAction(
-        [cardRef, trigger, triggerer](PendingAction2* step) { RunCardTrigger(step, cardRef, trigger, triggerer); },
+    AnimationManager::AddAction(
+        [cardRef, trigger, triggerer](PendingAction* step) { RunCardTrigger(step, cardRef, trigger, triggerer); },
         invoker);
   }
 }

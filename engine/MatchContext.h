@@ -15,8 +15,8 @@
 namespace korvath {
 
 class AllianceManager;
-class Amplitude;
-class AnimationManager2;
+class AnalyticsClient;
+class AnimationManager;
 class AudioManager;
 class CampaignManager;
 class Card;
@@ -29,7 +29,7 @@ class FlyingIconManager;
 class FocusManager;
 class GameData;
 class GameEngine;
-class GameSparksManager;
+class BackendClient;
 class IFormPoster;
 class InputHelper;
 class IUserFlags;
@@ -45,7 +45,7 @@ class Plavora;
 class Player;
 class ProfileBackend;
 class QuestManager;
-class ReferenceSheet2;
+class ReferenceSheet;
 class Rival;
 class SceneObject;
 class Slider;
@@ -107,8 +107,8 @@ class MatchContext final : public RuntimeContext {
 
   /* MANAGERS: each one sets itself when it is made and clears itself when it goes */
   AllianceManager* allianceManager = nullptr;
-  Amplitude* amplitude = nullptr;
-  AnimationManager2* animationManager = nullptr;
+  AnalyticsClient* analyticsClient = nullptr;
+  AnimationManager* animationManager = nullptr;
   AudioManager* audioManager = nullptr;
   CampaignManager* campaignManager = nullptr;
   DeckManager* deckManager = nullptr;
@@ -118,7 +118,7 @@ class MatchContext final : public RuntimeContext {
   FocusManager* focusManager = nullptr;
   GameData* gameData = nullptr;
   GameEngine* gameEngine = nullptr;
-  GameSparksManager* gameSparksManager = nullptr;
+  BackendClient* backendClient = nullptr;
   InputHelper* inputHelper = nullptr;
   LocalStorageManager* localStorageManager = nullptr;
   MainMenuManager* mainMenuManager = nullptr;
@@ -128,7 +128,7 @@ class MatchContext final : public RuntimeContext {
   Plavora* plavora = nullptr;
   ProfileBackend* profileBackend = nullptr;  // the backend client, as the profile sees it
   QuestManager* questManager = nullptr;
-  ReferenceSheet2* referenceSheet = nullptr;
+  ReferenceSheet* referenceSheet = nullptr;
   SpriteReferences* spriteReferences = nullptr;
   TooltipManager* tooltipManager = nullptr;
   TutorialManager* tutorialManager = nullptr;

@@ -6,7 +6,7 @@
 #include "cards/GameData.h"
 #include "cards/Player.h"
 #include "cards/Rival.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
 #include "engine/IInputPlayer.h"
@@ -109,7 +109,7 @@ NetworkPlayer::NetworkPlayer() {
 
 NetworkView* NetworkPlayer::view() const { return GetComponent<NetworkView>(); }
 
-int NetworkPlayer::photonID() const {
+int NetworkPlayer::roomPlayerID() const {
   NetworkView* v = view();
   return v ? v->viewID() : 0;
 }
@@ -164,7 +164,7 @@ bool NetworkPlayer::IsFromMaster(const RemoteCall& call) const {
 
 bool NetworkPlayer::Refuse(const RemoteCall& call, const std::string& why) const {
   LogError::Log("refused " + call.method + " from actor " + std::to_string(call.senderActor) + " on " +
-                    std::to_string(photonID()) + ": " + why,
+                    std::to_string(roomPlayerID()) + ": " + why,
                 false);
   return false;
 }
@@ -202,7 +202,7 @@ void NetworkPlayer::SendData(RemoteCallData data, bool force) {
     Log::Debug("already have a sent data, ignoring extra");
     return;
   }
-  Log::Debug("SendData() " + std::to_string(photonID()));
+  Log::Debug("SendData() " + std::to_string(roomPlayerID()));
   if (FromReplay()) {
     Log::Debug("fromReplay");
     return;
@@ -234,7 +234,7 @@ void NetworkPlayer::SendData(RemoteCallData data, bool force) {
 }
 
 void NetworkPlayer::DoSendData(RemoteCallData data, int replayID, int countOnSender, bool onlyOthers) {
-  Log::Debug("DoSendData() " + std::to_string(photonID()));
+  Log::Debug("DoSendData() " + std::to_string(roomPlayerID()));
   NetworkView* v = view();
   if (!v) return;
   v->RPC("RpcClientReceiveData", onlyOthers ? RpcTarget::Others : RpcTarget::AllViaServer,
@@ -245,7 +245,7 @@ void NetworkPlayer::DoSendData(RemoteCallData data, int replayID, int countOnSen
 // ---- Receiving ----
 
 void NetworkPlayer::RpcClientReceiveData(short t, short d, int iv, int replayID, int countOnSender) {
-  Log::Debug("RPCClientReceiveData() " + std::to_string(photonID()));
+  Log::Debug("RPCClientReceiveData() " + std::to_string(roomPlayerID()));
   RemoteCallData data = CreateRemoteCallData(static_cast<RemoteCallType>(t), static_cast<Direction>(d), iv);
   ReplayLog& replayLog = Engine().replayLog;
   // The master's log is the one that counts: no other device can be ahead of it, so a larger
@@ -306,11 +306,11 @@ void NetworkPlayer::ReceiveData(RemoteCallData data, int replayID, int countOnSe
                       std::to_string(replayLog.HeldCount()),
                   true);
   int countBefore = replayLog.Count();
-  AnimationManager2::CATCHING_UP = int64_t{countOnServer} - replayLog.Count() > 1;
+  AnimationManager::CATCHING_UP = int64_t{countOnServer} - replayLog.Count() > 1;
   int id = replayID == -1 ? replayLog.Count() : replayID;
-  Log::Debug(std::to_string(photonID()) + " receiving data " + RemoteCallTypeName(data.t) + " replayID " +
+  Log::Debug(std::to_string(roomPlayerID()) + " receiving data " + RemoteCallTypeName(data.t) + " replayID " +
              std::to_string(id) + " of " + std::to_string(countOnServer));
-  if (data.t == RemoteCallType::TYPE_LEFT_GAME) AnimationManager2::FORFEITING = true;
+  if (data.t == RemoteCallType::TYPE_LEFT_GAME) AnimationManager::FORFEITING = true;
   int netID = player->netID();
   if (engine.inputShouldBeQueued()) {
     replayLog.RecordData(data, netID, id, true);
@@ -444,7 +444,7 @@ void NetworkPlayer::OnDestroy() {
 
 void NetworkPlayer::Start() {
   networkPlayers.get().emplace_back(this);
-  Log::Debug(std::to_string(photonID()) + " s:" + Bool(isServer()) + " l:" + Bool(isLocalPlayer()));
+  Log::Debug(std::to_string(roomPlayerID()) + " s:" + Bool(isServer()) + " l:" + Bool(isLocalPlayer()));
   if (networkPlayers.get().size() == 2) {
     Log::Debug("Local players are ready");
     NetworkView* v = view();
@@ -531,7 +531,7 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
   for (const Ref<NetworkPlayer>& networkPlayer : both) {
     Player* player = networkPlayer ? networkPlayer->GetPlayer() : nullptr;
     if (!player) continue;
-    Log::Debug(std::to_string(networkPlayer->photonID()) + " location " +
+    Log::Debug(std::to_string(networkPlayer->roomPlayerID()) + " location " +
                std::to_string(engine.GetPlayerLocation(player)) + " netID " + std::to_string(player->netID()) + " " +
                NameOf(player));
   }

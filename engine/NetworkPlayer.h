@@ -89,7 +89,7 @@ class NetworkPlayer : public Component, public RemoteCallReceiver {
   bool isLocalPlayer() const;
   bool isLocalPlayerOrLocalFriend() const;
   bool isPlayingOffline() const;
-  int photonID() const;
+  int roomPlayerID() const;
 
  private:
   NetworkView* view() const;

@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "services/Amplitude.h"
+#include "services/AnalyticsClient.h"
 #include "services/MetricsEvent.h"
 
-using korvath::Amplitude;
+using korvath::AnalyticsClient;
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -60,12 +60,12 @@ void CheckMetrics(FuzzedDataProvider& in) {
 }
 
 void CheckAnalytics(FuzzedDataProvider& in) {
-  Amplitude::AmplitudeEventProperties properties{in.ConsumeRandomLengthString(64), in.ConsumeRandomLengthString(64),
+  AnalyticsClient::AnalyticsEventProperties properties{in.ConsumeRandomLengthString(64), in.ConsumeRandomLengthString(64),
                                                   in.ConsumeIntegral<int>(), in.ConsumeRandomLengthString(16)};
   std::string user = in.ConsumeRandomLengthString(64);
   std::string type = in.ConsumeRandomLengthString(64);
   int64_t session = in.ConsumeIntegral<int64_t>();
-  Json event = Json::parse(Amplitude::EventJson(user, type, session, Amplitude::PropertiesJson(properties)), nullptr, false);
+  Json event = Json::parse(AnalyticsClient::EventJson(user, type, session, AnalyticsClient::PropertiesJson(properties)), nullptr, false);
   Require(!event.is_discarded() && event.is_array() && event.size() == 1);
   static const char* const kEventKeys[] = {"user_id", "event_type", "session_id", "event_properties"};
   size_t k = 0;
@@ -74,13 +74,13 @@ void CheckAnalytics(FuzzedDataProvider& in) {
   Require(ReadsBack(event[0]["user_id"], user) && ReadsBack(event[0]["event_type"], type));
   Require(ReadsBack(event[0]["event_properties"]["sc"], properties.sc));
 
-  Json bare = Json::parse(Amplitude::EventJson(user, type, session, std::nullopt), nullptr, false);
+  Json bare = Json::parse(AnalyticsClient::EventJson(user, type, session, std::nullopt), nullptr, false);
   Require(!bare.is_discarded() && bare[0].size() == 3 && std::next(bare[0].begin()).key() == "session_id");
 
   std::string property = in.ConsumeRandomLengthString(32);
   std::string value = in.ConsumeRandomLengthString(32);
   std::string os = in.ConsumeRandomLengthString(32);
-  Json told = Json::parse(Amplitude::IdentifyJson(user, "English", os, "LinuxDesktop", property, value), nullptr, false);
+  Json told = Json::parse(AnalyticsClient::IdentifyJson(user, "English", os, "LinuxDesktop", property, value), nullptr, false);
   Require(!told.is_discarded() && told[0].size() == 5 && told[0]["user_properties"].size() == 1);
   Require(ReadsBack(told[0]["os_name"], os));
 }

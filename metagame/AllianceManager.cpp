@@ -14,7 +14,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/DialogManager.h"
 #include "presentation/StaticTooltipShower.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "services/WordFilter.h"
 #include "shell/AllianceMemberView.h"
@@ -340,8 +340,8 @@ void AllianceManager::AllianceCollectReward() {
 // ---- operations ---------------------------------------------------------------------------------
 
 void AllianceManager::AllianceGetMyData() {
-  if (!GameSparksManager::instance) return;
-  GameSparksManager::instance->AllianceLogGameSparksEvent("AllianceGetMyData", std::nullopt, [this](const std::string& result) {
+  if (!BackendClient::instance) return;
+  BackendClient::instance->AllianceLogBackendEvent("AllianceGetMyData", std::nullopt, [this](const std::string& result) {
     if (result != "success") return Message("Could Not Retrieve Data", result, 2);
     if (!IsMemberOfAlliance()) AllianceListAlliances();
   });
@@ -359,7 +359,7 @@ void AllianceManager::AllianceCreateOrEdit(bool create) {
         const std::string description = Filtered(Input(closed->input2));
         if (name.empty()) return;
         ShowLoadingDialog();
-        GameSparksManager::instance->AllianceLogGameSparksEvent(
+        BackendClient::instance->AllianceLogBackendEvent(
             "AllianceCreate", std::map<std::string, std::string>{{"allianceName", name}, {"allianceDescription", description}},
             [this, create, name](const std::string& result) {
               HideLoadingDialog();
@@ -395,7 +395,7 @@ void AllianceManager::AllianceInvite() {
         }
         if (name.empty()) return;
         ShowLoadingDialog();
-        GameSparksManager::instance->AllianceLogGameSparksEvent(
+        BackendClient::instance->AllianceLogBackendEvent(
             "AllianceInvite", std::map<std::string, std::string>{{"playerName", name}}, [this, name](const std::string& result) {
               HideLoadingDialog();
               if (result != "success") return Message("Could not invite player ", result, 2);
@@ -408,9 +408,9 @@ void AllianceManager::AllianceInvite() {
 
 void AllianceManager::RequestAllianceMembership(const std::string& allianceId, const std::string& allianceName) {
   if (joinAllianceDialog) joinAllianceDialog->Close();
-  if (allianceId.empty() || !GameSparksManager::instance) return;
+  if (allianceId.empty() || !BackendClient::instance) return;
   ShowLoadingDialog();
-  GameSparksManager::instance->AllianceLogGameSparksEvent(
+  BackendClient::instance->AllianceLogBackendEvent(
       "AllianceRequestMembership", std::map<std::string, std::string>{{"allianceId", allianceId}},
       [this, allianceName](const std::string& result) {
         HideLoadingDialog();
@@ -424,9 +424,9 @@ void AllianceManager::RequestAllianceMembership(const std::string& allianceId, c
 
 void AllianceManager::JoinInvitedAlliance(const std::string& allianceId) {
   if (joinAllianceDialog) joinAllianceDialog->Close();
-  if (allianceId.empty() || !GameSparksManager::instance) return;
+  if (allianceId.empty() || !BackendClient::instance) return;
   ShowLoadingDialog();
-  GameSparksManager::instance->AllianceLogGameSparksEvent(
+  BackendClient::instance->AllianceLogBackendEvent(
       "AllianceJoin", std::map<std::string, std::string>{{"allianceId", allianceId}}, [this](const std::string& result) {
         HideLoadingDialog();
         if (result != "success")
@@ -437,9 +437,9 @@ void AllianceManager::JoinInvitedAlliance(const std::string& allianceId) {
 }
 
 void AllianceManager::AllianceRemoveInvite(const std::string& allianceId) {
-  if (allianceId.empty() || !GameSparksManager::instance) return;
+  if (allianceId.empty() || !BackendClient::instance) return;
   ShowLoadingDialog();
-  GameSparksManager::instance->AllianceLogGameSparksEvent(
+  BackendClient::instance->AllianceLogBackendEvent(
       "AllianceRemoveInvite", std::map<std::string, std::string>{{"allianceId", allianceId}},
       [this, allianceId](const std::string& result) {
         HideLoadingDialog();
@@ -459,9 +459,9 @@ void AllianceManager::AllianceQuit() {
   if (IsOwner())
     text += " When the owner leaves the alliance, the alliance is deleted and no members will be able to receive rewards";
   DialogManager::instance->Show("Leave the alliance?", text, std::nullopt, "No", "Yes", true, [this](Dialog* closed) {
-    if (!closed->button3Pressed || !GameSparksManager::instance) return;
+    if (!closed->button3Pressed || !BackendClient::instance) return;
     ShowLoadingDialog();
-    GameSparksManager::instance->AllianceLogGameSparksEvent("AllianceQuit", std::nullopt, [this](const std::string& result) {
+    BackendClient::instance->AllianceLogBackendEvent("AllianceQuit", std::nullopt, [this](const std::string& result) {
       HideLoadingDialog();
       if (result != "success") return Message("Could Not Quit Alliance", "Could not quit alliance: " + result, 2);
       Message("Success Quitting Alliance", "Successfully quit current alliance.", 2);
@@ -472,9 +472,9 @@ void AllianceManager::AllianceQuit() {
 }
 
 void AllianceManager::AcceptAllianceMembershipRequest(const std::string& playerId, const std::string& playerName) {
-  if (playerId.empty() || !IsOwner() || !GameSparksManager::instance) return;
+  if (playerId.empty() || !IsOwner() || !BackendClient::instance) return;
   ShowLoadingDialog();
-  GameSparksManager::instance->AllianceChangeMember(playerId, 1, [this, playerName](const std::string& result) {
+  BackendClient::instance->AllianceChangeMember(playerId, 1, [this, playerName](const std::string& result) {
     HideLoadingDialog();
     if (result == "success") {
       Message("Successfully Accepted Player", "Successfully accepted " + playerName + " into alliance.", 3);
@@ -499,10 +499,10 @@ void AllianceManager::RemoveAllianceMember(const std::string& userId, AllianceMe
 }
 
 void AllianceManager::RemoveMember(const std::string& userId, AllianceMemberView* memberViewObjectToRemove) {
-  if (!GameSparksManager::instance) return;
+  if (!BackendClient::instance) return;
   ShowLoadingDialog();
   Ref<AllianceMemberView> row(memberViewObjectToRemove);
-  GameSparksManager::instance->AllianceChangeMember(userId, -1, [this, row](const std::string& result) {
+  BackendClient::instance->AllianceChangeMember(userId, -1, [this, row](const std::string& result) {
     HideLoadingDialog();
     if (result != "success") return Message("Could Not Remove Member", result, 2);
     Metric("AllianceRemoveMember");
@@ -511,11 +511,11 @@ void AllianceManager::RemoveMember(const std::string& userId, AllianceMemberView
 }
 
 void AllianceManager::CollectRewardFromDialog(AllianceMembersDialog& dialog) {
-  if (!GameSparksManager::instance || !MainMenuManager::instance) return;
+  if (!BackendClient::instance || !MainMenuManager::instance) return;
   const int coinsBefore = MainMenuManager::instance->user.coins();
   ShowLoadingDialog();
   Ref<AllianceMembersDialog> shown(&dialog);
-  GameSparksManager::instance->AllianceCollectReward([this, coinsBefore, shown](const std::string& result) {
+  BackendClient::instance->AllianceCollectReward([this, coinsBefore, shown](const std::string& result) {
     HideLoadingDialog();
     if (result != "success") {
       Message("Could not collect reward.", result, 2);
@@ -532,24 +532,24 @@ void AllianceManager::CollectRewardFromDialog(AllianceMembersDialog& dialog) {
 }
 
 void AllianceManager::AllianceListAlliances() {
-  if (!GameSparksManager::instance) return;
-  GameSparksManager::instance->AllianceListAlliances([](const std::string& result) {
+  if (!BackendClient::instance) return;
+  BackendClient::instance->AllianceListAlliances([](const std::string& result) {
     Log::Debug(result == "success" ? "AllianceListAlliances successfully retrieved data"
                                    : "Could not list available alliances");
   });
 }
 
 void AllianceManager::AllianceUpdateWin() {
-  if (!IsMemberOfAlliance() || !GameSparksManager::instance) return;
-  GameSparksManager::instance->AllianceLogGameSparksEvent("AllianceUpdatePlay", std::nullopt, [this](const std::string& result) {
+  if (!IsMemberOfAlliance() || !BackendClient::instance) return;
+  BackendClient::instance->AllianceLogBackendEvent("AllianceUpdatePlay", std::nullopt, [this](const std::string& result) {
     if (result != "success") return Message("Could Not Update Win", result, 2);
     Metric("AllianceUpdateWin");
   });
 }
 
 void AllianceManager::AllianceCheat() {
-  if (!GameSparksManager::instance) return;
-  GameSparksManager::instance->AllianceLogGameSparksEvent("AllianceCheat", std::nullopt, [this](const std::string& result) {
+  if (!BackendClient::instance) return;
+  BackendClient::instance->AllianceLogBackendEvent("AllianceCheat", std::nullopt, [this](const std::string& result) {
     Message(result == "success" ? "AllianceCheat success:" : "AllianceCheat failed:", result, 2);
   });
 }

@@ -12,7 +12,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 
 namespace korvath {
 
@@ -81,9 +81,9 @@ void GameRewardSelector::HandleSelectChest(GameRewardChest& selectedChest) {
     }
     self->Reveal(*pick, coinsGranted);
   };
-  if (!GameSparksManager::instance) return booked(false, 0);
+  if (!BackendClient::instance) return booked(false, 0);
   const std::string ticket = MetagameManager::instance ? MetagameManager::instance->matchTicket : "";
-  GameSparksManager::instance->ClaimGameReward(ticket, word, selectedChest.coins, booked);
+  BackendClient::instance->ClaimGameReward(ticket, word, selectedChest.coins, booked);
 }
 
 // Shows what the server booked on the picked chest: it takes the value from a chest that was

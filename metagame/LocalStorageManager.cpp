@@ -17,7 +17,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/DialogManager.h"
 #include "scripted/CampaignManager.h"
-#include "services/Amplitude.h"
+#include "services/AnalyticsClient.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -260,7 +260,7 @@ void LocalStorageManager::LoadIntoUser(User& user) {
     }
   }
   user.userID = data.userID;
-  Amplitude::setUserId(data.userID);
+  AnalyticsClient::setUserId(data.userID);
   user.displayName = data.displayName;
   user.SetCoinsWithoutSavingLocally(data.coins);
   user.cardPacks = data.cardPacks;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "cards/Player.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
 #include "metagame/AllianceManager.h"
@@ -18,7 +18,7 @@
 #include "presentation/DialogManager.h"
 #include "scripted/CampaignLevel.h"
 #include "scripted/TutorialManager.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "services/UserStatsManager.h"
 #include "shell/MainMenuManager.h"
@@ -70,9 +70,9 @@ void MetagameManager::HandleGameOver(GameResult result, const std::string& other
   if (GameEngine::instance) GameEngine::instance->StopTimer(false);
   if (TutorialManager::instance && TutorialManager::instance->inTutorial()) {
     Ref<MetagameManager> self(this);
-    AnimationManager2::AddAction([self](PendingAction2*) {
+    AnimationManager::AddAction([self](PendingAction*) {
       if (self) self->ShowTutorialReward();
-    }, AnimationManager2::GetNewRootAction());
+    }, AnimationManager::GetNewRootAction());
     return;
   }
   Ref<MetagameManager> self(this);
@@ -96,9 +96,9 @@ void MetagameManager::BookPlayedMatch(GameResult result, std::function<void()> t
   Player* remote = engine->GetRemotePlayer();
   OfflineMatch played{gameType, GameRewardSelector::ResultWord(result, remote && remote->leftGame),
                       engine->replayLog.Record().ToJson()};
-  if (!menu->isOffline && !matchTicket.empty() && GameSparksManager::instance) {
+  if (!menu->isOffline && !matchTicket.empty() && BackendClient::instance) {
     Ref<Dialog> saving = ShowSavingDialog();
-    GameSparksManager::instance->BookMatch(matchTicket, gameType, played.result, played.record, [saving, then](bool) {
+    BackendClient::instance->BookMatch(matchTicket, gameType, played.result, played.record, [saving, then](bool) {
       CloseSavingDialog(saving);
       then();
     });
@@ -118,14 +118,14 @@ void MetagameManager::BookPlayedMatch(GameResult result, std::function<void()> t
 void MetagameManager::ShowTutorialReward() {
   TutorialManager& tutorials = *TutorialManager::instance;
   Tutorial* tutorial = tutorials.GetCurrentTutorial();
-  if (!tutorials.hasPendingReward || !tutorial || !GameSparksManager::instance) {
+  if (!tutorials.hasPendingReward || !tutorial || !BackendClient::instance) {
     tutorials.hasPendingReward = false;
     HandleGameOverDialogClose("", 0, false, GameResult::WON, GameRewardType::LOW);
     return;
   }
   Ref<Dialog> saving = ShowSavingDialog();
   Ref<MetagameManager> self(this);
-  GameSparksManager::instance->ClaimTutorialReward(tutorial->id, [self, saving](bool success, int granted) {
+  BackendClient::instance->ClaimTutorialReward(tutorial->id, [self, saving](bool success, int granted) {
     CloseSavingDialog(saving);
     if (!self) return;
     bool booked = success && granted > 0;
@@ -157,8 +157,8 @@ void MetagameManager::CalculateRewardsAndQuestProgress(GameResult result, const 
   }
   // The server booked the ladder's outcome from the match's record; the month is read back.
   if (forLadder && UserStatsManager::instance) UserStatsManager::instance->GetUserStats({UserStatsManager::MONTH_TYPE_CURRENT});
-  if (!user().HasFlag(User::USERFLAG_FULL_LOADOUT) && GameSparksManager::instance)
-    GameSparksManager::instance->AddFlag(User::USERFLAG_FULL_LOADOUT, nullptr, false);
+  if (!user().HasFlag(User::USERFLAG_FULL_LOADOUT) && BackendClient::instance)
+    BackendClient::instance->AddFlag(User::USERFLAG_FULL_LOADOUT, nullptr, false);
 
   bool questChanged = false;
   if (QuestManager* quests = QuestManager::instance; quests && local) {

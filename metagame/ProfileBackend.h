@@ -11,7 +11,7 @@
 
 namespace korvath {
 
-// What the profile and the offline merge ask of the backend client (GameSparksManager, which
+// What the profile and the offline merge ask of the backend client (BackendClient, which
 // implements it, sets `instance` and clears it when destroyed). Each operation calls back with
 // whether it was booked; while the app is offline the client runs the operation's local twin
 // (LocalStorageManager) and calls back with its answer, or calls back false.

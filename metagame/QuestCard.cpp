@@ -1,6 +1,6 @@
 #include "metagame/QuestCard.h"
 
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "metagame/IClaimableReward.h"
 #include "metagame/QuestManager.h"
@@ -10,7 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "presentation/DialogManager.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -130,13 +130,13 @@ void QuestCard::HandleClaimButton() {
     if (!reward) return CloseSavingDialog(saving);
     // The server grants the quest's reward from its own table.
     auto claim = [claimed](auto granted) {
-      if (GameSparksManager::instance) GameSparksManager::instance->ClaimQuestReward(claimed, std::move(granted));
+      if (BackendClient::instance) BackendClient::instance->ClaimQuestReward(claimed, std::move(granted));
       else granted(false, {});
     };
     reward->GrantCurrentReward(saving, claim, "GetRivalCardFromQuest", "GetCardFromQuest", [self](bool) {
-      PendingAction2* root = AnimationManager2::GetNewRootAction();
-      AnimationManager2::AddPause(1, root);
-      AnimationManager2::AddAction([self](PendingAction2*) {
+      PendingAction* root = AnimationManager::GetNewRootAction();
+      AnimationManager::AddPause(1, root);
+      AnimationManager::AddAction([self](PendingAction*) {
         if (self) self->ReloadView();
       }, root);
     });

@@ -20,7 +20,7 @@ void RivalCard::Start() {
   RefreshUI();
 }
 
-void RivalCard::RefreshUI(PendingAction2*) {
+void RivalCard::RefreshUI(PendingAction*) {
   if (!gameObject().parent() || rivalID.empty()) return;
   const Rival* rival = GameData::instance ? GameData::instance->GetRivalByID(rivalID) : nullptr;
   if (!rival) return;

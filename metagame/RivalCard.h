@@ -12,7 +12,7 @@ namespace korvath {
 
 class CardEffects;
 class Image;
-class PendingAction2;
+class PendingAction;
 class RivalCard;
 class Text;
 
@@ -43,7 +43,7 @@ class RivalCard : public Component,
   void Start() override;
   void SetRivalID(const std::string& newRivalID) { rivalID = newRivalID; }
   const std::string& GetRivalID() const { return rivalID; }
-  void RefreshUI(PendingAction2* invoker = nullptr);
+  void RefreshUI(PendingAction* invoker = nullptr);
 
   SceneObject* GetSceneObject() override;
   void OnPointerEnter(const PointerEventData& eventData) override;

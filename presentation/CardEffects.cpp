@@ -2,7 +2,7 @@
 
 #include "cards/Card.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/AlphaGroup.h"
@@ -42,7 +42,7 @@ RarityEnum CardEffects::rarity() const {
 
 void CardEffects::Shake(const AudioClipPtr& clip) {
   Explode();
-  Tweens::ShakePosition(&gameObject(), AnimationManager2::DAMAGE_SHAKE(), {10, 10}, 20, 90);
+  Tweens::ShakePosition(&gameObject(), AnimationManager::DAMAGE_SHAKE(), {10, 10}, 20, 90);
   if (clip && AudioManager::instance) AudioManager::instance->PlayEffect(clip);
 }
 
@@ -61,12 +61,12 @@ void CardEffects::LandingDust() { PlayParticle(landingDustTemplate, true); }
 
 void CardEffects::LandingDustNewCard() { PlayParticle(newCardLandingDustTemplate, false); }
 
-void CardEffects::MoveAndScaleTo(PendingAction2* invoker, Vec2 pos, Vec2 scale) {
-  float duration = AnimationManager2::LANDING_MOVE_DURATION();
+void CardEffects::MoveAndScaleTo(PendingAction* invoker, Vec2 pos, Vec2 scale) {
+  float duration = AnimationManager::LANDING_MOVE_DURATION();
   Tweens::Scale(&gameObject(), scale, duration)->SetEase(EaseType::InQuad);
   TweenPtr move = Tweens::Move(&gameObject(), pos, duration);
   move->SetEase(EaseType::InQuad);
-  AnimationManager2::AddTween(move, invoker);
+  AnimationManager::AddTween(move, invoker);
 }
 
 void CardEffects::StartFloating(float floatHeight) {
@@ -100,7 +100,7 @@ void CardEffects::NewCardAnimation() {
   });
   if (dialog) {
     entrance->Append(
-        Tweens::ShakePosition(&dialog->gameObject(), AnimationManager2::LANDING_SHAKE() * 3, {12, 12}, 25, 90));
+        Tweens::ShakePosition(&dialog->gameObject(), AnimationManager::LANDING_SHAKE() * 3, {12, 12}, 25, 90));
     dialog->shakeTween = entrance;
   }
 

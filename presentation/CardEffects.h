@@ -15,7 +15,7 @@ namespace korvath {
 
 class Button;
 class Image;
-class PendingAction2;
+class PendingAction;
 class SceneObject;
 class Stat;
 
@@ -56,7 +56,7 @@ class CardEffects : public Component {
   void Explode();
   void LandingDust();
   void LandingDustNewCard();
-  void MoveAndScaleTo(PendingAction2* invoker, Vec2 pos, Vec2 scale);
+  void MoveAndScaleTo(PendingAction* invoker, Vec2 pos, Vec2 scale);
   void StartFloating(float floatHeight);
   void StopFloating();
   void NewCardAnimation();

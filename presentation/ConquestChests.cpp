@@ -4,7 +4,7 @@
 
 #include "cards/Card.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/tween/Tweens.h"
 
@@ -22,9 +22,9 @@ void ConquestChests::Reset() {
   }
 }
 
-void ConquestChests::AnimateVsTo(PendingAction2* invoker, Vec2 pos) {
+void ConquestChests::AnimateVsTo(PendingAction* invoker, Vec2 pos) {
   if (vsObject->position().x == pos.x) return;
-  AnimationManager2::AddTween(Tweens::MoveX(vsObject.Get(), pos.x, AnimationManager2::FAST_MOVE_DURATION()), invoker);
+  AnimationManager::AddTween(Tweens::MoveX(vsObject.Get(), pos.x, AnimationManager::FAST_MOVE_DURATION()), invoker);
 }
 
 }  // namespace korvath

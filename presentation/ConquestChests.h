@@ -6,7 +6,7 @@
 
 namespace korvath {
 
-class PendingAction2;
+class PendingAction;
 class SceneObject;
 
 // The conquest display: the chest markers, both players' attacker columns and the VS marker
@@ -23,7 +23,7 @@ class ConquestChests : public Component {
   // The VS marker back to its start; the stat widgets of both columns back to their pool.
   void Reset();
   // Under the invoker, slides the VS marker to pos's world x, unless it is there already.
-  void AnimateVsTo(PendingAction2* invoker, Vec2 pos);
+  void AnimateVsTo(PendingAction* invoker, Vec2 pos);
 };
 
 }  // namespace korvath

@@ -36,7 +36,7 @@ class DialogManager : public Component {
   Ref<SceneObject> gameDialogsParent;
   Ref<SceneObject> topmostGameDialogsParent;
   Ref<SceneObject> GDPRDialogParent;
-  std::string referenceSheetTemplate;  // the rules sheet, carrying a ReferenceSheet2
+  std::string referenceSheetTemplate;  // the rules sheet, carrying a ReferenceSheet
   std::string questsDialogTemplate = "QuestsDialog";  // carries a QuestsDialog
   Ref<SceneObject> _referenceSheet;     // made on first use, then only hidden and shown
   std::string tutorialDialogTemplate;   // the tutorial menu, carrying a TutorialDialog

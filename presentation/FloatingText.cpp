@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 #include "presentation/FlyingIconManager.h"
@@ -22,7 +22,7 @@ void FloatingText::Show(Vec2 position, const std::string& message, ColorEnum col
 }
 
 void FloatingText::Float() {
-  float d = AnimationManager2::FLOATING_TEXT_DURATION();
+  float d = AnimationManager::FLOATING_TEXT_DURATION();
   SceneObject& object = gameObject();
   Tweens::MoveLocalY(&object, object.localPosition().y + RISE, d)->SetEase(EaseType::Linear);
   text->color.a = 1;

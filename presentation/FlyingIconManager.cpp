@@ -2,7 +2,7 @@
 
 #include "cards/Card.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "platform/tween/Tweens.h"
 #include "presentation/AudioManager.h"
 #include "shell/MainMenuManager.h"
@@ -26,10 +26,10 @@ SceneObject* FlyingIconManager::GetIconParent() {
   return game ? instance->gameIconParent.Get() : instance->menuIconParent.Get();
 }
 
-void FlyingIconManager::FlyIcon(PendingAction2* invoker, Stat* stat, Vec2 startPos, Vec2 endPos, float startDelay,
+void FlyingIconManager::FlyIcon(PendingAction* invoker, Stat* stat, Vec2 startPos, Vec2 endPos, float startDelay,
                                 float moveDuration, std::function<void()> onStart) {
   // The release must follow the move, so a flight without an invoker gets a root of its own.
-  if (!invoker) invoker = AnimationManager2::GetNewRootAction();
+  if (!invoker) invoker = AnimationManager::GetNewRootAction();
   SceneObject& icon = stat->gameObject();
   icon.SetParent(GetIconParent(), false);
   icon.SetPosition(startPos);
@@ -48,9 +48,9 @@ void FlyingIconManager::FlyIcon(PendingAction2* invoker, Stat* stat, Vec2 startP
   TweenPtr move = Tweens::Move(&icon, endPos, moveDuration);
   move->SetDelay(startDelay).SetEase(EaseType::InBack, kFlightOvershoot);
   if (onStart) move->OnStart(std::move(onStart));
-  AnimationManager2::AddTween(move, invoker);
-  AnimationManager2::AddAction(
-      [flying](PendingAction2*) {
+  AnimationManager::AddTween(move, invoker);
+  AnimationManager::AddAction(
+      [flying](PendingAction*) {
         if (flying) flying->Release();
       },
       invoker);

@@ -9,7 +9,7 @@
 
 namespace korvath {
 
-class PendingAction2;
+class PendingAction;
 class SceneObject;
 class Stat;
 
@@ -28,7 +28,7 @@ class FlyingIconManager : public Component {
   static SceneObject* GetIconParent();
   // The flight owns stat from now on and releases it when it ends. onStart (may be empty) runs
   // when the move begins, startDelay seconds from now.
-  static void FlyIcon(PendingAction2* invoker, Stat* stat, Vec2 startPos, Vec2 endPos, float startDelay,
+  static void FlyIcon(PendingAction* invoker, Stat* stat, Vec2 startPos, Vec2 endPos, float startDelay,
                       float moveDuration, std::function<void()> onStart);
 };
 

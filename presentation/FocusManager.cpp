@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cards/Card.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "platform/runtime/SceneObject.h"
 #include "presentation/FocusRing.h"
 #include "presentation/PresentationSeams.h"
@@ -27,15 +27,15 @@ Card* FocusManager::SourceCard(const FocusRing& ring) {
   return ring.source ? ring.source->GetComponent<Card>() : nullptr;
 }
 
-void FocusManager::AddPauseStep(PendingAction2* invoker, float seconds) {
-  AnimationManager2::AddAction([seconds](PendingAction2* node) { AnimationManager2::AddPause(seconds, node); }, invoker);
+void FocusManager::AddPauseStep(PendingAction* invoker, float seconds) {
+  AnimationManager::AddAction([seconds](PendingAction* node) { AnimationManager::AddPause(seconds, node); }, invoker);
 }
 
-void FocusManager::FocusCards(PendingAction2* invoker, Card* card, const std::vector<Card*>& secondaryCards,
+void FocusManager::FocusCards(PendingAction* invoker, Card* card, const std::vector<Card*>& secondaryCards,
                               float pauseDelay, bool forcePause) {
   bool noPrevious = !_focusRing;
   bool primaryChanged = _focusRing && _focusRing->source.Get() != &card->gameObject();
-  if (primaryChanged) AddPauseStep(invoker, AnimationManager2::ABILITY_END_DELAY());
+  if (primaryChanged) AddPauseStep(invoker, AnimationManager::ABILITY_END_DELAY());
 
   std::vector<Card*> toDo = secondaryCards;
   bool primaryShown = false;
@@ -72,7 +72,7 @@ void FocusManager::FocusCards(PendingAction2* invoker, Card* card, const std::ve
   if ((madePrimary && (noPrevious || primaryChanged)) || forcePause) AddPauseStep(invoker, pauseDelay);
 }
 
-void FocusManager::ClearCardFocus(PendingAction2* invoker) {
+void FocusManager::ClearCardFocus(PendingAction* invoker) {
   if (_focusRing) _focusRing->RemoveFocus(invoker);
   _focusRing.Reset();
   for (const Ref<FocusRing>& ring : _secondaryFocusRings)

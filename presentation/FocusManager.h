@@ -11,7 +11,7 @@ namespace korvath {
 
 class Card;
 class FocusRing;
-class PendingAction2;
+class PendingAction;
 class SceneObject;
 
 // Holds the ring and arrow templates, the two layers highlights live in, and the match's
@@ -33,13 +33,13 @@ class FocusManager : public Component {
   static SceneObject* GetFocusParent();
   // The rings show exactly card as primary and secondaryCards as secondary; only what differs
   // changes. Pauses on the card when the highlight arrives at a new card, or with forcePause.
-  void FocusCards(PendingAction2* invoker, Card* card, const std::vector<Card*>& secondaryCards, float pauseDelay,
+  void FocusCards(PendingAction* invoker, Card* card, const std::vector<Card*>& secondaryCards, float pauseDelay,
                   bool forcePause);
-  void ClearCardFocus(PendingAction2* invoker);
+  void ClearCardFocus(PendingAction* invoker);
 
  private:
   static Card* SourceCard(const FocusRing& ring);
-  static void AddPauseStep(PendingAction2* invoker, float seconds);
+  static void AddPauseStep(PendingAction* invoker, float seconds);
 };
 
 }  // namespace korvath

@@ -2,7 +2,7 @@
 
 #include "cards/Card.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
@@ -18,7 +18,7 @@ SceneObject& FocusRing::HighlightOf(Card& card) {
   return highlight ? *highlight : card.gameObject();
 }
 
-FocusRing* FocusRing::FocusOn(PendingAction2* invoker, SceneObject* source, bool primary, bool pulse) {
+FocusRing* FocusRing::FocusOn(PendingAction* invoker, SceneObject* source, bool primary, bool pulse) {
   FocusManager& manager = *FocusManager::instance;
   SceneObject* object = source->runtime().Instantiate(manager.focusRingTemplate, nullptr);
   FocusRing* ring = object->GetComponent<FocusRing>();
@@ -58,29 +58,29 @@ FocusRing* FocusRing::FocusOn(PendingAction2* invoker, SceneObject* source, bool
   } else {
     float start = primary ? 3.0f : 2.0f;
     object->localScale = {start, start};
-    scale = Tweens::Scale(object, {1, 1}, AnimationManager2::FOCUS_ON_DURATION());
+    scale = Tweens::Scale(object, {1, 1}, AnimationManager::FOCUS_ON_DURATION());
   }
-  TweenPtr fade = Tweens::Fade(&image, primary ? 1.0f : 0.75f, AnimationManager2::FOCUS_ON_DURATION() / 2);
+  TweenPtr fade = Tweens::Fade(&image, primary ? 1.0f : 0.75f, AnimationManager::FOCUS_ON_DURATION() / 2);
   if (!pulse) {
-    AnimationManager2::AddTween(scale, invoker);
-    AnimationManager2::AddTween(fade, invoker);
+    AnimationManager::AddTween(scale, invoker);
+    AnimationManager::AddTween(fade, invoker);
   }
   ring->tweens.push_back(scale);
   ring->tweens.push_back(fade);
   return ring;
 }
 
-void FocusRing::RemoveFocus(PendingAction2* invoker) {
+void FocusRing::RemoveFocus(PendingAction* invoker) {
   if (source)
     if (Card* card = source->GetComponent<Card>())
       if (PresentationSeams::stopFloatAnimation) PresentationSeams::stopFloatAnimation(HighlightOf(*card));
-  if (!invoker) invoker = AnimationManager2::GetNewRootAction();
-  TweenPtr fade = Tweens::Fade(image.Get(), 0, AnimationManager2::FOCUS_OFF_DURATION());
+  if (!invoker) invoker = AnimationManager::GetNewRootAction();
+  TweenPtr fade = Tweens::Fade(image.Get(), 0, AnimationManager::FOCUS_OFF_DURATION());
   tweens.push_back(fade);
-  AnimationManager2::AddTween(fade, invoker);
+  AnimationManager::AddTween(fade, invoker);
   Ref<FocusRing> self(this);
-  AnimationManager2::AddAction(
-      [self, fade](PendingAction2*) {
+  AnimationManager::AddAction(
+      [self, fade](PendingAction*) {
         fade->Kill();
         if (self) self->RemoveFocusImmediately();
       },

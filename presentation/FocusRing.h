@@ -11,7 +11,7 @@ namespace korvath {
 
 class Card;
 class Image;
-class PendingAction2;
+class PendingAction;
 class SceneObject;
 
 // A glowing frame laid over a card, a stat or a button. Match rings animate under a node of
@@ -28,9 +28,9 @@ class FocusRing : public Component {
   std::vector<TweenPtr> tweens;  // killed when the ring goes
 
   // The invoker may be none for pulse rings.
-  static FocusRing* FocusOn(PendingAction2* invoker, SceneObject* source, bool primary, bool pulse);
+  static FocusRing* FocusOn(PendingAction* invoker, SceneObject* source, bool primary, bool pulse);
   // Fades out under the invoker, then destroys the ring; with no invoker under a new root.
-  void RemoveFocus(PendingAction2* invoker);
+  void RemoveFocus(PendingAction* invoker);
   void RemoveFocusImmediately();
 
   // The card's ability-highlight object, which primary rings are laid over.

@@ -1,6 +1,6 @@
 #include "presentation/PhaseDisplay.h"
 
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Image.h"
@@ -11,7 +11,7 @@ namespace {
 
 constexpr Color Rgba(int r, int g, int b, int a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 
-float D() { return AnimationManager2::PHASE_TRANSITION_DURATION(); }
+float D() { return AnimationManager::PHASE_TRANSITION_DURATION(); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void PhaseDisplay::Init() {
   currentPhase = -1;
 }
 
-void PhaseDisplay::ShowPhase(PendingAction2* invoker, int phase) {
+void PhaseDisplay::ShowPhase(PendingAction* invoker, int phase) {
   gameObject().SetActive(true);
   group->alpha = 0;
 
@@ -82,7 +82,7 @@ void PhaseDisplay::ShowPhase(PendingAction2* invoker, int phase) {
     if (lit) lit->gameObject().localScale = {1, 1};
     if (bannerObject) bannerObject->SetActive(false);
   });
-  AnimationManager2::AddTween(banner, invoker);
+  AnimationManager::AddTween(banner, invoker);
 }
 
 }  // namespace korvath

@@ -10,7 +10,7 @@ namespace korvath {
 
 class AlphaGroup;
 class Image;
-class PendingAction2;
+class PendingAction;
 class Text;
 
 // The phase banner: five phase labels, each inside an image. A change of phase fades the banner
@@ -35,7 +35,7 @@ class PhaseDisplay : public Component {
   PhaseDisplay();
 
   void Init();
-  void ShowPhase(PendingAction2* invoker, int phase);
+  void ShowPhase(PendingAction* invoker, int phase);
 
  private:
   Text* Label(int phase) const;

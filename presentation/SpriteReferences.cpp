@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/LogError.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/sprites/SpriteRegistry.h"
@@ -73,15 +73,15 @@ std::string SpriteReferences::GetSpriteKeyForType(const std::string& type) {
   return type == "Ruins" ? "Q" : type.substr(0, 1);
 }
 
-void SpriteReferences::Pop(PendingAction2* invoker, SceneObject* transform, std::function<void()> onComplete) {
-  TweenPtr pop = Tweens::Scale(transform, {2, 2}, AnimationManager2::POP_DURATION());
+void SpriteReferences::Pop(PendingAction* invoker, SceneObject* transform, std::function<void()> onComplete) {
+  TweenPtr pop = Tweens::Scale(transform, {2, 2}, AnimationManager::POP_DURATION());
   pop->SetLoops(2, LoopType::Yoyo);
   Ref<SceneObject> target(transform);
   pop->OnComplete([target, onComplete = std::move(onComplete)] {
     if (target) target->localScale = {1, 1};
     if (onComplete) onComplete();
   });
-  AnimationManager2::AddTween(std::move(pop), invoker);
+  AnimationManager::AddTween(std::move(pop), invoker);
 }
 
 std::string SpriteReferences::GetSpriteKeyForTypeBG(const std::string& type) {

@@ -10,7 +10,7 @@
 namespace korvath {
 
 class Image;
-class PendingAction2;
+class PendingAction;
 class SceneObject;
 class SpriteRegistry;
 
@@ -37,7 +37,7 @@ class SpriteReferences : public Component {
   static std::string GetSpriteKeyForTypeBG(const std::string& type);
   // Under the invoker: scales the object to (2, 2) over POP_DURATION and back, then sets scale 1
   // and runs onComplete.
-  static void Pop(PendingAction2* invoker, SceneObject* transform, std::function<void()> onComplete);
+  static void Pop(PendingAction* invoker, SceneObject* transform, std::function<void()> onComplete);
 
  private:
   // Whether the registry has key. Found keys are remembered, one slot each by the key's length

@@ -7,7 +7,7 @@
 #include "engine/SubtractiveRandom.h"
 #include "metagame/AllianceManager.h"
 #include "metagame/GameRewardType.h"
-#include "opponents/PhotonNetworkManager.h"
+#include "opponents/RoomMatchmaker.h"
 #include "platform/network/OfflineRoomService.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Runtime.h"
@@ -61,10 +61,10 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   GameData* data = managers.data;
   if (online && options_.server) room_ = std::make_unique<WebSocketRoomClient>(runtime_, *options_.server);
   else room_ = std::make_unique<OfflineRoomService>(runtime_);
-  rooms_ = Ref<PhotonNetworkManager>(menu_->gameObject().AddComponent<PhotonNetworkManager>());
+  rooms_ = Ref<RoomMatchmaker>(menu_->gameObject().AddComponent<RoomMatchmaker>());
   rooms_->service = room_.get();
   rooms_->shell = Ref<MainMenuManager>(menu_);
-  menu_->photonNetworkManager = rooms_;
+  menu_->roomMatchmaker = rooms_;
 
   scene_ = MatchScene::Build(runtime_);
   if (online) MatchmakingPanel::Build(*scene_.dialogLayer, *menu_);

@@ -23,7 +23,7 @@ class GameStatsDialog;
 class MainMenuManager;
 class MatchContext;
 class OfflineRoomService;
-class PhotonNetworkManager;
+class RoomMatchmaker;
 class Runtime;
 class SpriteRegistry;
 class User;
@@ -95,7 +95,7 @@ class LocalMatch {
   GameEngine& engine() const { return *scene_.engine; }
   const MatchScene& scene() const { return scene_; }
   MainMenuManager& menu() const { return *menu_; }
-  PhotonNetworkManager& rooms() const { return *rooms_; }
+  RoomMatchmaker& rooms() const { return *rooms_; }
   OfflineRoomService& roomService() const { return *room_; }
   EventSystem& events() const { return *events_; }
   // The statistics dialog once the match has ended and until it is closed.
@@ -120,7 +120,7 @@ class LocalMatch {
   MatchContext* context_ = nullptr;  // the runtime's
   MatchScene scene_;
   MainMenuManager* menu_ = nullptr;
-  Ref<PhotonNetworkManager> rooms_;
+  Ref<RoomMatchmaker> rooms_;
   EventSystem* events_ = nullptr;
   std::unique_ptr<OfflineRoomService> room_;
   std::optional<GameResult> result_;

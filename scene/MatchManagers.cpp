@@ -7,7 +7,7 @@
 #include "cards/GameData.h"
 #include "cards/RarityEnum.h"
 #include "cards/Rival.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/MatchContext.h"
 #include "engine/NetworkPlayer.h"
 #include "metagame/LocalStorageManager.h"
@@ -34,7 +34,7 @@
 #include "scripted/CampaignManager.h"
 #include "scripted/TutorialManager.h"
 #include "services/ExceptionLogger.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "services/UserStatsManager.h"
 #include "shell/MainMenuManager.h"
@@ -73,7 +73,7 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
   managers->AddComponent<CampaignManager>();
   managers->AddComponent<MetricsManager>();
   managers->AddComponent<ExceptionLogger>();  // the runtime's errors reach the error log each frame
-  managers->AddComponent<AnimationManager2>();
+  managers->AddComponent<AnimationManager>();
   made.pools = managers->AddComponent<ObjectPoolManager>();
   made.pools->cardTemplate = CardTemplates::CARD;
   made.pools->statTemplate = CardTemplates::STAT;
@@ -122,7 +122,7 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
   };
   // Crafting goes to the backend client, which books it in the save while offline.
   CardSeams::craftCard = [](int science, const std::string& cardID, std::function<void(bool)> onComplete) {
-    if (GameSparksManager* backend = GameSparksManager::instance) backend->CraftCard(science, cardID, std::move(onComplete));
+    if (BackendClient* backend = BackendClient::instance) backend->CraftCard(science, cardID, std::move(onComplete));
     else onComplete(false);
   };
   CardSeams::unlockedCardCount = [] {

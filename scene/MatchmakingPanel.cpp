@@ -1,6 +1,6 @@
 #include "scene/MatchmakingPanel.h"
 
-#include "opponents/PhotonNetworkManager.h"
+#include "opponents/RoomMatchmaker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -57,7 +57,7 @@ void MatchmakingPanel::LateUpdate() {
 
 void MatchmakingPanel::Cancel() {
   if (!menu) return;
-  if (PhotonNetworkManager* rooms = menu->photonNetworkManager.Get()) rooms->LeaveGame();
+  if (RoomMatchmaker* rooms = menu->roomMatchmaker.Get()) rooms->LeaveGame();
   menu->attemptingToPlay = false;
   menu->matchmakingStatus.clear();
   menu->HandleGameOver();

@@ -8,7 +8,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/FilterButton.h"
 #include "presentation/IconInText.h"
-#include "presentation/ReferenceSheet2.h"
+#include "presentation/ReferenceSheet.h"
 #include "scene/CardTemplates.h"
 #include "scene/MatchPalette.h"
 #include "scene/SceneBuild.h"
@@ -60,7 +60,7 @@ constexpr Page kPages[] = {
      "matter to many abilities.\n\nYour rival leads your city: its portrait stands beside your name."},
 };
 
-Text* AddPageText(SceneObject& page, ReferenceSheet2& sheet, const char* text) {
+Text* AddPageText(SceneObject& page, ReferenceSheet& sheet, const char* text) {
   Text* label = SceneBuild::AddText(page, "Text", {kPageTextX, 0}, kPageTextSize, kPageFontSize, Alignment::UpperLeft);
   label->text = text;
   label->color = MatchPalette::LIGHT_TEXT;
@@ -84,7 +84,7 @@ SceneObject* AddPicture(SceneObject& page, const char* name, Vec2 position, cons
 
 void BuildSheet(SceneObject& root) {
   SceneBuild::Stretch(root);
-  auto* sheet = root.AddComponent<ReferenceSheet2>();
+  auto* sheet = root.AddComponent<ReferenceSheet>();
   root.AddComponent<Image>()->color = MatchPalette::SHADE;  // keeps the screen below from clicks
   SceneObject* panel = SceneBuild::Child(root, "Panel", {0, 0}, kPanelSize);
   panel->AddComponent<Image>()->color = MatchPalette::PANEL;
@@ -95,7 +95,7 @@ void BuildSheet(SceneObject& root) {
 
   Image* back = SceneBuild::AddImage(*panel, "BackButton", {500, 300}, {140, 46}, MatchPalette::BUTTON);
   back->raycastTarget = true;
-  Ref<ReferenceSheet2> target(sheet);
+  Ref<ReferenceSheet> target(sheet);
   back->gameObject().AddComponent<Button>()->onClick.AddListener([target] {
     if (target) target->HandleBackButton();
   });

@@ -19,7 +19,7 @@
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
 #include "scripted/CampaignManager.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -88,7 +88,7 @@ void Say(const std::string& text) {
 
 // Books the level as beaten: through the backend client when there is one, else in the profile.
 void SaveCompletedLevel(const std::string& campaignID, int levelIndex, std::function<void(bool)> onSaved) {
-  if (GameSparksManager* backend = GameSparksManager::instance) {
+  if (BackendClient* backend = BackendClient::instance) {
     backend->SetCompletedCampaignLevel(campaignID, levelIndex, std::move(onSaved));
     return;
   }

@@ -1,6 +1,6 @@
 #include "scripted/TutorialAdvanced.h"
 
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "scripted/TutorialHooks.h"
 
@@ -100,7 +100,7 @@ void TutorialAdvanced::RuntimeStepSetup(TutorialStep& step, const std::string& k
     engine->currentRound = -1;
     engine->turnsTaken = 0;
     engine->ShowDrawPool();
-    engine->StartRound(AnimationManager2::GetNewRootAction(), true, false);
+    engine->StartRound(AnimationManager::GetNewRootAction(), true, false);
   } else if (key == "ability") {
     flags[Flag::END_AFTER_CONQUESTS] = false;
     TutorialHooks::ExplainOpponentAbility(step);

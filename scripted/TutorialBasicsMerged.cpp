@@ -1,7 +1,7 @@
 #include "scripted/TutorialBasicsMerged.h"
 
 #include "cards/Player.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "scripted/TutorialHooks.h"
 #include "scripted/TutorialScreen.h"
@@ -282,7 +282,7 @@ void TutorialBasicsMerged::Reset2() {
   engine.turnsTaken = 0;
   engine.ShowDrawPool();
   engine.ShowOrHideDrawAreaMask(false, false);
-  engine.StartRound(AnimationManager2::GetNewRootAction(), true, true);
+  engine.StartRound(AnimationManager::GetNewRootAction(), true, true);
 }
 
 

@@ -12,7 +12,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/ui/Text.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "platform/ui/Image.h"
 #include "presentation/DialogManager.h"
@@ -131,7 +131,7 @@ void SetupBasics(int localRivalIndex, int opponentRivalIndex) {
   ShowResourcePools(false);
   ShowGoldWidgets(false);
   engine->numConquestChests = 1;
-  engine->StartRound(AnimationManager2::GetNewRootAction(), true, false);
+  engine->StartRound(AnimationManager::GetNewRootAction(), true, false);
 }
 
 void ShowGold() { ShowGoldWidgets(true); }
@@ -189,7 +189,7 @@ void StageThreeCityConquest() {
   if (Player* local = engine->netPlayer0()) PlacePresetCards(*local, {"pikemen", "ballistas", "mountedguard"});
   if (Player* opponent = engine->netPlayer1()) PlacePresetCards(*opponent, {"phalanx", "phalanx"});
   LayOutDistricts();
-  engine->HandleConquests(AnimationManager2::GetNewRootAction());
+  engine->HandleConquests(AnimationManager::GetNewRootAction());
 }
 
 void ExplainOpponentAbility(TutorialStep& step) {

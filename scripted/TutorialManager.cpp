@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
 #include "platform/runtime/Log.h"
@@ -17,7 +17,7 @@
 #include "scripted/TutorialLocation.h"
 #include "scripted/TutorialScreen.h"
 #include "scripted/TutorialWar.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -164,7 +164,7 @@ bool TutorialManager::HandleInput() const {
 void TutorialManager::LeaveMatch(GameEngine& engine) {
   Tutorial& tutorial = *_currentTutorial;
   StopTutorial();
-  AnimationManager2::RemoveAllPendingActions();
+  AnimationManager::RemoveAllPendingActions();
   MainMenuManager* menu = MainMenuManager::instance;
   bool firstCompletion = tutorial.tutorialData.empty() && menu && !menu->user.CompletedTutorial(tutorial.id);
   if (!firstCompletion) {
@@ -180,8 +180,8 @@ void TutorialManager::LeaveMatch(GameEngine& engine) {
     if (success) Fire(TutorialTrigger::USER_TUTORIAL_SET);
     if (GameEngine::instance) GameEngine::instance->EndGame();
   };
-  if (GameSparksManager::instance)
-    GameSparksManager::instance->SetTutorialCompleted(tutorial.id, booked);
+  if (BackendClient::instance)
+    BackendClient::instance->SetTutorialCompleted(tutorial.id, booked);
   else
     booked(false);
 }
@@ -216,8 +216,8 @@ void TutorialManager::PayPendingReward(std::function<void(bool paid)> onDone) {
                   if (onDone) onDone(true);
                 });
   };
-  if (GameSparksManager::instance)
-    GameSparksManager::instance->ClaimTutorialReward(tutorial->id, booked);
+  if (BackendClient::instance)
+    BackendClient::instance->ClaimTutorialReward(tutorial->id, booked);
   else
     booked(false, 0);
 }

@@ -8,7 +8,7 @@
 #include "cards/Player.h"
 #include "cards/ResourcePool.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/NetworkPlayer.h"
@@ -174,7 +174,7 @@ void TutorialScreen::Show() {
     engine->SuspendInput();
     _suspendedInput = true;
   }
-  if (step->pauseAnimation && AnimationManager2::instance) AnimationManager2::instance->paused = true;
+  if (step->pauseAnimation && AnimationManager::instance) AnimationManager::instance->paused = true;
   // May start engine actions or leave the match (which takes this box away): the last thing here.
   if (!step->runtimeStepPostSetupKey.empty()) tutorial->RuntimeStepSetup(*step, step->runtimeStepPostSetupKey, *this);
 }
@@ -199,7 +199,7 @@ void TutorialScreen::RemoveScreen() {
   TutorialManager* manager = TutorialManager::instance;
   GameEngine* engine = GameEngine::instance;
   if (_suspendedInput && engine && engine->inputShouldBeQueued()) engine->AcceptInput();
-  if (step && step->pauseAnimation && AnimationManager2::instance) AnimationManager2::instance->paused = false;
+  if (step && step->pauseAnimation && AnimationManager::instance) AnimationManager::instance->paused = false;
   // A stopping tutorial drops the action tree, which would never fade a ring out.
   const bool stopping = manager && manager->stopping;
   for (const Ref<FocusRing>& ring : _focusRings)

@@ -3,7 +3,7 @@
 #include "cards/Card.h"
 #include "cards/District.h"
 #include "cards/Player.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "platform/runtime/SceneObject.h"
 #include "scripted/TutorialHooks.h"
@@ -132,7 +132,7 @@ void TutorialWar::RuntimeStepSetup(TutorialStep& step, const std::string& key, T
           *opponent, {"warelephants", "phalanx", "holyknights", "theatre", "theatre", "grandcauseway"});
     TutorialHooks::LayOutDistricts();
     engine->ShowOrHideDrawAreaMask(true, false);
-    engine->StartCombat(AnimationManager2::GetNewRootAction());
+    engine->StartCombat(AnimationManager::GetNewRootAction());
   } else if (key == "combat1") {
     TutorialHooks::HidePictureChildren(screen, {2, 3});
   } else if (key == "combat2") {

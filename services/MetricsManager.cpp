@@ -8,13 +8,13 @@
 #include "engine/NetworkPlayer.h"
 #include "metagame/LocalStorageManager.h"
 #include "opponents/AIPlayer.h"
-#include "opponents/PhotonNetworkManager.h"
+#include "opponents/RoomMatchmaker.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneObject.h"
 #include "scripted/CampaignLevel.h"
 #include "scripted/TutorialManager.h"
-#include "services/Amplitude.h"
-#include "services/GameSparksManager.h"
+#include "services/AnalyticsClient.h"
+#include "services/BackendClient.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -60,7 +60,7 @@ void MetricsManager::LogUserMetric(const std::string& category, int value, const
   event.ssc = ssc;
   if (category != USER_EVENT_AppLoaded) userEvents.push_back(event);
   if (!userEvents.empty()) SaveMetricsToDatastore(true, false);
-  Amplitude::logEvent(category, sc, ssc, value, event.version);
+  AnalyticsClient::logEvent(category, sc, ssc, value, event.version);
   if (category != USER_EVENT_Return && category != USER_EVENT_Register) ContinueSession();
   if (category == USER_EVENT_FinishedGame && menu) {
     if (sc == "3" || sc == "2") {
@@ -116,7 +116,7 @@ void MetricsManager::LogGameMetric(const std::string& userID, const std::string&
 // The queues go whether or not the backend client sends them.
 void MetricsManager::SaveMetricsToDatastore(bool user, bool game) {
   auto upload = [](MetricsEventsForSerializing body) {
-    if (GameSparksManager::instance) GameSparksManager::instance->SaveGameMetrics(body.ToJson(), nullptr);
+    if (BackendClient::instance) BackendClient::instance->SaveGameMetrics(body.ToJson(), nullptr);
   };
   if (user && !userEvents.empty()) {
     MetricsEventsForSerializing body;
@@ -145,7 +145,7 @@ int MetricsManager::GetGameType() const {
   if (menu && menu->isLocalFriendGame) return GAME_TYPE_FRIEND_MP_LOCAL;
   if (menu && (!menu->isOfflineGame || menu->isFakeMPGame)) {
     if (menu->isFakeMPGame) return GAME_TYPE_FAKE_MP;
-    bool privateRoom = menu->photonNetworkManager && !menu->photonNetworkManager->privateRoomName.empty();
+    bool privateRoom = menu->roomMatchmaker && !menu->roomMatchmaker->privateRoomName.empty();
     return privateRoom ? GAME_TYPE_FRIEND_MP : GAME_TYPE_MATCH_MP;
   }
   GameEngine* engine = GameEngine::instance;
@@ -177,7 +177,7 @@ void MetricsManager::LogUserReturn(bool updateUserProperty) {
   int64_t difference = today - createdDay;
   int day = static_cast<int>(difference >= 0 ? difference / 86400 : -((-difference + 86399) / 86400));
   Log::Debug("LogUserReturn today " + std::to_string(today) + " created " + std::to_string(createdDay));
-  if (updateUserProperty) Amplitude::setUserPropertyInt("returnDay", day);
+  if (updateUserProperty) AnalyticsClient::setUserPropertyInt("returnDay", day);
   LogUserMetric(USER_EVENT_Return, day, MainMenuManager::GetVendor(), "");
   StartSession();
 }

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "engine/GameEngine.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "platform/runtime/SceneObject.h"
 #include "shell/MainMenuManager.h"
 #include "shell/StatsView.h"
@@ -29,7 +29,7 @@ std::optional<UserStatsManager::Booking> UserStatsManager::EndBooking(GameResult
 
 // Each reply redraws the Empire view's statistics panel, when it has one.
 void UserStatsManager::GetUserStats(const std::vector<std::string>& monthTypes) {
-  GameSparksManager* backend = GameSparksManager::instance;
+  BackendClient* backend = BackendClient::instance;
   if (!backend) return;
   for (const std::string& monthType : monthTypes)
     backend->GetUserStats(monthType, [](bool) {
@@ -40,7 +40,7 @@ void UserStatsManager::GetUserStats(const std::vector<std::string>& monthTypes) 
 }
 
 void UserStatsManager::UpdateUserStats(int score, int win, int loss, int abandon, int tie) {
-  GameSparksManager* backend = GameSparksManager::instance;
+  BackendClient* backend = BackendClient::instance;
   MainMenuManager* menu = MainMenuManager::instance;
   if (!backend || !menu) return;
   if (score < 0 && menu->user.thisMonthStats.score <= 0) score = 0;

@@ -1,6 +1,6 @@
 #include "shell/CampaignLevelCard.h"
 
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "metagame/IClaimableReward.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -11,7 +11,7 @@
 #include "presentation/StaticTooltipShower.h"
 #include "scripted/Campaign.h"
 #include "scripted/CampaignLevel.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "shell/CampaignsView.h"
 #include "shell/MainMenuManager.h"
 
@@ -77,7 +77,7 @@ void CampaignLevelCard::HandleClaimButton() {
   Ref<Dialog> saving(DialogManager::instance->ShowSavingDialog(false, false));
   Ref<CampaignLevelCard> self(this);
   auto claim = [campaignID = campaignLevel->campaign()->campaignID, level = campaignLevel->levelIndex()](auto granted) {
-    if (GameSparksManager::instance) GameSparksManager::instance->ClaimCampaignReward(campaignID, level, std::move(granted));
+    if (BackendClient::instance) BackendClient::instance->ClaimCampaignReward(campaignID, level, std::move(granted));
     else granted(false, {});
   };
   auto reload = [self] {
@@ -86,9 +86,9 @@ void CampaignLevelCard::HandleClaimButton() {
   // A refused claim shows its button again at once; a booked one after its celebration.
   reward->GrantCurrentReward(saving, claim, "GetRivalCardFromCampaign", "GetCardFromCampaign", [reload](bool booked) {
     if (!booked) return reload();
-    PendingAction2* root = AnimationManager2::GetNewRootAction();
-    AnimationManager2::AddPause(1, root);
-    AnimationManager2::AddAction([reload](PendingAction2*) { reload(); }, root);
+    PendingAction* root = AnimationManager::GetNewRootAction();
+    AnimationManager::AddPause(1, root);
+    AnimationManager::AddAction([reload](PendingAction*) { reload(); }, root);
   });
 }
 

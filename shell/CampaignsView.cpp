@@ -14,7 +14,7 @@
 #include "presentation/IconInText.h"
 #include "scripted/Campaign.h"
 #include "scripted/CampaignManager.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "shell/CampaignLevelCard.h"
 #include "shell/MainMenuManager.h"
@@ -197,7 +197,7 @@ void CampaignsView::GrantCampaign() {
       DialogManager::instance->Show("Success", "You unlocked campaign levels!", "Okay", std::nullopt, std::nullopt, false,
                                     nullptr);
   };
-  if (GameSparksManager::instance) GameSparksManager::instance->BuyCampaign(0, currentCampaignID, PARTS, done);
+  if (BackendClient::instance) BackendClient::instance->BuyCampaign(0, currentCampaignID, PARTS, done);
   else done(false);
 }
 

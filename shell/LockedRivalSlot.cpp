@@ -10,7 +10,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/CardEffects.h"
 #include "presentation/DialogManager.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 #include "shell/RivalsView.h"
@@ -110,7 +110,7 @@ void LockedRivalSlot::Unlock(int cards) {
     if (RivalsView* view = self->gameObject().GetComponentInParent<RivalsView>(true)) view->UpdatePinnedCards();
     if (self) self->RefreshUI();
   };
-  if (GameSparksManager::instance) GameSparksManager::instance->SetRivalData(id, record, cost, done);
+  if (BackendClient::instance) BackendClient::instance->SetRivalData(id, record, cost, done);
   else done(false);
 }
 

@@ -6,7 +6,7 @@
 #include "metagame/QuestManager.h"
 #include "metagame/QuestsDialog.h"
 #include "metagame/QuestsView.h"
-#include "opponents/PhotonNetworkManager.h"
+#include "opponents/RoomMatchmaker.h"
 #include "platform/console/DevConsole.h"
 #include "platform/runtime/Log.h"
 #include "platform/ui/Button.h"
@@ -14,7 +14,7 @@
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
 #include "scripted/Tutorial.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -63,7 +63,7 @@ void MainMenuManager::PrintQuestStatus() {
 }
 
 void MainMenuManager::DisconnectLocalPlayer() {
-  if (photonNetworkManager) photonNetworkManager->Disconnect();
+  if (roomMatchmaker) roomMatchmaker->Disconnect();
 }
 
 void MainMenuManager::AddCardPackOnClientCheat() {
@@ -72,8 +72,8 @@ void MainMenuManager::AddCardPackOnClientCheat() {
 }
 
 void MainMenuManager::CompleteNextTutorial() {
-  if (Tutorial* next = user.GetNextTutorialToComplete(); next && GameSparksManager::instance)
-    GameSparksManager::instance->SetTutorialCompleted(next->id, [](bool) {});
+  if (Tutorial* next = user.GetNextTutorialToComplete(); next && BackendClient::instance)
+    BackendClient::instance->SetTutorialCompleted(next->id, [](bool) {});
 }
 
 void MainMenuManager::ClaimQuestCheat() {

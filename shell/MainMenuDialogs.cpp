@@ -19,7 +19,7 @@
 #include "presentation/PointerDownHandler.h"
 #include "scripted/TutorialDialog.h"
 #include "scripted/TutorialManager.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 #include "shell/MarketingDialogImage.h"
@@ -36,7 +36,7 @@ void UserMetric(const std::string& category, const std::string& sc = "") {
 }
 
 void StoreFlag(const std::string& flag) {
-  if (GameSparksManager::instance) GameSparksManager::instance->AddFlag(flag);
+  if (BackendClient::instance) BackendClient::instance->AddFlag(flag);
 }
 
 bool TutorialDialogShowing() {
@@ -137,8 +137,8 @@ void MainMenuManager::CheckAndShowAllDialogs(ShowDialogAfterAction afterAction) 
                                      self->_newUserDialog = nullptr;
                                      closed->RemoveArrow();
                                      if (!closed->button2Pressed || self->user.HasFlag(User::USERFLAG_NO_SHOW_LEARN_TIP)) return;
-                                     if (!GameSparksManager::instance) return;
-                                     GameSparksManager::instance->AddFlag(User::USERFLAG_NO_SHOW_LEARN_TIP, [self](bool) {
+                                     if (!BackendClient::instance) return;
+                                     BackendClient::instance->AddFlag(User::USERFLAG_NO_SHOW_LEARN_TIP, [self](bool) {
                                        if (self) self->CheckAndShowAllDialogs(After::JustClosedANewUserDialog);
                                      }, true);
                                    });

@@ -24,10 +24,10 @@
 #include "presentation/DialogManager.h"
 #include "presentation/GlowBadge.h"
 #include "presentation/PresentationSeams.h"
-#include "opponents/PhotonNetworkManager.h"
+#include "opponents/RoomMatchmaker.h"
 #include "scripted/TutorialDialog.h"
 #include "scripted/TutorialManager.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "shell/CardPack.h"
 #include "shell/CardsView.h"
@@ -107,19 +107,19 @@ void MainMenuManager::MainMenu() {
   RefreshUI();
   if (user.loaded) CheckAndShowAllDialogs(ShowDialogAfterAction::JustLoadedMainMenu);
   const double now = runtime().time().unscaledTime;
-  if (user.loaded && now - timeSinceLastVersionCheck > kSecondsBetweenVersionChecks && GameSparksManager::instance) {
+  if (user.loaded && now - timeSinceLastVersionCheck > kSecondsBetweenVersionChecks && BackendClient::instance) {
     timeSinceLastVersionCheck = now;
-    GameSparksManager::instance->VersionCheck(nullptr);
+    BackendClient::instance->VersionCheck(nullptr);
   }
 }
 
 bool MainMenuManager::BackendAvailable() const {
-  GameSparksManager* client = GameSparksManager::instance;
+  BackendClient* client = BackendClient::instance;
   return client && client->backend && client->backend->available();
 }
 
 bool MainMenuManager::BackendAuthenticated() const {
-  GameSparksManager* client = GameSparksManager::instance;
+  BackendClient* client = BackendClient::instance;
   return client && client->backend && client->backend->authenticated();
 }
 
@@ -173,7 +173,7 @@ void MainMenuManager::RefreshUI() {
 
 // The search's line, from the room manager's state.
 void MainMenuManager::RefreshMatchmakingStatus() {
-  PhotonNetworkManager* rooms = photonNetworkManager.Get();
+  RoomMatchmaker* rooms = roomMatchmaker.Get();
   IRoomService* service = rooms ? rooms->service : nullptr;
   std::string wait = "\n\nAverage wait time: " + std::to_string(rooms ? rooms->avgWaitTimeGuess : 0) + " seconds";
   bool privateGame = rooms && !rooms->privateRoomName.empty();
@@ -238,7 +238,7 @@ void MainMenuManager::GoOnline() {
   isOffline = false;
   shownGDPRDialogThisSession = false;
   user.loaded = false;
-  if (BackendAuthenticated() && GameSparksManager::instance) GameSparksManager::instance->RefreshAccountDetails();
+  if (BackendAuthenticated() && BackendClient::instance) BackendClient::instance->RefreshAccountDetails();
   RefreshUI();
 }
 
@@ -371,7 +371,7 @@ void MainMenuManager::HandlePlayOnlineDialogSubmit(Dialog* dialog) {
 
 void MainMenuManager::PlayVsAnyone() {
   privateRoomName.clear();
-  PhotonPlay();
+  PlayOnline();
 }
 
 void MainMenuManager::PlayVsFriendOnline() {
@@ -383,23 +383,23 @@ void MainMenuManager::PlayVsFriendOnline() {
 
 void MainMenuManager::HandlePlayVsFriendSubmit(Dialog* dialog) {
   if (!dialog->button2Pressed || !dialog->input1) return;
-  if (!PhotonNetworkManager::AcceptsPassword(dialog->input1->text())) {
+  if (!RoomMatchmaker::AcceptsPassword(dialog->input1->text())) {
     Dialogs()->Show("Private Game",
-                    "The password needs at least " + std::to_string(PhotonNetworkManager::MIN_PASSWORD_CHARS) +
+                    "The password needs at least " + std::to_string(RoomMatchmaker::MIN_PASSWORD_CHARS) +
                         " characters.",
                     "Okay", std::nullopt, std::nullopt, false, nullptr);
     return;
   }
   privateRoomName = dialog->input1->text();
-  PhotonPlay();
+  PlayOnline();
 }
 
 // Online: the match scene's room manager searches; the shell's menus hand the search to a match
 // scene of its own, which needs a game server.
-void MainMenuManager::PhotonPlay() {
+void MainMenuManager::PlayOnline() {
   if (TutorialManager::instance) TutorialManager::instance->StopTutorial();
   if (attemptingToPlay) return;
-  if (PhotonNetworkManager* rooms = photonNetworkManager.Get()) {
+  if (RoomMatchmaker* rooms = roomMatchmaker.Get()) {
     attemptingToPlay = true;
     rooms->privateRoomName = privateRoomName;
     rooms->MPPlay();
@@ -416,7 +416,7 @@ void MainMenuManager::SetupForOfflineGame() {
   attemptingToPlay = true;
   isOfflineGame = true;
   if (TutorialManager::instance) TutorialManager::instance->StopTutorial();
-  if (photonNetworkManager) photonNetworkManager->ConnectOffline();
+  if (roomMatchmaker) roomMatchmaker->ConnectOffline();
 }
 
 void MainMenuManager::FakeMP() {
@@ -467,7 +467,7 @@ void MainMenuManager::FromReplay() {
 }
 
 void MainMenuManager::Rematch() {
-  if (lastRoad == MatchRoad::Online) PhotonPlay();
+  if (lastRoad == MatchRoad::Online) PlayOnline();
   else if (lastRoad != MatchRoad::None) StartRoad(lastRoad);
 }
 
@@ -477,7 +477,7 @@ void MainMenuManager::OnGameStarted() {
   if (views[MAIN_MENU_VIEW]) views[MAIN_MENU_VIEW]->SetActive(false);
   TogglePhoneScreenAsMainCanvas(true);
   remotePlayerDisconnected = localPlayerDisconnected = false;
-  if (photonNetworkManager) photonNetworkManager->OnGameStarted();
+  if (roomMatchmaker) roomMatchmaker->OnGameStarted();
   RefreshUI();
 }
 
@@ -587,7 +587,7 @@ void MainMenuManager::ShowLoginOrRegisterDialog(bool cancelable) {
                                    _loginFlowDialog = nullptr;
                                    if (choice->button1Pressed) {
                                      std::string contact =
-                                         GameSparksManager::instance ? GameSparksManager::instance->supportContact : "";
+                                         BackendClient::instance ? BackendClient::instance->supportContact : "";
                                      Dialog* reset = Dialogs()->Show(
                                          "Reset Password", "Please email " + contact + " to have your password reset.",
                                          "Okay", std::nullopt, std::nullopt, false, refresh);
@@ -626,8 +626,8 @@ void MainMenuManager::ShowChangePasswordDialog() {
             return;
           }
           Ref<Dialog> saving(Dialogs()->ShowSavingDialog(false, false));
-          if (GameSparksManager::instance)
-            GameSparksManager::instance->ChangePassword(current, password, [this, saving](bool) {
+          if (BackendClient::instance)
+            BackendClient::instance->ChangePassword(current, password, [this, saving](bool) {
               if (saving) saving->Close();
               RefreshUI();
             });
@@ -646,7 +646,7 @@ void MainMenuManager::HandleLoginOrRegisterSubmit(Dialog* dialog) {
     RefreshUI();
     return;
   }
-  GameSparksManager* client = GameSparksManager::instance;
+  BackendClient* client = BackendClient::instance;
   if (!client || !Dialogs()) return;
   Runtime* rt = &runtime();
   bool registration = dialog->input3 && dialog->input3->gameObject().activeSelf();
@@ -715,11 +715,11 @@ void MainMenuManager::HandlePlavoraAuthentication(const std::string& userId, con
 // ---- user flags -------------------------------------------------------------------------------------------
 
 void MainMenuManager::AddFlag(const std::string& flag) {
-  if (GameSparksManager::instance) GameSparksManager::instance->AddFlag(flag);
+  if (BackendClient::instance) BackendClient::instance->AddFlag(flag);
 }
 
 void MainMenuManager::RemoveFlag(const std::string& flag) {
-  if (GameSparksManager::instance) GameSparksManager::instance->RemoveFlag(flag);
+  if (BackendClient::instance) BackendClient::instance->RemoveFlag(flag);
 }
 
 // ---- the match's kind ------------------------------------------------------------------------------------

@@ -22,7 +22,7 @@ class Dialog;
 class EmoticonManager;
 class GlowBadge;
 class NetworkPlayer;
-class PhotonNetworkManager;
+class RoomMatchmaker;
 class SceneObject;
 class SettingsUI;
 class Button;
@@ -64,7 +64,7 @@ class MainMenuManager : public Component, public IUserFlags {
   NewUserAdjustor newUserAdjustor{user};
 
   /* SCENE REFERENCES */
-  Ref<PhotonNetworkManager> photonNetworkManager;  // the match scene's room manager
+  Ref<RoomMatchmaker> roomMatchmaker;  // the match scene's room manager
   Ref<EmoticonManager> emoticonManager;
   Ref<Canvas> gameCanvas;                   // the match layer
   Ref<Canvas> phoneCanvas;                  // the menu layer
@@ -210,7 +210,7 @@ class MainMenuManager : public Component, public IUserFlags {
   void PlayVsAnyone();
   void PlayVsFriendOnline();
   void HandlePlayVsFriendSubmit(Dialog* dialog);
-  void PhotonPlay();
+  void PlayOnline();
   void SetupForOfflineGame();
   // The disguised computer game: an offline match whose second seat is the computer.
   void FakeMP();

@@ -5,7 +5,7 @@
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
 #include "engine/NetworkPlayer.h"
-#include "opponents/PhotonNetworkManager.h"
+#include "opponents/RoomMatchmaker.h"
 #include "platform/runtime/Log.h"
 #include "presentation/DialogManager.h"
 #include "services/MetricsManager.h"
@@ -91,7 +91,7 @@ void MainMenuManager::ReconnectAfter(float seconds) {
   _reconnectAttempt = Invoke(seconds, [this] {
     Log::Debug("attempting reconnect");
     ++reconnectAttempts;
-    if (photonNetworkManager) photonNetworkManager->Rejoin();
+    if (roomMatchmaker) roomMatchmaker->Rejoin();
     if (GameEngine::instance) GameEngine::instance->UpdateNetworkStatusMessage();
   });
 }

@@ -6,7 +6,7 @@
 #include "cards/GameData.h"
 #include "cards/Rival.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
 #include "metagame/MetagameManager.h"
@@ -22,7 +22,7 @@
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
 #include "presentation/FlyingIconManager.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -161,7 +161,7 @@ void OpenCardPackView::OpenCardPack() {
     if (saving) saving->Close();
     if (self) self->Booked(success, opened);
   };
-  if (GameSparksManager::instance) GameSparksManager::instance->OpenCardPack(pack, booked);
+  if (BackendClient::instance) BackendClient::instance->OpenCardPack(pack, booked);
   else booked(false, pack);
 }
 
@@ -236,30 +236,30 @@ void OpenCardPackView::LoadWithCardPackData(const User::CardPackData& pack) {
     LogError::Log("OpenCardPackView " + std::to_string(openCardPackViewCards.size()) + " items for " +
                       std::to_string(targetLocationObjects.size()) + " places",
                   false);
-  PendingAction2* root = AnimationManager2::GetNewRootAction();
+  PendingAction* root = AnimationManager::GetNewRootAction();
   std::vector<Ref<SceneObject>> items = openCardPackViewCards;
   std::vector<Ref<SceneObject>> places = targetLocationObjects;
   Ref<OpenCardPackView> self(this);
   // An item given back meanwhile (the player left) is no longer the view's child and stays still.
   Ref<SceneObject> here(&gameObject());
   auto stillHere = [here](const Ref<SceneObject>& item) { return item && here && item->parent() == here.Get(); };
-  AnimationManager2::AddAction(
-      [items, places, stillHere](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [items, places, stillHere](PendingAction* node) {
         for (size_t i = 0; i < items.size() && i < places.size(); ++i) {
           if (!stillHere(items[i]) || !places[i]) continue;
           TweenPtr move = Tweens::Move(items[i].Get(), places[i]->position(), kDealSeconds);
           move->SetDelay(kDealDelay).SetEase(EaseType::InBack, kDealOvershoot);
-          AnimationManager2::AddTween(move, node);
+          AnimationManager::AddTween(move, node);
         }
       },
       root, true);
-  AnimationManager2::AddAction(
-      [self](PendingAction2*) {
+  AnimationManager::AddAction(
+      [self](PendingAction*) {
         if (self) self->handleClicksOnBacks = true;
       },
       root);
-  AnimationManager2::AddAction(
-      [items, stillHere](PendingAction2*) {
+  AnimationManager::AddAction(
+      [items, stillHere](PendingAction*) {
         for (const Ref<SceneObject>& item : items)
           if (stillHere(item)) Tweens::PunchPosition(item.Get(), {0, 1}, kPunchSeconds, 10, 1);
       },
@@ -357,13 +357,13 @@ void OpenCardPackView::AnimateScienceStat(CardEffects& cardEffects) {
   if (!stat) return;
   cardEffects.scienceCostStat.Reset();  // the flight owns it now
   const int value = stat->amount();
-  PendingAction2* root = AnimationManager2::GetNewRootAction();
+  PendingAction* root = AnimationManager::GetNewRootAction();
   const Vec2 from = stat->gameObject().position();
   const Vec2 to = totalScienceStat ? totalScienceStat->gameObject().position() : from;
-  FlyingIconManager::FlyIcon(root, stat, from, to, 0, AnimationManager2::MOVE_DURATION(), nullptr);
+  FlyingIconManager::FlyIcon(root, stat, from, to, 0, AnimationManager::MOVE_DURATION(), nullptr);
   Ref<Stat> total(totalScienceStat.Get());
-  AnimationManager2::AddAction(
-      [total, value](PendingAction2* node) {
+  AnimationManager::AddAction(
+      [total, value](PendingAction* node) {
         if (!total) return;
         total->Add(node, value);
         total->Pop(node);
@@ -443,8 +443,8 @@ void OpenCardPackView::CheatRivalPack() {
     }
   }
   Ref<OpenCardPackView> self(this);
-  if (GameSparksManager::instance)
-    GameSparksManager::instance->OpenCardPack(pack, [self](bool success, const User::CardPackData& opened) {
+  if (BackendClient::instance)
+    BackendClient::instance->OpenCardPack(pack, [self](bool success, const User::CardPackData& opened) {
       if (!self) return;
       // Only a booked pack is shown as gained.
       if (success) self->LoadWithCardPackData(opened);
@@ -455,7 +455,7 @@ void OpenCardPackView::CheatRivalPack() {
 void OpenCardPackView::CheatGetAndOpenManyCardPacks(int packsToSimulate) {
   User* user = Profile();
   GameData* data = GameData::instance;
-  GameSparksManager* backend = GameSparksManager::instance;
+  BackendClient* backend = BackendClient::instance;
   if (!user || !data || !backend) return;
   std::map<std::string, int> gains;
   for (const Rival& rival : data->rivals) gains[rival.rivalID] = 0;
@@ -481,7 +481,7 @@ void OpenCardPackView::CheatGetAndOpenManyCardPacks(int packsToSimulate) {
   }
   Ref<MainMenuManager> menu(MainMenuManager::instance.get());
   backend->AddScience(science, "cheat", "cheat", [menu, gains](bool) {
-    GameSparksManager* client = GameSparksManager::instance;
+    BackendClient* client = BackendClient::instance;
     if (!menu || !client) return;
     for (const auto& [rivalID, gain] : gains) {
       User::RivalData& record = menu->user.GetRivalData(rivalID);

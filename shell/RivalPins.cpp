@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "metagame/User.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
 
 void RivalPins::SaveDirty(User& user) {
-  GameSparksManager* backend = GameSparksManager::instance;
+  BackendClient* backend = BackendClient::instance;
   if (!backend) return;
   std::vector<User::RivalData> dirty;
   for (const User::RivalData& rival : user.unlockedRivals)

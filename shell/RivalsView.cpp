@@ -17,7 +17,7 @@
 #include "presentation/GameScrollbar.h"
 #include "presentation/IconInText.h"
 #include "scripted/Tutorial.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "shell/LockedRivalSlot.h"
 #include "shell/MainMenuManager.h"
 #include "shell/ViewCardSeams.h"
@@ -60,12 +60,12 @@ void RivalsView::OnDisable() {
 
 // A record whose send fails is marked again, so that the next time the view is left sends it.
 void RivalsView::SendDirtyRivals() {
-  if (!MainMenuManager::instance || !GameSparksManager::instance) return;
+  if (!MainMenuManager::instance || !BackendClient::instance) return;
   for (User::RivalData& rival : Profile().unlockedRivals) {
     if (!rival.dirty) continue;
     rival.dirty = false;
     std::string id = rival.rivalID;
-    GameSparksManager::instance->SetRivalData(id, rival, 0, [id](bool success) {
+    BackendClient::instance->SetRivalData(id, rival, 0, [id](bool success) {
       if (!success && MainMenuManager::instance) MainMenuManager::instance->user.GetRivalData(id).dirty = true;
     }, false, true);
   }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "opponents/PhotonNetworkManager.h"
+#include "opponents/RoomMatchmaker.h"
 #include "platform/network/IRoomService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -12,7 +12,7 @@
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
 #include "scripted/TutorialDialog.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "shell/LoadoutDialog.h"
 #include "shell/MainMenuManager.h"
 
@@ -38,9 +38,9 @@ void SettingsUI::RefreshUI() {
   bool offline = !menu || menu->isOffline;
   Label(accountButton, offline ? "Go Online" : "Account");
   if (!statusText) return;
-  GameSparksManager* client = GameSparksManager::instance;
+  BackendClient* client = BackendClient::instance;
   bool backend = client && client->backend && client->backend->available();
-  PhotonNetworkManager* roomManager = menu ? menu->photonNetworkManager.Get() : nullptr;
+  RoomMatchmaker* roomManager = menu ? menu->roomMatchmaker.Get() : nullptr;
   bool rooms = roomManager && roomManager->service && roomManager->service->IsConnectedAndReady();
   statusText->text = std::string(MainMenuManager::GAME_VERSION) + " " + (offline ? "Offline" : "Online") + " (" +
                      (backend ? "GS" : "--") + "/" + (rooms ? "PH" : "--") + ")";

@@ -8,7 +8,7 @@
 #include "presentation/IconInText.h"
 #include "scripted/Campaign.h"
 #include "scripted/CampaignManager.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/WordFilter.h"
 #include "shell/MainMenuManager.h"
 #include "shell/ShopView.h"
@@ -39,7 +39,7 @@ std::optional<std::string> ShopCardPackPayload::GetCardTitle() const { return Co
 void ShopCardPackPayload::GrantItemToUser(int coinsToSpend) { DoBuyCardPack(OpenSavingDialog(), coinsToSpend); }
 
 void ShopCardPackPayload::DoBuyCardPack(Ref<Dialog> savingDialog, int coinsToSpend) {
-  GameSparksManager* backend = GameSparksManager::instance;
+  BackendClient* backend = BackendClient::instance;
   if (!backend) return CloseDialog(savingDialog);
   const int packs = numPacks;
   backend->BuyCardPack(coinsToSpend, packs, [savingDialog, packs](bool success) {
@@ -64,7 +64,7 @@ std::optional<std::string> ShopCampaignPayload::GetCardTitle() const {
 
 void ShopCampaignPayload::GrantItemToUser(int coinsToSpend) {
   Ref<Dialog> saving = OpenSavingDialog();
-  GameSparksManager* backend = GameSparksManager::instance;
+  BackendClient* backend = BackendClient::instance;
   if (!backend) return CloseDialog(saving);
   backend->BuyCampaign(coinsToSpend, campaignID, numParts, [saving](bool success) {
     CloseDialog(saving);
@@ -96,12 +96,12 @@ void ShopCustomEmotePayload::GrantItemToUser(int coinsToSpend) { DoBuyCustomEmot
 
 // The flag that keeps the offer away is stored only once the message slot is bought.
 void ShopCustomEmotePayload::DoBuyCustomEmote(Ref<Dialog> savingDialog, int coins) {
-  GameSparksManager* backend = GameSparksManager::instance;
+  BackendClient* backend = BackendClient::instance;
   if (!backend) return CloseDialog(savingDialog);
   backend->AddCustomEmote("", coins, [savingDialog](bool success) {
     CloseDialog(savingDialog);
-    if (success && GameSparksManager::instance)
-      GameSparksManager::instance->AddFlag(User::USERFLAG_BOUGHT_EMOTE_WITH_COINS, nullptr, true);
+    if (success && BackendClient::instance)
+      BackendClient::instance->AddFlag(User::USERFLAG_BOUGHT_EMOTE_WITH_COINS, nullptr, true);
     ReloadShop();
     CreateCustomEmote();
   });
@@ -136,7 +136,7 @@ void ShopCustomEmotePayload::ConfirmCustomEmote(const std::string& filtered) {
                                  [filtered](Dialog* closed) {
                                    if (!closed->button2Pressed) return CreateCustomEmote();
                                    Ref<Dialog> saving = OpenSavingDialog();
-                                   GameSparksManager* backend = GameSparksManager::instance;
+                                   BackendClient* backend = BackendClient::instance;
                                    if (!backend) return CloseDialog(saving);
                                    backend->AddCustomEmote(filtered, 0, [saving](bool success) {
                                      CloseDialog(saving);

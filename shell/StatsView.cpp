@@ -7,7 +7,7 @@
 #include "presentation/DialogManager.h"
 #include "presentation/IconInText.h"
 #include "presentation/PointerDownHandler.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/UserStatsManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -69,7 +69,7 @@ void StatsView::RefreshUI() {
 
 // The claim and its coins are one step of the server; the result shows what it granted.
 void StatsView::HandleClaimReward() {
-  GameSparksManager* backend = GameSparksManager::instance;
+  BackendClient* backend = BackendClient::instance;
   if (!CanClaim() || !backend || !DialogManager::instance || _savingDialog) return;
   _savingDialog = DialogManager::instance->ShowSavingDialog(false, false);
   Ref<StatsView> self(this);
@@ -79,7 +79,7 @@ void StatsView::HandleClaimReward() {
     self->_savingDialog = nullptr;
   };
   backend->GetUserStats(UserStatsManager::MONTH_TYPE_PREVIOUS, [self, close](bool read) {
-    GameSparksManager* client = GameSparksManager::instance;
+    BackendClient* client = BackendClient::instance;
     if (!read || !client || !MainMenuManager::instance) return close();
     const std::string rankName = MainMenuManager::instance->user.previousMonthStats.userRank.ToString();
     client->ClaimMonthlyStatsReward(0, [self, close, rankName](bool claimed, int coinsGranted) {

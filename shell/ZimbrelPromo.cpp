@@ -2,7 +2,7 @@
 
 #include "platform/runtime/SceneObject.h"
 #include "platform/tween/Tweens.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -56,7 +56,7 @@ void ZimbrelPromo::ShowDialog() {
 }
 
 void ZimbrelPromo::OnURLClick() {
-  if (GameSparksManager::instance) GameSparksManager::instance->AddFlag(User::USERFLAG_NO_SHOW_ZIMBREL_1, nullptr, false);
+  if (BackendClient::instance) BackendClient::instance->AddFlag(User::USERFLAG_NO_SHOW_ZIMBREL_1, nullptr, false);
   CloseDialog();
 }
 

@@ -25,7 +25,7 @@ class AbilityCycleTest : public ::testing::Test {
       player->resourcePool = player->gameObject().CreateChild("Resources")->AddComponent<ResourcePool>();
   }
 
-  PendingAction2* Root() { return AnimationManager2::GetNewRootAction(); }
+  PendingAction* Root() { return AnimationManager::GetNewRootAction(); }
 
   AbilityScene scene;
 };

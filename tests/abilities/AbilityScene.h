@@ -69,7 +69,7 @@ class AbilityScene : public CombatScene {
 
   // Fires the trigger through the engine, as a match does, and lets every step run.
   void Fire(AbilityTrigger trigger, Card* triggeringCard = nullptr, Player* triggeringPlayer = nullptr) {
-    engine->TriggerAllCardAbilities(AnimationManager2::GetNewRootAction(), trigger, triggeringCard, triggeringPlayer);
+    engine->TriggerAllCardAbilities(AnimationManager::GetNewRootAction(), trigger, triggeringCard, triggeringPlayer);
     Settle();
   }
 };

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoSeats.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "shell/MainMenuManager.h"
 #include "tests/scene/LocalMatchFixture.h"
 #include "tests/services/ScriptedBackendService.h"
@@ -25,7 +25,7 @@ class WholeTableMatch : public LocalMatchFixture {
   void Open(int32_t seed, const SeatKinds& seats, bool autoSeats = true) {
     step = 60;  // longer than any animation or pause
     Make(LocalMatchKind::Watch, seed, nullptr, true);
-    backend = host.runtime().CreateObject("Backend")->AddComponent<GameSparksManager>();
+    backend = host.runtime().CreateObject("Backend")->AddComponent<BackendClient>();
     backend->SetBackend(&service);
     AutoSeats::AddComputerPlayers(engine(), seats);
     if (autoSeats) Drive();
@@ -53,7 +53,7 @@ class WholeTableMatch : public LocalMatchFixture {
   }
 
   test::ScriptedBackendService service;
-  GameSparksManager* backend = nullptr;
+  BackendClient* backend = nullptr;
 };
 
 }  // namespace korvath::scenetest

@@ -189,7 +189,7 @@ TEST_F(CardStatsTest, CostsOfFreeCardsAndTheExtraAttackerCost) {
 }
 
 TEST_F(CardStatsTest, BonusStatsHoldOneWidgetPerKind) {
-  PendingAction2* root = AnimationManager2::GetNewRootAction();
+  PendingAction* root = AnimationManager::GetNewRootAction();
   card->AddBonusStat(root, BonusStatType::SHIELD, std::nullopt);
   ASSERT_TRUE(card->shieldedStat);
   Stat* shield = card->shieldedStat.Get();
@@ -205,7 +205,7 @@ TEST_F(CardStatsTest, BonusStatsHoldOneWidgetPerKind) {
   EXPECT_EQ(card->bonusStatsGrid->ChildCount(), 2);
 
   // With an invoker the widget pops first and goes back to its pool afterwards.
-  PendingAction2* removal = AnimationManager2::GetNewRootAction();
+  PendingAction* removal = AnimationManager::GetNewRootAction();
   card->RemoveBonusStat(removal, BonusStatType::SHIELD);
   EXPECT_FALSE(card->shieldedStat);
   EXPECT_TRUE(shield->gameObject().activeSelf());

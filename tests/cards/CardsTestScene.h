@@ -12,7 +12,7 @@
 #include "cards/IDeckPlayer.h"
 #include "cards/Player.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/runtime/Log.h"
@@ -92,7 +92,7 @@ class CardsScene {
   Runtime& rt = host.runtime();
   SpriteRegistry sprites;
   ObjectPoolManager* pools = nullptr;
-  AnimationManager2* animations = nullptr;
+  AnimationManager* animations = nullptr;
   GameData* data = nullptr;
   DeckManager* deck = nullptr;
   SpriteReferences* spriteReferences = nullptr;
@@ -115,7 +115,7 @@ class CardsScene {
     pools->cardTemplate = CardTemplates::CARD;
     pools->statTemplate = CardTemplates::STAT;
     pools->floatingTextTemplate = CardTemplates::FLOATING_TEXT;
-    animations = managers->AddComponent<AnimationManager2>();
+    animations = managers->AddComponent<AnimationManager>();
     data = managers->AddComponent<GameData>();
     deck = managers->AddComponent<DeckManager>();
     spriteReferences = managers->AddComponent<SpriteReferences>();

@@ -49,7 +49,7 @@ class CityTest : public MatchSceneFixture {
   // went back.
   std::vector<Card*> DrawBack(Player* player) {
     GameEngine::instance->_cityDrawsMade = false;
-    player->DrawCityCards(AnimationManager2::GetNewRootAction());
+    player->DrawCityCards(AnimationManager::GetNewRootAction());
     host.RunSeconds(10);
     return player->district->GetCards();
   }
@@ -131,7 +131,7 @@ TEST_F(CityTest, TheFinalRoundTurnsTheWholeCityIntoTheDrawPile) {
 
   ASSERT_FALSE(me->originalDrawPool->GetCards().empty());
   int deckBefore = static_cast<int>(scene.deck->fullDeck.size());
-  me->PrepareCityForFinalTurn(AnimationManager2::GetNewRootAction());
+  me->PrepareCityForFinalTurn(AnimationManager::GetNewRootAction());
   host.RunSeconds(10);
   EXPECT_TRUE(me->cityDiscards.empty());
   std::vector<Card*> pile = me->GetDeckCards();
@@ -149,7 +149,7 @@ TEST_F(CityTest, TheFinalRoundShowsTheCitySortedInTwoRowsWithWasteAndRuinsLast) 
   Ruined(me);
   CityCard(me, "waste");
   engine->cityFull = true;
-  me->DisplayAllCityCards(AnimationManager2::GetNewRootAction(), true, true);
+  me->DisplayAllCityCards(AnimationManager::GetNewRootAction(), true, true);
   host.RunSeconds(30);
 
   District& district = *me->district;
@@ -184,7 +184,7 @@ TEST_F(CityTest, TheFinalRoundShowsTheCitySortedInTwoRowsWithWasteAndRuinsLast) 
   EXPECT_NEAR(shown[0]->gameObject().position().x + shown[7]->gameObject().position().x,
               2 * me->gameObject().parent()->position().x, 0.5f);
 
-  me->HideUnusedCityCards(AnimationManager2::GetNewRootAction(), true, true);
+  me->HideUnusedCityCards(AnimationManager::GetNewRootAction(), true, true);
   host.RunSeconds(30);
   for (const Ref<Card>& card : me->cityDiscards) EXPECT_EQ(card->gameObject().parent(), me->offscreenCards.Get());
 }
@@ -197,7 +197,7 @@ TEST_F(CityTest, KnockedOutCardsComeBackWithOneArmourLessAndTemporaryEffectsEnd)
   ASSERT_GT(armour, 1);
   card->damage = 100;
   card->discardedPreResolution = true;
-  me->UndiscardAllCards(AnimationManager2::GetNewRootAction());
+  me->UndiscardAllCards(AnimationManager::GetNewRootAction());
   host.RunSeconds(5);
   EXPECT_FALSE(card->discardedPreResolution);
   EXPECT_EQ(card->damage, 0);
@@ -205,7 +205,7 @@ TEST_F(CityTest, KnockedOutCardsComeBackWithOneArmourLessAndTemporaryEffectsEnd)
 
   card->AddStatChange(nullptr, StatType::CULTURE, StatChangeType::ADD, 2, false, nullptr);
   int culture = card->GetCurrentCulture();
-  me->RestoreAllCards(AnimationManager2::GetNewRootAction());
+  me->RestoreAllCards(AnimationManager::GetNewRootAction());
   host.RunSeconds(5);
   EXPECT_EQ(card->GetCurrentCulture(), culture - 2);
 }

@@ -26,7 +26,7 @@ class LifeCycleTest : public ::testing::Test {
     return heard;
   }
 
-  PendingAction2* Root() { return AnimationManager2::GetNewRootAction(); }
+  PendingAction* Root() { return AnimationManager::GetNewRootAction(); }
 
   CombatScene scene;
   TestAbility* witness = nullptr;

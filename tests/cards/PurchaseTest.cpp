@@ -40,11 +40,11 @@ class PurchaseTest : public ::testing::Test {
   // placement.
   void Resolve(Direction choice) {
     buyer().pendingCardSelection = choice;
-    PendingAction2* root = AnimationManager2::GetNewRootAction();
+    PendingAction* root = AnimationManager::GetNewRootAction();
     Ref<Player> side(&buyer());
-    AnimationManager2::AddAction([side](PendingAction2* node) { side->CheckPurchaseAndWaste(node); }, root);
-    AnimationManager2::AddAction([side](PendingAction2* node) { side->PurchasePendingCard(node); }, root);
-    AnimationManager2::AddAction([side](PendingAction2* node) { side->PlacePendingCard(node); }, root);
+    AnimationManager::AddAction([side](PendingAction* node) { side->CheckPurchaseAndWaste(node); }, root);
+    AnimationManager::AddAction([side](PendingAction* node) { side->PurchasePendingCard(node); }, root);
+    AnimationManager::AddAction([side](PendingAction* node) { side->PlacePendingCard(node); }, root);
     scene.Settle();
   }
 
@@ -143,7 +143,7 @@ TEST_F(PurchaseTest, DiscountsMarkThePoolCardsWhoseCostsTheSideCovers) {
   Card* barred = scene.DealToPool("mill", Direction::DOWN);
   barred->undraftable = true;
 
-  buyer().DiscountCosts(AnimationManager2::GetNewRootAction());
+  buyer().DiscountCosts(AnimationManager::GetNewRootAction());
   scene.Settle();
 
   EXPECT_TRUE(forge->costDiscounted);

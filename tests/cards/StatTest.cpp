@@ -61,7 +61,7 @@ TEST_F(StatTest, AddAndSetPopAndBurstOnlyWhereTheyShould) {
     stat->burstTemplate = "Burst";
     stat->noPop = c.noPop;
     stat->noAutoPop = c.noAutoPop;
-    PendingAction2* invoker = AnimationManager2::GetNewRootAction();
+    PendingAction* invoker = AnimationManager::GetNewRootAction();
     c.set ? stat->Set(invoker, c.value) : stat->Add(invoker, c.value);
     EXPECT_EQ(stat->amount(), c.set ? c.value : c.start + c.value);
     EXPECT_EQ(Shown(stat), std::to_string(stat->amount()));
@@ -72,7 +72,7 @@ TEST_F(StatTest, AddAndSetPopAndBurstOnlyWhereTheyShould) {
 
 TEST_F(StatTest, ThePopScalesTheFrameAndBringsTheWidgetBackToItsLayer) {
   Stat* stat = Make(1);
-  PendingAction2* invoker = AnimationManager2::GetNewRootAction();
+  PendingAction* invoker = AnimationManager::GetNewRootAction();
   stat->Add(invoker, 1);
   EXPECT_NE(stat->GetComponent<Canvas>(), nullptr);
   EXPECT_EQ(stat->GetComponent<Canvas>()->sortingLayerName, "Stat");

@@ -9,7 +9,7 @@
 #include "presentation/StaticTooltipShower.h"
 #include "scripted/Campaign.h"
 #include "scripted/CampaignLevel.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "shell/CampaignLevelCard.h"
 #include "shell/CampaignsView.h"
@@ -166,7 +166,7 @@ TEST_F(CampaignsViewTest, AClaimIsGrantedWithItsRewardOnlyWhenTheServerBooksIt) 
   std::string ticketID, record;
   for (int attempt = 0; attempt < 8 && record.empty(); ++attempt) {
     std::optional<int32_t> seed;
-    GameSparksManager::instance->StartMatch(MetricsManager::GAME_TYPE_CAMPAIGN, "newtricks_0",
+    BackendClient::instance->StartMatch(MetricsManager::GAME_TYPE_CAMPAIGN, "newtricks_0",
                                             [&](bool, const std::string& id, int32_t s) {
                                               ticketID = id;
                                               seed = s;
@@ -177,7 +177,7 @@ TEST_F(CampaignsViewTest, AClaimIsGrantedWithItsRewardOnlyWhenTheServerBooksIt) 
   }
   ASSERT_FALSE(record.empty());
   bool booked = false;
-  GameSparksManager::instance->BookMatch(ticketID, MetricsManager::GAME_TYPE_CAMPAIGN, "Won", record,
+  BackendClient::instance->BookMatch(ticketID, MetricsManager::GAME_TYPE_CAMPAIGN, "Won", record,
                                          [&booked](bool success) { booked = success; });
   WaitFor([&booked] { return booked; });
   ASSERT_TRUE(booked);

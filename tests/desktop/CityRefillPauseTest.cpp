@@ -7,7 +7,7 @@
 #include "app/WindowMatch.h"
 #include "cards/Card.h"
 #include "cards/Player.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "platform/desktop/CanvasRenderer.h"
 #include "platform/runtime/SceneObject.h"
@@ -74,7 +74,7 @@ TEST(CityRefillPauseTest, TheScreenRestsForAPauseOnceTheCityIsPutAway) {
     if (canvas.Prepare(runtime)) break;
     host->Render();
   }
-  EXPECT_GE(still, AnimationManager2::PHASE_PAUSE_DELAY() - kFrame);
+  EXPECT_GE(still, AnimationManager::PHASE_PAUSE_DELAY() - kFrame);
   EXPECT_LT(still, 5);  // and then the round goes on
 }
 

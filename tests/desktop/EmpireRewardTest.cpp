@@ -17,7 +17,7 @@
 #include "server/backend/AccountStore.h"
 #include "server/backend/Database.h"
 #include "presentation/IconInText.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "shell/ClaimableRewardUI.h"
 #include "shell/EmpireView.h"
 #include "services/UserStatsManager.h"
@@ -142,7 +142,7 @@ TEST_F(EmpireServerTest, AnAccountThatDidNotAcceptThePrivacyPolicyIsAskedAboveAl
   EXPECT_NE(TopTitle(), "Awesome Privacy Policy");
   DismissPopUps();
   bool removed = false;
-  GameSparksManager::instance->RemoveFlag(User::USERFLAG_ACCEPTED_GDPR_DIALOG, [&removed](bool) { removed = true; });
+  BackendClient::instance->RemoveFlag(User::USERFLAG_ACCEPTED_GDPR_DIALOG, [&removed](bool) { removed = true; });
   WaitFor([&removed] { return removed; });
   menu().GoOnline();  // the account downloads again
   WaitFor([this] { return TopTitle() == "Awesome Privacy Policy"; });
@@ -239,7 +239,7 @@ TEST_F(EmpireServerTest, AQuestPayingRivalCopiesIsGrantedByTheServer) {
   ASSERT_EQ(menu().user.GetRivalXP("lorenzo"), 0);  // a rare rival the account starts without
   const Quest& quest = CompleteQuestPaying(false, "lorenzo");
   std::optional<bool> saved;
-  GameSparksManager::instance->SetCurrentQuests(menu().user.currentQuests, std::nullopt, std::nullopt, std::nullopt,
+  BackendClient::instance->SetCurrentQuests(menu().user.currentQuests, std::nullopt, std::nullopt, std::nullopt,
                                                 [&saved](bool success) { saved = success; });
   WaitFor([&saved] { return saved.has_value(); });
   ASSERT_TRUE(saved.value_or(false));

@@ -26,7 +26,7 @@
 #include "presentation/DialogManager.h"
 #include "presentation/FilterButton.h"
 #include "presentation/IconInText.h"
-#include "presentation/ReferenceSheet2.h"
+#include "presentation/ReferenceSheet.h"
 #include "presentation/SpriteReferences.h"
 #include "presentation/Tooltip.h"
 #include "presentation/TooltipManager.h"
@@ -340,7 +340,7 @@ TEST_F(MatchScreenshotTest, TheRulesSheetShowsItsTabsPagesAndSampleCards) {
   engine().pauseDialog->gameObject().FindDescendant("Rules")->GetComponent<Button>()->onClick.Invoke();
   host->RunFrames(4);  // the icons are placed over a few frames
   EXPECT_FALSE(engine().pauseDialog->gameObject().activeInHierarchy());
-  ReferenceSheet2* sheet = ReferenceSheet2::instance;
+  ReferenceSheet* sheet = ReferenceSheet::instance;
   ASSERT_TRUE(sheet);
   ASSERT_TRUE(sheet->gameObject().activeInHierarchy());
   Capture("rules");

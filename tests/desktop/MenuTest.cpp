@@ -22,7 +22,7 @@
 #include "metagame/GameRewardSelector.h"
 #include "metagame/QuestsDialog.h"
 #include "opponents/AIPlayer.h"
-#include "opponents/PhotonNetworkManager.h"
+#include "opponents/RoomMatchmaker.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/console/DevConsole.h"
 #include "platform/files/FileStore.h"
@@ -39,8 +39,8 @@
 #include "scripted/Tutorial.h"
 #include "scripted/TutorialDialog.h"
 #include "scripted/TutorialManager.h"
-#include "services/Amplitude.h"
-#include "services/GameSparksManager.h"
+#include "services/AnalyticsClient.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "shell/LoadoutDialog.h"
 #include "shell/RivalsView.h"
@@ -604,8 +604,8 @@ TEST_F(MenuServerTest, TheOnlineRoadsSearchOnTheServerAndAShortFriendPasswordIsR
   WaitFor([this] { return menu().matchmakingStatus.rfind("Waiting for an opponent...", 0) == 0; });
   Shot("online-wait.png");
   EXPECT_FALSE(menu().isOfflineGame);
-  ASSERT_TRUE(menu().photonNetworkManager);
-  EXPECT_TRUE(menu().photonNetworkManager->privateRoomName.empty());
+  ASSERT_TRUE(menu().roomMatchmaker);
+  EXPECT_TRUE(menu().roomMatchmaker->privateRoomName.empty());
   EXPECT_EQ(menu().matchmakingStatus.rfind("Waiting for an opponent...", 0), 0u) << menu().matchmakingStatus;
   SceneObject* panel = host->runtime().Find("Matchmaking");
   ASSERT_TRUE(panel);
@@ -626,7 +626,7 @@ TEST_F(MenuServerTest, TheOnlineRoadsSearchOnTheServerAndAShortFriendPasswordIsR
   Press("Play");
   WaitFor([this] { return shell->inMatch(); });
   ASSERT_TRUE(shell->inMatch());
-  EXPECT_EQ(menu().photonNetworkManager->privateRoomName, "lighthouse");
+  EXPECT_EQ(menu().roomMatchmaker->privateRoomName, "lighthouse");
   WaitFor([this] { return host->runtime().Find("Matchmaking") && menu().matchmakingStatus == "Waiting for friend..."; });
   Click(host->runtime().Find("Matchmaking")->FindDescendant("Cancel"));
   Frames(3);
@@ -635,7 +635,7 @@ TEST_F(MenuServerTest, TheOnlineRoadsSearchOnTheServerAndAShortFriendPasswordIsR
   Click(MenuScene::REMATCH);
   WaitFor([this] { return shell->inMatch(); });
   ASSERT_TRUE(shell->inMatch());
-  EXPECT_EQ(menu().photonNetworkManager->privateRoomName, "lighthouse");
+  EXPECT_EQ(menu().roomMatchmaker->privateRoomName, "lighthouse");
 }
 
 // The analytics of a run outlive its scenes: the account's id and one session in the match and
@@ -645,9 +645,9 @@ TEST_F(MenuServerTest, TheAnalyticsKeepTheAccountAndTheSessionAcrossMatches) {
   DismissPopUps();
   const std::string userID = menu().user.userID;
   ASSERT_FALSE(userID.empty());
-  EXPECT_EQ(std::string(Amplitude::userID), userID);
-  ASSERT_TRUE(Amplitude::instance);
-  const int64_t session = Amplitude::instance->mSessionID;
+  EXPECT_EQ(std::string(AnalyticsClient::userID), userID);
+  ASSERT_TRUE(AnalyticsClient::instance);
+  const int64_t session = AnalyticsClient::instance->mSessionID;
   EXPECT_TRUE(menu().loggedLoadEvent);
   for (int i = 0; i < 5; ++i) LogError::Log("test error " + std::to_string(i), false);
   EXPECT_EQ(MatchContext::Current().loggedErrors, 5);
@@ -655,15 +655,15 @@ TEST_F(MenuServerTest, TheAnalyticsKeepTheAccountAndTheSessionAcrossMatches) {
   Command("AIOnly");
   Frames(3);
   ASSERT_TRUE(shell->inMatch());
-  EXPECT_EQ(std::string(Amplitude::userID), userID);
-  ASSERT_TRUE(Amplitude::instance);
-  EXPECT_EQ(Amplitude::instance->mSessionID, session);
+  EXPECT_EQ(std::string(AnalyticsClient::userID), userID);
+  ASSERT_TRUE(AnalyticsClient::instance);
+  EXPECT_EQ(AnalyticsClient::instance->mSessionID, session);
   EXPECT_TRUE(MetricsManager::instance->timeOfLastUserEventInSession);
   LogError::Log("a sixth error", false);
   EXPECT_EQ(MatchContext::Current().loggedErrors, 5);
   PlayToTheMenus();
-  EXPECT_EQ(std::string(Amplitude::userID), userID);
-  EXPECT_EQ(Amplitude::instance->mSessionID, session);
+  EXPECT_EQ(std::string(AnalyticsClient::userID), userID);
+  EXPECT_EQ(AnalyticsClient::instance->mSessionID, session);
   EXPECT_TRUE(menu().loggedLoadEvent);
   EXPECT_EQ(MatchContext::Current().loggedErrors, 5);
 }

@@ -16,7 +16,7 @@
 #include "platform/ui/InputField.h"
 #include "presentation/CardEffects.h"
 #include "presentation/GlowBadge.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "shell/CardPack.h"
 #include "shell/OpenCardPackView.h"
 #include "shell/ShopCard.h"
@@ -286,7 +286,7 @@ TEST_F(OpenCardPackServerTest, APackOpenedOnlineShowsWhatTheServerDrewAndBooked)
   DismissPopUps();
   ASSERT_EQ(user().coins(), 100);
   bool bought = false;
-  GameSparksManager::instance->BuyCardPack(100, 1, [&](bool success) { bought = success; });
+  BackendClient::instance->BuyCardPack(100, 1, [&](bool success) { bought = success; });
   WaitFor([&] { return bought; });
   ASSERT_TRUE(bought);
   EXPECT_EQ(user().cardPacks, 1);

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/ActionCallback.h"
-#include "engine/PendingAction2.h"
+#include "engine/PendingAction.h"
 
 using namespace korvath;
 
@@ -17,15 +17,15 @@ template <size_t Padding>
 struct CountedStep {
   std::shared_ptr<int> token;
   std::array<char, Padding> padding{};
-  PendingAction2** seen;
-  void operator()(PendingAction2* node) const { *seen = node; }
+  PendingAction** seen;
+  void operator()(PendingAction* node) const { *seen = node; }
 };
 
 template <class Step>
 void CheckOwnership() {
   auto token = std::make_shared<int>(0);
-  PendingAction2 node;
-  PendingAction2* seen = nullptr;
+  PendingAction node;
+  PendingAction* seen = nullptr;
   {
     ActionCallback first(Step{token, {}, &seen});
     EXPECT_EQ(token.use_count(), 2);
@@ -56,10 +56,10 @@ TEST(ActionCallbackTest, RunsMovesAndReleasesItsCapturesInlineAndOnTheHeap) {
   CheckOwnership<CountedStep<100>>();
 }
 
-void NoStep(PendingAction2*) {}
+void NoStep(PendingAction*) {}
 
 TEST(ActionCallbackTest, EmptyFromNullptrOrANullFunctionPointer) {
-  void (*none)(PendingAction2*) = nullptr;
+  void (*none)(PendingAction*) = nullptr;
   EXPECT_FALSE(ActionCallback(nullptr));
   EXPECT_FALSE(ActionCallback(none));
   EXPECT_FALSE(ActionCallback());

@@ -23,7 +23,7 @@ class AnimationManagerTest : public EngineFixture {
 };
 
 TEST_F(AnimationManagerTest, AnEmptyRootCompletesAtTheNextPass) {
-  PendingAction2* root = AnimationManager2::GetNewRootAction();
+  PendingAction* root = AnimationManager::GetNewRootAction();
   EXPECT_EQ(animations->rootPendingActions().front().get(), root);
   host.RunFrame();
   EXPECT_EQ(roots(), 0u);
@@ -32,15 +32,15 @@ TEST_F(AnimationManagerTest, AnEmptyRootCompletesAtTheNextPass) {
 // Children A (which adds a 0.5 s pause under its own node) and B, sequential or parallel.
 TEST_F(AnimationManagerTest, SequentialAndParallelChildrenAroundAPause) {
   for (bool parallel : {false, true}) {
-    PendingAction2* node = AnimationManager2::AddAction(nullptr, nullptr, parallel);
+    PendingAction* node = AnimationManager::AddAction(nullptr, nullptr, parallel);
     int ranA = -1, ranB = -1, pauseKilled = -1;
-    AnimationManager2::AddAction(
-        [&](PendingAction2* self) {
+    AnimationManager::AddAction(
+        [&](PendingAction* self) {
           ranA = frame();
-          AnimationManager2::AddPause(0.5f, self)->tween->OnKill([&] { pauseKilled = frame(); });
+          AnimationManager::AddPause(0.5f, self)->tween->OnKill([&] { pauseKilled = frame(); });
         },
         node);
-    AnimationManager2::AddAction([&](PendingAction2*) { ranB = frame(); }, node);
+    AnimationManager::AddAction([&](PendingAction*) { ranB = frame(); }, node);
 
     int start = frame();
     host.RunFrame();
@@ -57,10 +57,10 @@ TEST_F(AnimationManagerTest, SequentialAndParallelChildrenAroundAPause) {
 
 TEST_F(AnimationManagerTest, PausingStopsTheWalkUntilCleared) {
   std::string order;
-  PendingAction2* first = AnimationManager2::AddAction(nullptr, nullptr, true);
-  AnimationManager2::AddAction([&](PendingAction2*) { order += "A"; animations->paused = true; }, first);
-  AnimationManager2::AddAction([&](PendingAction2*) { order += "B"; }, first);
-  AnimationManager2::AddAction([&](PendingAction2*) { order += "C"; }, nullptr);
+  PendingAction* first = AnimationManager::AddAction(nullptr, nullptr, true);
+  AnimationManager::AddAction([&](PendingAction*) { order += "A"; animations->paused = true; }, first);
+  AnimationManager::AddAction([&](PendingAction*) { order += "B"; }, first);
+  AnimationManager::AddAction([&](PendingAction*) { order += "C"; }, nullptr);
   host.RunFrames(3);
   EXPECT_EQ(order, "A");  // neither the parallel sibling nor the next root ran
   animations->paused = false;
@@ -72,10 +72,10 @@ TEST_F(AnimationManagerTest, PausingStopsTheWalkUntilCleared) {
 TEST_F(AnimationManagerTest, RootsAddedDuringAPassRunInThatPass) {
   bool firstStillListed = false;
   int ranLate = -1;
-  PendingAction2* first = AnimationManager2::AddAction(
-      [&](PendingAction2*) {
-        AnimationManager2::AddAction(
-            [&](PendingAction2*) {
+  PendingAction* first = AnimationManager::AddAction(
+      [&](PendingAction*) {
+        AnimationManager::AddAction(
+            [&](PendingAction*) {
               ranLate = frame();
               firstStillListed = animations->rootPendingActions().front().get() == first;
             },
@@ -90,14 +90,14 @@ TEST_F(AnimationManagerTest, RootsAddedDuringAPassRunInThatPass) {
 
 TEST_F(AnimationManagerTest, RemovingAllPendingActionsEndsThePass) {
   std::string order;
-  AnimationManager2::AddAction(
-      [&](PendingAction2*) {
+  AnimationManager::AddAction(
+      [&](PendingAction*) {
         order += "A";
-        AnimationManager2::RemoveAllPendingActions();
-        AnimationManager2::AddAction([&](PendingAction2*) { order += "N"; }, nullptr);
+        AnimationManager::RemoveAllPendingActions();
+        AnimationManager::AddAction([&](PendingAction*) { order += "N"; }, nullptr);
       },
       nullptr);
-  AnimationManager2::AddAction([&](PendingAction2*) { order += "dropped"; }, nullptr);
+  AnimationManager::AddAction([&](PendingAction*) { order += "dropped"; }, nullptr);
   host.RunFrame();
   EXPECT_EQ(order, "A");
   host.RunFrame();
@@ -106,12 +106,12 @@ TEST_F(AnimationManagerTest, RemovingAllPendingActionsEndsThePass) {
 }
 
 TEST_F(AnimationManagerTest, ActiveNodesAreThoseBelowARoot) {
-  PendingAction2* root = AnimationManager2::GetNewRootAction();
-  PendingAction2* pause = AnimationManager2::AddPause(0.1f, root);
-  PendingAction2* after = AnimationManager2::AddAction([](PendingAction2*) {}, pause);
-  EXPECT_FALSE(AnimationManager2::IsActionActive(root));
-  EXPECT_TRUE(AnimationManager2::IsActionActive(pause));
-  EXPECT_TRUE(AnimationManager2::IsActionActive(after));
+  PendingAction* root = AnimationManager::GetNewRootAction();
+  PendingAction* pause = AnimationManager::AddPause(0.1f, root);
+  PendingAction* after = AnimationManager::AddAction([](PendingAction*) {}, pause);
+  EXPECT_FALSE(AnimationManager::IsActionActive(root));
+  EXPECT_TRUE(AnimationManager::IsActionActive(pause));
+  EXPECT_TRUE(AnimationManager::IsActionActive(after));
   EXPECT_EQ(after->FindRootAction(), root);
   EXPECT_TRUE(root->Contains(after));
   EXPECT_FALSE(pause->Contains(pause));
@@ -122,10 +122,10 @@ TEST_F(AnimationManagerTest, ANodeWaitsForItsTweenUntilKilled) {
   float value = 0;
   TweenPtr endless = Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.2f);
   endless->SetLoops(-1);
-  PendingAction2* root = AnimationManager2::GetNewRootAction();
-  AnimationManager2::AddTween(endless, root);
+  PendingAction* root = AnimationManager::GetNewRootAction();
+  AnimationManager::AddTween(endless, root);
   bool after = false;
-  AnimationManager2::AddAction([&](PendingAction2*) { after = true; }, root);
+  AnimationManager::AddAction([&](PendingAction*) { after = true; }, root);
   host.RunFrames(30);
   EXPECT_FALSE(after);
   endless->Kill();
@@ -134,7 +134,7 @@ TEST_F(AnimationManagerTest, ANodeWaitsForItsTweenUntilKilled) {
 
   TweenPtr dead = Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 5.0f);
   dead->Kill();
-  AnimationManager2::AddTween(dead, nullptr);  // a dead tween is not waited for
+  AnimationManager::AddTween(dead, nullptr);  // a dead tween is not waited for
   host.RunFrame();
   EXPECT_EQ(roots(), 0u);
 }
@@ -142,15 +142,15 @@ TEST_F(AnimationManagerTest, ANodeWaitsForItsTweenUntilKilled) {
 TEST_F(AnimationManagerTest, AFailingActionDoesNotStallItsChain) {
   for (bool fatal : {true, false}) {
     std::string order;
-    PendingAction2* root = AnimationManager2::GetNewRootAction();
-    AnimationManager2::AddAction(
-        [&](PendingAction2* self) {
-          AnimationManager2::AddAction([&](PendingAction2*) { order += "child "; }, self);
+    PendingAction* root = AnimationManager::GetNewRootAction();
+    AnimationManager::AddAction(
+        [&](PendingAction* self) {
+          AnimationManager::AddAction([&](PendingAction*) { order += "child "; }, self);
           if (fatal) LogError::Log("broken chain", true);
           throw std::runtime_error("unexpected");
         },
         root);
-    AnimationManager2::AddAction([&](PendingAction2*) { order += "next"; }, root);
+    AnimationManager::AddAction([&](PendingAction*) { order += "next"; }, root);
     host.RunFrame();
     EXPECT_EQ(order, "child next") << fatal;  // in the same pass
     EXPECT_EQ(roots(), 0u);
@@ -160,22 +160,22 @@ TEST_F(AnimationManagerTest, AFailingActionDoesNotStallItsChain) {
 }
 
 TEST_F(AnimationManagerTest, Durations) {
-  EXPECT_FLOAT_EQ(AnimationManager2::MOVE_DURATION(), 0.65f);
-  EXPECT_FLOAT_EQ(AnimationManager2::FLOATING_TEXT_DURATION(), 2.0f);
-  AnimationManager2::CATCHING_UP = true;
-  EXPECT_FLOAT_EQ(AnimationManager2::MOVE_DURATION(), 0.65e-6f);
+  EXPECT_FLOAT_EQ(AnimationManager::MOVE_DURATION(), 0.65f);
+  EXPECT_FLOAT_EQ(AnimationManager::FLOATING_TEXT_DURATION(), 2.0f);
+  AnimationManager::CATCHING_UP = true;
+  EXPECT_FLOAT_EQ(AnimationManager::MOVE_DURATION(), 0.65e-6f);
   menu->gameCanvas->SetEnabled(false);  // the menu's animations keep their speed
-  EXPECT_FLOAT_EQ(AnimationManager2::MOVE_DURATION(), 0.65f);
+  EXPECT_FLOAT_EQ(AnimationManager::MOVE_DURATION(), 0.65f);
   menu->gameCanvas->SetEnabled(true);
-  AnimationManager2::CATCHING_UP = false;
-  AnimationManager2::FORFEITING = true;
-  EXPECT_FLOAT_EQ(AnimationManager2::PHASE_TRANSITION_DURATION(), 1.5e-6f);
-  AnimationManager2::FORFEITING = false;
+  AnimationManager::CATCHING_UP = false;
+  AnimationManager::FORFEITING = true;
+  EXPECT_FLOAT_EQ(AnimationManager::PHASE_TRANSITION_DURATION(), 1.5e-6f);
+  AnimationManager::FORFEITING = false;
   engine->SetSpeed(0.5f, false);
-  AnimationManager2::MULTI_ANIMATION = true;
-  EXPECT_FLOAT_EQ(AnimationManager2::MOVE_DURATION(), 0.24375f);
-  AnimationManager2::MULTI_ANIMATION = false;
-  EXPECT_FLOAT_EQ(AnimationManager2::COMBAT_POS_DURATION(), 0.25f);
+  AnimationManager::MULTI_ANIMATION = true;
+  EXPECT_FLOAT_EQ(AnimationManager::MOVE_DURATION(), 0.24375f);
+  AnimationManager::MULTI_ANIMATION = false;
+  EXPECT_FLOAT_EQ(AnimationManager::COMBAT_POS_DURATION(), 0.25f);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "cards/District.h"
 #include "cards/Player.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/NetworkPlayer.h"
@@ -33,10 +33,10 @@ class TestAbility : public Ability {
   std::vector<std::string>* heard = nullptr;  // names, in the order the abilities ran
   std::vector<AbilityTrigger> triggers;
   std::vector<AbilityTriggerer> triggerers;
-  std::function<void(PendingAction2*)> effect;  // runs on every trigger, under the ability's step
+  std::function<void(PendingAction*)> effect;  // runs on every trigger, under the ability's step
   bool blocks = false;
 
-  void Execute(PendingAction2* invoker, AbilityTrigger fired, const AbilityTriggerer& triggerer) override {
+  void Execute(PendingAction* invoker, AbilityTrigger fired, const AbilityTriggerer& triggerer) override {
     triggers.push_back(fired);
     triggerers.push_back(triggerer);
     if (heard) heard->push_back(name);
@@ -70,7 +70,7 @@ class CombatScene : public CardsScene {
     menu->gameCanvas = canvas;
     NetworkPlayer::userIDOfNetPlayer0 = "alice";
     NetworkPlayer::remotePlayerUserID = "bob";
-    AnimationManager2::CATCHING_UP = true;  // every animation near-instant
+    AnimationManager::CATCHING_UP = true;  // every animation near-instant
 
     top = MakePlayer("Top", {0, 200});
     bottom = MakePlayer("Bottom", {0, -200});

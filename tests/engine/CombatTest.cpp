@@ -25,7 +25,7 @@ class DamageSetupTest : public ::testing::Test {
   void Attack(const std::vector<int>& attacks) {
     std::vector<Card*> opposing;
     for (int attack : attacks) opposing.push_back(scene.Place(scene.bottom, attack, 0, 1));
-    scene.top->SetupDamages(AnimationManager2::GetNewRootAction(), true, opposing);
+    scene.top->SetupDamages(AnimationManager::GetNewRootAction(), true, opposing);
     scene.Settle();
   }
 
@@ -41,7 +41,7 @@ class DamageSetupTest : public ::testing::Test {
 TEST_F(DamageSetupTest, OneValuePerAttackingCardLargestFirstShownInRowsOfFour) {
   for (int attack : {3, 0, 5, 3, 2, 1}) scene.Place(scene.bottom, attack, 0, 1);
   scene.bottom->district->GetCardForSlot(4)->DiscardPreResolution(nullptr, false, "");
-  scene.top->SetupDamages(AnimationManager2::GetNewRootAction(), true, scene.bottom->district->GetCards());
+  scene.top->SetupDamages(AnimationManager::GetNewRootAction(), true, scene.bottom->district->GetCards());
   scene.Settle();
   Player& top = *scene.top;
   EXPECT_EQ(top.damageValues, (std::vector<int>{5, 3, 3, 1}));  // attack 0 and the knocked-out 2 send none
@@ -93,7 +93,7 @@ TEST(DamageSplitTest, ValuesSplitWhenTheCardCannotTakeHalf) {
       defenders.back()->unbreakable = c.unbreakable;
     }
     scene.Place(scene.top, 0, 0, 9);  // room for the rest
-    scene.top->SetupDamages(AnimationManager2::GetNewRootAction(), true, opposing);
+    scene.top->SetupDamages(AnimationManager::GetNewRootAction(), true, opposing);
     scene.Settle();
     for (Card* defender : defenders)
       scene.top->TrySacrificeCard(scene.top->district->GetDirectionForCombatCard(defender), nullptr, false);
@@ -165,7 +165,7 @@ class WarPhaseTest : public ::testing::Test {
   TestAbility* Witness() { return scene.AddAbility(scene.Place(scene.top, 0, 0, 0), "witness"); }
 
   void Start() {
-    scene.engine->StartCombat(AnimationManager2::GetNewRootAction());
+    scene.engine->StartCombat(AnimationManager::GetNewRootAction());
     scene.Settle();
   }
 
@@ -218,8 +218,8 @@ TEST_F(WarPhaseTest, SacrificesAreDealtWhenBothPlayersAreDone) {
 TEST_F(WarPhaseTest, WithoutAttacksTheWarResolvesWithoutInputAndStartsOnce) {
   scene.Place(scene.top, 0, 0, 3);
   TestAbility* witness = Witness();
-  scene.engine->StartCombat(AnimationManager2::GetNewRootAction());
-  scene.engine->StartCombat(AnimationManager2::GetNewRootAction());  // ignored: combat is on
+  scene.engine->StartCombat(AnimationManager::GetNewRootAction());
+  scene.engine->StartCombat(AnimationManager::GetNewRootAction());  // ignored: combat is on
   scene.Settle();
   EXPECT_EQ(scene.engine->state, StateEnum::STATE_PLACING);
   EXPECT_EQ(CombatTriggers(*witness), (std::vector<AbilityTrigger>{AbilityTrigger::PRE_COMBAT,
@@ -237,7 +237,7 @@ int FirstDealt(int seed) {
   scene.Place(scene.bottom, 1, 0, 4);
   TestAbility* witness = scene.AddAbility(scene.Place(scene.top, 0, 0, 0), "witness");
   GameRandom::SetSeed(seed, true);
-  scene.engine->StartCombat(AnimationManager2::GetNewRootAction());
+  scene.engine->StartCombat(AnimationManager::GetNewRootAction());
   scene.Settle();
   scene.top->HandleCombatInput(Direction::UP);
   scene.bottom->HandleCombatInput(Direction::UP);

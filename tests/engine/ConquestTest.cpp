@@ -123,7 +123,7 @@ class ConquestPhaseTest : public ::testing::Test {
   }
 
   void Conquer() {
-    scene.engine->HandleConquests(AnimationManager2::GetNewRootAction());
+    scene.engine->HandleConquests(AnimationManager::GetNewRootAction());
     scene.Settle();
   }
 

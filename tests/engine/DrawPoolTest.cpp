@@ -100,7 +100,7 @@ TEST_F(DrawPoolTest, CardsAreListedRightTopBottomLeft) {
 TEST_F(DrawPoolTest, APoolThatStillHoldsACardDrawsNothing) {
   Put(pool(top()), D::LEFT);
   size_t deckSize = scene.deck->fullDeck.size();
-  pool(top()).DrawCards(AnimationManager2::GetNewRootAction());
+  pool(top()).DrawCards(AnimationManager::GetNewRootAction());
   Settle();
   EXPECT_EQ(pool(top()).GetCards().size(), 1u);
   EXPECT_EQ(scene.deck->fullDeck.size(), deckSize);
@@ -112,7 +112,7 @@ TEST_F(DrawPoolTest, TheFirstRoundDealsFourWithTheGeneratorInAnySlot) {
     GameRandom::SetSeed(seed, true);
     scene.deck->LoadDeck();
     pool(top()).Restart();
-    pool(top()).DrawCards(AnimationManager2::GetNewRootAction());
+    pool(top()).DrawCards(AnimationManager::GetNewRootAction());
     Settle();
     std::vector<Card*> cards = pool(top()).GetCards();
     ASSERT_EQ(cards.size(), 4u);
@@ -134,7 +134,7 @@ TEST_F(DrawPoolTest, TheFirstRoundDealsFourWithTheGeneratorInAnySlot) {
     GameRandom::SetSeed(seed, true);
     scene.deck->LoadDeck();
     pool(top()).Restart();
-    pool(top()).DrawCards(AnimationManager2::GetNewRootAction());
+    pool(top()).DrawCards(AnimationManager::GetNewRootAction());
     Settle();
     EXPECT_EQ(pool(top()).GetCardByDirection(D::UP)->type, Card::TYPE_GENERATOR);
   }
@@ -144,7 +144,7 @@ TEST_F(DrawPoolTest, TheFirstRoundDealsFourWithTheGeneratorInAnySlot) {
 TEST_F(DrawPoolTest, APinnedRivalCardIsDealtAsGuaranteedAndRevealed) {
   std::string pinnedID = data->allDraftableCardIDs.at(3);
   top()->rivalCardTurns = {{0, pinnedID}};
-  pool(top()).DrawCards(AnimationManager2::GetNewRootAction());
+  pool(top()).DrawCards(AnimationManager::GetNewRootAction());
   Settle();
   Card* pinned = pool(top()).FindCardByCardID(pinnedID);
   ASSERT_TRUE(pinned);
@@ -175,7 +175,7 @@ TEST_F(DrawPoolTest, TheFinalRoundDealsThreeFromTheCityOrWhatIsLeft) {
       card->gameObject().SetParent(bottom()->offscreenCards.Get(), false);
       bottom()->cityDiscards.emplace_back(card);
     }
-    pool(bottom()).DrawCards(AnimationManager2::GetNewRootAction());
+    pool(bottom()).DrawCards(AnimationManager::GetNewRootAction());
     Settle();
     std::vector<Direction> filled;
     for (Direction slot : {D::UP, D::LEFT, D::RIGHT, D::DOWN})
@@ -203,7 +203,7 @@ TEST_F(DrawPoolTest, APassedPoolLosesItsMarksAndItsPinnedAndReplaceableCards) {
   Vec2 topPoolPosition = passed.gameObject().position();
   Vec2 bottomPoolPosition = received.gameObject().position();
 
-  engine->SwapDrawPools(AnimationManager2::GetNewRootAction(), true);
+  engine->SwapDrawPools(AnimationManager::GetNewRootAction(), true);
   EXPECT_EQ(top()->currentDrawPool.Get(), &received);  // handed over at once, flown on landing
   EXPECT_EQ(passed.currentPlayer.Get(), bottom());
   Settle();
@@ -244,7 +244,7 @@ TEST_F(DrawPoolTest, DiscardedCardsGoBackToTheDeckOrToTheCity) {
     Card* leaving = Put(drawPool, D::DOWN, 1);
     leaving->destroyIfDiscardedFromDrawPool = true;
     kept->undraftable = kept->free = true;
-    drawPool.DiscardDrawnCards(AnimationManager2::GetNewRootAction(), toCity);
+    drawPool.DiscardDrawnCards(AnimationManager::GetNewRootAction(), toCity);
     Settle();
     EXPECT_TRUE(drawPool.GetCards().empty());
     EXPECT_FALSE(kept->undraftable || kept->free);
@@ -260,7 +260,7 @@ TEST_F(DrawPoolTest, DiscardedCardsGoBackToTheDeckOrToTheCity) {
   }
   // A card that is not in the pool is left alone.
   Card* elsewhere = Put(pool(bottom()), D::LEFT, 2);
-  pool(top()).DiscardFromDrawnCards(AnimationManager2::GetNewRootAction(), elsewhere, false, 0);
+  pool(top()).DiscardFromDrawnCards(AnimationManager::GetNewRootAction(), elsewhere, false, 0);
   Settle();
   EXPECT_EQ(pool(bottom()).GetCardByDirection(D::LEFT), elsewhere);
 }

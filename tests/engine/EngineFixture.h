@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cards/Player.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "engine/NetworkPlayer.h"
 #include "platform/host/HeadlessHost.h"
@@ -32,7 +32,7 @@ class EngineFixture : public ::testing::Test {
     menu = managers->AddComponent<MainMenuManager>();
     tutorials = managers->AddComponent<TutorialManager>();
     metrics = managers->AddComponent<MetricsManager>();
-    animations = managers->AddComponent<AnimationManager2>();
+    animations = managers->AddComponent<AnimationManager>();
     menu->gameCanvas = rt.CreateObject("GameCanvas")->AddComponent<Canvas>();
     menu->user.userID = "me";
     NetworkPlayer::userIDOfNetPlayer0 = "me";
@@ -60,7 +60,7 @@ class EngineFixture : public ::testing::Test {
   MainMenuManager* menu = nullptr;
   TutorialManager* tutorials = nullptr;
   MetricsManager* metrics = nullptr;
-  AnimationManager2* animations = nullptr;
+  AnimationManager* animations = nullptr;
   GameEngine* engine = nullptr;
   std::vector<std::string> lines;
   int logId = 0;

@@ -5,7 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "opponents/AIPlayer.h"
-#include "opponents/PhotonNetworkManager.h"
+#include "opponents/RoomMatchmaker.h"
 #include "scripted/CampaignManager.h"
 
 using namespace korvath;
@@ -34,7 +34,7 @@ TEST_F(GameEngineTest, InitMakesTwoFreshPlayersEachTime) {
   engine->currentRound = 3;
   engine->_lastTurnRanOutOfTime = 4;
   engine->gameID = "room-1";
-  AnimationManager2::FORFEITING = true;
+  AnimationManager::FORFEITING = true;
   Ref<Player> oldFirst(first);
   engine->Restart();
 
@@ -49,7 +49,7 @@ TEST_F(GameEngineTest, InitMakesTwoFreshPlayersEachTime) {
   EXPECT_EQ(engine->_lastTurnRanOutOfTime, -2);
   EXPECT_EQ(engine->gameID, "");
   EXPECT_EQ(engine->campaignLevel, nullptr);
-  EXPECT_FALSE(AnimationManager2::FORFEITING);
+  EXPECT_FALSE(AnimationManager::FORFEITING);
   host.RunFrame();
   EXPECT_EQ(engine->topPlayerParent->ChildCount(), 1);  // the old objects are gone after the frame
 }
@@ -121,18 +121,18 @@ TEST_F(GameEngineTest, SpeedControl) {
   const Color yellow{1, 235 / 255.0f, 90 / 255.0f, 1};
 
   engine->ToggleSpeed();
-  EXPECT_EQ(AnimationManager2::speedMultiplier, 0.5f);
+  EXPECT_EQ(AnimationManager::speedMultiplier, 0.5f);
   EXPECT_EQ(image->color, yellow);
   engine->ToggleSpeed();
-  EXPECT_EQ(AnimationManager2::speedMultiplier, 1.0f);
+  EXPECT_EQ(AnimationManager::speedMultiplier, 1.0f);
   EXPECT_EQ(image->color, Color::White());
 
   engine->SetSpeed(0.5f, false);
   engine->SetSpeed(0.75f, true);  // any other speed keeps the tint
-  EXPECT_EQ(AnimationManager2::speedMultiplier, 0.75f);
+  EXPECT_EQ(AnimationManager::speedMultiplier, 0.75f);
   EXPECT_EQ(image->color, yellow);
   engine->ToggleSpeed();
-  EXPECT_EQ(AnimationManager2::speedMultiplier, 0.75f);
+  EXPECT_EQ(AnimationManager::speedMultiplier, 0.75f);
 }
 
 TEST_F(GameEngineTest, StartGameSetsTheMatchUp) {
@@ -151,7 +151,7 @@ TEST_F(GameEngineTest, StartGameSetsTheMatchUp) {
 
   engine->StartGame();
 
-  EXPECT_EQ(AnimationManager2::speedMultiplier, 0.5f);
+  EXPECT_EQ(AnimationManager::speedMultiplier, 0.5f);
   EXPECT_EQ(engine->maxCardsPerDistrict, 8);
   EXPECT_EQ(engine->numConquestChests, 3);
   EXPECT_EQ(engine->vpPerGold, 0.5f);
@@ -186,7 +186,7 @@ TEST_F(GameEngineTest, StartGameInATutorial) {
 
   engine->StartGame();
 
-  EXPECT_EQ(AnimationManager2::speedMultiplier, 1.0f);
+  EXPECT_EQ(AnimationManager::speedMultiplier, 1.0f);
   EXPECT_EQ(engine->maxCardsPerDistrict, 6);
   EXPECT_TRUE(engine->tutorialAudioButtons->activeSelf());
   EXPECT_FALSE(Logged("LogUserMetric StartGame"));
@@ -210,8 +210,8 @@ TEST_F(GameEngineTest, GameTypeOfTheMatch) {
       {true, false, false, false, false, false, 0.4f, MetricsManager::GAME_TYPE_SOLO_NORMAL, ""},
       {true, false, false, false, false, false, 1, MetricsManager::GAME_TYPE_SOLO_HARD, ""},
   };
-  auto* rooms = rt.CreateObject("Rooms")->AddComponent<PhotonNetworkManager>();
-  menu->photonNetworkManager = rooms;
+  auto* rooms = rt.CreateObject("Rooms")->AddComponent<RoomMatchmaker>();
+  menu->roomMatchmaker = rooms;
   auto* ai = bottom()->gameObject().AddComponent<AIPlayer>();  // the computer sits at net id 1
   Tutorial tutorial;
   auto* campaigns = rt.CreateObject("Campaigns")->AddComponent<CampaignManager>();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cards/Player.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "engine/IInputPlayer.h"
 #include "engine/NetworkPlayer.h"
@@ -50,7 +50,7 @@ class InputRoadFixture : public ::testing::Test {
     });
     SceneObject* managers = rt.CreateObject("Managers");
     menu = managers->AddComponent<MainMenuManager>();
-    managers->AddComponent<AnimationManager2>();
+    managers->AddComponent<AnimationManager>();
     menu->gameCanvas = rt.CreateObject("GameCanvas")->AddComponent<Canvas>();
     menu->user.userID = "alice";
     menu->user.displayName = "Alice";

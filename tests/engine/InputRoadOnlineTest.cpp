@@ -143,12 +143,12 @@ TEST_F(OnlineRoadTest, TheDeviceThatIsNotTheMasterCatchesUpWithTheStart) {
     Frames();
   };
   resend(T::TYPE_SEED, seed, 0);
-  EXPECT_TRUE(AnimationManager2::CATCHING_UP);
+  EXPECT_TRUE(AnimationManager::CATCHING_UP);
   EXPECT_TRUE(engine->catchingUpToServer);
   EXPECT_EQ(LastCountRequest(), 1);
   EXPECT_EQ(GameRandom::Range(0, 1000000, true), SubtractiveRandom(seed).Range(0, 1000000));
   resend(T::TYPE_START_GAME, 0, 1);
-  EXPECT_FALSE(AnimationManager2::CATCHING_UP);
+  EXPECT_FALSE(AnimationManager::CATCHING_UP);
   EXPECT_FALSE(engine->catchingUpToServer);
   EXPECT_EQ(engine->currentRound, 0);  // the match and its first round have started
   EXPECT_EQ(LastCountRequest(), 2);

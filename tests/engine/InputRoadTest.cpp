@@ -123,7 +123,7 @@ TEST_F(InputRoadTest, LeavingAndComputerInputsPassWhileCatchingUp) {
   EXPECT_TRUE(first()->_pendingSendData);  // a human's move waits
   first()->SendData(Leave(), false);
   EXPECT_EQ(top()->leaves, 1);
-  EXPECT_TRUE(AnimationManager2::FORFEITING);
+  EXPECT_TRUE(AnimationManager::FORFEITING);
 }
 
 TEST_F(InputRoadTest, QueuedInputsComeOutOnePerAcceptance) {
@@ -174,14 +174,14 @@ TEST_F(InputRoadTest, ReplayIdsAndTheCatchUpSpeed) {
                         Case{-100, 5, true, true}, Case{-2, 0, true, false}, Case{1, 0, false, false}}) {
     engine->AcceptInput();
     engine->catchingUpToServer = false;
-    AnimationManager2::CATCHING_UP = false;
+    AnimationManager::CATCHING_UP = false;
     int count = replayLog().Count();
     int replayID = c.replayOffset == -100 ? -1 : count + c.replayOffset;
     bool completed =
         Runtime::Guard("test", [&] { second()->ReceiveData(Swipe(Direction::UP), replayID, count + c.behind); });
     SCOPED_TRACE("replay id " + std::to_string(replayID) + ", behind " + std::to_string(c.behind));
     EXPECT_EQ(replayLog().Count(), count + (c.recorded ? 1 : 0));
-    EXPECT_EQ(AnimationManager2::CATCHING_UP, c.catchingUp);
+    EXPECT_EQ(AnimationManager::CATCHING_UP, c.catchingUp);
     if (c.recorded) {
       EXPECT_EQ(replayLog().log.back().id, replayID == -1 ? count : replayID);
     }

@@ -26,10 +26,10 @@ class RoundTest : public DraftingFixture {
 
   // The round start on a match that is waiting for its first picks.
   void StartRoundNow(bool initialStart, bool noPause) {
-    engine->StartRound(AnimationManager2::GetNewRootAction(), initialStart, noPause);
+    engine->StartRound(AnimationManager::GetNewRootAction(), initialStart, noPause);
   }
 
-  bool RoundStarted() const { return ReadyToDraft() && AnimationManager2::instance->rootPendingActions().empty(); }
+  bool RoundStarted() const { return ReadyToDraft() && AnimationManager::instance->rootPendingActions().empty(); }
 
   // The "Income!" texts shown while frames run until the round start is over.
   int IncomeTextsUntilStarted() {
@@ -236,7 +236,7 @@ TEST_F(RoundTest, TutorialFlagsCanEndALaterRoundStartEarly) {
     RunUntil(
         [&] {
           sawAfterEndPhase = sawAfterEndPhase || engine->afterEndPhase;
-          return AnimationManager2::instance->rootPendingActions().empty();
+          return AnimationManager::instance->rootPendingActions().empty();
         },
         30);
     EXPECT_TRUE(engine->inputShouldBeQueued());  // the tutorial script goes on from here

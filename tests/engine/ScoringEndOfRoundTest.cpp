@@ -46,7 +46,7 @@ class EndOfRoundTest : public MatchSceneFixture {
   }
 
   void EndTurn(double seconds) {
-    engine->EndTurn(AnimationManager2::GetNewRootAction());
+    engine->EndTurn(AnimationManager::GetNewRootAction());
     Run(seconds);
   }
 

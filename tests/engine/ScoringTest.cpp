@@ -6,7 +6,7 @@
 #include "cards/Card.h"
 #include "cards/District.h"
 #include "cards/Stat.h"
-#include "opponents/PhotonNetworkManager.h"
+#include "opponents/RoomMatchmaker.h"
 #include "platform/console/DevConsole.h"
 #include "tests/scene/MatchSceneFixture.h"
 
@@ -53,7 +53,7 @@ class ScoringTest : public WithConsole, public MatchSceneFixture {
   }
 
   void Score() {
-    engine->HandleScoring(AnimationManager2::GetNewRootAction());
+    engine->HandleScoring(AnimationManager::GetNewRootAction());
     host.RunSeconds(30);
   }
 
@@ -101,7 +101,7 @@ TEST_F(ScoringTest, EachOwnerScoresItsOwnCardsIconAfterIcon) {
   Build(second(), 5, 0);
   engine->round.vpPerCul = 1;
   engine->round.vpPerMil = 0;
-  engine->HandleScoring(AnimationManager2::GetNewRootAction());
+  engine->HandleScoring(AnimationManager::GetNewRootAction());
   std::vector<std::pair<int, int>> seen = {{0, 0}};
   for (int frame = 0; frame < 60 * 30; ++frame) {
     host.RunFrame();
@@ -159,7 +159,7 @@ TEST_F(ScoringTest, TheEndOfTheMatchDecidesTheLocalResultOnce) {
       {"equal points", false, false, true, 24, 3, 30, 30, GameResult::TIED},
   };
   SceneObject* roomManager = rt.CreateObject("Rooms");
-  menu->photonNetworkManager = roomManager->AddComponent<PhotonNetworkManager>();
+  menu->roomMatchmaker = roomManager->AddComponent<RoomMatchmaker>();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Player* local = engine->GetLocalPlayer();
@@ -168,7 +168,7 @@ TEST_F(ScoringTest, TheEndOfTheMatchDecidesTheLocalResultOnce) {
     local->leftGame = c.localLeft;
     opponent->leftGame = c.opponentLeft;
     menu->isOfflineGame = !c.friendMatch;
-    menu->photonNetworkManager->privateRoomName = c.friendMatch ? "secret" : "";
+    menu->roomMatchmaker->privateRoomName = c.friendMatch ? "secret" : "";
     engine->turnsTaken = c.turnsTaken;
     engine->currentRound = c.round;
     local->vp->Set(nullptr, c.localVP);

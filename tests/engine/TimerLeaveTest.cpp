@@ -9,7 +9,7 @@
 #include "presentation/DialogManager.h"
 #include "presentation/DialogTemplates.h"
 #include "metagame/LocalStorageManager.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "tests/engine/InputRoadFixture.h"
 #include "tests/engine/TimerFixture.h"
 
@@ -35,7 +35,7 @@ TEST_F(ForfeitTest, TheLeaveGoesOutEvenWhileInputIsBlocked) {
   engine->catchingUpToServer = true;
   engine->LeaveGame();
   EXPECT_FALSE(engine->pauseDialog->gameObject().activeSelf());
-  EXPECT_TRUE(AnimationManager2::FORFEITING);
+  EXPECT_TRUE(AnimationManager::FORFEITING);
   EXPECT_EQ(top()->leaves, 1);
   EXPECT_EQ(bottom()->leaves, 0);
   EXPECT_EQ(LoggedTypes().back(), RemoteCallType::TYPE_LEFT_GAME);
@@ -65,7 +65,7 @@ class ConsoleLeaveTest : public TimerFixture {
 
 TEST_F(ConsoleLeaveTest, TheConsoleCommandLeavesTheMatch) {
   EXPECT_TRUE(console.Execute("LeaveGame"));
-  EXPECT_TRUE(AnimationManager2::FORFEITING);
+  EXPECT_TRUE(AnimationManager::FORFEITING);
 }
 
 class TutorialLeaveTest : public TimerFixture {
@@ -106,7 +106,7 @@ TEST_F(TutorialLeaveTest, BooksAFirstCompletionBeforeTheEnd) {
     SceneObject* backend = c.backend ? rt.CreateObject("Backend") : nullptr;
     if (backend) {
       // Offline, the booking goes through the local save's twin.
-      backend->AddComponent<GameSparksManager>();
+      backend->AddComponent<BackendClient>();
       backend->AddComponent<LocalStorageManager>();
     }
     tutorial.tutorialData.clear();
@@ -114,12 +114,12 @@ TEST_F(TutorialLeaveTest, BooksAFirstCompletionBeforeTheEnd) {
     menu->user.tutorialsCompleted.clear();
     if (c.completedBefore) menu->user.tutorialsCompleted.push_back("basics");
     tutorials->stopping = tutorials->hasPendingReward = false;
-    AnimationManager2::AddPause(5, AnimationManager2::GetNewRootAction());
+    AnimationManager::AddPause(5, AnimationManager::GetNewRootAction());
 
     engine->LeaveGame();
     EXPECT_TRUE(tutorials->stopping);
     EXPECT_TRUE(animations->rootPendingActions().empty());  // every pending chain is dropped
-    EXPECT_FALSE(AnimationManager2::FORFEITING);             // nothing goes to a peer
+    EXPECT_FALSE(AnimationManager::FORFEITING);             // nothing goes to a peer
     EXPECT_EQ(tutorials->hasPendingReward, c.pendingReward);
     EXPECT_EQ(menu->user.CompletedTutorial("basics"), c.completedBefore || (c.backend && !c.stepsLeft));
     // The saving dialog was opened, and closed once the booking was answered.
@@ -149,7 +149,7 @@ TEST_F(TutorialCheatTest, TheCheatCompletesTheRunningTutorial) {
   console.SetDeveloperMode(true);
   menu->isOfflineGame = true;
   SceneObject* backend = rt.CreateObject("Backend");
-  backend->AddComponent<GameSparksManager>();
+  backend->AddComponent<BackendClient>();
   backend->AddComponent<LocalStorageManager>();  // offline, the booking goes through the local twin
   tutorial.tutorialData.push_back(std::make_shared<TutorialData>());  // steps left to play
   EXPECT_TRUE(console.Execute("CompleteTutorialCheat"));

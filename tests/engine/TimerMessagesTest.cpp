@@ -25,8 +25,8 @@ TEST_F(StatusLineTest, MessagesStayByLengthWithinBounds) {
   };
   for (const StatusCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.characters) + " characters at speed " + std::to_string(c.speed));
-    AnimationManager2::speedMultiplier = c.speed;
-    PendingAction2* root = AnimationManager2::GetNewRootAction();
+    AnimationManager::speedMultiplier = c.speed;
+    PendingAction* root = AnimationManager::GetNewRootAction();
     engine->SetStatusMessage(root, std::string(c.characters, 'x'));
     EXPECT_TRUE(statusHolder->activeSelf());
     EXPECT_EQ(engine->statusText->text, std::string(c.characters, 'x'));
@@ -36,9 +36,9 @@ TEST_F(StatusLineTest, MessagesStayByLengthWithinBounds) {
 
     // The chain holds until the message has stayed and faded out.
     host.RunSeconds(c.seconds - 0.05);
-    EXPECT_TRUE(AnimationManager2::IsActionActive(root->childActions[0].get()));
+    EXPECT_TRUE(AnimationManager::IsActionActive(root->childActions[0].get()));
     EXPECT_FLOAT_EQ(statusFade->alpha, 1);  // faded in meanwhile
-    float fade = AnimationManager2::FADE_DURATION();
+    float fade = AnimationManager::FADE_DURATION();
     host.RunSeconds(0.05 + fade / 2);
     EXPECT_FALSE(animations->rootPendingActions().empty());  // fading out
     EXPECT_TRUE(statusHolder->activeSelf());
@@ -50,7 +50,7 @@ TEST_F(StatusLineTest, MessagesStayByLengthWithinBounds) {
 }
 
 TEST_F(StatusLineTest, HidingAHiddenLineAddsNothing) {
-  PendingAction2* root = AnimationManager2::GetNewRootAction();
+  PendingAction* root = AnimationManager::GetNewRootAction();
   engine->SetStatusMessage(root, std::nullopt);
   EXPECT_TRUE(root->childActions.empty());
 
@@ -113,19 +113,19 @@ TEST_F(NetworkStatusTest, FollowsTheConnectionState) {
 
 TEST_F(NetworkStatusTest, ClosedWhileForfeitingOrOffTheMatchScreen) {
   menu->remotePlayerDisconnected = true;
-  AnimationManager2::FORFEITING = true;
+  AnimationManager::FORFEITING = true;
   engine->UpdateNetworkStatusMessage();
   EXPECT_EQ(open(), nullptr);
 
-  AnimationManager2::FORFEITING = false;
+  AnimationManager::FORFEITING = false;
   engine->UpdateNetworkStatusMessage();
   Ref<Dialog> first = open();
   ASSERT_TRUE(first);
-  AnimationManager2::FORFEITING = true;
+  AnimationManager::FORFEITING = true;
   engine->UpdateNetworkStatusMessage();
   EXPECT_FALSE(first);
 
-  AnimationManager2::FORFEITING = false;
+  AnimationManager::FORFEITING = false;
   engine->UpdateNetworkStatusMessage();
   Ref<Dialog> second = open();
   ASSERT_TRUE(second);

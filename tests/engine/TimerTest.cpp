@@ -124,7 +124,7 @@ TEST_F(TimerTest, TwoDraftingTimeOutsInARowLeaveTheMatch) {
     for (int turn : c.timedOutTurns) {
       engine->turnsTaken = turn;
       engine->OnRanOutOfTime();
-      if (AnimationManager2::FORFEITING && leftInTurn == -1) leftInTurn = turn;
+      if (AnimationManager::FORFEITING && leftInTurn == -1) leftInTurn = turn;
     }
     EXPECT_EQ(engine->_lastTurnRanOutOfTime, c.lastCounted);
     EXPECT_EQ(leftInTurn, c.leftInTurn);

@@ -117,7 +117,7 @@ TEST_F(DistrictCardsTest, OrderedWalksTheLongerDistrict) {
 class TriggerTest : public ::testing::Test {
  protected:
   void Fire(AbilityTrigger trigger, Card* triggeringCard = nullptr, Player* triggeringPlayer = nullptr) {
-    scene.engine->TriggerAllCardAbilities(AnimationManager2::GetNewRootAction(), trigger, triggeringCard,
+    scene.engine->TriggerAllCardAbilities(AnimationManager::GetNewRootAction(), trigger, triggeringCard,
                                           triggeringPlayer);
   }
 
@@ -224,7 +224,7 @@ TEST_F(TriggerTest, ACardRunsAllItsAbilitiesBeforeTheNextCardAndSkipsWhenDestroy
   scene.AddAbility(second, "c");
   scene.AddAbility(third, "gone");
   // A trigger fired by an ability runs before that ability's next sibling.
-  a->effect = [this, third](PendingAction2* step) {
+  a->effect = [this, third](PendingAction* step) {
     third->destroyed = true;
     if (scene.heard.size() == 1) scene.engine->TriggerAllCardAbilities(step, AbilityTrigger::DAMAGED, nullptr, nullptr);
   };

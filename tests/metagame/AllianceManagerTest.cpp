@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "scene/AllianceTemplates.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "services/WordFilter.h"
 #include "shell/AllianceMemberView.h"
@@ -32,7 +32,7 @@ class AllianceManagerTest : public ::testing::Test {
     AllianceTemplates::Register(scene.rt);
     SceneObject* managers = scene.rt.CreateObject("Alliances");
     managers->AddComponent<MetricsManager>();
-    gs = managers->AddComponent<GameSparksManager>();
+    gs = managers->AddComponent<BackendClient>();
     gs->SetBackend(&service);
     data = managers->AddComponent<GameData>();
     data->usernamesData = "Brutus\nCassia\n";
@@ -82,7 +82,7 @@ class AllianceManagerTest : public ::testing::Test {
 
   presentationtest::PresentationScene scene;
   Scripted service;
-  GameSparksManager* gs = nullptr;
+  BackendClient* gs = nullptr;
   GameData* data = nullptr;
   AllianceManager* alliances = nullptr;
 };

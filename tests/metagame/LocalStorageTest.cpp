@@ -2,7 +2,7 @@
 
 #include "metagame/QuestManager.h"
 #include "scripted/CampaignManager.h"
-#include "services/Amplitude.h"
+#include "services/AnalyticsClient.h"
 #include "tests/metagame/ProfileScene.h"
 
 using namespace korvath;
@@ -34,7 +34,7 @@ TEST_F(LocalStorageTest, NoFileGivesTheOfflineUserWithTheStarterRivals) {
   storage.LoadIntoUser(user);
   EXPECT_TRUE(user.loaded);
   EXPECT_EQ(user.userID, "offline");
-  EXPECT_EQ(Amplitude::userID, "offline");  // the analytics events name the loaded user
+  EXPECT_EQ(AnalyticsClient::userID, "offline");  // the analytics events name the loaded user
   EXPECT_EQ(user.displayName, "Offline User");
   EXPECT_EQ(RivalIDs(), (std::vector<std::string>{"ziana", "nairi", "kubra"}));
   for (const auto& r : user.unlockedRivals) {

@@ -11,12 +11,12 @@
 #include "metagame/GameRewardSelector.h"
 #include "metagame/QuestManager.h"
 #include "metagame/QuestsView.h"
-#include "opponents/PhotonNetworkManager.h"
+#include "opponents/RoomMatchmaker.h"
 #include "scene/MetagameTemplates.h"
 #include "scene/StatsDialogTemplate.h"
 #include "scripted/CampaignLevel.h"
 #include "scripted/TutorialManager.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/UserStatsManager.h"
 #include "tests/metagame/ProfileScene.h"
 #include "tests/services/ScriptedBackendService.h"
@@ -30,9 +30,9 @@ class MetagameScene : public ProfileScene {
   test::ScriptedBackendService service;
   TutorialManager* tutorials = nullptr;
   QuestManager* quests = nullptr;
-  GameSparksManager* sparks = nullptr;
+  BackendClient* sparks = nullptr;
   GameEngine* engine = nullptr;
-  PhotonNetworkManager* rooms = nullptr;
+  RoomMatchmaker* rooms = nullptr;
   Tutorial tutorial;
   CampaignLevel level;
   int returnedToMenu = 0;
@@ -51,9 +51,9 @@ class MetagameScene : public ProfileScene {
     tutorials = managers->AddComponent<TutorialManager>();
     quests = managers->AddComponent<QuestManager>();
     managers->AddComponent<UserStatsManager>();
-    rooms = managers->AddComponent<PhotonNetworkManager>();
-    menu->photonNetworkManager = rooms;
-    sparks = managers->AddComponent<GameSparksManager>();
+    rooms = managers->AddComponent<RoomMatchmaker>();
+    menu->roomMatchmaker = rooms;
+    sparks = managers->AddComponent<BackendClient>();
     sparks->SetBackend(&service);
     ProfileBackend::instance = &backend;
     menu->isOffline = false;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "opponents/PhotonNetworkManager.h"
+#include "opponents/RoomMatchmaker.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/network/NetworkView.h"
 #include "platform/network/RelayRoomClient.h"
@@ -26,14 +26,14 @@ TEST(MatchmakingTables, SearchFilterByCollectionSizeAndMargin) {
                                           {3, 10, false, "C0 >= -7 AND C0 <= 13 AND C1 = 7"},
                                           {0, 500, false, "C0 >= -500 AND C0 <= 500 AND C1 = 7"},
                                           {120, 10, true, "C0 >= 9000 AND C0 <= 9000 AND C1 = 7"}}) {
-    PhotonNetworkManager::previewBuild = c.preview;
-    EXPECT_EQ(PhotonNetworkManager::SearchFilter(c.cards, c.margin), c.filter);
+    RoomMatchmaker::previewBuild = c.preview;
+    EXPECT_EQ(RoomMatchmaker::SearchFilter(c.cards, c.margin), c.filter);
   }
-  PhotonNetworkManager::previewBuild = false;
+  RoomMatchmaker::previewBuild = false;
 }
 
 TEST(MatchmakingTables, MarginsByOpenSeats) {
-  using P = PhotonNetworkManager;
+  using P = RoomMatchmaker;
   struct Case {
     int rooms, playersInRooms;
     std::vector<int> margins;
@@ -49,12 +49,12 @@ TEST(MatchmakingTables, MarginsByOpenSeats) {
 }
 
 TEST(MatchmakingTables, RoomPropertiesByKind) {
-  RoomOptions password = PhotonNetworkManager::PasswordRoomOptions();
+  RoomOptions password = RoomMatchmaker::PasswordRoomOptions();
   EXPECT_EQ(password.maxPlayers, 2);
   EXPECT_FALSE(password.isVisible);
   EXPECT_EQ(password.customRoomProperties, (RoomProperties{{"C0", 2000}, {"C1", 7}}));
   EXPECT_TRUE(password.customRoomPropertiesForLobby.empty());
-  RoomOptions open = PhotonNetworkManager::PublicRoomOptions(120);
+  RoomOptions open = RoomMatchmaker::PublicRoomOptions(120);
   EXPECT_EQ(open.maxPlayers, 2);
   EXPECT_TRUE(open.isVisible);
   EXPECT_EQ(open.customRoomProperties, (RoomProperties{{"C0", 120}, {"C1", 7}}));
@@ -62,19 +62,19 @@ TEST(MatchmakingTables, RoomPropertiesByKind) {
 }
 
 TEST(FriendRoom, TheNameIsAKeyedHashOfThePasswordThatNeverShowsIt) {
-  PhotonNetworkManager::roomNameKey = "key one";
-  auto name = PhotonNetworkManager::PasswordRoomName("Swordfish");
+  RoomMatchmaker::roomNameKey = "key one";
+  auto name = RoomMatchmaker::PasswordRoomName("Swordfish");
   ASSERT_TRUE(name);
-  EXPECT_EQ(name, PhotonNetworkManager::PasswordRoomName("Swordfish"));
+  EXPECT_EQ(name, RoomMatchmaker::PasswordRoomName("Swordfish"));
   EXPECT_EQ(name->find("Swordfish"), std::string::npos);
-  EXPECT_NE(name, PhotonNetworkManager::PasswordRoomName("swordfish"));   // case as typed
-  EXPECT_NE(name, PhotonNetworkManager::PasswordRoomName("Swordfish "));  // no trimming
-  PhotonNetworkManager::roomNameKey = "key two";
-  EXPECT_NE(name, PhotonNetworkManager::PasswordRoomName("Swordfish"));
-  PhotonNetworkManager::roomNameKey.clear();
-  EXPECT_FALSE(PhotonNetworkManager::PasswordRoomName(""));
-  EXPECT_FALSE(PhotonNetworkManager::PasswordRoomName("abc"));
-  EXPECT_TRUE(PhotonNetworkManager::PasswordRoomName("abcd"));
+  EXPECT_NE(name, RoomMatchmaker::PasswordRoomName("swordfish"));   // case as typed
+  EXPECT_NE(name, RoomMatchmaker::PasswordRoomName("Swordfish "));  // no trimming
+  RoomMatchmaker::roomNameKey = "key two";
+  EXPECT_NE(name, RoomMatchmaker::PasswordRoomName("Swordfish"));
+  RoomMatchmaker::roomNameKey.clear();
+  EXPECT_FALSE(RoomMatchmaker::PasswordRoomName(""));
+  EXPECT_FALSE(RoomMatchmaker::PasswordRoomName("abc"));
+  EXPECT_TRUE(RoomMatchmaker::PasswordRoomName("abcd"));
 }
 
 // One device on the scripted relay with its shell and its room manager.
@@ -82,7 +82,7 @@ struct Device {
   HeadlessHost host;
   std::unique_ptr<RelayRoomClient> service;
   MainMenuManager* shell = nullptr;
-  PhotonNetworkManager* rooms = nullptr;
+  RoomMatchmaker* rooms = nullptr;
 
   Device(RoomRelay& relay, int onlineGames) {
     service = std::make_unique<RelayRoomClient>(host.runtime(), relay);
@@ -90,10 +90,10 @@ struct Device {
     SceneObject* object = host.runtime().CreateObject("Managers");
     shell = object->AddComponent<MainMenuManager>();
     shell->user.completedMPGames = onlineGames;
-    rooms = object->AddComponent<PhotonNetworkManager>();
+    rooms = object->AddComponent<RoomMatchmaker>();
     rooms->service = service.get();
     rooms->shell = Ref<MainMenuManager>(shell);
-    shell->photonNetworkManager = Ref<PhotonNetworkManager>(rooms);
+    shell->roomMatchmaker = Ref<RoomMatchmaker>(rooms);
     host.RunFrame();  // connects
     host.RunFrame();
   }
@@ -167,7 +167,7 @@ TEST_F(MatchmakingTest, ASecondPlayerFindsTheRoomAndAStartedRoomIsFoundByNobody)
 // A third friend with the same password finds the room full: the search is tried again every three
 // seconds, joins once a seat is free, and after its retries gives up rather than spinning for ever.
 TEST_F(MatchmakingTest, AFullFriendRoomIsTriedAgainThenGivenUp) {
-  PhotonNetworkManager::roomNameKey = "test key";
+  RoomMatchmaker::roomNameKey = "test key";
   Device first(relay, 10), second(relay, 10), third(relay, 10), fourth(relay, 10);
   for (Device* device : {&first, &second, &third, &fourth}) device->rooms->privateRoomName = "swordfish";
   first.Search();
@@ -194,7 +194,7 @@ TEST_F(MatchmakingTest, AFullFriendRoomIsTriedAgainThenGivenUp) {
   EXPECT_FALSE(fourth.service->inRoom());
   EXPECT_FALSE(fourth.rooms->retryPending());
   EXPECT_FALSE(fourth.shell->attemptingToPlay);  // given up, no endless spinner
-  PhotonNetworkManager::roomNameKey.clear();
+  RoomMatchmaker::roomNameKey.clear();
 }
 
 TEST_F(MatchmakingTest, WithFewOpenSeatsTheMarginWidensEveryThreeSeconds) {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
-#include "opponents/PhotonNetworkManager.h"
-#include "opponents/PhotonNetworkManagerSimple.h"
+#include "opponents/RoomMatchmaker.h"
+#include "opponents/TestRoomMatchmaker.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/network/RelayRoomClient.h"
 #include "platform/network/RoomRelay.h"
@@ -16,11 +16,11 @@ namespace {
 struct SimpleDevice {
   HeadlessHost host;
   std::unique_ptr<RelayRoomClient> service;
-  PhotonNetworkManagerSimple* rooms = nullptr;
+  TestRoomMatchmaker* rooms = nullptr;
 
   explicit SimpleDevice(RoomRelay& relay) {
     service = std::make_unique<RelayRoomClient>(host.runtime(), relay);
-    rooms = host.runtime().CreateObject("Rooms")->AddComponent<PhotonNetworkManagerSimple>();
+    rooms = host.runtime().CreateObject("Rooms")->AddComponent<TestRoomMatchmaker>();
     rooms->service = service.get();
     host.RunFrames(2);  // connects
   }
@@ -29,12 +29,12 @@ struct SimpleDevice {
 
 class ReducedRoomManagerTest : public ::testing::Test {
  protected:
-  void TearDown() override { PhotonNetworkManagerSimple::testPassword.clear(); }
+  void TearDown() override { TestRoomMatchmaker::testPassword.clear(); }
   RoomRelay relay;
 };
 
 TEST_F(ReducedRoomManagerTest, BothGoToTheOneTestRoomNamedFromTheConfiguredPassword) {
-  PhotonNetworkManagerSimple::testPassword = "test room of the suite";  // the test configuration's
+  TestRoomMatchmaker::testPassword = "test room of the suite";  // the test configuration's
   SimpleDevice a(relay), b(relay);
   a.rooms->MPPlay();
   a.host.RunFrames(2);
@@ -42,12 +42,12 @@ TEST_F(ReducedRoomManagerTest, BothGoToTheOneTestRoomNamedFromTheConfiguredPassw
   b.host.RunFrames(2);
   ASSERT_TRUE(a.service->inRoom() && b.service->inRoom());
   EXPECT_EQ(a.service->roomName(), b.service->roomName());
-  EXPECT_EQ(a.rooms->roomName, *PhotonNetworkManager::PasswordRoomName("test room of the suite"));
+  EXPECT_EQ(a.rooms->roomName, *RoomMatchmaker::PasswordRoomName("test room of the suite"));
   const RoomRelay::Room* room = std::as_const(relay).FindRoom(a.service->roomName());
   ASSERT_TRUE(room);
   EXPECT_FALSE(room->options.isVisible);
   EXPECT_EQ(room->options.customRoomProperties, (RoomProperties{{"C0", 2000}, {"C1", 7}}));
-  EXPECT_EQ(PhotonNetworkManagerSimple::THRESHOLDS_PER_RETRY_NONE, std::vector<int>{1000});
+  EXPECT_EQ(TestRoomMatchmaker::THRESHOLDS_PER_RETRY_NONE, std::vector<int>{1000});
 }
 
 TEST_F(ReducedRoomManagerTest, WithoutAConfiguredPasswordNothingIsJoined) {

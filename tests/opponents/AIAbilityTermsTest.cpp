@@ -1,6 +1,6 @@
 // The terms that read what the cards' abilities do, on the real card table: each one is non-zero
 // where the card's ability gives it something to count.
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "opponents/AICardSpecificLogic.h"
 #include "opponents/AICombosLogic.h"
 #include "opponents/AIEconomyLogic.h"
@@ -16,7 +16,7 @@ constexpr float kEps = 1e-5f;
 class AIAbilityTermsTest : public AIScene {
  protected:
   void Fire(AbilityTrigger trigger, Card* triggeringCard = nullptr) {
-    engine().TriggerAllCardAbilities(AnimationManager2::GetNewRootAction(), trigger, triggeringCard, nullptr);
+    engine().TriggerAllCardAbilities(AnimationManager::GetNewRootAction(), trigger, triggeringCard, nullptr);
     Step(20);
   }
 };

@@ -1,7 +1,7 @@
 // The computer's draft pick on the real match scene, and its place in the set-up and the input road.
 #include "engine/GameRandom.h"
 #include "engine/NetworkPlayer.h"
-#include "opponents/AIPlayer2.h"
+#include "opponents/DistrictValueAIPlayer.h"
 #include "tests/opponents/AIScene.h"
 
 namespace korvath::aitest {
@@ -108,29 +108,29 @@ TEST_F(AIPickTest, ForfeitingStopsTheComputer) {
 // The value-based variant prices a card by what the opponent would be paid.
 TEST_F(AIPickTest, TheValueBasedPlayerPricesTheTaxItWouldPay) {
   Card* card = Loose("pikemen");  // 1 gold and an Iron
-  EXPECT_EQ(AIPlayer2::GetCardCost(*me(), *them(), *card), 2);
+  EXPECT_EQ(DistrictValueAIPlayer::GetCardCost(*me(), *them(), *card), 2);
   them()->resourcePool->AddResource("Iron");
-  EXPECT_EQ(AIPlayer2::GetCardCost(*me(), *them(), *card), 3);
+  EXPECT_EQ(DistrictValueAIPlayer::GetCardCost(*me(), *them(), *card), 3);
   me()->alwaysPayBank = true;
-  EXPECT_EQ(AIPlayer2::GetCardCost(*me(), *them(), *card), 2);
+  EXPECT_EQ(DistrictValueAIPlayer::GetCardCost(*me(), *them(), *card), 2);
   me()->alwaysPayBank = false;
 
   ClearDistrict(me());
   Card* placed = Place(me(), "phalanx");
-  float team = AIPlayer2::GetTeamScore({placed, card}, {});
+  float team = DistrictValueAIPlayer::GetTeamScore({placed, card}, {});
   EXPECT_EQ(team, static_cast<float>(placed->totalValue - placed->abilityValue + card->totalValue - card->abilityValue));
-  AIPlayer2::CalculateCardScore(*card, *me(), *them());
+  DistrictValueAIPlayer::CalculateCardScore(*card, *me(), *them());
   EXPECT_EQ(card->aiScore, team - 3);
-  AIPlayer2::AICardData data = AIPlayer2::GetAICardData(*placed);
+  DistrictValueAIPlayer::AICardData data = DistrictValueAIPlayer::GetAICardData(*placed);
   EXPECT_EQ(data.attack, static_cast<float>(placed->GetCurrentAttack(false)));
-  EXPECT_FLOAT_EQ(AIPlayer2::GetCardValue(*placed, {2, 4, 2, 1}), 0.5f * 2 + 0.525f * 4 + 0.525f * 2 + 1);
+  EXPECT_FLOAT_EQ(DistrictValueAIPlayer::GetCardValue(*placed, {2, 4, 2, 1}), 0.5f * 2 + 0.525f * 4 + 0.525f * 2 + 1);
 }
 
 // Attached instead of the AIPlayer, the variant picks through the same input road.
 TEST_F(AIPickTest, TheValueBasedPlayerPicksThroughTheInputRoad) {
   me()->RemoveAI();
   Step();
-  auto* variant = me()->gameObject().AddComponent<AIPlayer2>();
+  auto* variant = me()->gameObject().AddComponent<DistrictValueAIPlayer>();
   variant->SelectGoodCard(true, false);
   Step();
   EXPECT_NE(me()->pendingCardSelection, Direction::NONE);

@@ -141,7 +141,7 @@ TEST_F(CardEffectsTest, TheCardBackCoversOnceAndShowsItsExtraImageOnlyWhenAsked)
 }
 
 TEST_F(CardEffectsTest, MovesAndFloats) {
-  PendingAction2* invoker = AnimationManager2::GetNewRootAction();
+  PendingAction* invoker = AnimationManager::GetNewRootAction();
   effects->MoveAndScaleTo(invoker, {200, 100}, {0.5f, 0.5f});
   ASSERT_EQ(invoker->childActions.size(), 1u);
   scene.host.RunSeconds(0.45);

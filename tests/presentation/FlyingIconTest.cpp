@@ -24,13 +24,13 @@ class FlyingIconTest : public ::testing::Test {
 
 TEST_F(FlyingIconTest, AFlightStartsTrailsWhooshesLandsAndReleasesOnTime) {
   Stat* stat = NewStat();
-  PendingAction2* invoker = AnimationManager2::GetNewRootAction();
+  PendingAction* invoker = AnimationManager::GetNewRootAction();
   double started = -1;
   bool afterLanding = false;
   const double t0 = scene.rt.time().time;
   FlyingIconManager::FlyIcon(invoker, stat, {-300, 0}, {300, 100}, 0.5f, 1.0f,
                              [&] { started = scene.rt.time().time; });
-  AnimationManager2::AddAction([&](PendingAction2*) { afterLanding = true; }, invoker);
+  AnimationManager::AddAction([&](PendingAction*) { afterLanding = true; }, invoker);
   EXPECT_EQ(stat->gameObject().parent(), scene.flying->menuIconParent.Get());
   EXPECT_EQ(stat->gameObject().position(), Vec2(-300, 0));
 
@@ -58,12 +58,12 @@ TEST_F(FlyingIconTest, AFlightStartsTrailsWhooshesLandsAndReleasesOnTime) {
 
 TEST_F(FlyingIconTest, WhileCatchingUpAFlightEndsAtOnceAndStillReleases) {
   scene.ShowMatch(true);
-  AnimationManager2::CATCHING_UP = true;
+  AnimationManager::CATCHING_UP = true;
   Stat* stat = NewStat();
   EXPECT_EQ(stat->gameObject().parent(), scene.flying->gameIconParent.Get());
   int parked = Parked(PoolType::STAT);
-  FlyingIconManager::FlyIcon(AnimationManager2::GetNewRootAction(), stat, {0, 0}, {100, 0}, 0,
-                             AnimationManager2::MOVE_DURATION(), nullptr);
+  FlyingIconManager::FlyIcon(AnimationManager::GetNewRootAction(), stat, {0, 0}, {100, 0}, 0,
+                             AnimationManager::MOVE_DURATION(), nullptr);
   scene.host.RunFrames(3);
   EXPECT_EQ(Parked(PoolType::STAT), parked + 1);
   EXPECT_TRUE(scene.animations->rootPendingActions().empty());
@@ -89,7 +89,7 @@ TEST_F(FlyingIconTest, AFloatingTextRisesFadesAndReturnsToItsPool) {
   const Case cases[] = {{"normal speed", false, 1.95, 2.05}, {"catching up", true, 0.05, 0.25}};
   for (const Case& c : cases) {
     scene.ShowMatch(c.catchingUp);
-    AnimationManager2::CATCHING_UP = c.catchingUp;
+    AnimationManager::CATCHING_UP = c.catchingUp;
     const double t0 = scene.rt.time().time;
     FloatingText::Show({50, 20}, "Tax!", ColorEnum::EnemyResource);
     scene.host.RunFrame();

@@ -11,7 +11,7 @@ using namespace korvath::presentationtest;
 namespace {
 
 // The children of a node as "action" (a step still to run) or "tween" (waits for a tween).
-std::string Shape(const PendingAction2* node) {
+std::string Shape(const PendingAction* node) {
   std::string shape;
   for (const auto& child : node->childActions) {
     if (!shape.empty()) shape += " ";
@@ -28,12 +28,12 @@ class FocusTest : public ::testing::Test {
   Card* a = scene.MakeCard(board, {-200, 0}, "a");
   Card* b = scene.MakeCard(board, {0, 0}, "b");
   Card* c = scene.MakeCard(board, {200, 0}, "c");
-  const float pause = AnimationManager2::ABILITY_FOCUS_PAUSE_DELAY();
+  const float pause = AnimationManager::ABILITY_FOCUS_PAUSE_DELAY();
 
   // Seconds until the chain under a fresh root completes.
-  double RunToEnd(PendingAction2* root) {
+  double RunToEnd(PendingAction* root) {
     double start = scene.rt.time().time;
-    while (AnimationManager2::IsActionActive(root) || !scene.animations->rootPendingActions().empty()) {
+    while (AnimationManager::IsActionActive(root) || !scene.animations->rootPendingActions().empty()) {
       scene.host.RunFrame();
       if (scene.rt.time().time - start > 10) break;
     }
@@ -58,7 +58,7 @@ TEST_F(FocusTest, CardRingsChangeOnlyWhatDiffersAndPauseOnANewCard) {
       {"another card", b, {c}, false, "action tween action tween tween action"},
   };
   for (const Step& s : steps) {
-    PendingAction2* invoker = AnimationManager2::GetNewRootAction();
+    PendingAction* invoker = AnimationManager::GetNewRootAction();
     focus.FocusCards(invoker, s.primary, s.secondaries, pause, s.forcePause);
     EXPECT_EQ(Shape(invoker), s.shape) << s.name;
     RunToEnd(invoker);
@@ -71,13 +71,13 @@ TEST_F(FocusTest, CardRingsChangeOnlyWhatDiffersAndPauseOnANewCard) {
 }
 
 TEST_F(FocusTest, TheFirstHighlightLingersForThePauseAndAMoveWaitsTheEndDelayFirst) {
-  PendingAction2* first = AnimationManager2::GetNewRootAction();
+  PendingAction* first = AnimationManager::GetNewRootAction();
   focus.FocusCards(first, a, {}, pause, false);
-  EXPECT_NEAR(RunToEnd(first), AnimationManager2::FOCUS_ON_DURATION() + pause, 0.05);
+  EXPECT_NEAR(RunToEnd(first), AnimationManager::FOCUS_ON_DURATION() + pause, 0.05);
 
-  PendingAction2* moved = AnimationManager2::GetNewRootAction();
+  PendingAction* moved = AnimationManager::GetNewRootAction();
   focus.FocusCards(moved, b, {}, pause, false);
-  EXPECT_NEAR(RunToEnd(moved), AnimationManager2::ABILITY_END_DELAY() + pause, 0.05);
+  EXPECT_NEAR(RunToEnd(moved), AnimationManager::ABILITY_END_DELAY() + pause, 0.05);
 }
 
 TEST_F(FocusTest, RingsFitTheirKind) {
@@ -99,7 +99,7 @@ TEST_F(FocusTest, RingsFitTheirKind) {
   for (const Case& k : cases) {
     SceneObject* source = &a->gameObject();
     if (k.overStat) source = &Stat::AddStat(board, 2, "GOLD", std::nullopt, "", StatSize::SIZE_CARD_STAT)->gameObject();
-    PendingAction2* invoker = k.pulse ? nullptr : AnimationManager2::GetNewRootAction();
+    PendingAction* invoker = k.pulse ? nullptr : AnimationManager::GetNewRootAction();
     FocusRing* ring = FocusRing::FocusOn(invoker, source, k.primary, k.pulse);
     SceneObject& object = ring->gameObject();
     EXPECT_EQ(object.parent(), FocusManager::GetFocusParent()) << k.name;
@@ -127,23 +127,23 @@ TEST_F(FocusTest, RingsFitTheirKind) {
 }
 
 TEST_F(FocusTest, ClearingFadesEveryRingOutThenDestroysIt) {
-  PendingAction2* empty = AnimationManager2::GetNewRootAction();
+  PendingAction* empty = AnimationManager::GetNewRootAction();
   focus.ClearCardFocus(empty);
   EXPECT_TRUE(empty->childActions.empty());
   EXPECT_TRUE(focus._secondaryFocusRings.empty());
 
-  focus.FocusCards(AnimationManager2::GetNewRootAction(), a, {b, c}, pause, false);
+  focus.FocusCards(AnimationManager::GetNewRootAction(), a, {b, c}, pause, false);
   scene.host.RunSeconds(1);
   std::vector<FocusRing*> rings = Rings();
   ASSERT_EQ(rings.size(), 3u);
-  PendingAction2* clear = AnimationManager2::GetNewRootAction();
+  PendingAction* clear = AnimationManager::GetNewRootAction();
   focus.ClearCardFocus(clear);
   EXPECT_FALSE(focus._focusRing);
   EXPECT_TRUE(focus._secondaryFocusRings.empty());
-  scene.host.RunSeconds(AnimationManager2::FOCUS_OFF_DURATION() / 2);
+  scene.host.RunSeconds(AnimationManager::FOCUS_OFF_DURATION() / 2);
   EXPECT_EQ(Rings().size(), 3u);
   EXPECT_LT(rings[0]->image->color.a, 1);
-  scene.host.RunSeconds(AnimationManager2::FOCUS_OFF_DURATION());
+  scene.host.RunSeconds(AnimationManager::FOCUS_OFF_DURATION());
   EXPECT_TRUE(Rings().empty());
 }
 

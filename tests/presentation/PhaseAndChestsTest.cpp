@@ -17,9 +17,9 @@ using namespace korvath::presentationtest;
 
 namespace {
 
-double RunChain(PresentationScene& scene, PendingAction2* root) {
+double RunChain(PresentationScene& scene, PendingAction* root) {
   double start = scene.rt.time().time;
-  while (AnimationManager2::IsActionActive(root) || !scene.animations->rootPendingActions().empty())
+  while (AnimationManager::IsActionActive(root) || !scene.animations->rootPendingActions().empty())
     scene.host.RunFrame();
   return scene.rt.time().time - start;
 }
@@ -30,7 +30,7 @@ class PhaseDisplayTest : public ::testing::Test {
   PhaseDisplay* banner = nullptr;
   std::vector<Text*> labels;
   std::vector<Image*> images;
-  const float D = AnimationManager2::PHASE_TRANSITION_DURATION();
+  const float D = AnimationManager::PHASE_TRANSITION_DURATION();
 
   void SetUp() override {
     scene.ShowMatch(true);
@@ -46,7 +46,7 @@ class PhaseDisplayTest : public ::testing::Test {
     banner->Init();
   }
   double Show(int phase) {
-    PendingAction2* root = AnimationManager2::GetNewRootAction();
+    PendingAction* root = AnimationManager::GetNewRootAction();
     banner->ShowPhase(root, phase);
     EXPECT_EQ(banner->currentPhase, phase);
     EXPECT_TRUE(banner->gameObject().activeSelf());
@@ -93,14 +93,14 @@ TEST_F(PhaseDisplayTest, ChangesHoldTheChainForTheBannerWithALeadInOnlyWhenDimmi
 
 TEST_F(PhaseDisplayTest, GoingBackDropsTheOldLabelAtOnce) {
   Show(PhaseDisplay::SCORE);
-  PendingAction2* root = AnimationManager2::GetNewRootAction();
+  PendingAction* root = AnimationManager::GetNewRootAction();
   banner->ShowPhase(root, PhaseDisplay::BUILD);
   EXPECT_EQ(labels[PhaseDisplay::SCORE]->color, banner->offColor);
   EXPECT_EQ(images[PhaseDisplay::SCORE]->color, banner->imageOffColor);
   EXPECT_EQ(banner->group->alpha, 0);
 
   Show(PhaseDisplay::RESTORE);
-  root = AnimationManager2::GetNewRootAction();
+  root = AnimationManager::GetNewRootAction();
   banner->ShowPhase(root, PhaseDisplay::BUILD);
   EXPECT_EQ(labels[PhaseDisplay::RESTORE]->color, banner->onColor);  // fades after its lead-in
 }
@@ -197,15 +197,15 @@ TEST_F(ConquestChestsTest, ResetMovesTheVsMarkerAndReleasesOnlyDirectChildStats)
 
 TEST_F(ConquestChestsTest, TheVsMarkerMovesInWorldXOnlyWhenItMustGoSomewhere) {
   Vec2 here = display->vsObject->position();
-  PendingAction2* stay = AnimationManager2::GetNewRootAction();
+  PendingAction* stay = AnimationManager::GetNewRootAction();
   display->AnimateVsTo(stay, {here.x, here.y + 300});
   EXPECT_TRUE(stay->childActions.empty());
 
-  PendingAction2* move = AnimationManager2::GetNewRootAction();
+  PendingAction* move = AnimationManager::GetNewRootAction();
   display->AnimateVsTo(move, {here.x + 150, -999});
   ASSERT_EQ(move->childActions.size(), 1u);
   double seconds = RunChain(scene, move);
-  EXPECT_NEAR(seconds, AnimationManager2::FAST_MOVE_DURATION(), 0.05);
+  EXPECT_NEAR(seconds, AnimationManager::FAST_MOVE_DURATION(), 0.05);
   EXPECT_FLOAT_EQ(display->vsObject->position().x, here.x + 150);
   EXPECT_FLOAT_EQ(display->vsObject->position().y, here.y);
 }

@@ -6,7 +6,7 @@
 #include "cards/Card.h"
 #include "cards/Counter.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/host/HeadlessHost.h"
@@ -52,7 +52,7 @@ class PresentationScene {
   SceneObject* menuCanvas = nullptr;
   SceneObject* gameCanvas = nullptr;
   ObjectPoolManager* pools = nullptr;
-  AnimationManager2* animations = nullptr;
+  AnimationManager* animations = nullptr;
   SpriteReferences* spriteReferences = nullptr;
   MainMenuManager* menu = nullptr;
   DialogManager* dialogs = nullptr;
@@ -81,7 +81,7 @@ class PresentationScene {
     pools->statTemplate = CardTemplates::STAT;
     pools->cardTemplate = CardTemplates::CARD;
     pools->floatingTextTemplate = CardTemplates::FLOATING_TEXT;
-    animations = managers->AddComponent<AnimationManager2>();
+    animations = managers->AddComponent<AnimationManager>();
     spriteReferences = managers->AddComponent<SpriteReferences>();
     spriteReferences->registry = &sprites;
     menu = managers->AddComponent<MainMenuManager>();
@@ -119,8 +119,8 @@ class PresentationScene {
     Log::RemoveCallback(logId_);
     IAudioDevice::SetCurrent(nullptr);
     PresentationSeams::Reset();
-    AnimationManager2::CATCHING_UP = false;
-    AnimationManager2::speedMultiplier = 1;
+    AnimationManager::CATCHING_UP = false;
+    AnimationManager::speedMultiplier = 1;
   }
 
   void ShowMatch(bool shown) { gameCanvas->SetActive(shown); }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/runtime/Log.h"
 #include "platform/sprites/SpriteRegistry.h"
@@ -29,7 +29,7 @@ class SpriteReferencesTest : public ::testing::Test {
     SceneObject* managers = rt.CreateObject("Managers");
     references = managers->AddComponent<SpriteReferences>();
     references->registry = &registry;
-    managers->AddComponent<AnimationManager2>();
+    managers->AddComponent<AnimationManager>();
     logId = Log::AddCallback([this](LogLevel, const std::string& message, const std::string&) { lines.push_back(message); });
   }
   void TearDown() override { Log::RemoveCallback(logId); }
@@ -115,7 +115,7 @@ TEST_F(SpriteReferencesTest, TypeKeys) {
 TEST_F(SpriteReferencesTest, PopScalesUpAndBackThenCallsBack) {
   SceneObject* object = rt.CreateObject("Popped");
   bool done = false;
-  PendingAction2* root = AnimationManager2::GetNewRootAction();
+  PendingAction* root = AnimationManager::GetNewRootAction();
   SpriteReferences::Pop(root, object, [&] { done = true; });
   float largest = 1;
   for (int i = 0; i < 60 && !done; ++i) {
@@ -126,7 +126,7 @@ TEST_F(SpriteReferencesTest, PopScalesUpAndBackThenCallsBack) {
   EXPECT_FLOAT_EQ(largest, 2.0f);
   EXPECT_EQ(object->localScale, (Vec2{1, 1}));
   host.RunFrame();
-  EXPECT_TRUE(AnimationManager2::instance->rootPendingActions().empty());
+  EXPECT_TRUE(AnimationManager::instance->rootPendingActions().empty());
 }
 
 TEST(ColorTablesTest, ColourCodesAndTypes) {

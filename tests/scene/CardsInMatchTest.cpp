@@ -6,7 +6,7 @@
 #include "cards/District.h"
 #include "cards/Stat.h"
 #include "engine/DrawPool.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/Round.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -20,7 +20,7 @@ namespace {
 // The source of a change; its own effect does not matter here (the card kinds come with the abilities).
 class SourceAbility : public Ability {
  public:
-  void Execute(PendingAction2*, AbilityTrigger, const AbilityTriggerer&) override {}
+  void Execute(PendingAction*, AbilityTrigger, const AbilityTriggerer&) override {}
 };
 
 // Cards and their widgets in a watched match on the real scene; the test makes the seats' moves.
@@ -138,7 +138,7 @@ TEST_F(CardsInMatchTest, TheBuildMessageShowsTheRoundsDescriptions) {
   Text* description = engine().statusText->gameObject().parent()->CreateChild("description")->AddComponent<Text>();
   engine().descriptionText = description;
   engine().round.Setup(RoundType::LAST_ROUND);
-  engine().ShowBuildMessage(AnimationManager2::GetNewRootAction());
+  engine().ShowBuildMessage(AnimationManager::GetNewRootAction());
   EXPECT_EQ(engine().statusText->text, "Final Round!  Repurchase 8 cards from previous rounds.");
   EXPECT_EQ(description->text, "Final Round!");
 }

@@ -36,7 +36,7 @@ TEST_F(ConsoleCommandsTest, CommandsThatChangeTheMatchAreCheatsAndNeverRunOnline
     EXPECT_TRUE(LastLineIsError());
   }
   EXPECT_FALSE(engine->inputBlocked());  // the round goes on as it was
-  EXPECT_FALSE(AnimationManager2::FORFEITING);
+  EXPECT_FALSE(AnimationManager::FORFEITING);
 
   console.SetDeveloperMode(true);
   menu->isOfflineGame = false;  // as in an online match
@@ -47,7 +47,7 @@ TEST_F(ConsoleCommandsTest, CommandsThatChangeTheMatchAreCheatsAndNeverRunOnline
     EXPECT_NE(console.output().back().text.find("online"), std::string::npos);
   }
   EXPECT_FALSE(engine->inputBlocked());
-  EXPECT_FALSE(AnimationManager2::FORFEITING);
+  EXPECT_FALSE(AnimationManager::FORFEITING);
 
   menu->isOfflineGame = true;
   EXPECT_TRUE(console.Execute("HandleNewTurn"));  // a developer's cheat on this device alone

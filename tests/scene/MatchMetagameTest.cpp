@@ -14,7 +14,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "shell/MainMenuManager.h"
 #include "tests/platform/TempFolder.h"
 #include "platform/files/FileStore.h"
@@ -45,7 +45,7 @@ class MatchMetagameTest : public LocalMatchFixture {
     profile.currentQuests = {anyMode};
     step = 1;
     Make(LocalMatchKind::VsComputer, 5, &profile);
-    backend = host.runtime().CreateObject("Backend")->AddComponent<GameSparksManager>();
+    backend = host.runtime().CreateObject("Backend")->AddComponent<BackendClient>();
     backend->SetBackend(&service);
     match->context().metagameManager->matchTicket = "ticket-1";  // as the shell's road dealt it
     match->menu().roads.returnToMenu = [this] { ++returnedToMenu; };
@@ -93,7 +93,7 @@ class MatchMetagameTest : public LocalMatchFixture {
   TempFolder saves;
   User profile;
   test::ScriptedBackendService service;
-  GameSparksManager* backend = nullptr;
+  BackendClient* backend = nullptr;
   int returnedToMenu = 0;
 };
 

@@ -4,7 +4,7 @@
 
 #include "app/AutoSeats.h"
 #include "shell/MainMenuManager.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "tests/scene/LocalMatchFixture.h"
 #include "tests/services/ScriptedBackendService.h"
@@ -20,7 +20,7 @@ class MatchMetricsTest : public LocalMatchFixture {
   void Open(int seed) {
     step = 1;
     Make(LocalMatchKind::Watch, seed);
-    backend = host.runtime().CreateObject("Backend")->AddComponent<GameSparksManager>();
+    backend = host.runtime().CreateObject("Backend")->AddComponent<BackendClient>();
     backend->SetBackend(&service);
     match->menu().gameObject().AddComponent<AutoSeats>();
     match->Start();
@@ -46,7 +46,7 @@ class MatchMetricsTest : public LocalMatchFixture {
   }
 
   test::ScriptedBackendService service;
-  GameSparksManager* backend = nullptr;
+  BackendClient* backend = nullptr;
 };
 
 TEST_F(MatchMetricsTest, AWholeMatchUploadsItsGameMetricsInBatchesAndFlushesAtEveryRoundsEnd) {

@@ -11,7 +11,7 @@
 #include "cards/DeckManager.h"
 #include "cards/GameData.h"
 #include "cards/Player.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/NetworkPlayer.h"

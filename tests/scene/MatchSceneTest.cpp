@@ -119,7 +119,7 @@ TEST_F(MatchSceneTest, AnOfflineMatchStartsThroughTheInputRoadAndRunsCleanly) {
 TEST_F(MatchSceneTest, TheSpeedButtonsFastModeIsRememberedForTheNextMatch) {
   StartOfflineMatch();
   engine->ToggleSpeed();
-  EXPECT_EQ(AnimationManager2::speedMultiplier, 0.5f);
+  EXPECT_EQ(AnimationManager::speedMultiplier, 0.5f);
   EXPECT_TRUE(menu->user.HasFlag("FastMode"));
   engine->SetSpeed(0.75f, true);  // neither speed of the button: nothing stored
   EXPECT_TRUE(menu->user.HasFlag("FastMode"));
@@ -129,7 +129,7 @@ TEST_F(MatchSceneTest, TheSpeedButtonsFastModeIsRememberedForTheNextMatch) {
   // The next match starts fast.
   engine->Restart();
   engine->StartGame();
-  EXPECT_EQ(AnimationManager2::speedMultiplier, 0.5f);
+  EXPECT_EQ(AnimationManager::speedMultiplier, 0.5f);
   engine->ToggleSpeed();
   EXPECT_FALSE(menu->user.HasFlag("FastMode"));
 }

@@ -99,7 +99,7 @@ class OnlineMatchTest : public PeerDevice, public MatchSceneFixture {
   std::vector<T> SentTypes() const {
     std::vector<T> types;
     for (const RemoteCall& call : heard)
-      if (call.method == "RpcClientReceiveData" && call.viewID == mine()->photonID())
+      if (call.method == "RpcClientReceiveData" && call.viewID == mine()->roomPlayerID())
         types.push_back(static_cast<T>(std::get<int16_t>(call.args[0])));
     return types;
   }
@@ -149,7 +149,7 @@ TEST_F(OnlineMatchTest, AForgedCountFromTheOtherDeviceDoesNotHoldTheMastersMoves
   peerView->RPC("RpcClientReceiveData", RpcTarget::AllViaServer, Input(T::TYPE_SWIPE, Direction::UP, -1, 1000000));
   Frames(8);
   EXPECT_FALSE(engine->catchingUpToServer);
-  EXPECT_FALSE(AnimationManager2::CATCHING_UP);
+  EXPECT_FALSE(AnimationManager::CATCHING_UP);
   ASSERT_FALSE(engine->inputBlocked());
 
   top()->BuyRandomCard();  // the master's own pick goes out instead of being held

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "platform/ui/Text.h"
 #include "tests/scene/LocalMatchFixture.h"
 
@@ -28,7 +28,7 @@ TEST_F(OpeningTest, TheFirstRoundsPausesComeOneAfterTheOther) {
   ASSERT_GE(portraitsSmall, 0);
   ASSERT_GE(roundShown, 0);
   // The pause after the portraits starts once they are small, so "Round 1" comes a pause later.
-  EXPECT_GE(roundShown - portraitsSmall, AnimationManager2::PHASE_PAUSE_DELAY() - step);
+  EXPECT_GE(roundShown - portraitsSmall, AnimationManager::PHASE_PAUSE_DELAY() - step);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "platform/ui/Text.h"
 #include "shell/MainMenuManager.h"
 #include "tests/scene/LocalMatchFixture.h"

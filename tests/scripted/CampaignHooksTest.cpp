@@ -10,11 +10,11 @@
 #include "cards/RarityEnum.h"
 #include "cards/ResourcePool.h"
 #include "cards/Stat.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "engine/GameResult.h"
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 
 using namespace korvath;
@@ -153,7 +153,7 @@ TEST_F(CampaignHooksTest, HolyCalamityScoresHalfTheAttackRoundedDown) {
   }
   int before = engine().stats.GetStat(GameStats::STAT_OTHER_VP, human());
   int points = Amount(human()->vp);
-  engine().HandleScoring(AnimationManager2::GetNewRootAction());
+  engine().HandleScoring(AnimationManager::GetNewRootAction());
   ASSERT_TRUE(StepUntil([&] { return Amount(human()->vp) > points; }, 20));
   Step();
   EXPECT_EQ(engine().stats.GetStat(GameStats::STAT_OTHER_VP, human()) - before, 1 + 2 + 0);
@@ -241,7 +241,7 @@ TEST_F(CampaignHooksTest, AFailedSaveOfTheFirstWinSaysSoAndGoesOn) {
   Make("newtricks_2", 6, SeatKind::Random, false);
   Start();
   DraftAtTurn(0);
-  host.runtime().CreateObject("Backend")->AddComponent<GameSparksManager>();  // offline, no local save
+  host.runtime().CreateObject("Backend")->AddComponent<BackendClient>();  // offline, no local save
   int completions = 0;
   level().HandleGameOver(GameResult::WON, [&completions] { ++completions; });
   EXPECT_EQ(completions, 1);

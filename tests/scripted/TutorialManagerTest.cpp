@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TutorialScene.h"
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
 #include "engine/NetworkPlayer.h"
@@ -63,14 +63,14 @@ TEST_F(TutorialManagerTest, TriggersShowTheHeadStepOnlyAndTapsRunTheChain) {
   Fire(T::READY_TO_DRAFT);
   EXPECT_EQ(Shown(), "A");  // C waits behind B, though it has the same trigger
   EXPECT_TRUE(scene.manager().HandleInput());
-  EXPECT_TRUE(AnimationManager2::instance->paused);
+  EXPECT_TRUE(AnimationManager::instance->paused);
   Fire(T::READY_TO_DRAFT);
   EXPECT_EQ(Shown(), "A");  // a box up with a chained step is never replaced
   Tap();
   EXPECT_EQ(Shown(), "B");
   Tap();
   EXPECT_EQ(Shown(), "");
-  EXPECT_FALSE(AnimationManager2::instance->paused);
+  EXPECT_FALSE(AnimationManager::instance->paused);
   EXPECT_FALSE(scene.manager().HandleInput());
   Fire(T::READY_TO_DRAFT);
   EXPECT_EQ(Shown(), "C");
@@ -134,7 +134,7 @@ TEST_F(TutorialManagerTest, StoppingRemovesTheBoxAndIgnoresTriggers) {
   Fire(T::USER_TUTORIAL_SET);
   EXPECT_EQ(Shown(), "");
   EXPECT_EQ(tutorial.tutorialData.size(), 1u);
-  EXPECT_FALSE(AnimationManager2::instance->paused);
+  EXPECT_FALSE(AnimationManager::instance->paused);
 }
 
 TEST_F(TutorialManagerTest, ABoxGivesBackOnlyTheInputItSuspended) {

@@ -10,8 +10,8 @@
 #include "platform/network/FormPoster.h"
 #include "platform/network/HttpBackendService.h"
 #include "platform/ui/Text.h"
-#include "services/Amplitude.h"
-#include "services/GameSparksManager.h"
+#include "services/AnalyticsClient.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/presentation/PresentationScene.h"
@@ -52,15 +52,15 @@ class AnalyticsSinkTest : public ::testing::Test {
     poster = std::make_unique<HttpFormPoster>(address);
     SceneObject* managers = scene.rt.CreateObject("Backend");
     managers->AddComponent<MetricsManager>();
-    gs = managers->AddComponent<GameSparksManager>();
+    gs = managers->AddComponent<BackendClient>();
     gs->SetBackend(service.get());
-    Amplitude::poster = poster.get();
-    Amplitude::AmplitudeAPIKey = kKey;
-    managers->AddComponent<Amplitude>();
+    AnalyticsClient::poster = poster.get();
+    AnalyticsClient::AnalyticsAPIKey = kKey;
+    managers->AddComponent<AnalyticsClient>();
   }
   void TearDown() override {
     gs->SetBackend(nullptr);
-    Amplitude::poster = nullptr;
+    AnalyticsClient::poster = nullptr;
   }
   template <typename Done>
   bool RunUntil(Done done) {
@@ -99,7 +99,7 @@ class AnalyticsSinkTest : public ::testing::Test {
   presentationtest::PresentationScene scene;
   std::unique_ptr<HttpBackendService> service;
   std::unique_ptr<HttpFormPoster> poster;
-  GameSparksManager* gs = nullptr;
+  BackendClient* gs = nullptr;
 };
 
 TEST_F(AnalyticsSinkTest, TheGamesUploadsArriveAndAreListedNewestFirst) {

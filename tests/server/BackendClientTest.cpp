@@ -7,7 +7,7 @@
 #include "platform/network/HttpBackendService.h"
 #include "platform/network/ServerAddress.h"
 #include "platform/network/WebSocketRoomClient.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "tests/presentation/PresentationScene.h"
 #include "tests/server/PlayedRecord.h"
@@ -23,7 +23,7 @@ class BackendClientTest : public ::testing::Test {
     service = std::make_unique<HttpBackendService>("http://127.0.0.1:" + std::to_string(server.Port()));
     SceneObject* backend = scene.rt.CreateObject("Backend");
     backend->AddComponent<MetricsManager>();
-    gs = backend->AddComponent<GameSparksManager>();
+    gs = backend->AddComponent<BackendClient>();
     gs->SetBackend(service.get());
   }
   void TearDown() override { gs->SetBackend(nullptr); }
@@ -48,7 +48,7 @@ class BackendClientTest : public ::testing::Test {
   ServerProcess server;
   presentationtest::PresentationScene scene;
   std::unique_ptr<HttpBackendService> service;
-  GameSparksManager* gs = nullptr;
+  BackendClient* gs = nullptr;
 };
 
 TEST_F(BackendClientTest, RegistersDownloadsTheAccountAndShowsTheServersRefusal) {
@@ -90,7 +90,7 @@ TEST_F(BackendClientTest, AnAnswerForAClientWhoseSceneIsGoneIsDropped) {
   gs->SetBackend(nullptr);
   scene.rt.Destroy(&gs->gameObject());
   scene.host.RunFrame();  // the scene's objects are freed at the frame's end
-  gs = scene.rt.CreateObject("Backend")->AddComponent<GameSparksManager>();
+  gs = scene.rt.CreateObject("Backend")->AddComponent<BackendClient>();
   gs->SetBackend(service.get());
   // One worker answers in order: once the new client's flag is answered, the old one's was too.
   std::optional<bool> newAnswered;

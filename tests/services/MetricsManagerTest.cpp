@@ -2,8 +2,8 @@
 
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
-#include "services/Amplitude.h"
-#include "services/GameSparksManager.h"
+#include "services/AnalyticsClient.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "tests/presentation/PresentationScene.h"
 #include "tests/services/RecordingFormPoster.h"
@@ -21,17 +21,17 @@ class MetricsManagerTest : public ::testing::Test {
   void SetUp() override {
     SceneObject* managers = scene.rt.CreateObject("Metrics");
     metrics = managers->AddComponent<MetricsManager>();
-    gs = managers->AddComponent<GameSparksManager>();
+    gs = managers->AddComponent<BackendClient>();
     gs->SetBackend(&service);
-    Amplitude::poster = &poster;
-    Amplitude::AmplitudeAPIKey = "0123456789abcdef0123456789abcdef";
-    analytics = managers->AddComponent<Amplitude>();
+    AnalyticsClient::poster = &poster;
+    AnalyticsClient::AnalyticsAPIKey = "0123456789abcdef0123456789abcdef";
+    analytics = managers->AddComponent<AnalyticsClient>();
     scene.menu->user.userID = "42";
-    Amplitude::userID = "42";
+    AnalyticsClient::userID = "42";
   }
   void TearDown() override {
     gs->SetBackend(nullptr);
-    Amplitude::poster = nullptr;
+    AnalyticsClient::poster = nullptr;
   }
   void Minutes(double minutes) { scene.host.clock().Advance(minutes * 60); }
   std::vector<std::string> Categories() const {
@@ -50,8 +50,8 @@ class MetricsManagerTest : public ::testing::Test {
   ScriptedBackendService service;
   RecordingFormPoster poster;
   MetricsManager* metrics = nullptr;
-  GameSparksManager* gs = nullptr;
-  Amplitude* analytics = nullptr;
+  BackendClient* gs = nullptr;
+  AnalyticsClient* analytics = nullptr;
 };
 
 TEST(MetricsBodyTest, KeysInFieldOrderWithAbsentTextsAsNull) {
@@ -179,14 +179,14 @@ TEST_F(MetricsManagerTest, AReturnOnTheDayOfRegistrationIsDayZeroAndANewPlayerID
 }
 
 TEST_F(MetricsManagerTest, AnalyticsSkipsAnEmptyUserIDAndKeepsOneSessionID) {
-  Amplitude::userID = "";
-  Amplitude::logEvent("ViewShop", "", "", 1, "3.21");
+  AnalyticsClient::userID = "";
+  AnalyticsClient::logEvent("ViewShop", "", "", 1, "3.21");
   EXPECT_TRUE(poster.posted.empty());
-  EXPECT_EQ(Lines("Amplitude cannot log event without a userID set."), 1);
+  EXPECT_EQ(Lines("AnalyticsClient cannot log event without a userID set."), 1);
 
-  Amplitude::userID = "offline";  // a save of no account still reports
-  Amplitude::logEvent("Quote\"d", "back\\slash", "line\nbreak", 2, "3.21");
-  Amplitude::logEvent("Second", "", "", 3, "3.21");
+  AnalyticsClient::userID = "offline";  // a save of no account still reports
+  AnalyticsClient::logEvent("Quote\"d", "back\\slash", "line\nbreak", 2, "3.21");
+  AnalyticsClient::logEvent("Second", "", "", 3, "3.21");
   auto events = poster.To("/httpapi");
   ASSERT_EQ(events.size(), 2u);
   json first = json::parse(events[0].Field("event"));
@@ -199,7 +199,7 @@ TEST_F(MetricsManagerTest, AnalyticsSkipsAnEmptyUserIDAndKeepsOneSessionID) {
   EXPECT_EQ(second[0]["session_id"], first[0]["session_id"]);
   EXPECT_EQ(analytics->mSessionID % 1000, 0);
 
-  Amplitude::setUserId("42");
+  AnalyticsClient::setUserId("42");
   auto identify = poster.To("/identify");
   ASSERT_EQ(identify.size(), 1u);
   json told = json::parse(identify[0].Field("identification"));
@@ -209,16 +209,16 @@ TEST_F(MetricsManagerTest, AnalyticsSkipsAnEmptyUserIDAndKeepsOneSessionID) {
 }
 
 TEST_F(MetricsManagerTest, AFailedUploadIsADebugLineAndAnUnansweredOneTimesOutAfterFiveSeconds) {
-  Amplitude::logEvent("ViewShop", "", "", 1, "3.21");
-  Amplitude::logEvent("ViewRules", "", "", 1, "3.21");
+  AnalyticsClient::logEvent("ViewShop", "", "", 1, "3.21");
+  AnalyticsClient::logEvent("ViewRules", "", "", 1, "3.21");
   poster.posted[0].request->Finish("HTTP 403: Invalid API key");
   scene.host.RunSeconds(1);
-  EXPECT_EQ(Lines("Amplitude WWW request with URL: http://analytics.test/httpapi and jsonstring: [{"), 1);
-  EXPECT_EQ(Lines("Amplitude request with URL:"), 0);
+  EXPECT_EQ(Lines("AnalyticsClient WWW request with URL: http://analytics.test/httpapi and jsonstring: [{"), 1);
+  EXPECT_EQ(Lines("AnalyticsClient request with URL:"), 0);
   scene.host.RunSeconds(4.5);
-  EXPECT_EQ(Lines("Amplitude request with URL:http://analytics.test/httpapi timed out at 5 seconds."), 1);
+  EXPECT_EQ(Lines("AnalyticsClient request with URL:http://analytics.test/httpapi timed out at 5 seconds."), 1);
   scene.host.RunSeconds(5);
-  EXPECT_EQ(Lines("Amplitude request with URL:"), 1);  // given up once
+  EXPECT_EQ(Lines("AnalyticsClient request with URL:"), 1);  // given up once
 }
 
 TEST_F(MetricsManagerTest, AnErrorsMetricCarriesTheScrubbedText) {

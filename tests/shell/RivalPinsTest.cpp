@@ -3,7 +3,7 @@
 // rival records leave unsaved pins alone.
 #include <gtest/gtest.h>
 
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "shell/RivalPins.h"
 #include "tests/presentation/PresentationScene.h"
@@ -20,7 +20,7 @@ class RivalPinsTest : public ::testing::Test {
   void SetUp() override {
     SceneObject* managers = scene.rt.CreateObject("Backend");
     managers->AddComponent<MetricsManager>();
-    gs = managers->AddComponent<GameSparksManager>();
+    gs = managers->AddComponent<BackendClient>();
     gs->SetBackend(&service);
     scene.menu->isOffline = false;
     user().loaded = true;
@@ -44,7 +44,7 @@ class RivalPinsTest : public ::testing::Test {
 
   presentationtest::PresentationScene scene;
   Scripted service;
-  GameSparksManager* gs = nullptr;
+  BackendClient* gs = nullptr;
 };
 
 TEST_F(RivalPinsTest, AFailedSaveKeepsTheMarkAndTheNextCallSendsItAgain) {

@@ -1,5 +1,5 @@
 #include "metagame/AllianceManager.h"
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -19,7 +19,7 @@ const json* Key(const json& data, const char* key) {
 }  // namespace
 
 // Alliance events answer a result text; failures are only logged (no dialog, no metric).
-void GameSparksManager::SendAlliance(const std::string& eventKey, const json& attributes, const std::string& errorMessage,
+void BackendClient::SendAlliance(const std::string& eventKey, const json& attributes, const std::string& errorMessage,
                                      std::function<void(const json& scriptData, const std::string& result)> onAnswer) {
   SendEvent(eventKey, attributes, [this, errorMessage, onAnswer](const BackendResponse& response) {
     if (response.hasErrors) {
@@ -32,7 +32,7 @@ void GameSparksManager::SendAlliance(const std::string& eventKey, const json& at
   });
 }
 
-void GameSparksManager::AllianceLogGameSparksEvent(const std::string& eventKey,
+void BackendClient::AllianceLogBackendEvent(const std::string& eventKey,
                                                    const std::optional<std::map<std::string, std::string>>& eventAttributes,
                                                    ResultCallback onComplete) {
   if (Offline()) {
@@ -49,7 +49,7 @@ void GameSparksManager::AllianceLogGameSparksEvent(const std::string& eventKey,
                });
 }
 
-void GameSparksManager::AllianceChangeMember(const std::string& userId, int newMemberStatus, ResultCallback onComplete) {
+void BackendClient::AllianceChangeMember(const std::string& userId, int newMemberStatus, ResultCallback onComplete) {
   if (Offline()) {
     if (onComplete) onComplete(kOffline);
     return;
@@ -61,7 +61,7 @@ void GameSparksManager::AllianceChangeMember(const std::string& userId, int newM
                });
 }
 
-void GameSparksManager::AllianceCollectReward(ResultCallback onComplete) {
+void BackendClient::AllianceCollectReward(ResultCallback onComplete) {
   if (Offline()) {
     if (onComplete) onComplete(kOffline);
     return;
@@ -81,7 +81,7 @@ void GameSparksManager::AllianceCollectReward(ResultCallback onComplete) {
 }
 
 // Offline there is nothing to list and no answer; a failed list is only logged.
-void GameSparksManager::AllianceListAlliances(ResultCallback onComplete) {
+void BackendClient::AllianceListAlliances(ResultCallback onComplete) {
   if (Offline()) return;
   SendEvent("AllianceListAlliances", json::object(), [this, onComplete](const BackendResponse& response) {
     if (response.hasErrors)
@@ -94,7 +94,7 @@ void GameSparksManager::AllianceListAlliances(ResultCallback onComplete) {
   });
 }
 
-void GameSparksManager::UpdateAllianceData(const json& scriptData) {
+void BackendClient::UpdateAllianceData(const json& scriptData) {
   if (!scriptData.is_object() || !AllianceManager::instance) return;
   AllianceManager& alliances = *AllianceManager::instance;
   alliances.UpdateAllianceData(Key(scriptData, "allianceData"));

@@ -16,7 +16,7 @@ class Text;
 // The rules screen: a row of tabs, one per page under contentParent (the page's object name is
 // the tab's caption), a sample card and two sample rival cards. The dialog layer makes it once
 // (DialogManager::ToggleReferenceSheet) and then only hides and shows it.
-class ReferenceSheet2 : public Component {
+class ReferenceSheet : public Component {
  public:
   static constexpr InContext<&MatchContext::referenceSheet> instance{};  // the last one made
 
@@ -34,8 +34,8 @@ class ReferenceSheet2 : public Component {
   Ref<Text> abilitiesText;
   Ref<Text> cardPacksText;
 
-  ReferenceSheet2();
-  ~ReferenceSheet2() override;
+  ReferenceSheet();
+  ~ReferenceSheet() override;
   void Start() override;
 
   void LoadPage(int index);

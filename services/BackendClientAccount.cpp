@@ -4,12 +4,12 @@
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
 #include "metagame/LocalStorageManager.h"
-#include "opponents/PhotonNetworkManager.h"
+#include "opponents/RoomMatchmaker.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "presentation/DialogManager.h"
-#include "services/Amplitude.h"
-#include "services/GameSparksManager.h"
+#include "services/AnalyticsClient.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -27,15 +27,15 @@ void Metric(const std::string& category, int value, const std::string& sc = "") 
 
 // ---- the account download ----------------------------------------------------------------------
 
-void GameSparksManager::RefreshAccountDetails(Callback onComplete) {
+void BackendClient::RefreshAccountDetails(Callback onComplete) {
   if (Offline()) {
     if (onComplete) onComplete(false);
     return;
   }
-  Log::Debug("GameSparksManager RefreshAccountDetails send request");
+  Log::Debug("BackendClient RefreshAccountDetails send request");
   backend->AccountDetails(WhileAlive([this, onComplete](const BackendResponse& response) {
     if (response.hasErrors) {
-      Log::Debug("GameSparksManager RefreshAccountDetails received response WITH ERRORS");
+      Log::Debug("BackendClient RefreshAccountDetails received response WITH ERRORS");
       HandleGSError(
           "Error getting account details", response.errors, true, [this, onComplete] { RefreshAccountDetails(onComplete); },
           [onComplete] {
@@ -50,7 +50,7 @@ void GameSparksManager::RefreshAccountDetails(Callback onComplete) {
   }));
 }
 
-void GameSparksManager::ApplyAccount(const BackendResponse& response, const Callback& onComplete) {
+void BackendClient::ApplyAccount(const BackendResponse& response, const Callback& onComplete) {
   const json& data = response.scriptData;
   ProcessVersionCheckResponse(data);
   if (data.contains("prohibited")) {
@@ -74,7 +74,7 @@ void GameSparksManager::ApplyAccount(const BackendResponse& response, const Call
     if (onComplete) onComplete(false);
     return;
   }
-  Log::Debug("GameSparksManager RefreshAccountDetails received response with no errors");
+  Log::Debug("BackendClient RefreshAccountDetails received response with no errors");
   User& u = *profile;
   if (response.fields.contains("displayName")) u.displayName = ReadString(response.fields, "displayName");
   u.SetCoinsWithoutSavingLocally(ReadInt(response.fields, "currency1").value_or(0));
@@ -109,10 +109,10 @@ void GameSparksManager::ApplyAccount(const BackendResponse& response, const Call
     Log::Debug("NOW" + std::to_string(now->get<int64_t>()) + " " + std::to_string(GameEngine::UnixTimestamp(true)));
   }
   // The server's matchmaking wait before a computer opponent.
-  if (auto aiTime = ReadInt(data, "aiTime")) PhotonNetworkManager::secondsBeforeFake = static_cast<float>(std::max(0, *aiTime));
+  if (auto aiTime = ReadInt(data, "aiTime")) RoomMatchmaker::secondsBeforeFake = static_cast<float>(std::max(0, *aiTime));
   std::vector<std::string> vendors = ReadStrings(data, "vendors");
   const std::string vendor = MainMenuManager::GetVendor();
-  Amplitude::setUserProperty("vendor", vendor);
+  AnalyticsClient::setUserProperty("vendor", vendor);
   if (std::find(vendors.begin(), vendors.end(), vendor) == vendors.end()) AddVendor(vendor);
   if (MetricsManager* metrics = MetricsManager::instance) {
     if (_logUserRegistration)
@@ -127,7 +127,7 @@ void GameSparksManager::ApplyAccount(const BackendResponse& response, const Call
   if (onComplete) onComplete(true);
 }
 
-void GameSparksManager::ProcessVersionCheckResponse(const json& scriptData) {
+void BackendClient::ProcessVersionCheckResponse(const json& scriptData) {
   if (Offline()) return;
   std::optional<int> minimum = ReadInt(scriptData, "MinimumAPIVersion");
   if (!minimum || *minimum <= API_VERSION || !DialogManager::instance) return;
@@ -147,7 +147,7 @@ void GameSparksManager::ProcessVersionCheckResponse(const json& scriptData) {
   Metric("APIVersionTooLow", API_VERSION);
 }
 
-void GameSparksManager::VersionCheck(Callback onComplete) {
+void BackendClient::VersionCheck(Callback onComplete) {
   if (Offline()) {
     if (onComplete) onComplete(false);
     return;
@@ -162,7 +162,7 @@ void GameSparksManager::VersionCheck(Callback onComplete) {
                  });
 }
 
-void GameSparksManager::AddVendor(const std::string& vendor, Callback onComplete) {
+void BackendClient::AddVendor(const std::string& vendor, Callback onComplete) {
   if (Offline()) {
     if (onComplete) onComplete(false);
     return;
@@ -177,17 +177,17 @@ void GameSparksManager::AddVendor(const std::string& vendor, Callback onComplete
 
 // ---- registration and login ----------------------------------------------------------------------
 
-void GameSparksManager::RegisterPlayer(const std::string& userName, const std::string& password,
+void BackendClient::RegisterPlayer(const std::string& userName, const std::string& password,
                                        const std::string& displayName, LoginCallback onComplete) {
   Login(true, userName, password, displayName, std::move(onComplete));
 }
 
-void GameSparksManager::AuthenticatePlayer(const std::string& userName, const std::string& password,
+void BackendClient::AuthenticatePlayer(const std::string& userName, const std::string& password,
                                            LoginCallback onComplete) {
   Login(false, userName, password, "", std::move(onComplete));
 }
 
-void GameSparksManager::Login(bool registration, const std::string& userName, const std::string& password,
+void BackendClient::Login(bool registration, const std::string& userName, const std::string& password,
                               const std::string& displayName, LoginCallback onComplete) {
   if (Offline()) {
     if (onComplete) onComplete(false, false);
@@ -231,14 +231,14 @@ void GameSparksManager::Login(bool registration, const std::string& userName, co
     backend->Authenticate(userName, password, WhileAlive(answered));
 }
 
-void GameSparksManager::PlavoraAuthenticatePlayer(const std::string& userID, const std::string& authToken,
+void BackendClient::PlavoraAuthenticatePlayer(const std::string& userID, const std::string& authToken,
                                                   Callback onComplete) {
   if (Offline()) {
     if (onComplete) onComplete(false);
     return;
   }
   // The portal's token is never written to a log.
-  Log::Debug("GameSparksManager PlavoraAuthenticatePlayer userID: " + userID);
+  Log::Debug("BackendClient PlavoraAuthenticatePlayer userID: " + userID);
   backend->PortalConnect(userID, authToken, WhileAlive([this, onComplete](const BackendResponse& response) {
     if (response.hasErrors) {
       HandleGSError("Error Authenticating Plavora Player...", response.errors, false, nullptr, nullptr, nullptr);
@@ -253,7 +253,7 @@ void GameSparksManager::PlavoraAuthenticatePlayer(const std::string& userID, con
   }));
 }
 
-void GameSparksManager::ChangePassword(const std::string& currentPassword, const std::string& password,
+void BackendClient::ChangePassword(const std::string& currentPassword, const std::string& password,
                                        Callback onComplete) {
   if (Offline()) {
     if (onComplete) onComplete(false);
@@ -274,7 +274,7 @@ void GameSparksManager::ChangePassword(const std::string& currentPassword, const
                  });
 }
 
-void GameSparksManager::SaveEmail(const std::string& email, Callback onComplete) {
+void BackendClient::SaveEmail(const std::string& email, Callback onComplete) {
   if (Offline()) {
     if (onComplete) onComplete(false);
     return;
@@ -283,12 +283,12 @@ void GameSparksManager::SaveEmail(const std::string& email, Callback onComplete)
     if (response.hasErrors)
       HandleGSError("Error saving email...", response.errors, false, nullptr, nullptr, nullptr);
     else
-      Log::Debug("GameSparksManager SaveEmail completed successfully");
+      Log::Debug("BackendClient SaveEmail completed successfully");
     if (onComplete) onComplete(!response.hasErrors);
   });
 }
 
-void GameSparksManager::Logout() {
+void BackendClient::Logout() {
   if (backend) backend->Reset();
 }
 

@@ -1,4 +1,4 @@
-#include "opponents/PhotonNetworkManager.h"
+#include "opponents/RoomMatchmaker.h"
 
 #include <sodium.h>
 
@@ -10,21 +10,21 @@
 
 namespace korvath {
 
-const char* const PhotonNetworkManager::LOBBY_NAME = "myLobby";
-const char* const PhotonNetworkManager::GAME_VERSION = "0.1";
-const std::vector<int> PhotonNetworkManager::THRESHOLDS_PER_RETRY_LOTS = {10, 10, 20, 20, 30, 30, 40, 40};
-const std::vector<int> PhotonNetworkManager::THRESHOLDS_PER_RETRY_FEW = {10, 30, 500};
-const std::vector<int> PhotonNetworkManager::THRESHOLDS_PER_RETRY_NONE = {500};
-float PhotonNetworkManager::secondsBeforeFake = 20;
-bool PhotonNetworkManager::previewBuild = false;
-std::string PhotonNetworkManager::roomNameKey;
+const char* const RoomMatchmaker::LOBBY_NAME = "myLobby";
+const char* const RoomMatchmaker::GAME_VERSION = "0.1";
+const std::vector<int> RoomMatchmaker::THRESHOLDS_PER_RETRY_LOTS = {10, 10, 20, 20, 30, 30, 40, 40};
+const std::vector<int> RoomMatchmaker::THRESHOLDS_PER_RETRY_FEW = {10, 30, 500};
+const std::vector<int> RoomMatchmaker::THRESHOLDS_PER_RETRY_NONE = {500};
+float RoomMatchmaker::secondsBeforeFake = 20;
+bool RoomMatchmaker::previewBuild = false;
+std::string RoomMatchmaker::roomNameKey;
 
 namespace {
 
 constexpr int kMaxPlayers = 2;
 constexpr int kManyOpenSeats = 50;
 
-TypedLobby PublicLobby() { return TypedLobby{PhotonNetworkManager::LOBBY_NAME, LobbyType::SqlLobby}; }
+TypedLobby PublicLobby() { return TypedLobby{RoomMatchmaker::LOBBY_NAME, LobbyType::SqlLobby}; }
 
 std::string Bool(bool value) { return value ? "True" : "False"; }
 
@@ -33,7 +33,7 @@ std::string Bool(bool value) { return value ? "True" : "False"; }
 
 // ---- Tables and names ----
 
-std::string PhotonNetworkManager::StateName(ClientState state) {
+std::string RoomMatchmaker::StateName(ClientState state) {
   switch (state) {
     case ClientState::Disconnected: return "Disconnected";
     case ClientState::ConnectingToMaster: return "ConnectingToMaster";
@@ -46,7 +46,7 @@ std::string PhotonNetworkManager::StateName(ClientState state) {
 }
 
 
-std::optional<std::string> PhotonNetworkManager::PasswordRoomName(const std::string& password) {
+std::optional<std::string> RoomMatchmaker::PasswordRoomName(const std::string& password) {
   if (!AcceptsPassword(password) || sodium_init() < 0) return std::nullopt;
   // The key is the hash of the shared setting, so a setting of any length gives a full key.
   unsigned char key[crypto_generichash_KEYBYTES];
@@ -62,20 +62,20 @@ std::optional<std::string> PhotonNetworkManager::PasswordRoomName(const std::str
   return std::string("friend-") + hex;
 }
 
-std::string PhotonNetworkManager::SearchFilter(int cards, int threshold) {
+std::string RoomMatchmaker::SearchFilter(int cards, int threshold) {
   int lower = previewBuild ? PREVIEW_CARDS : cards - threshold;
   int upper = previewBuild ? PREVIEW_CARDS : cards + threshold;
   return "C0 >= " + std::to_string(lower) + " AND C0 <= " + std::to_string(upper) +
          " AND C1 = " + std::to_string(PUBLIC_ROOM_TAG);
 }
 
-const std::vector<int>& PhotonNetworkManager::ThresholdsForOpenSeats(int openSeats) {
+const std::vector<int>& RoomMatchmaker::ThresholdsForOpenSeats(int openSeats) {
   if (openSeats <= 0) return THRESHOLDS_PER_RETRY_NONE;
   if (openSeats < kManyOpenSeats) return THRESHOLDS_PER_RETRY_FEW;
   return THRESHOLDS_PER_RETRY_LOTS;
 }
 
-RoomOptions PhotonNetworkManager::PublicRoomOptions(int cards) {
+RoomOptions RoomMatchmaker::PublicRoomOptions(int cards) {
   RoomOptions options;
   options.maxPlayers = kMaxPlayers;
   options.isVisible = true;
@@ -84,7 +84,7 @@ RoomOptions PhotonNetworkManager::PublicRoomOptions(int cards) {
   return options;
 }
 
-RoomOptions PhotonNetworkManager::PasswordRoomOptions() {
+RoomOptions RoomMatchmaker::PasswordRoomOptions() {
   RoomOptions options;
   options.maxPlayers = kMaxPlayers;
   options.isVisible = false;
@@ -92,25 +92,25 @@ RoomOptions PhotonNetworkManager::PasswordRoomOptions() {
   return options;
 }
 
-const std::vector<int>& PhotonNetworkManager::GetThresholdsBasedOnUsage() const {
+const std::vector<int>& RoomMatchmaker::GetThresholdsBasedOnUsage() const {
   int openSeats = service ? 2 * service->countOfRooms() - service->countOfPlayersInRooms() : 0;
   return ThresholdsForOpenSeats(openSeats);
 }
 
-MainMenuManager* PhotonNetworkManager::Shell() const { return shell ? shell.Get() : MainMenuManager::instance; }
+MainMenuManager* RoomMatchmaker::Shell() const { return shell ? shell.Get() : MainMenuManager::instance; }
 
-void PhotonNetworkManager::RefreshShell() const {
+void RoomMatchmaker::RefreshShell() const {
   if (MainMenuManager* menu = Shell()) menu->RefreshUI();
 }
 
-int PhotonNetworkManager::UnlockedCards() const {
+int RoomMatchmaker::UnlockedCards() const {
   MainMenuManager* menu = Shell();
   return menu ? static_cast<int>(menu->user.unlockedCards().size()) : 0;
 }
 
 // ---- Life cycle ----
 
-void PhotonNetworkManager::Start() {
+void RoomMatchmaker::Start() {
   if (!service) {
     LogError::Log("the room manager has no room service", false);
     return;
@@ -119,13 +119,13 @@ void PhotonNetworkManager::Start() {
   if (!service->offlineMode() && service->state() == ClientState::Disconnected) Connect();
 }
 
-void PhotonNetworkManager::OnDestroy() {
+void RoomMatchmaker::OnDestroy() {
   StopRetry();
   StopFakeGameTimer();
   if (service) service->RemoveCallbackTarget(this);
 }
 
-void PhotonNetworkManager::Update() {
+void RoomMatchmaker::Update() {
   if (!service) return;
   ClientState state = service->state();
   if (_lastConnectionState == state) return;
@@ -136,14 +136,14 @@ void PhotonNetworkManager::Update() {
 
 // ---- Operations of the shell ----
 
-void PhotonNetworkManager::Connect() {
+void RoomMatchmaker::Connect() {
   Log::Debug("Connecting online");
   if (!service) return;
   service->SetResendSettings(6, 3);
   service->Connect(GAME_VERSION);
 }
 
-void PhotonNetworkManager::MPPlay() {
+void RoomMatchmaker::MPPlay() {
   MainMenuManager* menu = Shell();
   if (avgWaitTimeGuess == 0 && menu) avgWaitTimeGuess = menu->newUserAdjustor.DisplayedWaitTimeBeforeFake(secondsBeforeFake);
   switchingToFakeGame = false;
@@ -154,21 +154,21 @@ void PhotonNetworkManager::MPPlay() {
   else Connect();
 }
 
-void PhotonNetworkManager::Disconnect() {
+void RoomMatchmaker::Disconnect() {
   StopRetry();
   StopFakeGameTimer();
   if (service) service->Disconnect();
   RefreshShell();
 }
 
-void PhotonNetworkManager::ConnectOffline() {
+void RoomMatchmaker::ConnectOffline() {
   switchingToFakeGame = false;
   privateRoomName.clear();
   Disconnect();
   if (service) service->SetOfflineMode(true);
 }
 
-void PhotonNetworkManager::LeaveGame() {
+void RoomMatchmaker::LeaveGame() {
   Log::Debug("leaving game");
   StopRetry();
   StopFakeGameTimer();
@@ -181,14 +181,14 @@ void PhotonNetworkManager::LeaveGame() {
   RefreshShell();
 }
 
-void PhotonNetworkManager::Rejoin() {
+void RoomMatchmaker::Rejoin() {
   Log::Debug("Rejoin");
   if (service && service->IsConnectedAndReady()) JoinGame();
   else Connect();
   RefreshShell();
 }
 
-void PhotonNetworkManager::OnGameStarted() {
+void RoomMatchmaker::OnGameStarted() {
   if (service && service->inRoom() && !service->offlineMode()) {
     service->SetRoomProperties({{"C0", STARTED_ROOM_CARDS}, {"C1", PUBLIC_ROOM_TAG}});
     service->SetRoomVisible(false);
@@ -200,7 +200,7 @@ void PhotonNetworkManager::OnGameStarted() {
 
 // ---- The search ----
 
-void PhotonNetworkManager::JoinGame() {
+void RoomMatchmaker::JoinGame() {
   StopRetry();
   StopFakeGameTimer();
   MainMenuManager* menu = Shell();
@@ -230,7 +230,7 @@ void PhotonNetworkManager::JoinGame() {
   RefreshShell();
 }
 
-void PhotonNetworkManager::CreatePublicRoom() {
+void RoomMatchmaker::CreatePublicRoom() {
   Log::Debug("Can't find a room that meets criteria, will create one!");
   // One step on the service: a player whose search ends at the same moment meets this one.
   const std::vector<int>& thresholds = GetThresholdsBasedOnUsage();
@@ -239,13 +239,13 @@ void PhotonNetworkManager::CreatePublicRoom() {
                                   PublicRoomOptions(UnlockedCards()));
 }
 
-void PhotonNetworkManager::GiveUpSearch(const std::string& why) {
+void RoomMatchmaker::GiveUpSearch(const std::string& why) {
   LogError::Log("matchmaking stopped: " + why, false);
   if (MainMenuManager* menu = Shell()) menu->attemptingToPlay = false;
   Disconnect();
 }
 
-void PhotonNetworkManager::JoinGameAfterWaiting(float delay) {
+void RoomMatchmaker::JoinGameAfterWaiting(float delay) {
   _retryTimer = Invoke(delay, [this] {
     _retryTimer = Continuation();
     MainMenuManager* menu = Shell();
@@ -253,7 +253,7 @@ void PhotonNetworkManager::JoinGameAfterWaiting(float delay) {
   });
 }
 
-void PhotonNetworkManager::StartFakeGameAfterWaiting(float delay) {
+void RoomMatchmaker::StartFakeGameAfterWaiting(float delay) {
   Log::Debug("start waiting for opponent");
   _fakeGameTimer = Invoke(delay, [this] {
     _fakeGameTimer = Continuation();
@@ -266,7 +266,7 @@ void PhotonNetworkManager::StartFakeGameAfterWaiting(float delay) {
   });
 }
 
-void PhotonNetworkManager::StopRetry() {
+void RoomMatchmaker::StopRetry() {
   if (_retryTimer.IsRunning()) {
     Log::Debug("Stopping retry");
     _retryTimer.Cancel();
@@ -274,14 +274,14 @@ void PhotonNetworkManager::StopRetry() {
   _retryTimer = Continuation();
 }
 
-void PhotonNetworkManager::StopFakeGameTimer() {
+void RoomMatchmaker::StopFakeGameTimer() {
   if (!_fakeGameTimer.IsRunning()) return;
   Log::Debug("Stopping waiting for opponent");
   _fakeGameTimer.Cancel();
   _fakeGameTimer = Continuation();
 }
 
-void PhotonNetworkManager::OnManualFailedToConnect(float retrySeconds) {
+void RoomMatchmaker::OnManualFailedToConnect(float retrySeconds) {
   Log::Debug("manual failed to connect ");
   MainMenuManager* menu = Shell();
   if (menu && menu->reconnectInProgress) {
@@ -295,7 +295,7 @@ void PhotonNetworkManager::OnManualFailedToConnect(float retrySeconds) {
 
 // ---- Events of the room service ----
 
-void PhotonNetworkManager::OnConnectedToMaster() {
+void RoomMatchmaker::OnConnectedToMaster() {
   Log::Debug("Connected to master");
   if (switchingToFakeGame) {
     Disconnect();
@@ -306,7 +306,7 @@ void PhotonNetworkManager::OnConnectedToMaster() {
   if (menu && (menu->attemptingToPlay || menu->reconnectInProgress)) JoinGame();
 }
 
-void PhotonNetworkManager::OnJoinRandomFailed(const std::string& message) {
+void RoomMatchmaker::OnJoinRandomFailed(const std::string& message) {
   Log::Debug("join random failed: " + message);
   StopRetry();
   StopFakeGameTimer();
@@ -323,7 +323,7 @@ void PhotonNetworkManager::OnJoinRandomFailed(const std::string& message) {
   RefreshShell();
 }
 
-void PhotonNetworkManager::OnCreateRoomFailed(const std::string& message) {
+void RoomMatchmaker::OnCreateRoomFailed(const std::string& message) {
   Log::Debug("create room failed: " + message);
   MainMenuManager* menu = Shell();
   if (!menu || !menu->attemptingToPlay) return;
@@ -340,7 +340,7 @@ void PhotonNetworkManager::OnCreateRoomFailed(const std::string& message) {
   }
 }
 
-void PhotonNetworkManager::OnJoinedRoom() {
+void RoomMatchmaker::OnJoinedRoom() {
   Log::Debug("OnJoinedRoom");
   MainMenuManager* menu = Shell();
   if (menu && (menu->attemptingToPlay || menu->reconnectInProgress) && service) {
@@ -355,7 +355,7 @@ void PhotonNetworkManager::OnJoinedRoom() {
   RefreshShell();
 }
 
-void PhotonNetworkManager::OnJoinRoomFailed(const std::string& message) {
+void RoomMatchmaker::OnJoinRoomFailed(const std::string& message) {
   Log::Debug("Joined room failed " + message);
   MainMenuManager* menu = Shell();
   if (menu && menu->reconnectInProgress) {
@@ -370,7 +370,7 @@ void PhotonNetworkManager::OnJoinRoomFailed(const std::string& message) {
   RefreshShell();
 }
 
-void PhotonNetworkManager::OnCreatedRoom() {
+void RoomMatchmaker::OnCreatedRoom() {
   Log::Debug("Created room " + (service ? service->roomName() : std::string()));
   MainMenuManager* menu = Shell();
   if (!menu || !menu->attemptingToPlay) {
@@ -381,27 +381,27 @@ void PhotonNetworkManager::OnCreatedRoom() {
   RefreshShell();
 }
 
-void PhotonNetworkManager::OnPlayerEnteredRoom(int actorNumber) {
+void RoomMatchmaker::OnPlayerEnteredRoom(int actorNumber) {
   Log::Debug("player " + std::to_string(actorNumber) + " connected");
   if (service && service->inRoom()) Log::Debug("player connected to room " + service->roomName());
   RefreshShell();
 }
 
-void PhotonNetworkManager::OnPlayerLeftRoom(int actorNumber) {
+void RoomMatchmaker::OnPlayerLeftRoom(int actorNumber) {
   Log::Debug("player " + std::to_string(actorNumber) + " disconnected");
   RefreshShell();
 }
 
-void PhotonNetworkManager::OnMasterClientSwitched(int) { Log::Debug("master client switched"); }
+void RoomMatchmaker::OnMasterClientSwitched(int) { Log::Debug("master client switched"); }
 
-void PhotonNetworkManager::OnLeftRoom() {
+void RoomMatchmaker::OnLeftRoom() {
   Log::Debug("Left room");
   if (switchingToFakeGame) Disconnect();
   else RefreshShell();
   StopFakeGameTimer();
 }
 
-void PhotonNetworkManager::OnDisconnected(const std::string& cause) {
+void RoomMatchmaker::OnDisconnected(const std::string& cause) {
   Log::Debug("disconnected: " + cause);
   if (switchingToFakeGame) {
     switchingToFakeGame = false;
@@ -411,14 +411,14 @@ void PhotonNetworkManager::OnDisconnected(const std::string& cause) {
   RefreshShell();
 }
 
-void PhotonNetworkManager::OnConnectionFail(const std::string& cause) {
+void RoomMatchmaker::OnConnectionFail(const std::string& cause) {
   Log::Debug("connection fail " + cause);
   StopFakeGameTimer();
   StopRetry();
   RefreshShell();
 }
 
-void PhotonNetworkManager::OnFailedToConnect(const std::string& cause) {
+void RoomMatchmaker::OnFailedToConnect(const std::string& cause) {
   Log::Debug("failed to connect " + cause);
   OnManualFailedToConnect(WAIT_BEFORE_RETRYING_RECONNECT);
 }

@@ -9,7 +9,7 @@ namespace korvath {
 // A simpler computer player that scores a pool card by the value its district would have with
 // the card, less the card's price. It replaces only the draft pick and keeps the sacrifices.
 // Player::AddAI always attaches an AIPlayer; nothing attaches this one.
-class AIPlayer2 : public AIPlayer {
+class DistrictValueAIPlayer : public AIPlayer {
  public:
   struct AICardData {
     float culture = 0;

@@ -21,7 +21,7 @@ class LocalStorageManager;
 // offline path while the app is offline (or no server is set); otherwise it sends its request and,
 // on the answer, applies it to the User or hands the failure to HandleGSError. Every operation
 // with a callback calls it back, also offline, on failure and when it sends nothing.
-class GameSparksManager : public Component, public ProfileBackend {
+class BackendClient : public Component, public ProfileBackend {
  public:
   using Callback = std::function<void(bool success)>;
   using LoginCallback = std::function<void(bool success, bool refused)>;
@@ -43,7 +43,7 @@ class GameSparksManager : public Component, public ProfileBackend {
     std::vector<User::QuestData> quests;
   };
 
-  static constexpr InContext<&MatchContext::gameSparksManager> instance{};
+  static constexpr InContext<&MatchContext::backendClient> instance{};
   static constexpr int API_VERSION = 7;
 
   // The backend client library, set on the scene through SetBackend (none: the game plays offline).
@@ -59,8 +59,8 @@ class GameSparksManager : public Component, public ProfileBackend {
   bool _logUserReturn = false;
   std::string _lastLoggedUserReturn;
 
-  GameSparksManager();
-  ~GameSparksManager() override;
+  BackendClient();
+  ~BackendClient() override;
   void Awake() override;
   void Update() override;
 
@@ -151,7 +151,7 @@ class GameSparksManager : public Component, public ProfileBackend {
   /* ALLIANCES: the callbacks receive the result text ("success", the server's reason, "You are
      offline." or "Could not contact server.") */
   using ResultCallback = std::function<void(const std::string& result)>;
-  void AllianceLogGameSparksEvent(const std::string& eventKey,
+  void AllianceLogBackendEvent(const std::string& eventKey,
                                   const std::optional<std::map<std::string, std::string>>& eventAttributes,
                                   ResultCallback onComplete);
   void AllianceChangeMember(const std::string& userId, int newMemberStatus, ResultCallback onComplete);

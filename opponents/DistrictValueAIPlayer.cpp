@@ -1,4 +1,4 @@
-#include "opponents/AIPlayer2.h"
+#include "opponents/DistrictValueAIPlayer.h"
 
 #include <algorithm>
 #include <string>
@@ -13,11 +13,11 @@
 
 namespace korvath {
 
-Continuation AIPlayer2::SelectGoodCard(bool doSelect, float delay) {
+Continuation DistrictValueAIPlayer::SelectGoodCard(bool doSelect, float delay) {
   return Invoke(delay, [this, doSelect] { MakeValuePick(doSelect); });
 }
 
-void AIPlayer2::MakeValuePick(bool doSelect) {
+void DistrictValueAIPlayer::MakeValuePick(bool doSelect) {
   Player* player = OwnPlayer();
   GameEngine* engine = GameEngine::instance;
   Player* opponent = player && engine ? engine->GetOtherPlayer(player) : nullptr;
@@ -33,7 +33,7 @@ void AIPlayer2::MakeValuePick(bool doSelect) {
   SendPick(*player, *choices.front());
 }
 
-void AIPlayer2::CalculateCardScore(Card& choice, const Player& player, const Player& opponent) {
+void DistrictValueAIPlayer::CalculateCardScore(Card& choice, const Player& player, const Player& opponent) {
   choice.aiScoreDetails.clear();
   CardList team = player.district ? player.district->GetCards() : CardList{};
   team.push_back(&choice);
@@ -41,7 +41,7 @@ void AIPlayer2::CalculateCardScore(Card& choice, const Player& player, const Pla
   choice.aiScore = GetTeamScore(team, opp) - GetCardCost(player, opponent, choice);
 }
 
-float AIPlayer2::GetTeamScore(const CardList& districtCards, const CardList& oppDistrictCards) {
+float DistrictValueAIPlayer::GetTeamScore(const CardList& districtCards, const CardList& oppDistrictCards) {
   float score = 0;
   for (Card* card : districtCards) {
     score += static_cast<float>(card->totalValue - card->abilityValue);
@@ -50,28 +50,28 @@ float AIPlayer2::GetTeamScore(const CardList& districtCards, const CardList& opp
   return score;
 }
 
-float AIPlayer2::GetCardCost(const Player& player, const Player& opponent, const Card& card) {
+float DistrictValueAIPlayer::GetCardCost(const Player& player, const Player& opponent, const Card& card) {
   std::vector<std::string> needed = player.GetResourcesNeeded(card.resourceCosts());
   std::vector<std::string> generated;
   if (!player.alwaysPayBank) opponent.GetResourcesNeeded(needed, &generated);
   return static_cast<float>(card.goldCost() + static_cast<int>(needed.size()) + static_cast<int>(generated.size()));
 }
 
-AIPlayer2::AICardData AIPlayer2::GetAICardData(const Card& card) {
+DistrictValueAIPlayer::AICardData DistrictValueAIPlayer::GetAICardData(const Card& card) {
   return {static_cast<float>(card.GetCurrentCulture()), static_cast<float>(card.GetCurrentAttack(false)),
           static_cast<float>(card.GetCurrentDurability(false)), static_cast<float>(card.abilityValue)};
 }
 
-float AIPlayer2::GetCardValue(const Card&, const AICardData& data) {
+float DistrictValueAIPlayer::GetCardValue(const Card&, const AICardData& data) {
   return 0.5f * data.culture + 0.525f * data.attack + 0.525f * data.durability + data.abilityValue;
 }
 
-void AIPlayer2::UpdateCardData(Card& card, const AICardData& data, const CardList& districtCards,
+void DistrictValueAIPlayer::UpdateCardData(Card& card, const AICardData& data, const CardList& districtCards,
                                const CardList& oppDistrictCards) {
   GeneratesIncomeAndResources(card, data, districtCards, oppDistrictCards);
 }
 
-void AIPlayer2::GeneratesIncomeAndResources(Card& card, const AICardData&, const CardList& districtCards,
+void DistrictValueAIPlayer::GeneratesIncomeAndResources(Card& card, const AICardData&, const CardList& districtCards,
                                             const CardList&) {
   GameEngine* engine = GameEngine::instance;
   int turnsLeft = engine ? engine->totalTurns + 8 - engine->turnsTaken : 0;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "opponents/PhotonNetworkManager.h"
-#include "services/GameSparksManager.h"
+#include "opponents/RoomMatchmaker.h"
+#include "services/BackendClient.h"
 #include "services/MetricsManager.h"
 #include "services/UserStatsManager.h"
 #include "tests/presentation/PresentationScene.h"
@@ -14,12 +14,12 @@ using nlohmann::json;
 using Scripted = ScriptedBackendService;
 
 // The menu scene with the backend client on a scripted service.
-class GameSparksManagerTest : public ::testing::Test {
+class BackendClientScriptedTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SceneObject* managers = scene.rt.CreateObject("Backend");
     managers->AddComponent<MetricsManager>();
-    gs = managers->AddComponent<GameSparksManager>();
+    gs = managers->AddComponent<BackendClient>();
     gs->SetBackend(&service);
     stats = managers->AddComponent<UserStatsManager>();
   }
@@ -40,18 +40,18 @@ class GameSparksManagerTest : public ::testing::Test {
     return count;
   }
   // A callback that records its flag.
-  GameSparksManager::Callback Record() {
+  BackendClient::Callback Record() {
     return [this](bool success) { results.push_back(success); };
   }
 
   presentationtest::PresentationScene scene;
   Scripted service;
-  GameSparksManager* gs = nullptr;
+  BackendClient* gs = nullptr;
   UserStatsManager* stats = nullptr;
   std::vector<bool> results;
 };
 
-TEST_F(GameSparksManagerTest, AServerErrorShowsItsTextCutBeforeTheCodeAndOkayReportsFalse) {
+TEST_F(BackendClientScriptedTest, AServerErrorShowsItsTextCutBeforeTheCodeAndOkayReportsFalse) {
   struct Case {
     json errors;
     const char* content;
@@ -78,7 +78,7 @@ TEST_F(GameSparksManagerTest, AServerErrorShowsItsTextCutBeforeTheCodeAndOkayRep
   EXPECT_EQ(Lines("LogUserMetric CommunicationsError Error buying card packs..."), 3);
 }
 
-TEST_F(GameSparksManagerTest, ATimeoutOffersRetryAndGoOffline) {
+TEST_F(BackendClientScriptedTest, ATimeoutOffersRetryAndGoOffline) {
   user().SetCoinsWithoutSavingLocally(300);
   service.answers = {Scripted::Timeout(), Scripted::Error({{"error", "x"}, {"message", "read timeout here"}}),
                      Scripted::Ok({{"coins", 200}, {"cardPacks", 1}})};
@@ -117,7 +117,7 @@ TEST_F(GameSparksManagerTest, ATimeoutOffersRetryAndGoOffline) {
 
   // Go Offline: the app switches offline and the operation takes its offline road.
   struct Case {
-    std::function<void(GameSparksManager::Callback)> call;
+    std::function<void(BackendClient::Callback)> call;
   } cases[] = {{[this](auto done) { gs->BuyCardPack(100, 1, done); }},
                {[this](auto done) { gs->UpdateUserStats(1, 1, 0, -1, 0, done); }}};
   for (const Case& c : cases) {
@@ -135,7 +135,7 @@ TEST_F(GameSparksManagerTest, ATimeoutOffersRetryAndGoOffline) {
   }
 }
 
-TEST_F(GameSparksManagerTest, TheAccountDownloadChecksTheVersionAndTheProhibitedNotice) {
+TEST_F(BackendClientScriptedTest, TheAccountDownloadChecksTheVersionAndTheProhibitedNotice) {
   auto account = [](json extra) {
     json data = {{"science", 5},   {"cardPacks", 2}, {"packsSinceEpic", 3}, {"unlockedCards", {"moat"}},
                  {"flags", {"F"}}, {"unlockedRivals", {{{"rivalID", "ziana"}, {"xp", 4}}, {{"xp", 9}}}},
@@ -192,15 +192,15 @@ TEST_F(GameSparksManagerTest, TheAccountDownloadChecksTheVersionAndTheProhibited
       EXPECT_EQ(user().FindRivalData("ziana")->xp, 4);
       EXPECT_EQ(user().thisMonthStats.score, 7);
       EXPECT_FALSE(user().admin);
-      EXPECT_EQ(PhotonNetworkManager::secondsBeforeFake, 35);  // the server's wait before a computer opponent
-      PhotonNetworkManager::secondsBeforeFake = 20;
+      EXPECT_EQ(RoomMatchmaker::secondsBeforeFake, 35);  // the server's wait before a computer opponent
+      RoomMatchmaker::secondsBeforeFake = 20;
     }
   }
   // "Google" was already known each time: no vendor was added.
   for (const auto& sent : service.sent) EXPECT_NE(sent.kind, "AddVendor");
 }
 
-TEST_F(GameSparksManagerTest, EveryRequestCallsBackAndEveryFailureWritesOneServerErrorLine) {
+TEST_F(BackendClientScriptedTest, EveryRequestCallsBackAndEveryFailureWritesOneServerErrorLine) {
   // Offline: each operation reports through its callback without sending.
   scene.menu->isOffline = true;
   gs->AddCoins(5, "Game", "", Record());
@@ -232,7 +232,7 @@ TEST_F(GameSparksManagerTest, EveryRequestCallsBackAndEveryFailureWritesOneServe
   EXPECT_TRUE(Dialogs().empty() || !DialogTitled("Error"));
 }
 
-TEST_F(GameSparksManagerTest, RemoveFlagRetriesWithItsOwnErrorSwitch) {
+TEST_F(BackendClientScriptedTest, RemoveFlagRetriesWithItsOwnErrorSwitch) {
   for (bool switched : {true, false}) {
     service.answers = {Scripted::Timeout(), Scripted::Timeout()};
     results.clear();
@@ -256,7 +256,7 @@ TEST_F(GameSparksManagerTest, RemoveFlagRetriesWithItsOwnErrorSwitch) {
   }
 }
 
-TEST_F(GameSparksManagerTest, GetUserStatsTakesTheNumbersOnlyOnSuccess) {
+TEST_F(BackendClientScriptedTest, GetUserStatsTakesTheNumbersOnlyOnSuccess) {
   service.answers = {Scripted::Ok({{"result", "success"}, {"score", 9}, {"wins", 3}}),
                      Scripted::Ok({{"result", "nope"}, {"score", 50}}),
                      Scripted::Ok({{"result", "success"}, {"score", 4}})};
@@ -273,7 +273,7 @@ TEST_F(GameSparksManagerTest, GetUserStatsTakesTheNumbersOnlyOnSuccess) {
 }
 
 // The monthly claim asks for nothing but the claim; the rank's coins come back with it.
-TEST_F(GameSparksManagerTest, TheMonthlyClaimTakesTheCoinsTheServerBooked) {
+TEST_F(BackendClientScriptedTest, TheMonthlyClaimTakesTheCoinsTheServerBooked) {
   std::vector<std::pair<bool, int>> claims;
   auto record = [&](bool success, int granted) { claims.emplace_back(success, granted); };
   scene.menu->isOffline = true;
@@ -298,7 +298,7 @@ TEST_F(GameSparksManagerTest, TheMonthlyClaimTakesTheCoinsTheServerBooked) {
   EXPECT_EQ(user().coins(), 450);
 }
 
-TEST_F(GameSparksManagerTest, TheLadderBooksEachResultWithTheStartPenaltyHeldAtZero) {
+TEST_F(BackendClientScriptedTest, TheLadderBooksEachResultWithTheStartPenaltyHeldAtZero) {
   struct Case {
     const char* name;
     int scoreBefore;
@@ -335,7 +335,7 @@ TEST_F(GameSparksManagerTest, TheLadderBooksEachResultWithTheStartPenaltyHeldAtZ
   }
 }
 
-TEST_F(GameSparksManagerTest, OpeningAPackTakesTheServersDrawAndLogsItInOrder) {
+TEST_F(BackendClientScriptedTest, OpeningAPackTakesTheServersDrawAndLogsItInOrder) {
   service.answers.push_back(Scripted::Ok(
       {{"cardPacks", 0}, {"packsSinceEpic", 1}, {"science", 40}, {"unlockedCards", {"moat", "dragoons", "oldcard"}},
        {"unlockedRivals", {{{"rivalID", "ziana"}, {"xp", 8}}}},

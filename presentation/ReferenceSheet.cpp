@@ -1,4 +1,4 @@
-#include "presentation/ReferenceSheet2.h"
+#include "presentation/ReferenceSheet.h"
 
 #include "cards/Card.h"
 #include "cards/GameData.h"
@@ -26,13 +26,13 @@ constexpr int kSecondSampleRival = 11;
 
 }  // namespace
 
-ReferenceSheet2::ReferenceSheet2() { instance = this; }
+ReferenceSheet::ReferenceSheet() { instance = this; }
 
-ReferenceSheet2::~ReferenceSheet2() {
+ReferenceSheet::~ReferenceSheet() {
   if (instance == this) instance = nullptr;
 }
 
-void ReferenceSheet2::Start() {
+void ReferenceSheet::Start() {
   MakeTabs();
   LoadPage(0);
   MakeSampleCard();
@@ -44,9 +44,9 @@ void ReferenceSheet2::Start() {
       cardPacksText->text.replace(at, std::string(kPacksFrom).size(), kPacksTo);
 }
 
-void ReferenceSheet2::MakeTabs() {
+void ReferenceSheet::MakeTabs() {
   if (!filterButtonsParent || !contentParent || filterButtonsParent->ChildCount() > 0) return;
-  Ref<ReferenceSheet2> self(this);
+  Ref<ReferenceSheet> self(this);
   for (int page = 0; page < contentParent->ChildCount(); ++page) {
     SceneObject* tab = runtime().Instantiate(filterButtonTemplate, filterButtonsParent.Get());
     auto* button = tab ? tab->GetComponent<FilterButton>() : nullptr;
@@ -59,7 +59,7 @@ void ReferenceSheet2::MakeTabs() {
   }
 }
 
-void ReferenceSheet2::MakeSampleCard() {
+void ReferenceSheet::MakeSampleCard() {
   if (!cardParent || !ObjectPoolManager::instance) return;
   auto* card = dynamic_cast<Card*>(ObjectPoolManager::instance->GetObject(PoolType::CARD));
   if (!card) return;
@@ -77,7 +77,7 @@ void ReferenceSheet2::MakeSampleCard() {
   card->RefreshUI(nullptr);
 }
 
-void ReferenceSheet2::MakeSampleRivals() {
+void ReferenceSheet::MakeSampleRivals() {
   const GameData* data = GameData::instance;
   if (!data || data->rivals.size() <= kSecondSampleRival) return;
   const std::pair<Ref<SceneObject>*, size_t> samples[] = {{&rivalCardParent1, 0}, {&rivalCardParent2, kSecondSampleRival}};
@@ -90,7 +90,7 @@ void ReferenceSheet2::MakeSampleRivals() {
   }
 }
 
-void ReferenceSheet2::LoadPage(int index) {
+void ReferenceSheet::LoadPage(int index) {
   if (!contentParent) return;
   for (int page = 0; page < contentParent->ChildCount(); ++page) contentParent->GetChild(page)->SetActive(page == index);
   _shownPage = index;
@@ -102,14 +102,14 @@ void ReferenceSheet2::LoadPage(int index) {
     MatchMetrics::instance->LogUserMetric("ViewRules", 1, contentParent->GetChild(index)->name(), "");
 }
 
-void ReferenceSheet2::HandleFilterButtonClick(int selected) { LoadPage(selected); }
+void ReferenceSheet::HandleFilterButtonClick(int selected) { LoadPage(selected); }
 
-void ReferenceSheet2::RefreshButtons() {
+void ReferenceSheet::RefreshButtons() {
   if (!filterButtonsParent) return;
   for (FilterButton* button : filterButtonsParent->GetComponentsInChildren<FilterButton>(true)) button->RefreshUI(false);
 }
 
-void ReferenceSheet2::HandleBackButton() {
+void ReferenceSheet::HandleBackButton() {
   if (PresentationSeams::tutorialTrigger) PresentationSeams::tutorialTrigger("RULES_CLOSED");
   if (DialogManager::instance) DialogManager::instance->ToggleReferenceSheet();
 }

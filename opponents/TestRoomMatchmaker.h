@@ -10,11 +10,11 @@
 
 namespace korvath {
 
-// The reduced twin of PhotonNetworkManager: the same lobby, properties and filters, always into
+// The reduced twin of RoomMatchmaker: the same lobby, properties and filters, always into
 // the one private test room, without the shell, the disguised game, networked players or rejoin.
 // No road of the game makes it. Its password is a setting of the test configuration, never in
 // the source; without one it joins nothing.
-class PhotonNetworkManagerSimple : public Component, public RoomServiceCallbacks {
+class TestRoomMatchmaker : public Component, public RoomServiceCallbacks {
  public:
   static const std::vector<int> THRESHOLDS_PER_RETRY_LOTS;
   static const std::vector<int> THRESHOLDS_PER_RETRY_FEW;

@@ -1,7 +1,7 @@
 // The analytics client's bodies, written by hand in the service's key order.
 #include <nlohmann/json.hpp>
 
-#include "services/Amplitude.h"
+#include "services/AnalyticsClient.h"
 
 namespace korvath {
 
@@ -14,12 +14,12 @@ std::string JsonText(const std::string& text) {
 
 }  // namespace
 
-std::string Amplitude::PropertiesJson(const AmplitudeEventProperties& properties) {
+std::string AnalyticsClient::PropertiesJson(const AnalyticsEventProperties& properties) {
   return "{\"sc\":" + JsonText(properties.sc) + ",\"ssc\":" + JsonText(properties.ssc) +
          ",\"value\":" + std::to_string(properties.value) + ",\"version\":" + JsonText(properties.version) + "}";
 }
 
-std::string Amplitude::EventJson(const std::string& userID, const std::string& eventType, int64_t sessionID,
+std::string AnalyticsClient::EventJson(const std::string& userID, const std::string& eventType, int64_t sessionID,
                                  const std::optional<std::string>& propertiesJson) {
   if (!propertiesJson)
     return "[{\"user_id\":" + JsonText(userID) + ",\"session_id\":" + std::to_string(sessionID) +
@@ -28,7 +28,7 @@ std::string Amplitude::EventJson(const std::string& userID, const std::string& e
          ",\"session_id\":" + std::to_string(sessionID) + ",\"event_properties\":" + *propertiesJson + "}]";
 }
 
-std::string Amplitude::IdentifyJson(const std::string& userID, const std::string& language, const std::string& osName,
+std::string AnalyticsClient::IdentifyJson(const std::string& userID, const std::string& language, const std::string& osName,
                                     const std::string& platform, const std::string& property,
                                     const std::string& value) {
   return "[{\"user_id\":" + JsonText(userID) + ",\"language\":" + JsonText(language) + ",\"os_name\":" +

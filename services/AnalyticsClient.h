@@ -16,11 +16,11 @@ class FormRequest;
 // upload to "/identify" whenever the user id or a user property changes. Nothing is queued,
 // retried or reported back; failures are debug lines. The class-level calls need no component
 // in the scene (an identify upload makes one).
-class Amplitude : public Component {
+class AnalyticsClient : public Component {
  public:
-  static constexpr InContext<&MatchContext::amplitude> instance{};
+  static constexpr InContext<&MatchContext::analyticsClient> instance{};
   // 32 lowercase hexadecimal digits, a setting.
-  static constexpr InContext<&MatchContext::analytics, &MatchContext::AnalyticsShared::apiKey> AmplitudeAPIKey{};
+  static constexpr InContext<&MatchContext::analytics, &MatchContext::AnalyticsShared::apiKey> AnalyticsAPIKey{};
   static constexpr InContext<&MatchContext::analytics, &MatchContext::AnalyticsShared::userID> userID{};
   // The uploads' road to the analytics host, set by the app; none: nothing is sent.
   static constexpr InContext<&MatchContext::analytics, &MatchContext::AnalyticsShared::poster> poster{};
@@ -29,15 +29,15 @@ class Amplitude : public Component {
   static constexpr float TIMEOUT_SECONDS = 5;
 
   // An event's "event_properties".
-  struct AmplitudeEventProperties {
+  struct AnalyticsEventProperties {
     std::string sc;
     std::string ssc;
     int value = 0;
     std::string version;
   };
 
-  Amplitude();
-  ~Amplitude() override;
+  AnalyticsClient();
+  ~AnalyticsClient() override;
   void Start() override;
 
   int64_t mSessionID = 0;  // server-corrected Unix milliseconds when the component was made
@@ -55,7 +55,7 @@ class Amplitude : public Component {
   void SubmitWWWEvent(const std::string& eventType);
 
   /* BODIES: texts written as JSON strings, bytes that are not UTF-8 replaced */
-  static std::string PropertiesJson(const AmplitudeEventProperties& properties);
+  static std::string PropertiesJson(const AnalyticsEventProperties& properties);
   // [{"user_id", "event_type", "session_id", "event_properties"}], or without properties
   // [{"user_id", "session_id", "event_type"}].
   static std::string EventJson(const std::string& userID, const std::string& eventType, int64_t sessionID,

@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "engine/MatchContext.h"
-#include "engine/PendingAction2.h"
+#include "engine/PendingAction.h"
 #include "platform/runtime/Component.h"
 
 namespace korvath {
 
 // Advances the match's action tree once per frame and owns the animation durations, all scaled
 // by one multiplier.
-class AnimationManager2 : public Component {
+class AnimationManager : public Component {
  public:
-  using NodeList = std::vector<std::shared_ptr<PendingAction2>>;
+  using NodeList = std::vector<std::shared_ptr<PendingAction>>;
 
   static constexpr InContext<&MatchContext::animationManager> instance{};
 
@@ -25,24 +25,24 @@ class AnimationManager2 : public Component {
 
   bool paused = false;
 
-  AnimationManager2();
-  ~AnimationManager2() override;
+  AnimationManager();
+  ~AnimationManager() override;
 
   void Update() override;  // the per-frame pass over the roots
 
   const NodeList& rootPendingActions() const { return *rootPendingActions_; }
 
   // A parent of none makes the new node a root.
-  static PendingAction2* GetNewRootAction();
-  static PendingAction2* AddAction(PendingAction2::Action action, PendingAction2* parent,
+  static PendingAction* GetNewRootAction();
+  static PendingAction* AddAction(PendingAction::Action action, PendingAction* parent,
                                    bool parallelizeChildren = false);
   // Waits for the tween's end (its kill). A tween that is already dead is not waited for.
-  static PendingAction2* AddTween(TweenPtr tween, PendingAction2* parent);
+  static PendingAction* AddTween(TweenPtr tween, PendingAction* parent);
   // Waits time seconds, counted from now.
-  static PendingAction2* AddPause(float time, PendingAction2* parent);
+  static PendingAction* AddPause(float time, PendingAction* parent);
   // Waits duration() × factor seconds, counted from when the step is reached in its chain.
-  static PendingAction2* AddPauseStep(float (*duration)(), PendingAction2* parent, float factor = 1);
-  static bool IsActionActive(const PendingAction2* node);
+  static PendingAction* AddPauseStep(float (*duration)(), PendingAction* parent, float factor = 1);
+  static bool IsActionActive(const PendingAction* node);
   // Drops every pending chain; their tweens play on with nothing waiting for them.
   static void RemoveAllPendingActions();
   static bool Paused() { return instance && instance->paused; }
@@ -77,8 +77,8 @@ class AnimationManager2 : public Component {
   static float REVEAL_RIVAL_CARD_PAUSE() { return 1.5f * GLOBAL_MULTIPLIER(); }
 
  private:
-  static AnimationManager2& Instance();
-  static PendingAction2* Attach(std::shared_ptr<PendingAction2> node, PendingAction2* parent);
+  static AnimationManager& Instance();
+  static PendingAction* Attach(std::shared_ptr<PendingAction> node, PendingAction* parent);
 
   std::shared_ptr<NodeList> rootPendingActions_ = std::make_shared<NodeList>();
 };

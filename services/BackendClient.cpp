@@ -1,4 +1,4 @@
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 
 #include <cstdio>
 #include <limits>
@@ -12,8 +12,8 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
 #include "presentation/DialogManager.h"
-#include "services/Amplitude.h"
-#include "services/GameSparksRequest.h"
+#include "services/AnalyticsClient.h"
+#include "services/BackendClientRequest.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -21,9 +21,9 @@ namespace korvath {
 
 using nlohmann::json;
 
-GameSparksManager::GameSparksManager() = default;
+BackendClient::BackendClient() = default;
 
-GameSparksManager::~GameSparksManager() {
+BackendClient::~BackendClient() {
   if (instance == this) instance = nullptr;
   if (ProfileBackend::instance == this) ProfileBackend::instance = nullptr;
   if (backend) {
@@ -33,7 +33,7 @@ GameSparksManager::~GameSparksManager() {
 }
 
 // A second client in the scene removes itself and leaves the first in charge.
-void GameSparksManager::Awake() {
+void BackendClient::Awake() {
   if (instance && instance != this) {
     runtime().Destroy(&gameObject());
     return;
@@ -67,7 +67,7 @@ void GameSparksManager::Awake() {
       [](const ConsoleArgs&) { if (instance) instance->ResetUserCheat(); });
 }
 
-void GameSparksManager::SetBackend(IBackendService* service) {
+void BackendClient::SetBackend(IBackendService* service) {
   if (backend) {
     backend->onAuthenticated = nullptr;
     backend->onAvailability = nullptr;
@@ -78,35 +78,35 @@ void GameSparksManager::SetBackend(IBackendService* service) {
   backend->onAvailability = [this](bool) { Refresh(); };
 }
 
-void GameSparksManager::Update() {
+void BackendClient::Update() {
   if (backend) backend->Poll();
 }
 
 // ---- helpers -----------------------------------------------------------------------------------
 
-bool GameSparksManager::Offline() const {
+bool BackendClient::Offline() const {
   return !backend || !MainMenuManager::instance || MainMenuManager::instance->isOffline;
 }
 
-User* GameSparksManager::user() const { return MainMenuManager::instance ? &MainMenuManager::instance->user : nullptr; }
+User* BackendClient::user() const { return MainMenuManager::instance ? &MainMenuManager::instance->user : nullptr; }
 
-void GameSparksManager::Twin(const std::function<bool(LocalStorageManager&)>& twin, const Callback& onComplete,
+void BackendClient::Twin(const std::function<bool(LocalStorageManager&)>& twin, const Callback& onComplete,
                              bool refresh) {
   bool done = LocalStorageManager::instance && twin(*LocalStorageManager::instance);
-  if (!LocalStorageManager::instance) Log::Debug("GameSparksManager: no local save to play offline with");
+  if (!LocalStorageManager::instance) Log::Debug("BackendClient: no local save to play offline with");
   if (refresh) Refresh();
   if (onComplete) onComplete(done);
 }
 
-void GameSparksManager::SaveLocally() {
+void BackendClient::SaveLocally() {
   if (LocalStorageManager::instance && user()) LocalStorageManager::instance->SaveUser(*user());
 }
 
-void GameSparksManager::Refresh() {
+void BackendClient::Refresh() {
   if (MainMenuManager::instance) MainMenuManager::instance->RefreshUI();
 }
 
-std::optional<int> GameSparksManager::ReadInt(const json& data, const char* key) {
+std::optional<int> BackendClient::ReadInt(const json& data, const char* key) {
   auto it = data.find(key);
   if (it == data.end() || !it->is_number()) return std::nullopt;
   // Whole numbers may come as 64-bit: held to the int range.
@@ -120,18 +120,18 @@ std::optional<int> GameSparksManager::ReadInt(const json& data, const char* key)
   return static_cast<int>(std::clamp<double>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-std::optional<bool> GameSparksManager::ReadBool(const json& data, const char* key) {
+std::optional<bool> BackendClient::ReadBool(const json& data, const char* key) {
   auto it = data.find(key);
   if (it == data.end() || !it->is_boolean()) return std::nullopt;
   return it->get<bool>();
 }
 
-std::string GameSparksManager::ReadString(const json& data, const char* key) {
+std::string BackendClient::ReadString(const json& data, const char* key) {
   auto it = data.find(key);
   return it != data.end() && it->is_string() ? it->get<std::string>() : "";
 }
 
-std::vector<std::string> GameSparksManager::ReadStrings(const json& data, const char* key) {
+std::vector<std::string> BackendClient::ReadStrings(const json& data, const char* key) {
   std::vector<std::string> items;
   auto it = data.find(key);
   if (it == data.end() || !it->is_array()) return items;
@@ -156,13 +156,13 @@ std::string NewRequestID() {
 
 }  // namespace
 
-BackendCallback GameSparksManager::WhileAlive(BackendCallback answer) {
-  return [self = Ref<GameSparksManager>(this), answer = std::move(answer)](const BackendResponse& response) {
+BackendCallback BackendClient::WhileAlive(BackendCallback answer) {
+  return [self = Ref<BackendClient>(this), answer = std::move(answer)](const BackendResponse& response) {
     if (self) answer(response);
   };
 }
 
-void GameSparksManager::SendEvent(const std::string& eventKey, const json& attributes, BackendCallback done) {
+void BackendClient::SendEvent(const std::string& eventKey, const json& attributes, BackendCallback done) {
   backend->Event(eventKey, attributes, WhileAlive([this, done = std::move(done)](const BackendResponse& response) {
     User* u = user();
     // An answer that tells a count made that save: this device's own.
@@ -177,7 +177,7 @@ void GameSparksManager::SendEvent(const std::string& eventKey, const json& attri
   }));
 }
 
-void GameSparksManager::Send(Request request) {
+void BackendClient::Send(Request request) {
   if (request.pays) {
     // Its Retry is this very request again, under the id it was first sent with.
     if (!request.attributes.contains("requestId")) request.attributes["requestId"] = NewRequestID();
@@ -202,7 +202,7 @@ void GameSparksManager::Send(Request request) {
 
 // ---- the failure path --------------------------------------------------------------------------
 
-void GameSparksManager::HandleGSError(const std::string& errorMessage, const json& errors, bool showUserFacingError,
+void BackendClient::HandleGSError(const std::string& errorMessage, const json& errors, bool showUserFacingError,
                                       Action retryCallback, Action offlineCallback, Action errorCallback) {
   std::string text = errors.dump();
   if (showUserFacingError) {
@@ -232,7 +232,7 @@ void GameSparksManager::HandleGSError(const std::string& errorMessage, const jso
   LogError::Log("Server error: " + errorMessage + text + " Availability: " + (available ? "True" : "False"), false);
 }
 
-void GameSparksManager::ShowTimeoutDialog(Action retryCallback, Action offlineCallback) {
+void BackendClient::ShowTimeoutDialog(Action retryCallback, Action offlineCallback) {
   if (!DialogManager::instance) return;
   LocalStorageManager* storage = LocalStorageManager::instance;
   bool merging = storage && storage->doingMerge;
@@ -269,7 +269,7 @@ void GameSparksManager::ShowTimeoutDialog(Action retryCallback, Action offlineCa
 
 // ---- metrics upload ------------------------------------------------------------------------------
 
-void GameSparksManager::SaveGameMetrics(const std::string& data, Callback onComplete) {
+void BackendClient::SaveGameMetrics(const std::string& data, Callback onComplete) {
   json batch = json::parse(data, nullptr, false);
   if (Offline() || !backend->authenticated() || !batch.is_object()) {
     if (onComplete) onComplete(false);
@@ -290,34 +290,34 @@ void GameSparksManager::SaveGameMetrics(const std::string& data, Callback onComp
 }
 
 // Match logs are not uploaded.
-void GameSparksManager::SaveGameLog(const std::string&, const std::string&, Callback onComplete) {
+void BackendClient::SaveGameLog(const std::string&, const std::string&, Callback onComplete) {
   if (onComplete) onComplete(false);
 }
 
-void GameSparksManager::TestPopulateLeaderboard() {
+void BackendClient::TestPopulateLeaderboard() {
   if (Offline()) return;
   SendEvent("TestPopulateLeaderboard", json::object(), [this](const BackendResponse& response) {
     if (response.hasErrors)
       return HandleGSError("Error populating leaderboard...", response.errors, false, nullptr, nullptr, nullptr);
     if (response.scriptData.contains("result") && response.scriptData["result"].is_string())
       Log::Debug(response.scriptData["result"].get<std::string>());
-    Log::Debug("GamesparksManager TestPopulateLeaderboard done");
+    Log::Debug("BackendClient TestPopulateLeaderboard done");
   });
 }
 
 // ---- the authenticated notification -------------------------------------------------------------
 
-void GameSparksManager::OnAuthenticated(const std::string& userID) {
+void BackendClient::OnAuthenticated(const std::string& userID) {
   if (userID.empty() || !user()) return;
   user()->userID = userID;
-  Amplitude::setUserId(userID);
-  Log::Debug("GameSparksManager authenticated " + userID);
+  AnalyticsClient::setUserId(userID);
+  Log::Debug("BackendClient authenticated " + userID);
   if (userID != _lastLoggedUserReturn) {
     if (MetricsManager::instance) MetricsManager::instance->StopSession();
     _logUserReturn = true;
     _lastLoggedUserReturn = userID;
   }
-  Log::Debug("GameSparksManager downloading the account");
+  Log::Debug("BackendClient downloading the account");
   RefreshAccountDetails();
 }
 

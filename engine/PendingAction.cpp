@@ -1,14 +1,14 @@
-#include "engine/PendingAction2.h"
+#include "engine/PendingAction.h"
 
 #include <algorithm>
 
-#include "engine/AnimationManager2.h"
+#include "engine/AnimationManager.h"
 #include "platform/runtime/Runtime.h"
 
 namespace korvath {
 
-bool PendingAction2::TryComplete() {
-  if (AnimationManager2::Paused()) return false;
+bool PendingAction::TryComplete() {
+  if (AnimationManager::Paused()) return false;
   if (action) {
     if (started) return false;
     started = true;
@@ -19,7 +19,7 @@ bool PendingAction2::TryComplete() {
   if (tween) return false;
   size_t index = 0;
   while (index < childActions.size()) {
-    std::shared_ptr<PendingAction2> child = childActions[index];  // kept alive while it runs
+    std::shared_ptr<PendingAction> child = childActions[index];  // kept alive while it runs
     if (child->TryComplete()) {
       auto it = std::find(childActions.begin(), childActions.end(), child);
       if (it != childActions.end()) childActions.erase(it);
@@ -28,25 +28,25 @@ bool PendingAction2::TryComplete() {
     } else {
       break;
     }
-    if (AnimationManager2::Paused()) break;
+    if (AnimationManager::Paused()) break;
   }
   return childActions.empty();
 }
 
-void PendingAction2::AddChild(std::shared_ptr<PendingAction2> element) {
+void PendingAction::AddChild(std::shared_ptr<PendingAction> element) {
   element->parentAction = this;
   // A node that gets children usually gets several: room for a few at once.
   if (childActions.empty()) childActions.reserve(kFewChildren);
   childActions.push_back(std::move(element));
 }
 
-PendingAction2* PendingAction2::FindRootAction() {
-  PendingAction2* node = this;
+PendingAction* PendingAction::FindRootAction() {
+  PendingAction* node = this;
   while (node->parentAction) node = node->parentAction;
   return node;
 }
 
-bool PendingAction2::Contains(const PendingAction2* child) const {
+bool PendingAction::Contains(const PendingAction* child) const {
   for (const auto& node : childActions)
     if (node.get() == child || node->Contains(child)) return true;
   return false;

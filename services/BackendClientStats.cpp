@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "platform/runtime/Log.h"
-#include "services/GameSparksManager.h"
-#include "services/GameSparksRequest.h"
+#include "services/BackendClient.h"
+#include "services/BackendClientRequest.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -13,7 +13,7 @@ using nlohmann::json;
 
 // The read is silent; its callback says whether the answer came, and only a "result" of
 // "success" carries numbers to take.
-void GameSparksManager::GetUserStats(const std::string& monthType, Callback onComplete) {
+void BackendClient::GetUserStats(const std::string& monthType, Callback onComplete) {
   if (Offline()) {
     if (onComplete) onComplete(false);
     return;
@@ -34,7 +34,7 @@ void GameSparksManager::GetUserStats(const std::string& monthType, Callback onCo
   Send(std::move(request));
 }
 
-void GameSparksManager::UpdateUserStats(int score, int wins, int losses, int abandons, int ties, Callback onComplete) {
+void BackendClient::UpdateUserStats(int score, int wins, int losses, int abandons, int ties, Callback onComplete) {
   if (Offline()) {
     if (onComplete) onComplete(false);
     return;
@@ -53,7 +53,7 @@ void GameSparksManager::UpdateUserStats(int score, int wins, int losses, int aba
   Send(std::move(request));
 }
 
-void GameSparksManager::ClaimMonthlyStatsReward(int science, RewardCallback onComplete) {
+void BackendClient::ClaimMonthlyStatsReward(int science, RewardCallback onComplete) {
   if (Offline()) {
     if (onComplete) onComplete(false, 0);
     return;
@@ -79,7 +79,7 @@ void GameSparksManager::ClaimMonthlyStatsReward(int science, RewardCallback onCo
   Send(std::move(request));
 }
 
-void GameSparksManager::UpdateUserStatsOnClient(const json& scriptData, const std::string& monthType) {
+void BackendClient::UpdateUserStatsOnClient(const json& scriptData, const std::string& monthType) {
   if (!scriptData.is_object() || !user()) return;
   auto read = [&](const char* key) { return ReadInt(scriptData, key).value_or(0); };
   int score = read("score"), wins = read("wins"), losses = read("losses"), abandons = read("abandons"),

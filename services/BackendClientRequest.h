@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "services/GameSparksManager.h"
+#include "services/BackendClient.h"
 
 namespace korvath {
 
 // One call of a named event: what is sent, the error text, the actions offered on a failure and
 // what a reply without errors does (it calls back itself).
-struct GameSparksManager::Request {
+struct BackendClient::Request {
   Request(std::string key, nlohmann::json eventAttributes, std::string error)
       : eventKey(std::move(key)), attributes(std::move(eventAttributes)), errorMessage(std::move(error)) {}
 

@@ -11,8 +11,8 @@
 #include "platform/runtime/SceneObject.h"
 #include "presentation/DialogManager.h"
 #include "scripted/TutorialManager.h"
-#include "services/GameSparksManager.h"
-#include "services/GameSparksRequest.h"
+#include "services/BackendClient.h"
+#include "services/BackendClientRequest.h"
 #include "services/MetricsManager.h"
 #include "shell/MainMenuManager.h"
 
@@ -26,7 +26,7 @@ void Metric(const std::string& category, int value, const std::string& sc = "", 
   if (MetricsManager::instance) MetricsManager::instance->LogUserMetric(category, value, sc, ssc);
 }
 
-void Done(const GameSparksManager::Callback& onComplete, bool success) {
+void Done(const BackendClient::Callback& onComplete, bool success) {
   if (onComplete) onComplete(success);
 }
 
@@ -52,7 +52,7 @@ json ToJson(const User::CardPackData& pack) {
 
 // ---- currencies ---------------------------------------------------------------------------------
 
-void GameSparksManager::AddCoins(int coins, const std::string& metricSC, const std::string& metricsSSC,
+void BackendClient::AddCoins(int coins, const std::string& metricSC, const std::string& metricsSSC,
                                  Callback onComplete) {
   if (Offline()) return Twin([&](LocalStorageManager& local) { return local.AddCoins(coins); }, onComplete);
   Request request{"AddCoins", {{"coins", coins}}, "Error Updating Player Data AddCoins..."};
@@ -71,11 +71,11 @@ void GameSparksManager::AddCoins(int coins, const std::string& metricSC, const s
 }
 
 int ApplyGrantedCoins(User& user, const json& data) {
-  if (auto total = GameSparksManager::ReadInt(data, "coins")) user.SetCoins(*total);
-  return std::max(0, GameSparksManager::ReadInt(data, "coinsGranted").value_or(0));
+  if (auto total = BackendClient::ReadInt(data, "coins")) user.SetCoins(*total);
+  return std::max(0, BackendClient::ReadInt(data, "coinsGranted").value_or(0));
 }
 
-void GameSparksManager::ClaimTutorialReward(const std::string& tutorialID, RewardCallback onComplete) {
+void BackendClient::ClaimTutorialReward(const std::string& tutorialID, RewardCallback onComplete) {
   const int coins = MetagameManager::coinsPerTutorial;
   if (Offline()) {
     return Twin([](LocalStorageManager& local) { return local.AddCoins(coins); },
@@ -95,7 +95,7 @@ void GameSparksManager::ClaimTutorialReward(const std::string& tutorialID, Rewar
   Send(std::move(request));
 }
 
-void GameSparksManager::StartMatch(int gameType, const std::string& levelID, TicketCallback onComplete) {
+void BackendClient::StartMatch(int gameType, const std::string& levelID, TicketCallback onComplete) {
   if (Offline()) return onComplete(false, "", 0);
   json attributes = {{"gameType", gameType}};
   if (!levelID.empty()) attributes["levelID"] = levelID;
@@ -111,7 +111,7 @@ void GameSparksManager::StartMatch(int gameType, const std::string& levelID, Tic
   Send(std::move(request));
 }
 
-void GameSparksManager::BookMatch(const std::string& ticketID, int gameType, const std::string& resultWord,
+void BackendClient::BookMatch(const std::string& ticketID, int gameType, const std::string& resultWord,
                                   const std::string& record, Callback onComplete) {
   if (Offline()) return Done(onComplete, false);
   Request request{"BookMatch",
@@ -129,7 +129,7 @@ void GameSparksManager::BookMatch(const std::string& ticketID, int gameType, con
   Send(std::move(request));
 }
 
-void GameSparksManager::ClaimGameReward(const std::string& ticketID, const std::string& resultWord, int offlineCoins,
+void BackendClient::ClaimGameReward(const std::string& ticketID, const std::string& resultWord, int offlineCoins,
                                         RewardCallback onComplete) {
   if (Offline()) {
     return Twin([offlineCoins](LocalStorageManager& local) { return local.AddCoins(offlineCoins); },
@@ -149,7 +149,7 @@ void GameSparksManager::ClaimGameReward(const std::string& ticketID, const std::
   Send(std::move(request));
 }
 
-void GameSparksManager::ClaimQuestReward(const User::QuestData& quest, GrantCallback onComplete) {
+void BackendClient::ClaimQuestReward(const User::QuestData& quest, GrantCallback onComplete) {
   if (Offline()) {
     auto granted = std::make_shared<User::GrantedReward>();
     return Twin([&](LocalStorageManager& local) { return local.ClaimQuestReward(quest, *granted); },
@@ -170,7 +170,7 @@ void GameSparksManager::ClaimQuestReward(const User::QuestData& quest, GrantCall
   Send(std::move(request));
 }
 
-User::GrantedReward GameSparksManager::ApplyGrant(const json& data) {
+User::GrantedReward BackendClient::ApplyGrant(const json& data) {
   User& u = *user();
   User::GrantedReward granted;
   granted.coins = ApplyGrantedCoins(u, data);
@@ -187,11 +187,11 @@ User::GrantedReward GameSparksManager::ApplyGrant(const json& data) {
 }
 
 // Science is granted by the server with the events that earn it; this sends nothing.
-void GameSparksManager::AddScience(int, const std::string&, const std::string&, Callback onComplete) {
+void BackendClient::AddScience(int, const std::string&, const std::string&, Callback onComplete) {
   Done(onComplete, false);
 }
 
-void GameSparksManager::BuyCardPack(int coins, int cardPacks, Callback onComplete) {
+void BackendClient::BuyCardPack(int coins, int cardPacks, Callback onComplete) {
   if (Offline()) return Twin([&](LocalStorageManager& local) { return local.BuyCardPack(coins, cardPacks); }, onComplete);
   Request request{"BuyCardPack", {{"coins", coins}, {"cardPacks", cardPacks}}, "Error buying card packs..."};
   request.pays = true;
@@ -211,12 +211,12 @@ void GameSparksManager::BuyCardPack(int coins, int cardPacks, Callback onComplet
 }
 
 // Custom emotes are not sold by the server: nothing is sent and the purchase reports false.
-void GameSparksManager::AddCustomEmote(const std::string&, int, Callback onComplete) {
-  Log::Debug("GameSparksManager AddCustomEmote: custom emotes are not sold");
+void BackendClient::AddCustomEmote(const std::string&, int, Callback onComplete) {
+  Log::Debug("BackendClient AddCustomEmote: custom emotes are not sold");
   Done(onComplete, false);
 }
 
-void GameSparksManager::CraftCard(int science, const std::string& cardID, Callback onComplete) {
+void BackendClient::CraftCard(int science, const std::string& cardID, Callback onComplete) {
   if (Offline()) return Twin([&](LocalStorageManager& local) { return local.CraftCard(science, cardID); }, onComplete);
   Request request{"CraftCard", {{"science", science}, {"cardID", cardID}}, "Error crafting card..."};
   request.pays = true;
@@ -234,7 +234,7 @@ void GameSparksManager::CraftCard(int science, const std::string& cardID, Callba
 
 // ---- flags and tutorials ------------------------------------------------------------------------
 
-void GameSparksManager::SetTutorialCompleted(const std::string& tutorialID, Callback onComplete) {
+void BackendClient::SetTutorialCompleted(const std::string& tutorialID, Callback onComplete) {
   User* u = user();
   if (!u) return Done(onComplete, false);
   Log::Debug("setting tutorial completed " + tutorialID);
@@ -267,7 +267,7 @@ void GameSparksManager::SetTutorialCompleted(const std::string& tutorialID, Call
   Send(std::move(request));
 }
 
-void GameSparksManager::ApplyFlags(const json& data, const Callback& onComplete) {
+void BackendClient::ApplyFlags(const json& data, const Callback& onComplete) {
   if (data.contains("flags")) {
     user()->flags = ReadStrings(data, "flags");
     SaveLocally();
@@ -276,7 +276,7 @@ void GameSparksManager::ApplyFlags(const json& data, const Callback& onComplete)
   Done(onComplete, true);
 }
 
-void GameSparksManager::AddFlag(const std::string& flag, Callback onComplete, bool triggerOfflineError) {
+void BackendClient::AddFlag(const std::string& flag, Callback onComplete, bool triggerOfflineError) {
   if (Offline()) return Twin([&](LocalStorageManager& local) { return local.AddFlag(flag); }, onComplete);
   Request request{"AddFlag", {{"flag", flag}}, "Error adding flag..."};
   // Without the switch a failure is only logged, and reported false.
@@ -288,7 +288,7 @@ void GameSparksManager::AddFlag(const std::string& flag, Callback onComplete, bo
   Send(std::move(request));
 }
 
-void GameSparksManager::RemoveFlag(const std::string& flag, Callback onComplete, bool triggerOfflineError) {
+void BackendClient::RemoveFlag(const std::string& flag, Callback onComplete, bool triggerOfflineError) {
   if (Offline()) return Twin([&](LocalStorageManager& local) { return local.RemoveFlag(flag); }, onComplete);
   Request request{"RemoveFlag", {{"flag", flag}}, "Error removing flag..."};
   request.userFacing = triggerOfflineError;
@@ -302,7 +302,7 @@ void GameSparksManager::RemoveFlag(const std::string& flag, Callback onComplete,
 
 // ---- campaigns ---------------------------------------------------------------------------------
 
-void GameSparksManager::BuyCampaign(int coins, const std::string& campaignID, int numParts, Callback onComplete) {
+void BackendClient::BuyCampaign(int coins, const std::string& campaignID, int numParts, Callback onComplete) {
   if (Offline())
     return Twin([&](LocalStorageManager& local) { return local.BuyCampaign(coins, campaignID, numParts); }, onComplete,
                 false);
@@ -324,7 +324,7 @@ void GameSparksManager::BuyCampaign(int coins, const std::string& campaignID, in
   Send(std::move(request));
 }
 
-void GameSparksManager::SetCompletedCampaignLevel(const std::string& campaignID, int levelCompleted, Callback onComplete) {
+void BackendClient::SetCompletedCampaignLevel(const std::string& campaignID, int levelCompleted, Callback onComplete) {
   if (Offline())
     return Twin([&](LocalStorageManager& local) { return local.SetCompletedCampaignLevel(campaignID, levelCompleted); },
                 onComplete, false);
@@ -341,7 +341,7 @@ void GameSparksManager::SetCompletedCampaignLevel(const std::string& campaignID,
   Send(std::move(request));
 }
 
-void GameSparksManager::ClaimCampaignReward(const std::string& campaignID, int levelClaimed, GrantCallback onComplete) {
+void BackendClient::ClaimCampaignReward(const std::string& campaignID, int levelClaimed, GrantCallback onComplete) {
   if (Offline()) {
     auto granted = std::make_shared<User::GrantedReward>();
     return Twin([&](LocalStorageManager& local) { return local.ClaimCampaignReward(campaignID, levelClaimed, *granted); },
@@ -364,7 +364,7 @@ void GameSparksManager::ClaimCampaignReward(const std::string& campaignID, int l
 
 // ---- rivals, packs and quests ---------------------------------------------------------------------
 
-void GameSparksManager::SetRivalData(const std::string& rivalID, const User::RivalData& rivalData, int scienceCost,
+void BackendClient::SetRivalData(const std::string& rivalID, const User::RivalData& rivalData, int scienceCost,
                                      Callback onComplete, bool doNotUpdateClientRivalDataOnReturn,
                                      bool doNotNotifyOnFailure) {
   if (Offline()) {
@@ -394,7 +394,7 @@ void GameSparksManager::SetRivalData(const std::string& rivalID, const User::Riv
 }
 
 // The server draws the pack: the answer's "pack" names what it held, and the metrics follow it.
-void GameSparksManager::OpenCardPack(const User::CardPackData& cardPackData, PackCallback onComplete) {
+void BackendClient::OpenCardPack(const User::CardPackData& cardPackData, PackCallback onComplete) {
   if (Offline()) {
     User::CardPackData booked = cardPackData;
     return Twin([&](LocalStorageManager& local) { return local.OpenCardPack(booked); },
@@ -447,7 +447,7 @@ void GameSparksManager::OpenCardPack(const User::CardPackData& cardPackData, Pac
   Send(std::move(request));
 }
 
-void GameSparksManager::SetCurrentQuests(const std::vector<User::QuestData>& questDatas,
+void BackendClient::SetCurrentQuests(const std::vector<User::QuestData>& questDatas,
                                          const std::optional<std::string>& completedIntroQuestID,
                                          std::optional<int> lastQuestTime, std::optional<int> lastQuestDismissTime,
                                          Callback onComplete) {
@@ -483,13 +483,13 @@ void GameSparksManager::SetCurrentQuests(const std::vector<User::QuestData>& que
 namespace {
 
 // Offline, and after "Go Offline", a merge event reports false.
-GameSparksManager::Action Fails(const GameSparksManager::Callback& onComplete) {
+BackendClient::Action Fails(const BackendClient::Callback& onComplete) {
   return [onComplete] { Done(onComplete, false); };
 }
 
 }  // namespace
 
-void GameSparksManager::OfflineMergeCompletedGames(int completedSoloGames, Callback onComplete) {
+void BackendClient::OfflineMergeCompletedGames(int completedSoloGames, Callback onComplete) {
   if (Offline()) return Done(onComplete, false);
   Request request{"OfflineMergeCompletedGames", {{"completedSoloGames", completedSoloGames}},
                   "Error overwriting completedSoloGames..."};
@@ -507,7 +507,7 @@ void GameSparksManager::OfflineMergeCompletedGames(int completedSoloGames, Callb
 }
 
 // A match played offline: the server checks its record and pays what it earned by its tables.
-void GameSparksManager::OfflineMergeMatch(const OfflineMatch& match, Callback onComplete) {
+void BackendClient::OfflineMergeMatch(const OfflineMatch& match, Callback onComplete) {
   if (Offline()) return Done(onComplete, false);
   Request request{"OfflineMergeMatch",
                   {{"gameType", match.gameType}, {"result", match.result}, {"record", match.record}},
@@ -530,7 +530,7 @@ void GameSparksManager::OfflineMergeMatch(const OfflineMatch& match, Callback on
 
 // The coins the save differs by go along for the record; the server books only the packs bought
 // offline (at their price) and the packs opened, which hold the cards merged next.
-void GameSparksManager::OfflineMergeCurrencies(int coins, int cardPacks, Callback onComplete) {
+void BackendClient::OfflineMergeCurrencies(int coins, int cardPacks, Callback onComplete) {
   if (Offline()) return Done(onComplete, false);
   LocalStorageManager* local = LocalStorageManager::instance;
   const int opened = local ? local->OfflinePacksOpened() : 0;
@@ -551,7 +551,7 @@ void GameSparksManager::OfflineMergeCurrencies(int coins, int cardPacks, Callbac
   Send(std::move(request));
 }
 
-void GameSparksManager::OfflineMergeUnlockedCards(const std::vector<std::string>& cardIDs, Callback onComplete) {
+void BackendClient::OfflineMergeUnlockedCards(const std::vector<std::string>& cardIDs, Callback onComplete) {
   if (Offline()) return Done(onComplete, false);
   Request request{"OfflineMergeUnlockedCards", {{"data", {{"cardIDs", cardIDs}}}}, "Error overwriting unlocked cards..."};
   request.pays = true;
@@ -566,7 +566,7 @@ void GameSparksManager::OfflineMergeUnlockedCards(const std::vector<std::string>
   Send(std::move(request));
 }
 
-void GameSparksManager::OfflineMergeOwnedCampaigns(const std::string& campaignID, int numParts, int levelCompleted,
+void BackendClient::OfflineMergeOwnedCampaigns(const std::string& campaignID, int numParts, int levelCompleted,
                                                    int levelClaimed, Callback onComplete) {
   if (Offline()) return Done(onComplete, false);
   Request request{"OfflineMergeOwnedCampaigns",
@@ -584,7 +584,7 @@ void GameSparksManager::OfflineMergeOwnedCampaigns(const std::string& campaignID
   Send(std::move(request));
 }
 
-void GameSparksManager::OfflineMergeCompletedIntroQuests(const std::vector<std::string>& completedIntroQuests,
+void BackendClient::OfflineMergeCompletedIntroQuests(const std::vector<std::string>& completedIntroQuests,
                                                          Callback onComplete) {
   if (Offline()) return Done(onComplete, false);
   Request request{"OfflineMergeCompletedIntroQuests", {{"data", {{"completedIntroQuests", completedIntroQuests}}}},
@@ -601,12 +601,12 @@ void GameSparksManager::OfflineMergeCompletedIntroQuests(const std::vector<std::
   Send(std::move(request));
 }
 
-void GameSparksManager::ResetUserCheat() {
+void BackendClient::ResetUserCheat() {
   if (Offline()) return;
   SendEvent("ResetUser", json::object(), [this](const BackendResponse& response) {
     if (response.hasErrors)
       return HandleGSError("Error Resetting user...", response.errors, false, nullptr, nullptr, nullptr);
-    Log::Debug("GamesparksManager ResetUserCheat calling RefreshAccountDetails");
+    Log::Debug("BackendClient ResetUserCheat calling RefreshAccountDetails");
     RefreshAccountDetails();
     Log::Debug("Reset User complete...");
   });
@@ -614,7 +614,7 @@ void GameSparksManager::ResetUserCheat() {
 
 // ---- list rebuilds --------------------------------------------------------------------------------
 
-void GameSparksManager::UpdateUserUnlockedRivals(const json& list, bool keepUnsavedPins) {
+void BackendClient::UpdateUserUnlockedRivals(const json& list, bool keepUnsavedPins) {
   std::vector<User::RivalData> rivals;
   for (const auto& item : list.is_array() ? list : json::array()) {
     std::string rivalID = ReadString(item, "rivalID");
@@ -633,7 +633,7 @@ void GameSparksManager::UpdateUserUnlockedRivals(const json& list, bool keepUnsa
 }
 
 // An open quests dialog shows the server's list.
-void GameSparksManager::UpdateUserCurrentQuests(const json& list) {
+void BackendClient::UpdateUserCurrentQuests(const json& list) {
   std::vector<User::QuestData> quests;
   for (const auto& item : list.is_array() ? list : json::array()) {
     if (!item.is_object()) continue;
@@ -650,7 +650,7 @@ void GameSparksManager::UpdateUserCurrentQuests(const json& list) {
   if (dialog && dialog->gameObject().activeInHierarchy()) dialog->Load();
 }
 
-void GameSparksManager::UpdateUserOwnedCampaigns(const json& data, bool saveLocally) {
+void BackendClient::UpdateUserOwnedCampaigns(const json& data, bool saveLocally) {
   auto found = data.find("ownedCampaigns");
   if (found == data.end() || !found->is_array()) return;
   const json* list = &*found;

@@ -19,7 +19,7 @@ class MainMenuManager;
 // nobody joins in time, rejoins after a drop, and puts the service into offline mode for every
 // one-device match, whose local room is joined the same way. It holds no match state: the
 // networked players carry the match.
-class PhotonNetworkManager : public Component, public RoomServiceCallbacks {
+class RoomMatchmaker : public Component, public RoomServiceCallbacks {
  public:
   static const char* const LOBBY_NAME;
   static const char* const GAME_VERSION;

@@ -1,57 +1,57 @@
-#include "opponents/PhotonNetworkManagerSimple.h"
+#include "opponents/TestRoomMatchmaker.h"
 
 #include <algorithm>
 
-#include "opponents/PhotonNetworkManager.h"
+#include "opponents/RoomMatchmaker.h"
 #include "platform/runtime/Log.h"
 
 namespace korvath {
 
-const std::vector<int> PhotonNetworkManagerSimple::THRESHOLDS_PER_RETRY_LOTS = {10, 10, 20, 20, 30, 30, 40, 40};
-const std::vector<int> PhotonNetworkManagerSimple::THRESHOLDS_PER_RETRY_FEW = {10, 30, 1000};
-const std::vector<int> PhotonNetworkManagerSimple::THRESHOLDS_PER_RETRY_NONE = {1000};
-float PhotonNetworkManagerSimple::secondsBeforeFake = 20;
-std::string PhotonNetworkManagerSimple::testPassword;
+const std::vector<int> TestRoomMatchmaker::THRESHOLDS_PER_RETRY_LOTS = {10, 10, 20, 20, 30, 30, 40, 40};
+const std::vector<int> TestRoomMatchmaker::THRESHOLDS_PER_RETRY_FEW = {10, 30, 1000};
+const std::vector<int> TestRoomMatchmaker::THRESHOLDS_PER_RETRY_NONE = {1000};
+float TestRoomMatchmaker::secondsBeforeFake = 20;
+std::string TestRoomMatchmaker::testPassword;
 
 namespace {
 
-using P = PhotonNetworkManager;
+using P = RoomMatchmaker;
 TypedLobby PublicLobby() { return TypedLobby{P::LOBBY_NAME, LobbyType::SqlLobby}; }
 
 }  // namespace
 
-void PhotonNetworkManagerSimple::Start() {
+void TestRoomMatchmaker::Start() {
   if (!service) return;
   service->AddCallbackTarget(this);
   if (!service->offlineMode() && service->state() == ClientState::Disconnected) Connect();
 }
 
-void PhotonNetworkManagerSimple::OnDestroy() {
+void TestRoomMatchmaker::OnDestroy() {
   StopRetry();
   if (service) service->RemoveCallbackTarget(this);
 }
 
-void PhotonNetworkManagerSimple::Update() {
+void TestRoomMatchmaker::Update() {
   if (!service || _lastConnectionState == service->state()) return;
   _lastConnectionState = service->state();
   Log::Debug("<color=green>" + P::StateName(*_lastConnectionState) + "</color>");
 }
 
-const std::vector<int>& PhotonNetworkManagerSimple::GetThresholdsBasedOnUsage() const {
+const std::vector<int>& TestRoomMatchmaker::GetThresholdsBasedOnUsage() const {
   int openSeats = service ? 2 * service->countOfRooms() - service->countOfPlayersInRooms() : 0;
   if (openSeats <= 0) return THRESHOLDS_PER_RETRY_NONE;
   if (openSeats < 50) return THRESHOLDS_PER_RETRY_FEW;
   return THRESHOLDS_PER_RETRY_LOTS;
 }
 
-void PhotonNetworkManagerSimple::Connect() {
+void TestRoomMatchmaker::Connect() {
   Log::Debug("Connecting online");
   if (!service) return;
   service->SetResendSettings(6, 3);
   service->Connect(P::GAME_VERSION);
 }
 
-void PhotonNetworkManagerSimple::MPPlay() {
+void TestRoomMatchmaker::MPPlay() {
   switchingToFakeGame = false;
   _retryIndex = 0;
   if (!service || service->IsConnecting()) return;
@@ -59,19 +59,19 @@ void PhotonNetworkManagerSimple::MPPlay() {
   else Connect();
 }
 
-void PhotonNetworkManagerSimple::Disconnect() {
+void TestRoomMatchmaker::Disconnect() {
   StopRetry();
   if (service) service->Disconnect();
 }
 
-void PhotonNetworkManagerSimple::ConnectOffline() {
+void TestRoomMatchmaker::ConnectOffline() {
   switchingToFakeGame = false;
   privateRoomName.clear();
   Disconnect();
   if (service) service->SetOfflineMode(true);
 }
 
-void PhotonNetworkManagerSimple::LeaveGame() {
+void TestRoomMatchmaker::LeaveGame() {
   Log::Debug("leaving game");
   StopRetry();
   if (service) {
@@ -82,13 +82,13 @@ void PhotonNetworkManagerSimple::LeaveGame() {
   privateRoomName.clear();
 }
 
-void PhotonNetworkManagerSimple::Rejoin() {
+void TestRoomMatchmaker::Rejoin() {
   Log::Debug("Rejoin");
   if (service && service->IsConnectedAndReady()) JoinGame();
   else Connect();
 }
 
-void PhotonNetworkManagerSimple::OnGameStarted() {
+void TestRoomMatchmaker::OnGameStarted() {
   if (service && service->inRoom() && !service->offlineMode()) {
     service->SetRoomProperties({{"C0", P::STARTED_ROOM_CARDS}, {"C1", P::PUBLIC_ROOM_TAG}});
     service->SetRoomVisible(false);
@@ -96,7 +96,7 @@ void PhotonNetworkManagerSimple::OnGameStarted() {
   StopRetry();
 }
 
-void PhotonNetworkManagerSimple::JoinGame() {
+void TestRoomMatchmaker::JoinGame() {
   privateRoomName = testPassword;
   StopRetry();
   if (!service) return;
@@ -110,11 +110,11 @@ void PhotonNetworkManagerSimple::JoinGame() {
   service->JoinOrCreateRoom(*name, P::PasswordRoomOptions(), TypedLobby{});
 }
 
-void PhotonNetworkManagerSimple::JoinGameAfterWaiting(float delay) {
+void TestRoomMatchmaker::JoinGameAfterWaiting(float delay) {
   _retryTimer = Invoke(delay, [this] { _retryTimer = Continuation(); });
 }
 
-void PhotonNetworkManagerSimple::StopRetry() {
+void TestRoomMatchmaker::StopRetry() {
   if (_retryTimer.IsRunning()) {
     Log::Debug("Stopping retry");
     _retryTimer.Cancel();
@@ -122,14 +122,14 @@ void PhotonNetworkManagerSimple::StopRetry() {
   _retryTimer = Continuation();
 }
 
-void PhotonNetworkManagerSimple::OnManualFailedToConnect(float) { Log::Debug("manual failed to connect "); }
+void TestRoomMatchmaker::OnManualFailedToConnect(float) { Log::Debug("manual failed to connect "); }
 
-void PhotonNetworkManagerSimple::OnConnectedToMaster() {
+void TestRoomMatchmaker::OnConnectedToMaster() {
   Log::Debug("Connected to master");
   if (switchingToFakeGame) Disconnect();
 }
 
-void PhotonNetworkManagerSimple::OnJoinRandomFailed(const std::string& message) {
+void TestRoomMatchmaker::OnJoinRandomFailed(const std::string& message) {
   Log::Debug("join random failed: " + message);
   StopRetry();
   const std::vector<int>& thresholds = GetThresholdsBasedOnUsage();
@@ -142,47 +142,47 @@ void PhotonNetworkManagerSimple::OnJoinRandomFailed(const std::string& message) 
   }
 }
 
-void PhotonNetworkManagerSimple::OnCreateRoomFailed(const std::string& message) {
+void TestRoomMatchmaker::OnCreateRoomFailed(const std::string& message) {
   Log::Debug("create room failed: " + message);
 }
 
-void PhotonNetworkManagerSimple::OnJoinedRoom() {
+void TestRoomMatchmaker::OnJoinedRoom() {
   Log::Debug("OnJoinedRoom");
   if (service) roomName = service->roomName();
 }
 
-void PhotonNetworkManagerSimple::OnJoinRoomFailed(const std::string& message) {
+void TestRoomMatchmaker::OnJoinRoomFailed(const std::string& message) {
   Log::Debug("Joined room failed " + message);
 }
 
-void PhotonNetworkManagerSimple::OnCreatedRoom() { Log::Debug("Created room " + (service ? service->roomName() : "")); }
+void TestRoomMatchmaker::OnCreatedRoom() { Log::Debug("Created room " + (service ? service->roomName() : "")); }
 
-void PhotonNetworkManagerSimple::OnPlayerEnteredRoom(int actorNumber) {
+void TestRoomMatchmaker::OnPlayerEnteredRoom(int actorNumber) {
   Log::Debug("player " + std::to_string(actorNumber) + " connected");
 }
 
-void PhotonNetworkManagerSimple::OnPlayerLeftRoom(int actorNumber) {
+void TestRoomMatchmaker::OnPlayerLeftRoom(int actorNumber) {
   Log::Debug("player " + std::to_string(actorNumber) + " disconnected");
 }
 
-void PhotonNetworkManagerSimple::OnMasterClientSwitched(int) { Log::Debug("master client switched"); }
+void TestRoomMatchmaker::OnMasterClientSwitched(int) { Log::Debug("master client switched"); }
 
-void PhotonNetworkManagerSimple::OnLeftRoom() {
+void TestRoomMatchmaker::OnLeftRoom() {
   Log::Debug("Left room");
   if (switchingToFakeGame) Disconnect();
 }
 
-void PhotonNetworkManagerSimple::OnDisconnected(const std::string& cause) {
+void TestRoomMatchmaker::OnDisconnected(const std::string& cause) {
   Log::Debug("disconnected: " + cause);
   switchingToFakeGame = false;
 }
 
-void PhotonNetworkManagerSimple::OnConnectionFail(const std::string& cause) {
+void TestRoomMatchmaker::OnConnectionFail(const std::string& cause) {
   Log::Debug("connection fail " + cause);
   StopRetry();
 }
 
-void PhotonNetworkManagerSimple::OnFailedToConnect(const std::string& cause) {
+void TestRoomMatchmaker::OnFailedToConnect(const std::string& cause) {
   Log::Debug("failed to connect " + cause);
   OnManualFailedToConnect(P::WAIT_BEFORE_RETRYING_RECONNECT);
 }
