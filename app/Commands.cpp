@@ -205,8 +205,9 @@ int Report(const CommandLine& line, const HeadlessMatch& match, bool ended) {
 // the computer player; a rival not given is drawn from the seed. With --unlock-all both seats own
 // every card of the table, as with the developer cheat. `korvath match --level LEVEL_ID [--seed S]
 // [--seat0 K] [--replay-out FILE] [--json]`: a campaign level, seat 1 played by the level's computer.
-// With `--server ADDRESS [--friend PASSWORD]` the match is found on the room server and this
-// device's seat (--seat0) is played so; the seed is the room master's.
+// With `--server ADDRESS [--friend PASSWORD] [--ticket ID]` the match is found on the room server
+// and this device's seat (--seat0) is played so; the seed is the room master's. A ticket the
+// backend dealt for the match is presented in the room.
 int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRunner&) {
   ReserveHeap(kMatchHeapBytes);
   bool level = line.Has("--level");
@@ -236,6 +237,8 @@ int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRun
   }
   if (server && (line.Has("--seat1") || line.Has("--rival0") || line.Has("--rival1")))
     return BadUsage("online, --seat0 is this device's seat; the other seat and the rivals are the room's");
+  if (!server && line.Has("--ticket")) return BadUsage("--ticket goes with --server");
+  if (line.Has("--ticket") && line.Get("--ticket").empty()) return BadUsage("--ticket needs ID");
   if (server && line.Has("--unlock-all")) return BadUsage("--unlock-all is for offline matches: online each seat brings its own cards");
   std::string error;
   std::optional<MatchTables> tables = MatchTables::Read(settings.dataDir, error);
@@ -245,7 +248,7 @@ int RunMatch(const CommandLine& line, const Settings& settings, const DesktopRun
   HeadlessMatch& match = server ? onlineMatch.emplace(*tables) : OfflineMatch(std::move(*tables));
   match.allCardsUnlocked = line.Has("--unlock-all");
   bool ended = level    ? match.PlayLevel(levelID, seed, seats[0])
-               : server ? match.PlayOnline(*server, seed, password, RunUserID(), seats[0])
+               : server ? match.PlayOnline(*server, seed, password, RunUserID(), seats[0], line.Get("--ticket"))
                         : match.Play(*seed, seats, {line.Get("--rival0"), line.Get("--rival1")});
   if (match.rivalRefused()) return BadUsage(match.error());
   if (ended && line.Has("--replay-out")) {
@@ -381,6 +384,7 @@ const std::vector<Command>& Commands() {
          {"--rival0", "ID", false},
          {"--rival1", "ID", false},
          {"--friend", "PASSWORD", false},
+         {"--ticket", "ID", false},
          {"--unlock-all", "", false},
          {"--json", "", false}}},
        RunMatch},

@@ -112,13 +112,15 @@ bool HeadlessMatch::PlayLevel(const std::string& levelID, std::optional<int32_t>
 }
 
 bool HeadlessMatch::PlayOnline(const ServerAddress& server, std::optional<int32_t> seed,
-                               const std::string& friendPassword, const std::string& userID, SeatKind seat) {
+                               const std::string& friendPassword, const std::string& userID, SeatKind seat,
+                               const std::string& matchTicket) {
   LocalMatch::Options options;
   options.kind = LocalMatchKind::Online;
   options.seed = seed;
   options.server = server;
   options.friendPassword = friendPassword;
   options.userID = userID;
+  options.matchTicket = matchTicket;
   Open(std::move(options));
   AutoSeats::AddComputerPlayers(match_->engine(), {seat, SeatKind::Random});  // this device's seat is on top
   match_->menu().gameObject().AddComponent<AutoSeats>();

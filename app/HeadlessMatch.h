@@ -67,9 +67,9 @@ class HeadlessMatch {
   bool levelRefused() const { return levelRefused_; }
   // Finds a room on the server (a friend room for a password), plays this device's seat (of the
   // seat kind) to the end and leaves. The seed is drawn by the room's master: this one if it
-  // becomes the master.
+  // becomes the master. A backend's match ticket is presented in the room ("" for none).
   bool PlayOnline(const ServerAddress& server, std::optional<int32_t> seed, const std::string& friendPassword,
-                  const std::string& userID, SeatKind seat = SeatKind::Random);
+                  const std::string& userID, SeatKind seat = SeatKind::Random, const std::string& matchTicket = "");
   // Plays the record again, as the shell's replay road does: nothing but its inputs are applied.
   // A record refused as malformed (recordRefused()) plays nothing.
   bool Replay(const std::string& recordJson);

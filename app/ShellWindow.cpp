@@ -287,7 +287,7 @@ void ShellWindow::BuildMatch(MatchRoad road, const std::optional<Ticket>& ticket
         if (menu_) menu_->HandleGameOver();
       },
       road == MatchRoad::Campaign ? levelID_ : "", rivalIDs, road == MatchRoad::Online ? server_ : std::nullopt,
-      friendPassword_, sceneHoldsProfile_ ? &*profile_ : nullptr, alliance);
+      friendPassword_, sceneHoldsProfile_ ? &*profile_ : nullptr, alliance, ticket ? ticket->id : "");
   menu_ = &match_->match().menu();
   menu_->roads = Roads();
   menu_->isOffline = offline_;

@@ -32,7 +32,7 @@ WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatc
                          std::optional<int32_t> seed, const SeatKinds& seats, std::function<void()> afterStatistics,
                          const std::string& campaignLevelID, const std::array<std::string, 2>& rivalIDs,
                          std::optional<ServerAddress> server, const std::string& friendPassword, const User* profile,
-                         const std::optional<AllianceData>& alliance) {
+                         const std::optional<AllianceData>& alliance, const std::string& matchTicket) {
   LocalMatch::Options options;
   options.profile = profile;
   options.alliance = alliance;
@@ -44,6 +44,7 @@ WindowMatch::WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatc
   options.seed = seed;
   options.server = std::move(server);
   options.friendPassword = friendPassword;
+  options.matchTicket = matchTicket;
   if (kind == LocalMatchKind::Online) options.userID = "player-" + std::to_string(std::random_device()());
   options.makeSound = [&host](const std::string& key) { return host.AddSound(key); };
   options.makeMusic = [&host](const std::string& key) { return host.AddSound(key, true); };

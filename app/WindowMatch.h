@@ -23,11 +23,13 @@ class WindowMatch {
  public:
   // With a campaign level id (see LocalMatch::Options) the level's computer plays the seat below.
   // Online (kind Online) the match is found on server, or in the friend room of friendPassword.
+  // A match ticket of the backend is presented in the room, whose inputs then book the match.
   WindowMatch(DesktopHost& host, const MatchTables& tables, LocalMatchKind kind, std::optional<int32_t> seed,
               const SeatKinds& seats = {SeatKind::Random, SeatKind::Random}, std::function<void()> afterStatistics = {},
               const std::string& campaignLevelID = "", const std::array<std::string, 2>& rivalIDs = {},
               std::optional<ServerAddress> server = std::nullopt, const std::string& friendPassword = "",
-              const User* profile = nullptr, const std::optional<AllianceData>& alliance = std::nullopt);
+              const User* profile = nullptr, const std::optional<AllianceData>& alliance = std::nullopt,
+              const std::string& matchTicket = "");
   ~WindowMatch();
   WindowMatch(const WindowMatch&) = delete;
   WindowMatch& operator=(const WindowMatch&) = delete;

@@ -59,8 +59,12 @@ LocalMatch::LocalMatch(Runtime& runtime, SpriteRegistry& sprites, Options option
   // Waits the full time before a disguised game; a profile keeps its own count.
   if (!options_.profile) menu_->user.completedMPGames = kSeasonedPlayerGames;
   GameData* data = managers.data;
-  if (online && options_.server) room_ = std::make_unique<WebSocketRoomClient>(runtime_, *options_.server);
-  else room_ = std::make_unique<OfflineRoomService>(runtime_);
+  if (online && options_.server) {
+    auto client = std::make_unique<WebSocketRoomClient>(runtime_, *options_.server);
+    client->SetMatchTicket(options_.matchTicket);
+    room_ = std::move(client);
+  } else
+    room_ = std::make_unique<OfflineRoomService>(runtime_);
   rooms_ = Ref<RoomMatchmaker>(menu_->gameObject().AddComponent<RoomMatchmaker>());
   rooms_->service = room_.get();
   rooms_->shell = Ref<MainMenuManager>(menu_);

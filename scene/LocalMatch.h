@@ -64,6 +64,8 @@ class LocalMatch {
     std::optional<ServerAddress> server;
     std::string friendPassword;
     std::string userID = "player";
+    // Online: the backend's ticket of this match, presented to the room server ("" for none).
+    std::string matchTicket;
     // The clip of a sound key; without it every clip is a silent stand-in that lasts no time.
     std::function<AudioClipPtr(const std::string& key)> makeSound;
     // The clip of a music track; without it the match plays no music.

@@ -35,12 +35,13 @@ int main(int argc, char** argv) {
     else
       reply(MakeResponse(request, http::status::not_found, "not found\n"));
   };
-  RoomServer rooms;
+  std::unique_ptr<RoomServer> rooms;  // books online matches through the backend
   routes.webSocket = [&rooms](boost::asio::ip::tcp::socket socket, HttpRequest request, ConnectionTicket ticket) {
-    rooms.Accept(std::move(socket), std::move(request), std::move(ticket));
+    rooms->Accept(std::move(socket), std::move(request), std::move(ticket));
   };
   try {
     backend = StartBackend(*options);
+    rooms = std::make_unique<RoomServer>(*backend);
     Server server(*options, std::move(routes));
     // Tests read this line to learn the port when they asked for a free one.
     std::printf("korvath-server listening on %s:%u\n", options->listen.c_str(), server.Port());

@@ -240,7 +240,10 @@ std::string Relay(const RemoteCall& call, RpcTarget target) {
   return Frame({{"op", "rpc"}, {"view", call.viewID}, {"method", call.method}, {"target", TargetName(target)}, {"args", args}});
 }
 
-bool HandleRequest(std::string_view frame, RoomRelay& relay, RoomPeer* peer, std::string& error) {
+std::string PresentTicket(const std::string& ticketID) { return Frame({{"op", "ticket"}, {"id", ticketID}}); }
+
+bool HandleRequest(std::string_view frame, RoomRelay& relay, RoomPeer* peer, std::string& error,
+                   std::string* ticketID) {
   try {
     json message = Parse(frame);
     std::string op = Name(message, "op");
@@ -281,6 +284,10 @@ bool HandleRequest(std::string_view frame, RoomRelay& relay, RoomPeer* peer, std
       std::vector<int> ids;
       for (const json& id : views) ids.push_back(static_cast<int>(Integer(id, INT32_MIN, INT32_MAX, "view")));
       relay.RemoveViews(peer, ids);
+    } else if (op == "ticket" && ticketID) {
+      std::string id = Text(Field(message, "id"), MAX_TICKET_CHARS, "ticket");
+      if (id.empty()) throw Refused("an empty ticket");
+      *ticketID = std::move(id);
     } else if (op == "rpc") {
       RemoteCall call{Int(message, "view"), Name(message, "method"), actor, ReadValues(Field(message, "args"))};
       relay.Relay(peer, std::move(call), ReadTarget(message));

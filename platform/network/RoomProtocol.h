@@ -25,6 +25,7 @@ constexpr size_t MAX_PROPERTIES = 16;
 constexpr size_t MAX_ARGS = 32;
 constexpr size_t MAX_LIST_ITEMS = 1024;
 constexpr size_t MAX_TEXT_CHARS = 8192;
+constexpr size_t MAX_TICKET_CHARS = 64;
 
 // Requests, as a client writes them.
 std::string Connect(const std::string& gameVersion);
@@ -41,10 +42,15 @@ std::string SetVisible(bool visible);
 std::string AddView(const RoomView& view);
 std::string RemoveViews(const std::vector<int>& viewIDs);
 std::string Relay(const RemoteCall& call, RpcTarget target);
+// The match ticket the backend dealt this client, presented before it enters a room: a server
+// that checks it books the match from what its room relays.
+std::string PresentTicket(const std::string& ticketID);
 
 // Reads one request of peer and hands it to the relay. False, with why, for a malformed frame, a
-// value out of bounds, or a request that speaks for another actor; nothing is changed then.
-bool HandleRequest(std::string_view frame, RoomRelay& relay, RoomPeer* peer, std::string& error);
+// value out of bounds, or a request that speaks for another actor; nothing is changed then. A
+// presented ticket goes to ticketID, not to the relay; without ticketID it is refused.
+bool HandleRequest(std::string_view frame, RoomRelay& relay, RoomPeer* peer, std::string& error,
+                   std::string* ticketID = nullptr);
 
 // The server's side of a connection: every message for the peer becomes a frame for the sink.
 class EventWriter : public RoomPeer {

@@ -130,6 +130,7 @@ void RoomRelay::Enter(RoomPeer* peer, Room& room, bool created) {
   RoomSnapshot snapshot{room.name, room.actors, actor, room.masterActor};
   Send(peer, [peer, snapshot, created] { peer->OnRelayJoined(snapshot, created); });
   for (const RoomView& view : room.views) Send(peer, [peer, view] { peer->OnRelaySpawn(view); });
+  if (observer_) observer_->OnEntered(room, peer, actor);
 }
 
 void RoomRelay::RemoveFromRoom(RoomPeer* peer) {
@@ -153,6 +154,7 @@ void RoomRelay::RemoveFromRoom(RoomPeer* peer) {
     Send(otherPeer, [p = otherPeer, actor, master] { p->OnRelayPlayerLeft(actor, master); });
   }
   if (room.actors.empty()) {
+    if (observer_) observer_->OnClosed(room);
     byName_.erase(room.name);
     std::erase_if(rooms_, [&room](const std::unique_ptr<Room>& r) { return r.get() == &room; });
   }
@@ -278,6 +280,7 @@ void RoomRelay::Relay(RoomPeer* peer, RemoteCall call, RpcTarget target) {
   if (!endpoint || !endpoint->room) return;
   Room& room = *endpoint->room;
   call.senderActor = endpoint->actor;
+  if (observer_) observer_->OnRelayed(room, call, target);
   auto shared = std::make_shared<const RemoteCall>(std::move(call));  // one copy for all recipients
   for (int actor : room.actors) {
     bool wanted = target == RpcTarget::AllViaServer || (target == RpcTarget::Others && actor != endpoint->actor) ||

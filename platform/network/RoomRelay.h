@@ -34,6 +34,17 @@ class RoomRelay {
     std::map<int, RoomPeer*> peers;  // by actor number
   };
 
+  // Told what happens in the rooms, in each room's one order. It runs inside the relay's calls:
+  // it may read the room, never call the relay.
+  class Observer {
+   public:
+    virtual ~Observer() = default;
+    virtual void OnEntered(const Room& room, const RoomPeer* peer, int actor) = 0;
+    // A call as relayed, stamped with its sender, before it reaches anyone.
+    virtual void OnRelayed(const Room& room, const RemoteCall& call, RpcTarget target) = 0;
+    virtual void OnClosed(const Room& room) = 0;  // its last peer left; it is gone after this
+  };
+
   RoomRelay() = default;
   RoomRelay(const RoomRelay&) = delete;
   RoomRelay& operator=(const RoomRelay&) = delete;
@@ -49,6 +60,7 @@ class RoomRelay {
   void DropConnection(RoomPeer& peer, const std::string& cause);
 
   const Room* FindRoom(const std::string& name) const;
+  void SetObserver(Observer* observer) { observer_ = observer; }
 
   // Requests of the peers. Disconnect forgets the peer without a word to it.
   void Connect(RoomPeer* peer);
@@ -105,6 +117,7 @@ class RoomRelay {
   std::map<std::string, Room*> byName_;
   std::unordered_map<const RoomPeer*, Endpoint> endpoints_;  // the connected peers
   int roomsNamed_ = 0;
+  Observer* observer_ = nullptr;
 };
 
 }  // namespace korvath

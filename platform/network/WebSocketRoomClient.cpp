@@ -181,6 +181,7 @@ void WebSocketRoomClient::RequestConnect(const std::string& gameVersion) {
   callbacks.lost = [this](std::string cause) { Arrive([this, cause] { OnRelayDropped(cause); }); };
   connection_ = std::make_unique<Connection>(address_, std::move(callbacks));
   Send(RoomProtocol::Connect(gameVersion));
+  if (!matchTicket_.empty()) Send(RoomProtocol::PresentTicket(matchTicket_));
 }
 
 void WebSocketRoomClient::RequestDisconnect() {

@@ -29,6 +29,9 @@ class WebSocketRoomClient : public RoomClient, private RoomRequests {
   void Pump() override;
   // True once a message is waiting for the next pump (a headless loop may wait for one).
   bool WaitForMessage(int milliseconds);
+  // The backend's ticket of the match this client plays, presented on every connection before
+  // any room is entered ("" for none).
+  void SetMatchTicket(std::string ticketID) { matchTicket_ = std::move(ticketID); }
 
   // Thread-safe: runs on the network thread.
   void Arrive(std::function<void()> message) override;
@@ -60,6 +63,7 @@ class WebSocketRoomClient : public RoomClient, private RoomRequests {
   void Send(std::string frame);
 
   ServerAddress address_;
+  std::string matchTicket_;
   LobbyStats stats_;
   std::unique_ptr<Connection> connection_;
   std::mutex mutex_;

@@ -298,8 +298,8 @@ json Backend::Event(Worker& worker, AccountStore& store, int64_t accountID, cons
           throw BackendError(BackendError::BAD_VALUE, "Request id used for another request");
         return json::parse(kept->answer);
       }
-    EventContext context{store,     *account, given, economy_, worker.rng, now, options_.minimumAPIVersion,
-                         credentials::TokenHash(token), false, matches, *checker_};
+    EventContext context{store,   *account, given, economy_, worker.rng, now, options_.minimumAPIVersion,
+                         credentials::TokenHash(token), false, matches, *checker_, relayed_};
     json reply = entry->handler(context);
     // An event that saved the profile tells the count it made: the device knows that save as its
     // own, and its file keeps up with the account. A resend gets the same answer.
@@ -326,6 +326,49 @@ std::string Backend::CreateAccount(const std::string& userName, const std::strin
   } catch (const std::exception& error) {
     return error.what();
   }
+}
+
+void Backend::CheckRoomTicket(const std::string& ticketID, std::function<void(std::optional<int64_t>)> done) {
+  auto shared = std::make_shared<std::function<void(std::optional<int64_t>)>>(std::move(done));
+  auto job = [this, ticketID, shared](Worker& worker) {
+    std::optional<int64_t> accountID;
+    try {
+      accountID = OnDatabase(worker, [&](DbConnection& db) -> std::optional<int64_t> {
+        MatchStore matches(db);
+        const int64_t now = UnixNow();
+        auto ticket = matches.AnyTicket(ticketID, now);
+        if (!ticket || !MatchTicket::Online(ticket->gameType) || ticket->state != MatchTicket::OPEN ||
+            matches.Relayed(ticketID, now))
+          return std::nullopt;
+        return ticket->accountID;
+      });
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "korvath-server: checking a room's ticket failed: %s\n", error.what());
+      worker.db.reset();
+    }
+    (*shared)(accountID);
+  };
+  if (!pool_->TryPost(std::move(job))) (*shared)(std::nullopt);
+}
+
+void Backend::KeepRelayed(RelayedMatches::RoomID room) {
+  auto job = [this, room](Worker& worker) {
+    try {
+      OnDatabase(worker, [&](DbConnection& db) {
+        MatchStore matches(db);
+        const int64_t now = UnixNow();
+        InTransaction(db, [&] {
+          for (const auto& [ticketID, match] : relayed_.Matches(room)) matches.KeepRelayed(ticketID, match, now);
+        });
+      });
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "korvath-server: storing a room's matches failed: %s\n", error.what());
+      worker.db.reset();
+    }
+    relayed_.Forget(room);
+  };
+  // Busy workers: the room's matches are lost, and its tickets book nothing.
+  if (!pool_->TryPost(std::move(job))) relayed_.Forget(room);
 }
 
 std::vector<AnalyticsEvent> Backend::RecentAnalytics(int count) {

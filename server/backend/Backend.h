@@ -13,6 +13,7 @@
 #include "server/backend/LoginThrottle.h"
 #include "server/backend/MatchCheck.h"
 #include "server/backend/MinuteLimit.h"
+#include "server/backend/RelayedMatches.h"
 #include "server/backend/WorkerPool.h"
 
 namespace korvath::server {
@@ -57,6 +58,15 @@ class Backend {
   // The most recent analytics uploads, newest first (for the terminal).
   std::vector<AnalyticsEvent> RecentAnalytics(int count);
 
+  // The rooms' side of online matches. A ticket a room peer presents is checked on a worker:
+  // done gets its account when it is an open online match's ticket that no room has relayed a
+  // match on yet; none otherwise, or when the workers are busy.
+  void CheckRoomTicket(const std::string& ticketID, std::function<void(std::optional<int64_t> accountID)> done);
+  // What the rooms relay on tickets; a closed room's matches are stored by KeepRelayed, then
+  // forgotten in memory.
+  RelayedMatches& relayed() { return relayed_; }
+  void KeepRelayed(RelayedMatches::RoomID room);
+
   // State of one worker: its own connection and random generator.
   struct Worker {
     std::unique_ptr<DbConnection> db;
@@ -81,6 +91,7 @@ class Backend {
   Economy economy_;
   std::unique_ptr<Database> database_;
   std::unique_ptr<MatchCheck> checker_;
+  RelayedMatches relayed_;
   LoginThrottle throttle_;
   MinuteLimit metricsLimit_{kMetricsPerMinute};
   MinuteLimit analyticsLimit_{kAnalyticsPerMinute};

@@ -470,7 +470,7 @@ constexpr const char* kOfflinePacksOpened = "offlinePacksOpened";
 
 // ---- matches: dealt, checked, booked ----------------------------------------------------------
 
-constexpr int kGameTypeTutorial = 0, kGameTypeMatch = 2, kGameTypeFakeMatch = 3, kGameTypeFriend = 4, kGameTypeCampaign = 6,
+constexpr int kGameTypeTutorial = 0, kGameTypeMatch = 2, kGameTypeFakeMatch = 3, kGameTypeCampaign = 6,
               kGameTypePassAndPlay = 7;
 
 // A campaign level id, "<campaign>_<index>": the campaign and the level's index; none for a level
@@ -577,10 +577,11 @@ int BookCheckedMatch(EventContext& context, int gameType, const CheckedMatch& ma
 }
 
 // Plays the record; the match as the server saw it, for the seat of this account. Refused unless
-// it is a whole match from the seed dealt (online: the seat named like the account), with the
-// claimed result, in which the computer never left.
+// it is a whole match from the seed dealt (online: the match the room relayed on the ticket, the
+// account on the seat whose device presented it), with the claimed result, in which the computer
+// never left.
 std::pair<CheckedMatch, int> CheckRecord(EventContext& context, int gameType, std::optional<int32_t> seed,
-                                         const std::optional<std::string>& levelID) {
+                                         const std::optional<std::string>& levelID, const RelayedMatch* relayed) {
   const std::string record = Str(context.attributes, "record", ReplayLog::LogForSerializing::MAX_RECORD_BYTES);
   const std::string resultWord = Str(context.attributes, "result");
   std::string why;
@@ -592,11 +593,10 @@ std::pair<CheckedMatch, int> CheckRecord(EventContext& context, int gameType, st
   if (seed && checked->seed != *seed) throw refuse("not the seed dealt");
   if (levelID && checked->levelID != *levelID) throw refuse("not the level dealt");
   int seat = 0;
-  const bool online = gameType == kGameTypeMatch || gameType == kGameTypeFriend;
+  const bool online = MatchTicket::Online(gameType);
   if (online) {
-    const std::string& name = context.account.displayName;
-    seat = checked->seats[0].name == name ? 0 : 1;
-    if (checked->seats[static_cast<size_t>(seat)].name != name) throw refuse("not this player's match");
+    if (!relayed || !relayed->Began(checked->log)) throw refuse("not the inputs the room relayed");
+    seat = relayed->seat;
   }
   const bool computer = !online && gameType != kGameTypePassAndPlay;
   const bool opponentLeft = checked->seats[static_cast<size_t>(1 - seat)].left;
@@ -654,10 +654,19 @@ json BookMatch(EventContext& context) {
   if (ticket->gameType == kGameTypeTutorial ||
       (gameType != ticket->gameType && !(ticket->gameType == kGameTypeMatch && gameType == kGameTypeFakeMatch)))
     throw BackendError(BackendError::BAD_VALUE, "Not the kind of match dealt");
-  // An online room's seed is drawn by its master, who may be the other player.
-  const bool seeded = gameType != kGameTypeMatch && gameType != kGameTypeFriend;
-  auto [checked, seat] =
-      CheckRecord(context, gameType, seeded ? std::optional(ticket->seed) : std::nullopt, std::optional(ticket->levelID));
+  // An online match is the one its room relayed on the ticket (its seed the master's), against
+  // another account's ticket.
+  std::optional<RelayedMatch> relayed;
+  if (MatchTicket::Online(gameType)) {
+    relayed = context.relayed.Find(ticket->id);
+    if (!relayed) relayed = context.matches.Relayed(ticket->id, context.now);
+    if (!relayed) throw BackendError(BackendError::NOT_ALLOWED, "Match not accepted: not played in a room");
+    const int64_t opponent = relayed->accounts[static_cast<size_t>(1 - relayed->seat)];
+    if (opponent == 0 || opponent == context.account.id)
+      throw BackendError(BackendError::NOT_ALLOWED, "Match not accepted: not played against another player");
+  }
+  auto [checked, seat] = CheckRecord(context, gameType, relayed ? std::nullopt : std::optional(ticket->seed),
+                                     std::optional(ticket->levelID), relayed ? &*relayed : nullptr);
   RequireOwnCollection(context, gameType, checked, seat, false);
   const std::string resultWord = Str(context.attributes, "result");
   int tier = BookCheckedMatch(context, gameType, checked, seat, resultWord);
@@ -711,7 +720,7 @@ json OfflineMergeMatch(EventContext& context) {
     throw BackendError(BackendError::ALREADY_DONE, "Match already booked");
   if (context.matches.RecordsSince(context.account.id, context.now - 24 * 3600) >= Economy::kOfflineMatchesPerDay)
     throw BackendError(BackendError::NOT_ALLOWED, "Too many offline matches");
-  auto [checked, seat] = CheckRecord(context, gameType, std::nullopt, std::nullopt);
+  auto [checked, seat] = CheckRecord(context, gameType, std::nullopt, std::nullopt, nullptr);
   RequireOwnCollection(context, gameType, checked, seat, true);
   if (gameType == kGameTypeCampaign) RequirePlayable(context, checked.levelID);
   else if (!checked.levelID.empty()) throw BackendError(BackendError::NOT_ALLOWED, "Match not accepted: not a campaign match");

@@ -27,6 +27,7 @@ struct EventContext {
   bool changed = false;   // the profile must be written back
   MatchStore& matches;    // the account's tickets and checked records
   MatchCheck& checker;    // plays match records
+  RelayedMatches& relayed;  // what the rooms relay on tickets, while a room lives
 };
 
 using EventHandler = nlohmann::json (*)(EventContext&);

@@ -50,6 +50,7 @@ std::optional<CheckedMatch> MatchCheck::Check(const std::string& recordJson, std
   checked.levelID = summary.level.value_or("");
   if (engine.campaignLevel && engine.campaignLevel->humanUnlockedCards) checked.levelCards = *engine.campaignLevel->humanUnlockedCards;
   checked.result = *summary.result;
+  checked.log = engine.replayLog.log;
   for (int netID = 0; netID < 2; ++netID) {
     const Player* player = engine.GetPlayerByPlayerNetID(netID);
     if (!player) continue;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/GameResult.h"
+#include "engine/ReplayLog.h"
 
 namespace korvath {
 struct MatchTables;
@@ -32,6 +33,7 @@ struct CheckedMatch {
   std::vector<std::string> levelCards;  // the collection a campaign level hands the player's seat
   GameResult result = GameResult::LOST;  // for network player 0
   std::array<Seat, 2> seats;             // network players 0 and 1
+  std::vector<ReplayLog::LogEntry> log;  // the inputs the match applied, in order
 
   GameResult ResultOf(int netID) const;  // the outcome as that network player saw it
 };

@@ -1,5 +1,7 @@
 #include "server/backend/MatchStore.h"
 
+#include <nlohmann/json.hpp>
+
 namespace korvath::server {
 
 void MatchStore::CreateSchema() {
@@ -10,6 +12,8 @@ void MatchStore::CreateSchema() {
               " game_type BIGINT NOT NULL, level_id TEXT NOT NULL, seed BIGINT NOT NULL, created BIGINT NOT NULL,"
               " state BIGINT NOT NULL, chest_tier BIGINT NOT NULL)");
   db_.Execute("CREATE INDEX IF NOT EXISTS match_tickets_account ON match_tickets (account_id, created)");
+  db_.Execute("CREATE TABLE IF NOT EXISTS relayed_matches (ticket_id TEXT PRIMARY KEY, seat BIGINT NOT NULL,"
+              " account0 BIGINT NOT NULL, account1 BIGINT NOT NULL, log TEXT NOT NULL, created BIGINT NOT NULL)");
   db_.Execute("CREATE TABLE IF NOT EXISTS booked_records (account_id BIGINT NOT NULL, record_hash TEXT NOT NULL,"
               " created BIGINT NOT NULL, PRIMARY KEY (account_id, record_hash))");
 }
@@ -37,19 +41,51 @@ void MatchStore::AddTicket(const MatchTicket& ticket, int64_t now) {
 }
 
 std::optional<MatchTicket> MatchStore::Ticket(int64_t accountID, const std::string& ticketID, int64_t now) {
-  auto rows = db_.Query("SELECT game_type, level_id, seed, state, chest_tier FROM match_tickets"
-                        " WHERE id = ? AND account_id = ? AND created >= ?",
-                        {ticketID, accountID, now - kTicketSeconds});
+  auto ticket = AnyTicket(ticketID, now);
+  if (!ticket || ticket->accountID != accountID) return std::nullopt;
+  return ticket;
+}
+
+std::optional<MatchTicket> MatchStore::AnyTicket(const std::string& ticketID, int64_t now) {
+  auto rows = db_.Query("SELECT account_id, game_type, level_id, seed, state, chest_tier FROM match_tickets"
+                        " WHERE id = ? AND created >= ?",
+                        {ticketID, now - kTicketSeconds});
   if (rows.empty()) return std::nullopt;
   MatchTicket ticket;
   ticket.id = ticketID;
-  ticket.accountID = accountID;
-  ticket.gameType = static_cast<int>(AsInt(rows[0][0]));
-  ticket.levelID = AsText(rows[0][1]);
-  ticket.seed = static_cast<int32_t>(AsInt(rows[0][2]));
-  ticket.state = static_cast<int>(AsInt(rows[0][3]));
-  ticket.chestTier = static_cast<int>(AsInt(rows[0][4]));
+  ticket.accountID = AsInt(rows[0][0]);
+  ticket.gameType = static_cast<int>(AsInt(rows[0][1]));
+  ticket.levelID = AsText(rows[0][2]);
+  ticket.seed = static_cast<int32_t>(AsInt(rows[0][3]));
+  ticket.state = static_cast<int>(AsInt(rows[0][4]));
+  ticket.chestTier = static_cast<int>(AsInt(rows[0][5]));
   return ticket;
+}
+
+void MatchStore::KeepRelayed(const std::string& ticketID, const RelayedMatch& match, int64_t now) {
+  nlohmann::json log = nlohmann::json::array();
+  for (const ReplayLog::LogEntry& entry : match.log)
+    log.push_back({entry.pnid, static_cast<int>(entry.d.t), static_cast<int>(entry.d.d), entry.d.iv});
+  db_.Execute("DELETE FROM relayed_matches WHERE created < ?", {now - kTicketSeconds});
+  db_.Execute("INSERT INTO relayed_matches (ticket_id, seat, account0, account1, log, created) VALUES (?, ?, ?, ?, ?, ?)"
+              " ON CONFLICT (ticket_id) DO NOTHING",
+              {ticketID, int64_t{match.seat}, match.accounts[0], match.accounts[1], log.dump(), now});
+}
+
+std::optional<RelayedMatch> MatchStore::Relayed(const std::string& ticketID, int64_t now) {
+  auto rows = db_.Query("SELECT seat, account0, account1, log FROM relayed_matches WHERE ticket_id = ? AND created >= ?",
+                        {ticketID, now - kTicketSeconds});
+  if (rows.empty()) return std::nullopt;
+  RelayedMatch match;
+  match.seat = static_cast<int>(AsInt(rows[0][0]));
+  match.accounts = {AsInt(rows[0][1]), AsInt(rows[0][2])};
+  // Written above from entries the rooms checked.
+  for (const nlohmann::json& entry : nlohmann::json::parse(AsText(rows[0][3])))
+    match.log.push_back(ReplayLog::LogEntry{static_cast<int32_t>(match.log.size()), entry[0].get<int32_t>(),
+                                            RemoteCallData{static_cast<RemoteCallType>(entry[1].get<int>()),
+                                                           static_cast<Direction>(entry[2].get<int>()),
+                                                           entry[3].get<int32_t>()}});
+  return match;
 }
 
 void MatchStore::SetTicketState(const std::string& ticketID, int state, int chestTier) {

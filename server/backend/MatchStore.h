@@ -5,6 +5,7 @@
 #include <string>
 
 #include "server/backend/Database.h"
+#include "server/backend/RelayedMatches.h"
 
 namespace korvath::server {
 
@@ -24,6 +25,9 @@ struct MatchTicket {
   enum State { OPEN = 0, BOOKED = 1, PAID = 2 };
   int state = OPEN;    // OPEN until its record is checked and booked; PAID once its chest is
   int chestTier = -1;  // the chest its booked outcome earned, -1 for none
+
+  // An online match (vs anyone, vs a friend): booked from what the room relayed.
+  static bool Online(int gameType) { return gameType == 2 || gameType == 4; }
 };
 
 // Request answers and match tickets, through one connection, inside the event's transaction.
@@ -44,6 +48,13 @@ class MatchStore {
   // The account's ticket of that id still within its time; none otherwise.
   std::optional<MatchTicket> Ticket(int64_t accountID, const std::string& ticketID, int64_t now);
   void SetTicketState(const std::string& ticketID, int state, int chestTier);
+  // The ticket of that id, whoever's, still within its time: a room presents a ticket without
+  // an account.
+  std::optional<MatchTicket> AnyTicket(const std::string& ticketID, int64_t now);
+
+  // The match a room relayed on a ticket, kept as long as the ticket is; the first one stays.
+  void KeepRelayed(const std::string& ticketID, const RelayedMatch& match, int64_t now);
+  std::optional<RelayedMatch> Relayed(const std::string& ticketID, int64_t now);
 
   // Whether a record of that hash has paid the account already (offline matches); marks it.
   bool RecordBooked(int64_t accountID, const std::string& recordHash);

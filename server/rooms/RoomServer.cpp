@@ -22,11 +22,13 @@ namespace {
 // One client: reads requests one frame at a time and writes the relay's messages in order.
 class RoomSession : public std::enable_shared_from_this<RoomSession> {
  public:
-  RoomSession(tcp::socket socket, RoomRelay& relay, ConnectionTicket ticket)
+  RoomSession(tcp::socket socket, RoomRelay& relay, MatchWatch& matches, Backend& backend, ConnectionTicket ticket)
       : ticket_(std::move(ticket)),
         ws_(std::move(socket)),
         watch_(ws_.get_executor()),
         relay_(relay),
+        matches_(matches),
+        backend_(backend),
         writer_([this](std::string frame) { Queue(std::move(frame)); }) {}
 
   void Start(HttpRequest request) {
@@ -88,11 +90,27 @@ class RoomSession : public std::enable_shared_from_this<RoomSession> {
     requested_ = true;
     auto data = buffer_.cdata();
     std::string_view frame(static_cast<const char*>(data.data()), data.size());
-    std::string error;
-    bool handled = RoomProtocol::HandleRequest(frame, relay_, &writer_, error);
+    std::string error, matchTicket;
+    bool handled = RoomProtocol::HandleRequest(frame, relay_, &writer_, error, &matchTicket);
     buffer_.consume(buffer_.size());
     if (!handled) writer_.Error("refused: " + error);
+    if (!matchTicket.empty()) return CheckTicket(std::move(matchTicket));
     if (open_) Read();
+  }
+
+  // The requests after a presented ticket wait until the backend has checked it.
+  void CheckTicket(std::string matchTicket) {
+    auto done = [self = shared_from_this(), executor = ws_.get_executor(), matchTicket](
+                    std::optional<int64_t> accountID) mutable {
+      // The worker keeps no hold on the session: it ends on the I/O thread.
+      boost::asio::post(executor, [self = std::move(self), matchTicket = std::move(matchTicket), accountID] {
+        if (!self->open_) return;
+        if (accountID) self->matches_.Present(&self->writer_, matchTicket, *accountID);
+        else self->writer_.Error("refused: not an open match ticket");
+        self->Read();
+      });
+    };
+    backend_.CheckRoomTicket(matchTicket, std::move(done));
   }
 
   // Runs inside the relay's loops over a room's peers: a peer that reads too slowly is only marked
@@ -121,6 +139,7 @@ class RoomSession : public std::enable_shared_from_this<RoomSession> {
     if (!open_) return;
     open_ = false;
     relay_.Disconnect(&writer_);
+    matches_.Forget(&writer_);
     watch_.cancel();
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).close(ignored);
@@ -130,6 +149,8 @@ class RoomSession : public std::enable_shared_from_this<RoomSession> {
   websocket::stream<tcp::socket> ws_;
   boost::asio::steady_timer watch_;
   RoomRelay& relay_;
+  MatchWatch& matches_;
+  Backend& backend_;
   RoomProtocol::EventWriter writer_;
   beast::flat_buffer buffer_;
   OutgoingFrames queue_{RoomServer::MAX_QUEUED_FRAMES, RoomServer::MAX_QUEUED_BYTES};
@@ -144,8 +165,11 @@ class RoomSession : public std::enable_shared_from_this<RoomSession> {
 
 }  // namespace
 
+RoomServer::RoomServer(Backend& backend) : backend_(backend), watch_(backend) { relay_.SetObserver(&watch_); }
+
 void RoomServer::Accept(tcp::socket socket, HttpRequest request, ConnectionTicket ticket) {
-  std::make_shared<RoomSession>(std::move(socket), relay_, std::move(ticket))->Start(std::move(request));
+  std::make_shared<RoomSession>(std::move(socket), relay_, watch_, backend_, std::move(ticket))
+      ->Start(std::move(request));
 }
 
 }  // namespace korvath::server
