@@ -352,13 +352,16 @@ void Backend::CheckRoomTicket(const std::string& ticketID, std::function<void(st
 }
 
 void Backend::KeepRelayed(RelayedMatches::RoomID room) {
-  auto job = [this, room](Worker& worker) {
+  auto relayed = relayed_.Matches(room);
+  // A room whose match never started keeps nothing: its tickets may yet play in another room.
+  if (relayed.empty()) return relayed_.Forget(room);
+  auto job = [this, room, relayed = std::move(relayed)](Worker& worker) {
     try {
       OnDatabase(worker, [&](DbConnection& db) {
         MatchStore matches(db);
         const int64_t now = UnixNow();
         InTransaction(db, [&] {
-          for (const auto& [ticketID, match] : relayed_.Matches(room)) matches.KeepRelayed(ticketID, match, now);
+          for (const auto& [ticketID, match] : relayed) matches.KeepRelayed(ticketID, match, now);
         });
       });
     } catch (const std::exception& error) {

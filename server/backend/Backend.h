@@ -62,8 +62,8 @@ class Backend {
   // done gets its account when it is an open online match's ticket that no room has relayed a
   // match on yet; none otherwise, or when the workers are busy.
   void CheckRoomTicket(const std::string& ticketID, std::function<void(std::optional<int64_t> accountID)> done);
-  // What the rooms relay on tickets; a closed room's matches are stored by KeepRelayed, then
-  // forgotten in memory.
+  // What the rooms relay on tickets; a closed room's started matches are stored by KeepRelayed
+  // on a worker, then forgotten in memory.
   RelayedMatches& relayed() { return relayed_; }
   void KeepRelayed(RelayedMatches::RoomID room);
 

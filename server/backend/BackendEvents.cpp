@@ -655,11 +655,11 @@ json BookMatch(EventContext& context) {
       (gameType != ticket->gameType && !(ticket->gameType == kGameTypeMatch && gameType == kGameTypeFakeMatch)))
     throw BackendError(BackendError::BAD_VALUE, "Not the kind of match dealt");
   // An online match is the one its room relayed on the ticket (its seed the master's), against
-  // another account's ticket.
+  // another account's ticket: the first one stored, else the one its room is relaying.
   std::optional<RelayedMatch> relayed;
   if (MatchTicket::Online(gameType)) {
-    relayed = context.relayed.Find(ticket->id);
-    if (!relayed) relayed = context.matches.Relayed(ticket->id, context.now);
+    relayed = context.matches.Relayed(ticket->id, context.now);
+    if (!relayed) relayed = context.relayed.Find(ticket->id);
     if (!relayed) throw BackendError(BackendError::NOT_ALLOWED, "Match not accepted: not played in a room");
     const int64_t opponent = relayed->accounts[static_cast<size_t>(1 - relayed->seat)];
     if (opponent == 0 || opponent == context.account.id)
