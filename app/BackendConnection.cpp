@@ -61,7 +61,7 @@ void BackendConnection::Probe(std::function<void(bool reachable)> done) {
   if (!service_) return done(false);
   // Any answer will do: a refusal for want of a login still comes from the server.
   service_->AccountDetails([done](const BackendResponse& response) {
-    done(!response.hasErrors || response.errors.dump().find("timeout") == std::string::npos);
+    done(!response.unanswered());
   });
 }
 

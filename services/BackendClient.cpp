@@ -206,7 +206,7 @@ void BackendClient::HandleGSError(const std::string& errorMessage, const json& e
                                       Action retryCallback, Action offlineCallback, Action errorCallback) {
   std::string text = errors.dump();
   if (showUserFacingError) {
-    bool timeout = text.find("timeout") != std::string::npos;
+    bool timeout = BackendResponse::Unanswered(errors);
     if (!DialogManager::instance) {
       // No dialog to ask with: the operation ends as failed.
       if (errorCallback) errorCallback();
@@ -277,13 +277,14 @@ void BackendClient::SaveGameMetrics(const std::string& data, Callback onComplete
   }
   SendEvent("SaveMetrics", {{"data", batch}}, [this, onComplete](const BackendResponse& response) {
     // The disguised computer game has no link of its own to lose: the metrics upload stands in
-    // for it, and the shell shows the loss and the reconnection as for an online match.
+    // for it, and the shell shows the loss and the reconnection as for an online match. Only an
+    // upload left unanswered is a loss: a refusal (too many uploads in a minute) came over the link.
     MainMenuManager* menu = MainMenuManager::instance;
-    if (response.hasErrors) {
+    if (response.hasErrors)
       HandleGSError("Error saving game metrics...", response.errors, false, nullptr, nullptr, nullptr);
-      if (menu && menu->isFakeMPGame) menu->OnNetworkPlayerDestroyed(nullptr);
-    } else if (menu && menu->isFakeMPGame && menu->localPlayerDisconnected) {
-      menu->OnPlayersReconnected();
+    if (menu && menu->isFakeMPGame) {
+      if (response.unanswered()) menu->OnNetworkPlayerDestroyed(nullptr);
+      else if (menu->localPlayerDisconnected) menu->OnPlayersReconnected();
     }
     if (onComplete) onComplete(!response.hasErrors);
   });

@@ -208,7 +208,7 @@ void BackendClient::Login(bool registration, const std::string& userName, const 
         HandleGSError(message, response.errors, false, nullptr, nullptr, nullptr);
         return;
       }
-      if (response.errors.dump().find("timeout") != std::string::npos) {
+      if (response.unanswered()) {
         HandleGSError(
             message, response.errors, true,
             [this, registration, userName, password, displayName, onComplete] {

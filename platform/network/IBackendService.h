@@ -13,6 +13,10 @@ struct BackendResponse {
   nlohmann::json errors = nlohmann::json::object();      // the error record
   nlohmann::json scriptData = nlohmann::json::object();  // the event's or account's data
   nlohmann::json fields = nlohmann::json::object();      // the answer's own fields (userId, displayName, ...)
+
+  // The request got no answer at all: a time-out or an unreachable server. A refusal is an answer.
+  static bool Unanswered(const nlohmann::json& errors) { return errors.dump().find("timeout") != std::string::npos; }
+  bool unanswered() const { return hasErrors && Unanswered(errors); }
 };
 
 using BackendCallback = std::function<void(const BackendResponse&)>;
