@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -39,7 +41,7 @@ class OnlineBookingTest : public BackendFixture {
     std::filesystem::path out = std::filesystem::temp_directory_path() /
                                 ("korvath-booking-" + std::to_string(getpid()) + "-" + device.ticketID + ".json");
     std::string command = "timeout 60 " + std::string(KORVATH_BINARY) + " match --server ws://127.0.0.1:" +
-                          std::to_string(server->Port()) + " --seat0 hard --ticket " + device.ticketID + " " + args +
+                          std::to_string(server->Port()) + " --ticket " + device.ticketID + " " + args +
                           " --replay-out " + out.string() + " >/dev/null 2>&1";
     int status = std::system(command.c_str());
     device.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -57,7 +59,7 @@ class OnlineBookingTest : public BackendFixture {
   }
 
   // The first device makes the room and is its master (network player 0); the second joins it.
-  void PlayPair(Device& first, Device& second, const std::string& args = "") {
+  void PlayPair(Device& first, Device& second, const std::string& args = "--seat0 hard") {
     auto firstRun = std::async(std::launch::async, [&] { Run(first, args); });
     for (int attempt = 0; attempt < 500 && Rooms() != 1; ++attempt) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     Run(second, args);
@@ -125,7 +127,7 @@ TEST_P(OnlineBookingTest, AnOnlineMatchIsBookedFromTheInputsItsRoomRelayed) {
 TEST_P(OnlineBookingTest, AMatchAgainstTheSameAccountOrOnAPlayedTicketIsNotBooked) {
   const std::string token = Register("carol");
   Device first{token, Ticket(token, 4)}, second{token, Ticket(token, 4)};
-  ASSERT_NO_FATAL_FAILURE(PlayPair(first, second, "--friend swordfish"));
+  ASSERT_NO_FATAL_FAILURE(PlayPair(first, second, "--seat0 hard --friend swordfish"));
   EXPECT_EQ(Book(token, first.ticketID, 4, first.record, ResultWord(first.record, 0)).error(),
             "Match not accepted: not played against another player (code 5)");
 
@@ -143,6 +145,47 @@ TEST_P(OnlineBookingTest, AMatchAgainstTheSameAccountOrOnAPlayedTicketIsNotBooke
   EXPECT_TRUE(played);
   EXPECT_TRUE(refused("0123456789abcdef0123456789abcdef"));
   EXPECT_FALSE(refused(Ticket(token, 4)));
+}
+
+// The second device is killed mid-match and a new run of it comes back on the same ticket: it
+// plays on in its seat, and both devices book the match.
+TEST_P(OnlineBookingTest, ADeviceThatComesBackOnItsTicketPlaysOnInItsSeat) {
+  Device alice{Register("alice")}, bob{Register("bob")};
+  alice.ticketID = Ticket(alice.token, 4);
+  bob.ticketID = Ticket(bob.token, 4);
+  auto master = std::async(std::launch::async, [&] { Run(alice, "--friend swordfish"); });
+  for (int attempt = 0; attempt < 500 && Rooms() != 1; ++attempt) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The first run's debug lines count the inputs it took in.
+  std::filesystem::path lines = std::filesystem::temp_directory_path() / ("korvath-booking-" + std::to_string(getpid()) + ".err");
+  std::string killed = "exec env KORVATH_DEBUG=1 " + std::string(KORVATH_BINARY) + " match --server ws://127.0.0.1:" +
+                       std::to_string(server->Port()) + " --friend swordfish --ticket " + bob.ticketID + " >/dev/null 2>" +
+                       lines.string();
+  pid_t pid = fork();
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", killed.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  auto taken = [&] {
+    std::ifstream in(lines);
+    int inputs = 0;
+    for (std::string line; std::getline(in, line);) inputs += line.find(" receiving data ") != std::string::npos;
+    return inputs;
+  };
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (taken() < 20 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  std::filesystem::remove(lines);
+  Run(bob, "--friend swordfish");
+  master.get();
+  ASSERT_EQ(bob.exitCode, 0);
+  ASSERT_EQ(alice.exitCode, 0);
+
+  Answer booked = Book(bob.token, bob.ticketID, 4, bob.record, ResultWord(bob.record, 1));
+  EXPECT_EQ(booked.status, 200) << booked.body;
+  booked = Book(alice.token, alice.ticketID, 4, alice.record, ResultWord(alice.record, 0));
+  EXPECT_EQ(booked.status, 200) << booked.body;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, OnlineBookingTest, ::testing::Values("sqlite", "postgresql"), KindName);
