@@ -12,7 +12,7 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
-#include "metagame/MetagameManager.h"
+#include "engine/MatchMetagame.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Text.h"
@@ -249,9 +249,9 @@ bool Card::CanAfford() const { return CanAffordIn(drawPool()); }
 
 bool Card::CanAffordToCraft() const {
   int rarityIndex = static_cast<int>(rarity) - 1;
-  if (!cardPackAvailability || rarityIndex < 0 || rarityIndex >= static_cast<int>(MetagameManager::scienceCostPerRarity.size()))
+  if (!cardPackAvailability || rarityIndex < 0 || rarityIndex >= static_cast<int>(MatchMetagame::scienceCostPerRarity.size()))
     return false;
-  return MainMenuManager::instance && MainMenuManager::instance->user.science >= MetagameManager::scienceCostPerRarity[rarityIndex];
+  return MainMenuManager::instance && MainMenuManager::instance->user.science >= MatchMetagame::scienceCostPerRarity[rarityIndex];
 }
 
 bool Card::CanAffordIn(const DrawPool* pool) const {

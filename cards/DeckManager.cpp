@@ -10,7 +10,7 @@
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
 #include "engine/LogError.h"
-#include "metagame/MetagameManager.h"
+#include "engine/MatchMetagame.h"
 #include "platform/runtime/Log.h"
 #include "presentation/CardEffects.h"
 #include "scripted/CampaignLevel.h"
@@ -43,7 +43,7 @@ void ShowRivalCardBack(Card& card, const Player& player) {
   if (!effects) return;
   const Rival* rival = GameData::instance->GetRivalByID(player.rivalID);
   std::optional<std::string> border;
-  if (rival) border = "rivalCardBorder" + MetagameManager::RarityToString(rival->rarity);
+  if (rival) border = "rivalCardBorder" + MatchMetagame::RarityToString(rival->rarity);
   effects->SetCardBackImageActive(true, Rival::RivalIDToSpriteKey(player.rivalID), border);
 }
 

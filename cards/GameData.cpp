@@ -12,7 +12,7 @@
 #include "cards/DeckManager.h"
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
-#include "metagame/MetagameManager.h"
+#include "engine/MatchMetagame.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneObject.h"
 #include "presentation/ObjectPoolManager.h"
@@ -259,7 +259,7 @@ int GameData::NumUnlockablesLeft() const {
   for (const std::string& id : GetUnlockableCards())
     if (!user || std::find(user->unlockedCards().begin(), user->unlockedCards().end(), id) == user->unlockedCards().end())
       ++left;
-  const int maxXP = MetagameManager::maxRivalXP();
+  const int maxXP = MatchMetagame::maxRivalXP();
   for (const Rival& rival : rivals) {
     const User::RivalData* record = user ? user->FindRivalData(rival.rivalID) : nullptr;
     left += std::max(0, maxXP - (record ? record->xp : 0));
@@ -268,7 +268,7 @@ int GameData::NumUnlockablesLeft() const {
 }
 
 int GameData::NumTotalUnlockables() const {
-  const int maxXP = MetagameManager::maxRivalXP();
+  const int maxXP = MatchMetagame::maxRivalXP();
   return static_cast<int>(GetUnlockableCards().size()) + 9 * maxXP + 3 * (maxXP - 2);
 }
 

@@ -11,11 +11,9 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
+#include "engine/MatchMetagame.h"
 #include "engine/MatchMetrics.h"
 #include "engine/NetworkPlayer.h"
-#include "metagame/MetagameManager.h"
-#include "metagame/RivalCard.h"
-#include "metagame/RivalFace.h"
 #include "opponents/AIPlayer.h"
 #include "opponents/EmoticonManager.h"
 #include "platform/runtime/Runtime.h"
@@ -27,6 +25,7 @@
 #include "platform/ui/Utf8.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CardEffects.h"
+#include "presentation/IRivalDisplay.h"
 #include "presentation/SpriteReferences.h"
 #include "shell/MainMenuManager.h"
 
@@ -168,20 +167,19 @@ void Player::RefreshUI() {
     std::string key = Rival::RivalIDToSpriteKey(rivalID);
     if (SpriteReferences::instance && SpriteReferences::instance->usingHiResOnly) key += "72";
     SpriteReferences::SetSprite(key, *rivalFaceImage);
-    if (RivalFace* face = rivalFaceImage->GetComponent<RivalFace>()) face->rivalID = rivalID;
+    if (IRivalDisplay* face = rivalFaceImage->GetComponent<IRivalDisplay>()) face->ShowRival(rivalID);
   }
   if (!rivalID.empty()) {
     const Rival* rival = GameData::instance ? GameData::instance->GetRivalByID(rivalID) : nullptr;
     if (rival && rivalFaceBGImage)
-      SpriteReferences::SetSprite("rivalCardBorder" + MetagameManager::RarityToString(rival->rarity), *rivalFaceBGImage);
+      SpriteReferences::SetSprite("rivalCardBorder" + MatchMetagame::RarityToString(rival->rarity), *rivalFaceBGImage);
     if (rivalFaceLargeParent && rivalFaceLargeParent->ChildCount() == 0) {
       SceneObject* card = runtime().Instantiate(rivalCardTemplate, rivalFaceLargeParent.Get());
       card->SetLocalPosition({0, 0});
     }
-    if (RivalCard* card = rivalFaceLargeParent ? rivalFaceLargeParent->GetComponentInChildren<RivalCard>(true) : nullptr) {
-      card->SetRivalID(rivalID);
-      card->RefreshUI();
-    }
+    if (IRivalDisplay* card =
+            rivalFaceLargeParent ? rivalFaceLargeParent->GetComponentInChildren<IRivalDisplay>(true) : nullptr)
+      card->ShowRival(rivalID);
   }
   bool pointer = false;
   if (!engine->inputBlocked() && engine->state == StateEnum::STATE_PLACING) pointer = !IsSelectionReady();

@@ -7,11 +7,11 @@
 #include "engine/AnimationManager.h"
 #include "engine/IInputPlayer.h"
 #include "engine/LogError.h"
+#include "engine/MatchMetagame.h"
 #include "engine/MatchMetrics.h"
 #include "engine/MatchTutorial.h"
 #include "engine/NetworkPlayer.h"
 #include "engine/PauseDialog.h"
-#include "metagame/MetagameManager.h"
 #include "opponents/EmoticonManager.h"
 #include "platform/console/DevConsole.h"
 #include "platform/runtime/Log.h"
@@ -135,7 +135,7 @@ void GameEngine::StartGame() {
   if (Text* label = quit ? quit->gameObject().GetComponentInChildren<Text>(true) : nullptr)
     label->text = MatchTutorial::Running() ? "Quit" : "Forfeit";
   if (menu) menu->OnGameStarted();
-  if (MetagameManager::instance) MetagameManager::instance->HandleGameStart();
+  if (MatchMetagame::instance) MatchMetagame::instance->HandleGameStart();
 
   if (!MatchTutorial::Running() && !(menu && menu->fromReplay) && MatchMetrics::instance) {
     MatchMetrics& metrics = *MatchMetrics::instance;

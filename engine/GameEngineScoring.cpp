@@ -10,10 +10,10 @@
 #include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
+#include "engine/MatchMetagame.h"
 #include "engine/MatchMetrics.h"
 #include "engine/MatchTutorial.h"
 #include "engine/NetworkPlayer.h"
-#include "metagame/MetagameManager.h"
 #include "opponents/EmoticonManager.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/PhaseDisplay.h"
@@ -205,7 +205,7 @@ void GameEngine::EndGame() {
                                                           : MatchMetrics::USER_EVENT_TiedGame);
   if (menuButton) menuButton->SetActive(false);
   std::string opponentName = opponent ? opponent->playerName() : "";
-  if (MetagameManager::instance) MetagameManager::instance->HandleGameOver(result, opponentName);
+  if (MatchMetagame::instance) MatchMetagame::instance->HandleGameOver(result, opponentName);
   else if (handleGameOver) handleGameOver(result, opponentName);
 }
 

@@ -5,7 +5,7 @@
 #include "engine/GameStatRow.h"
 #include "engine/IInputPlayer.h"
 #include "engine/LogError.h"
-#include "metagame/MetagameManager.h"
+#include "engine/MatchMetagame.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Text.h"
 
@@ -55,9 +55,9 @@ void GameStatsDialog::Init(const std::string& title, const std::string& rewardMe
 
 void GameStatsDialog::HandleBackButton() {
   runtime().Destroy(&gameObject());
-  if (MetagameManager::instance)
-    MetagameManager::instance->HandleGameOverDialogClose(rewardMessage, coinsReceived, showRewardSelector, result,
-                                                         rewardType);
+  if (MatchMetagame::instance)
+    MatchMetagame::instance->HandleGameOverDialogClose(rewardMessage, coinsReceived, showRewardSelector, result,
+                                                       rewardType);
 }
 
 }  // namespace korvath

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/GameResult.h"
-#include "metagame/GameRewardType.h"
+#include "engine/GameRewardType.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
 

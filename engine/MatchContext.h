@@ -35,6 +35,7 @@ class InputHelper;
 class IUserFlags;
 class LocalStorageManager;
 class MainMenuManager;
+class MatchMetagame;
 class MatchMetrics;
 class MatchTutorial;
 class MetagameManager;
@@ -179,6 +180,7 @@ class MatchContext final : public RuntimeContext {
 
   /* UPWARD: what the match tells the layers above, through interfaces of its own; each layer's
      manager installs itself when the scene makes it and clears itself when it goes */
+  MatchMetagame* metagame = nullptr;  // engine/MatchMetagame.h
   MatchMetrics* metrics = nullptr;    // engine/MatchMetrics.h
   MatchTutorial* tutorial = nullptr;  // engine/MatchTutorial.h
 

@@ -11,10 +11,10 @@
 #include "engine/GameRandom.h"
 #include "engine/IInputPlayer.h"
 #include "engine/LogError.h"
+#include "engine/MatchMetagame.h"
 #include "engine/MatchTutorial.h"
 #include "engine/ReadyMessage.h"
 #include "engine/ReplayLog.h"
-#include "metagame/MetagameManager.h"
 #include "opponents/AIPlayer.h"
 #include "opponents/EmoticonManager.h"
 #include "platform/network/IRoomService.h"
@@ -569,7 +569,7 @@ void NetworkPlayer::MakeUpComputerLoadout(const Player& local, Player& computer)
   const CampaignLevel* level = GameEngine::instance->campaignLevel;
   if (level && level->aiUnlockedCards)
     computer.unlockedCards = *level->aiUnlockedCards;
-  else if (MetagameManager::AllCardsUnlocked() && data)
+  else if (MatchMetagame::AllCardsUnlocked() && data)
     computer.unlockedCards = data->allDraftableCardIDs;
   else
     computer.unlockedCards = AIPlayer::GetRandomUnlockedCards();
@@ -601,7 +601,7 @@ void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
   // (online each device deals from its own collection).
   const CampaignLevel* level = GameEngine::instance->campaignLevel;
   const std::vector<std::string>& collection =
-      offline && data && MetagameManager::AllCardsUnlocked() ? data->allDraftableCardIDs : user.unlockedCards();
+      offline && data && MatchMetagame::AllCardsUnlocked() ? data->allDraftableCardIDs : user.unlockedCards();
   local.unlockedCards = level && level->humanUnlockedCards ? *level->humanUnlockedCards : collection;
   local.rivalID = level && !level->humanRivalID.empty() ? level->humanRivalID : user.rivalID();
   local.pinnedRivalCards =

@@ -14,7 +14,7 @@ void Chest::Start() {
   chestImage = gameObject().GetComponent<Image>();
 }
 
-void Chest::RefreshUI() {
+void Chest::RefreshUI(Dialog&) {
   ShowButton();
   StopGlow();
   if (Button* button = openButton.Get()) button->SetInteractable(false);

@@ -4,16 +4,18 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
+#include "presentation/IDialogContent.h"
 
 namespace korvath {
 
 class Button;
+class Dialog;
 class Image;
 class SceneObject;
 class Text;
 
 // A chest shown in a dialog: a flag or an open button, a glow and an opening burst.
-class Chest : public Component {
+class Chest : public Component, public IDialogContent {
  public:
   Ref<Text> flagText;
   Ref<Button> openButton;
@@ -22,7 +24,7 @@ class Chest : public Component {
   std::string burstTemplate = "GlowBurst";
 
   void Start() override;
-  void RefreshUI();  // called by the dialog that shows it
+  void RefreshUI(Dialog& dialog) override;  // called by the dialog that shows it
   void ShowFlag();
   void ShowButton();
   void StartGlow();

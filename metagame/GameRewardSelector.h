@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "engine/GameResult.h"
-#include "metagame/GameRewardType.h"
+#include "engine/GameRewardType.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
+#include "presentation/IDialogContent.h"
 
 namespace korvath {
 
@@ -15,7 +16,7 @@ class GameRewardChest;
 
 // The pick-a-chest panel of the "Choose Reward!" dialog: twenty chests dealt the tier's values,
 // one pick booked by the server, then every chest shows what it held.
-class GameRewardSelector : public Component {
+class GameRewardSelector : public Component, public IDialogContent {
  public:
   static constexpr int kChests = 20;  // the deal's counts add up to this
 
@@ -27,7 +28,7 @@ class GameRewardSelector : public Component {
   void Load(GameResult result, GameRewardType rewardType);
   // Called by the dialog that shows the selector: deals the values at the end of the frame and
   // hides its "Okay" until a chest is picked.
-  void RefreshUI(Dialog& dialog);
+  void RefreshUI(Dialog& dialog) override;
   void HandleSelectChest(GameRewardChest& selectedChest);
   static std::string ChestSpriteKey(GameRewardType rewardType);
   // The result word of the coin metric.

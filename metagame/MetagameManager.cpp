@@ -1,13 +1,12 @@
 #include "metagame/MetagameManager.h"
 
-#include <numeric>
-
 #include <cstddef>
 
 #include "cards/GameData.h"
 #include "cards/Rival.h"
 #include "engine/GameResult.h"
 #include "engine/LogError.h"
+#include "metagame/QuestManager.h"
 #include "metagame/RivalCard.h"
 #include "platform/console/DevConsole.h"
 #include "platform/runtime/Log.h"
@@ -31,10 +30,14 @@ const std::vector<std::pair<std::string, int>> kRewardTypes = {{"LOW", 0}, {"MED
 
 }  // namespace
 
-MetagameManager::MetagameManager() { instance = this; }
+MetagameManager::MetagameManager() {
+  instance = this;
+  MatchMetagame::instance = this;
+}
 
 MetagameManager::~MetagameManager() {
   if (instance == this) instance = nullptr;
+  if (MatchMetagame::instance == this) MatchMetagame::instance = nullptr;
 }
 
 void MetagameManager::Awake() {
@@ -62,10 +65,6 @@ void MetagameManager::Awake() {
       });
 }
 
-bool MetagameManager::AllCardsUnlocked() {
-  return (instance && instance->allCardsUnlocked) || MatchContext::Current().setup.allCardsUnlocked;
-}
-
 User& MetagameManager::user() const {
   if (!MainMenuManager::instance) LogError::Log("the metagame needs the menu controller's profile", true);
   return MainMenuManager::instance->user;
@@ -76,14 +75,17 @@ int MetagameManager::ScienceGain(RarityEnum rarity) {
   return rarity > RarityEnum::RARITY_STARTER_CARD && index < scienceGainPerRarity.size() ? scienceGainPerRarity[index] : 0;
 }
 
-int MetagameManager::maxRivalXP() { return std::accumulate(xpPerRivalLevel.begin(), xpPerRivalLevel.end(), 0); }
-
 const std::array<int, 3>& MetagameManager::GameRewards(GameRewardType rewardType) {
   switch (rewardType) {
     case GameRewardType::MEDIUM: return gameRewardsMedium;
     case GameRewardType::HIGH: return gameRewardsHigh;
     default: return gameRewardsLow;
   }
+}
+
+void MetagameManager::HandleRulesViewed() {
+  if (QuestManager::instance)
+    QuestManager::instance->UpdateQuestProgress(Quest::QuestType::ViewRules, std::nullopt, "", std::nullopt, 1, false);
 }
 
 /* DROPS */
@@ -109,18 +111,6 @@ RarityEnum MetagameManager::GetRandomCardDropExcludingRivalCards() {
   while (rarity == RarityEnum::RARITY_RARE_RIVAL || rarity == RarityEnum::RARITY_EPIC_RIVAL)
     rarity = GetRandomCardDrop();
   return rarity;
-}
-
-std::string MetagameManager::RarityToString(RarityEnum rarity) {
-  switch (rarity) {
-    case RarityEnum::RARITY_STARTER_CARD: return "Starter";
-    case RarityEnum::RARITY_COMMON_CARD: return "Common";
-    case RarityEnum::RARITY_RARE_CARD:
-    case RarityEnum::RARITY_RARE_RIVAL: return "Rare";
-    case RarityEnum::RARITY_EPIC_CARD:
-    case RarityEnum::RARITY_EPIC_RIVAL: return "Epic";
-  }
-  return "";
 }
 
 /* RIVAL PROGRESSION */

@@ -7,8 +7,9 @@
 
 #include "cards/RarityEnum.h"
 #include "engine/GameResult.h"
+#include "engine/GameRewardType.h"
 #include "engine/MatchContext.h"
-#include "metagame/GameRewardType.h"
+#include "engine/MatchMetagame.h"
 #include "platform/runtime/Component.h"
 #include "shell/ShopItem.h"
 
@@ -18,18 +19,15 @@ class Dialog;
 class User;
 
 // The metagame: the economy's tables, the bookkeeping at both ends of a match (ladder, flag,
-// quests, the statistics dialog, the reward chest) and the hand-back to the menus. The engine
-// calls HandleGameStart and HandleGameOver; the statistics dialog calls HandleGameOverDialogClose.
-class MetagameManager : public Component {
+// quests, the statistics dialog, the reward chest) and the hand-back to the menus. The match
+// calls it as its MatchMetagame: the engine at both ends, the statistics dialog when it closes.
+class MetagameManager : public Component, public MatchMetagame {
  public:
   static constexpr InContext<&MatchContext::metagameManager> instance{};
 
   /* ECONOMY TABLES */
-  static inline const std::vector<int> xpPerRivalLevel = {2, 3, 3};  // the experience each rival level costs
   // Drop chance of the rarities 1 to 5 (common, rare, epic, rare rival, epic rival); they add up to 1.
   static constexpr std::array<float, 5> chancePerRarity{0.75f, 0.10f, 0.01f, 0.12f, 0.02f};
-  // Science price of a card (rarities 1 to 3) or of one rival card (4 and 5); starters have none.
-  static constexpr std::array<int, 5> scienceCostPerRarity{30, 100, 1500, 100, 750};
   // Science for a card already owned, or a rival card beyond the maximum experience.
   static constexpr std::array<int, 5> scienceGainPerRarity{3, 25, 250, 25, 125};
   static int ScienceGain(RarityEnum rarity);  // 0 for starter cards
@@ -51,11 +49,7 @@ class MetagameManager : public Component {
   static constexpr int levelsPerCampaignPart = 2;
   static constexpr int coinCostPerCampaignPart = 1000;
 
-  // The experience at which a rival is complete: the sum of xpPerRivalLevel.
-  static int maxRivalXP();
   static const std::array<int, 3>& GameRewards(GameRewardType rewardType);  // a tier's coin values
-
-  bool allCardsUnlocked = false;  // developer switch: every card counts as unlocked
 
   // Scene templates.
   std::string rivalCardTemplate = "RivalCard";
@@ -67,23 +61,22 @@ class MetagameManager : public Component {
   ~MetagameManager() override;
   void Awake() override;  // registers the console commands
 
-  // The developer switch, or a match set up with every card unlocked.
-  static bool AllCardsUnlocked();
   User& user() const;  // the shell's profile
 
   /* MATCH START AND END */
   // The server's ticket of this match, dealt before it started ("" for none): its record is
   // booked on it at the end, and its chest claimed with it.
   std::string matchTicket;
-  void HandleGameStart();
+  void HandleGameStart() override;
   static bool IsMultiplayerGameForRewards();
-  void HandleGameOver(GameResult result, const std::string& otherPlayerName);
+  void HandleGameOver(GameResult result, const std::string& otherPlayerName) override;
   void CalculateRewardsAndQuestProgress(GameResult result, const std::string& otherPlayerName);
   static bool IsCoinEarningGame(GameResult result, GameRewardType& rewardType, std::string& message);
   static std::string GetOppString(int gameType);
   static std::string GetResultText(GameResult result);
   void HandleGameOverDialogClose(const std::string& rewardMessage, int coinsWon, bool showRewardSelector,
-                                 GameResult result, GameRewardType rewardType);
+                                 GameResult result, GameRewardType rewardType) override;
+  void HandleRulesViewed() override;  // the quest that asks for it
   void HandleEndOfRewardDisplay();
   void UnlockAllCardsCheat();
 
@@ -93,7 +86,6 @@ class MetagameManager : public Component {
   static RarityEnum GetRandomEpicCardDrop();  // an epic card one time in three, else an epic rival
   // GetRandomCardDrop until the rarity is no rival one: common, rare or epic.
   static RarityEnum GetRandomCardDropExcludingRivalCards();
-  static std::string RarityToString(RarityEnum rarity);
   int GetXPNeededForNextLevel(const std::string& rivalID) const;  // -1 at the top
   // The level-up dialog when xpAfterAdd is exactly a level's threshold; the dialog or none.
   Dialog* ShowRivalLevelUpIfNecessary(const std::string& rivalID, int xpAfterAdd);

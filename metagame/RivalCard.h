@@ -6,6 +6,7 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
 #include "platform/ui/EventHandlers.h"
+#include "presentation/IRivalDisplay.h"
 #include "presentation/ITooltipShower.h"
 
 namespace korvath {
@@ -25,6 +26,7 @@ class IRivalCardClickHandler {
 
 // A rival's card: portrait, rarity frame, the name on full-size cards and a hover tooltip.
 class RivalCard : public Component,
+                  public IRivalDisplay,
                   public ITooltipShower,
                   public IPointerEnterHandler,
                   public IPointerExitHandler,
@@ -44,6 +46,10 @@ class RivalCard : public Component,
   void SetRivalID(const std::string& newRivalID) { rivalID = newRivalID; }
   const std::string& GetRivalID() const { return rivalID; }
   void RefreshUI(PendingAction* invoker = nullptr);
+  void ShowRival(const std::string& newRivalID) override {
+    SetRivalID(newRivalID);
+    RefreshUI();
+  }
 
   SceneObject* GetSceneObject() override;
   void OnPointerEnter(const PointerEventData& eventData) override;

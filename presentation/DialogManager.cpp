@@ -4,10 +4,8 @@
 #include "engine/GameEngine.h"
 #include "engine/GameStatsDialog.h"
 #include "engine/LogError.h"
+#include "engine/MatchMetagame.h"
 #include "engine/PauseDialog.h"
-#include "metagame/Chest.h"
-#include "metagame/GameRewardSelector.h"
-#include "metagame/QuestManager.h"
 #include "metagame/QuestsDialog.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
@@ -15,6 +13,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "presentation/IDialogContent.h"
 #include "presentation/IconInText.h"
 #include "presentation/PresentationSeams.h"
 #include "presentation/SpriteReferences.h"
@@ -113,8 +112,7 @@ Dialog* DialogManager::Show(const Label& title, const Label& content, const Labe
       dialog->cardParent->SetSize(extraObject->size());
       extraObject->SetParent(dialog->cardParent.Get(), false);
       if (Card* card = extraObject->GetComponent<Card>()) card->RefreshUI(nullptr);
-      if (auto* selector = extraObject->GetComponent<GameRewardSelector>()) selector->RefreshUI(*dialog);
-      if (Chest* chest = extraObject->GetComponent<Chest>()) chest->RefreshUI();
+      if (auto* content = extraObject->GetComponent<IDialogContent>()) content->RefreshUI(*dialog);
     }
   }
 
@@ -243,8 +241,7 @@ void DialogManager::ToggleReferenceSheet() {
   if (visible) {
     _referenceSheet->SetParent(LiveLayer(), false);
     _referenceSheet->SetAsLastSibling();
-    if (QuestManager::instance)
-      QuestManager::instance->UpdateQuestProgress(Quest::QuestType::ViewRules, std::nullopt, "", std::nullopt, 1, false);
+    if (MatchMetagame::instance) MatchMetagame::instance->HandleRulesViewed();
   } else if (!GameShown() && PresentationSeams::rulesSheetClosed) {
     PresentationSeams::rulesSheetClosed();
   }

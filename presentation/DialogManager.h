@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/GameResult.h"
+#include "engine/GameRewardType.h"
 #include "engine/MatchContext.h"
-#include "metagame/GameRewardType.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
 #include "presentation/Dialog.h"
