@@ -6,19 +6,10 @@
 #include "app/HeadlessMatch.h"
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
+#include "tests/SourceTables.h"
 
 namespace korvath {
 namespace {
-
-const MatchTables& Tables() {
-  static const MatchTables tables = [] {
-    std::string error;
-    std::optional<MatchTables> read = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-    if (!read) ADD_FAILURE() << error;
-    return read.value_or(MatchTables{});
-  }();
-  return tables;
-}
 
 // Whole matches with the card table's abilities firing: the replay of each match's record ends
 // in the same state and prints the same summary. Eight blocks of 25 seeds, run side by side.
@@ -32,14 +23,14 @@ TEST_P(AbilityMatchTest, MatchesWithAbilitiesReplayExactly) {
     std::string summary;
     std::string record;
     {
-      HeadlessMatch match(Tables());
+      HeadlessMatch match(test::SourceTablesOrEmpty());
       ASSERT_TRUE(match.Play(seed)) << match.error();
       summary = match.Summary().ToJson();
       record = match.Record().ToJson();
       for (Player* player : GameEngine::instance->orderedPlayers())
         activated += GameEngine::instance->stats.GetStat(GameStats::STAT_ABILITY_USED, player);
     }
-    HeadlessMatch replay(Tables());
+    HeadlessMatch replay(test::SourceTablesOrEmpty());
     ASSERT_TRUE(replay.Replay(record)) << replay.error();
     EXPECT_EQ(replay.Summary().ToJson(), summary);
   }

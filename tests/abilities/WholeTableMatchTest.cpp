@@ -10,20 +10,11 @@
 #include "abilities/Generator.h"
 #include "cards/District.h"
 #include "cards/GameData.h"
+#include "tests/SourceTables.h"
 #include "tests/abilities/WholeTableMatch.h"
 
 namespace korvath::scenetest {
 namespace {
-
-const MatchTables& Tables() {
-  static const MatchTables tables = [] {
-    std::string error;
-    std::optional<MatchTables> read = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-    if (!read) ADD_FAILURE() << error;
-    return read.value_or(MatchTables{});
-  }();
-  return tables;
-}
 
 // 120 matches with computer seats, 40 for each pairing, in blocks of 10 that run side by side:
 // each ends (a computer whose pick an ability took back picks again) and its record replays to
@@ -40,13 +31,13 @@ TEST_P(ComputerSeatsTest, EveryMatchEndsAndReplaysToTheSameState) {
     SCOPED_TRACE(seed);
     std::string summary, record;
     {
-      HeadlessMatch match(Tables());
+      HeadlessMatch match(test::SourceTablesOrEmpty());
       match.allCardsUnlocked = true;
       ASSERT_TRUE(match.Play(seed, pairings[pairing])) << match.error();
       summary = match.Summary().ToJson();
       record = match.Record().ToJson();
     }
-    HeadlessMatch replay(Tables());
+    HeadlessMatch replay(test::SourceTablesOrEmpty());
     ASSERT_TRUE(replay.Replay(record)) << replay.error();
     EXPECT_EQ(replay.Summary().ToJson(), summary);
   }

@@ -10,35 +10,26 @@
 #include "cards/GameData.h"
 #include "cards/Player.h"
 #include "engine/GameEngine.h"
+#include "tests/SourceTables.h"
 
 using namespace korvath;
 
 namespace {
 
-const MatchTables& Tables() {
-  static const MatchTables tables = [] {
-    std::string error;
-    std::optional<MatchTables> read = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-    if (!read) ADD_FAILURE() << error;
-    return read.value_or(MatchTables{});
-  }();
-  return tables;
-}
-
 TEST(HeadlessMatchTest, TheSameSeedPlaysTheSameMatch) {
   std::string first, second;
   {
-    HeadlessMatch match(Tables());
+    HeadlessMatch match(test::SourceTablesOrEmpty());
     ASSERT_TRUE(match.Play(42)) << match.error();
     first = match.Summary().ToJson();
   }
   {
-    HeadlessMatch match(Tables());
+    HeadlessMatch match(test::SourceTablesOrEmpty());
     ASSERT_TRUE(match.Play(42)) << match.error();
     second = match.Summary().ToJson();
   }
   EXPECT_EQ(first, second);
-  HeadlessMatch other(Tables());
+  HeadlessMatch other(test::SourceTablesOrEmpty());
   ASSERT_TRUE(other.Play(43)) << other.error();
   EXPECT_NE(other.Summary().ToJson(), first);
 }
@@ -47,12 +38,12 @@ TEST(HeadlessMatchTest, AReplayOfTheRecordReproducesTheMatch) {
   std::string record;
   MatchSummary played;
   {
-    HeadlessMatch match(Tables());
+    HeadlessMatch match(test::SourceTablesOrEmpty());
     ASSERT_TRUE(match.Play(7)) << match.error();
     played = match.Summary();
     record = match.Record().ToJson();
   }
-  HeadlessMatch replay(Tables());
+  HeadlessMatch replay(test::SourceTablesOrEmpty());
   ASSERT_TRUE(replay.Replay(record)) << replay.error();
   MatchSummary replayed = replay.Summary();
   EXPECT_EQ(replayed.stateHash, played.stateHash);
@@ -63,23 +54,23 @@ TEST(HeadlessMatchTest, AReplayOfTheRecordReproducesTheMatch) {
 TEST(HeadlessMatchTest, AReplaySetsBothSidesUpFromTheRecord) {
   std::optional<ReplayLog::LogForSerializing> record;
   {
-    HeadlessMatch match(Tables());
+    HeadlessMatch match(test::SourceTablesOrEmpty());
     ASSERT_TRUE(match.Play(8)) << match.error();
     record = match.Record();
   }
   record->netPlayer0Rival = "kubra";
   record->netPlayer1Name = "Rosa";
-  HeadlessMatch replay(Tables());
+  HeadlessMatch replay(test::SourceTablesOrEmpty());
   ASSERT_TRUE(replay.Replay(record->ToJson())) << replay.error();
   EXPECT_EQ(GameEngine::instance->GetPlayerByPlayerNetID(0)->rivalID, "kubra");
   EXPECT_EQ(GameEngine::instance->GetPlayerByPlayerNetID(1)->playerName(), "Rosa");
 }
 
 TEST(HeadlessMatchTest, ARecordThatStopsEarlyEndsNoMatch) {
-  HeadlessMatch replay(Tables());
+  HeadlessMatch replay(test::SourceTablesOrEmpty());
   EXPECT_FALSE(replay.Replay(ReplayLog::storedRecord));  // the built-in record: seed and start only
   EXPECT_EQ(replay.error(), "the record ends before the match does");
-  HeadlessMatch refused(Tables());
+  HeadlessMatch refused(test::SourceTablesOrEmpty());
   EXPECT_FALSE(refused.Replay(R"({"log": []})"));
   EXPECT_FALSE(refused.error().empty());
 }
@@ -93,7 +84,7 @@ TEST(HeadlessMatchTest, ARecordOfManyQueuedTapsIsPlayedInALoop) {
   record.log.push_back({1, 0, {RemoteCallType::TYPE_START_GAME, Direction::NONE, 0}});
   for (int i = 2; i < 20002; ++i) record.log.push_back({i, 0, {RemoteCallType::TYPE_SWIPE, Direction::TAP, 0}});
   record.log.push_back({20002, 1, {RemoteCallType::TYPE_LEFT_GAME, Direction::NONE, 0}});
-  HeadlessMatch replay(Tables());
+  HeadlessMatch replay(test::SourceTablesOrEmpty());
   ASSERT_TRUE(replay.Replay(record.ToJson())) << replay.error();
   EXPECT_EQ(replay.Summary().inputs, 20003);
   EXPECT_EQ(replay.Summary().result, GameResult::OPPONENT_FORFEIT_EARLY);
@@ -101,14 +92,14 @@ TEST(HeadlessMatchTest, ARecordOfManyQueuedTapsIsPlayedInALoop) {
 
 TEST(HeadlessMatchTest, RivalsAreGivenOrDrawnFromTheSeedSoThatManySeedsSeatEveryRival) {
   {
-    HeadlessMatch match(Tables());
+    HeadlessMatch match(test::SourceTablesOrEmpty());
     ASSERT_TRUE(match.Play(5, {SeatKind::Random, SeatKind::Random}, {"kubra", ""})) << match.error();
     EXPECT_EQ(GameEngine::instance->GetPlayerByPlayerNetID(0)->rivalID, "kubra");
     EXPECT_NE(GameEngine::instance->GetPlayerByPlayerNetID(1)->rivalID, "");
     EXPECT_EQ(match.Record().netPlayer0Rival, "kubra");  // and a replay seats it again
   }
   {
-    HeadlessMatch refused(Tables());
+    HeadlessMatch refused(test::SourceTablesOrEmpty());
     EXPECT_FALSE(refused.Play(5, {SeatKind::Random, SeatKind::Random}, {"", "nobody"}));
     EXPECT_TRUE(refused.rivalRefused());
     EXPECT_EQ(refused.error(), "unknown rival nobody");
@@ -116,7 +107,7 @@ TEST(HeadlessMatchTest, RivalsAreGivenOrDrawnFromTheSeedSoThatManySeedsSeatEvery
   std::set<std::string> seated;
   size_t tableRivals = 0;
   for (int32_t seed = 1; seed <= 60; ++seed) {
-    HeadlessMatch match(Tables());
+    HeadlessMatch match(test::SourceTablesOrEmpty());
     ASSERT_TRUE(match.Play(seed)) << match.error();
     const GameEngine& engine = *GameEngine::instance;
     EXPECT_NE(engine.netPlayer0()->rivalID, engine.netPlayer1()->rivalID);
@@ -138,7 +129,7 @@ TEST(HeadlessMatchTest, WithEveryCardUnlockedBothSeatsOwnTheWholeTable) {
   };
   std::string summary, record;
   {
-    HeadlessMatch match(Tables());
+    HeadlessMatch match(test::SourceTablesOrEmpty());
     match.allCardsUnlocked = true;
     ASSERT_TRUE(match.Play(3, {SeatKind::Random, SeatKind::Hard})) << match.error();
     for (Player* player : GameEngine::instance->orderedPlayers())
@@ -147,10 +138,10 @@ TEST(HeadlessMatchTest, WithEveryCardUnlockedBothSeatsOwnTheWholeTable) {
     summary = match.Summary().ToJson();
     record = match.Record().ToJson();
   }
-  HeadlessMatch replay(Tables());
+  HeadlessMatch replay(test::SourceTablesOrEmpty());
   ASSERT_TRUE(replay.Replay(record)) << replay.error();
   EXPECT_EQ(replay.Summary().ToJson(), summary);
-  HeadlessMatch plain(Tables());
+  HeadlessMatch plain(test::SourceTablesOrEmpty());
   ASSERT_TRUE(plain.Play(3, {SeatKind::Random, SeatKind::Hard})) << plain.error();
   EXPECT_TRUE(GameEngine::instance->netPlayer0()->unlockedCards.empty());  // the headless profile owns none
   EXPECT_EQ(packCardsOnTop(), 0);
@@ -166,7 +157,7 @@ TEST_P(ManySeedsTest, EverySeedPlaysToItsEnd) {
   std::set<uint64_t> states;
   for (int32_t seed = 1 + GetParam() * kBlock; seed <= (GetParam() + 1) * kBlock; ++seed) {
     SCOPED_TRACE(seed);
-    HeadlessMatch match(Tables());
+    HeadlessMatch match(test::SourceTablesOrEmpty());
     ASSERT_TRUE(match.Play(seed)) << match.error();
     MatchSummary summary = match.Summary();
     ASSERT_TRUE(summary.result);

@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "scripted/CampaignLevel.h"
 #include "scripted/CampaignManager.h"
+#include "tests/SourceTables.h"
 
 using namespace korvath;
 using namespace korvath::test;
@@ -40,9 +41,8 @@ std::string Shown(const CanvasDrawList& drawn, const Ref<Stat>& stat) {
 }
 
 TEST(CampaignScreenshotTest, EachLevelsStartScreenShowsItsStartState) {
-  std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-  ASSERT_TRUE(tables) << error;
+  const MatchTables* tables = test::SourceTables();
+  ASSERT_TRUE(tables);
   for (const std::string& levelID : CampaignManager::AllLevelIDs()) {
     SCOPED_TRACE(levelID);
     DesktopOptions options;

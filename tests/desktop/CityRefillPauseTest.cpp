@@ -11,6 +11,7 @@
 #include "engine/GameEngine.h"
 #include "platform/desktop/CanvasRenderer.h"
 #include "platform/runtime/SceneObject.h"
+#include "tests/SourceTables.h"
 
 using namespace korvath;
 using namespace korvath::test;
@@ -36,9 +37,8 @@ TEST(CityRefillPauseTest, TheScreenRestsForAPauseOnceTheCityIsPutAway) {
   options.sound = false;
   std::unique_ptr<DesktopHost> host = MakeHost(options);
   ASSERT_TRUE(host);
-  std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-  ASSERT_TRUE(tables) << error;
+  const MatchTables* tables = test::SourceTables();
+  ASSERT_TRUE(tables);
   WindowMatch match(*host, *tables, LocalMatchKind::Watch, 7);
   GameEngine& engine = match.match().engine();
   std::vector<Player*> sides{engine.GetPlayerByLocation(0), engine.GetPlayerByLocation(1)};

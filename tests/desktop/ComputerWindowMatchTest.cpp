@@ -9,6 +9,7 @@
 #include "engine/GameEngine.h"
 #include "opponents/AIPlayer.h"
 #include "shell/MainMenuManager.h"
+#include "tests/SourceTables.h"
 
 namespace korvath {
 namespace {
@@ -20,9 +21,8 @@ class ComputerWindowMatchTest : public ::testing::Test {
     options.sound = false;
     host = test::MakeHost(options);
     ASSERT_TRUE(host);
-    std::string error;
-    tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-    ASSERT_TRUE(tables) << error;
+    tables = test::SourceTables();
+    ASSERT_TRUE(tables);
   }
   void TearDown() override {
     match.reset();
@@ -30,7 +30,7 @@ class ComputerWindowMatchTest : public ::testing::Test {
   }
 
   std::unique_ptr<DesktopHost> host;
-  std::optional<MatchTables> tables;
+  const MatchTables* tables = nullptr;
   std::unique_ptr<WindowMatch> match;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/desktop/CanvasRenderer.h"
 #include "platform/desktop/DrawOps.h"
 #include "platform/ui/EventSystem.h"
+#include "tests/SourceTables.h"
 
 using namespace korvath;
 using namespace korvath::test;
@@ -35,9 +36,8 @@ TEST(KeptPictureTest, PaintingOnlyTheChangesMatchesWholeRedrawsThroughAWatchedMa
   options.sound = false;
   auto host = MakeHost(options);
   ASSERT_TRUE(host);
-  std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-  ASSERT_TRUE(tables) << error;
+  const MatchTables* tables = test::SourceTables();
+  ASSERT_TRUE(tables);
   WindowMatch match(*host, *tables, LocalMatchKind::Watch, 11);
   EventSystem* events = EventSystem::For(host->runtime());
   ASSERT_TRUE(events);

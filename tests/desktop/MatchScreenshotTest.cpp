@@ -31,6 +31,7 @@
 #include "presentation/Tooltip.h"
 #include "presentation/TooltipManager.h"
 #include "scene/PauseMenu.h"
+#include "tests/SourceTables.h"
 
 using namespace korvath;
 using namespace korvath::test;
@@ -61,9 +62,8 @@ class MatchScreenshotTest : public ::testing::Test {
     options.sound = false;
     host = MakeHost(options);
     ASSERT_TRUE(host);
-    std::string error;
-    std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-    ASSERT_TRUE(tables) << error;
+    const MatchTables* tables = test::SourceTables();
+    ASSERT_TRUE(tables);
     match = std::make_unique<WindowMatch>(*host, *tables, LocalMatchKind::Watch, kSeed);
   }
   void TearDown() override {
@@ -410,9 +410,8 @@ TEST(TooltipScreenshotTest, RestingOnACardExplainsItBesideIt) {
   options.sound = false;
   std::unique_ptr<DesktopHost> host = MakeHost(options);
   ASSERT_TRUE(host);
-  std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-  ASSERT_TRUE(tables) << error;
+  const MatchTables* tables = test::SourceTables();
+  ASSERT_TRUE(tables);
   auto match = std::make_unique<WindowMatch>(*host, *tables, LocalMatchKind::PassAndPlay, kSeed);
   GameEngine& engine = match->match().engine();
   for (int frame = 0; frame < 2000 && !(engine.state == StateEnum::STATE_PLACING && !engine.inputBlocked()); ++frame)

@@ -220,12 +220,7 @@ TEST_F(MenuTest, TheConsoleKeepsItsCheatsToDeveloperMode) {
 
 TEST_F(MenuTest, TheConsoleStartsTheComputerAgainstItselfAndAReplay) {
   // A match left early, then played again from its record.
-  Click(MenuScene::PLAY);
-  Press("vs Computer");
-  Press("Normal");
-  Click("PlayLoadout");
-  Frames(3);
-  ASSERT_TRUE(shell->inMatch());
+  ASSERT_TRUE(StartComputerMatch("Normal"));
   Frames(60, 0.5);
   Key(SDLK_ESCAPE);
   Click(shell->match()->match().engine().pauseDialog->gameObject().FindDescendant("Quit"));
@@ -283,12 +278,7 @@ TEST_F(MenuTest, SettingsAreKeptAfterARestart) {
 }
 
 TEST_F(MenuTest, SwitchesTurnedInAMatchAreKeptAfterItAndAfterARestart) {
-  Click(MenuScene::PLAY);
-  Press("vs Computer");
-  Press("Normal");
-  Click("PlayLoadout");
-  Frames(3);
-  ASSERT_TRUE(shell->inMatch());
+  ASSERT_TRUE(StartComputerMatch("Normal"));
   Frames(60, 0.5);
   Key(SDLK_ESCAPE);
   SceneObject* pause = &shell->match()->match().engine().pauseDialog->gameObject();
@@ -383,12 +373,7 @@ TEST_F(MenuTest, EscapeGoesBackFromEveryScreen) {
   Key(SDLK_ESCAPE);  // a dialog closes first
   EXPECT_EQ(TopDialog(), nullptr);
   EXPECT_FALSE(menu().settingsDialogShown());
-  Click(MenuScene::PLAY);
-  Press("vs Computer");
-  Press("Hard");
-  Click("PlayLoadout");  // the loadout, as it stands
-  Frames(3);
-  ASSERT_TRUE(shell->inMatch());
+  ASSERT_TRUE(StartComputerMatch("Hard"));
   Frames(60, 0.5);  // the match starts and shows its menu button
   Key(SDLK_ESCAPE);
   EXPECT_TRUE(shell->match()->match().engine().pauseDialog->gameObject().activeSelf());

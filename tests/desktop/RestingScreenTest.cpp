@@ -39,12 +39,7 @@ TEST_F(RestingScreenTest, TheMainMenuWithAHundredCoinsRestsOnceThePackBadgeHasSp
 
 // A match against the computer waiting for the person's pick: nothing moves once the deal is in.
 TEST_F(RestingScreenTest, AMatchWaitingForThePersonsPickRests) {
-  Click(MenuScene::PLAY);
-  Press("vs Computer");
-  Press("Normal");
-  Click("PlayLoadout");
-  Frames(3);
-  ASSERT_TRUE(shell->inMatch());
+  ASSERT_TRUE(StartComputerMatch("Normal"));
   GameEngine& engine = shell->match()->match().engine();
   for (int frame = 0; frame < 3000 && !(engine.state == StateEnum::STATE_PLACING && !engine.inputBlocked()); ++frame)
     Frames(1);

@@ -81,12 +81,7 @@ class ServerWindowTest : public ShellTest, public ::testing::WithParamInterface<
   // A match against the Normal computer, the person's seat played by the automatic choices, and
   // the chest picked; the coins it gave.
   int PlayMatchForAChest() {
-    Click(MenuScene::PLAY);
-    Press("vs Computer");
-    Press("Normal");
-    Click("PlayLoadout");
-    Frames(3);
-    EXPECT_TRUE(shell->inMatch());
+    EXPECT_TRUE(StartComputerMatch("Normal"));
     Ref<AutoSeats> person(host->runtime().CreateObject("Person")->AddComponent<AutoSeats>());
     const int coins = PickTheChest();
     if (person) host->runtime().Destroy(&person->gameObject());

@@ -38,6 +38,7 @@
 #include "scripted/TutorialManager.h"
 #include "scripted/TutorialScreen.h"
 #include "server/ServerProcess.h"
+#include "tests/SourceTables.h"
 
 namespace korvath::test {
 
@@ -49,9 +50,8 @@ class ShellTest : public ::testing::Test {
   }
   // The tables and a save folder of the test's own, before the window opens.
   void Prepare() {
-    std::string error;
-    tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-    ASSERT_TRUE(tables) << error;
+    tables = test::SourceTables();
+    ASSERT_TRUE(tables);
     FileStore::SetPersistentFolder(saves.path());
   }
   void TearDown() override {
@@ -87,6 +87,16 @@ class ShellTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) host->RunFrame(dt);
   }
   MainMenuManager& menu() { return shell->menu(); }
+  // A match against the computer ("Normal" or "Hard") from the menus, the loadout as it stands;
+  // whether it started.
+  bool StartComputerMatch(const std::string& difficulty) {
+    Click(MenuScene::PLAY);
+    Press("vs Computer");
+    Press(difficulty);
+    Click("PlayLoadout");
+    Frames(3);
+    return shell->inMatch();
+  }
   User& user() { return menu().user; }
 
   // A press and release at the middle of the object, as the mouse makes them.
@@ -447,7 +457,7 @@ class ShellTest : public ::testing::Test {
   } windowSize;  // of the window the next Open makes
   bool developerMode = false;  // of the next Open, as --dev gives it
   TempDir saves;
-  std::optional<MatchTables> tables;
+  const MatchTables* tables = nullptr;
   std::unique_ptr<DesktopHost> host;
   std::unique_ptr<ShellWindow> shell;
   std::unique_ptr<ServerProcess> server;  // when opened on a server of its own

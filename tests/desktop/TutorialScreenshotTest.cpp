@@ -18,6 +18,7 @@
 #include "scene/TutorialMatch.h"
 #include "scripted/TutorialManager.h"
 #include "scripted/TutorialScreen.h"
+#include "tests/SourceTables.h"
 
 using namespace korvath;
 using namespace korvath::test;
@@ -40,9 +41,8 @@ class TutorialScreenshotTest : public ::testing::TestWithParam<std::pair<const c
     options.sound = false;
     host = MakeHost(options);
     ASSERT_TRUE(host);
-    std::string error;
-    std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-    ASSERT_TRUE(tables) << error;
+    const MatchTables* tables = test::SourceTables();
+    ASSERT_TRUE(tables);
     TutorialMatch::Options tutorial;
     tutorial.tutorialID = GetParam().first;
     tutorial.tables = tables->cardsAndRivals;

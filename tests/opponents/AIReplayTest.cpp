@@ -4,6 +4,7 @@
 #include "app/MatchSummary.h"
 #include "engine/MatchContext.h"
 #include "shell/MainMenuManager.h"
+#include "tests/SourceTables.h"
 #include "tests/opponents/AIScene.h"
 
 namespace korvath::aitest {
@@ -39,9 +40,8 @@ uint64_t ReplayWithComputers(const MatchTables& tables, const std::string& recor
 }
 
 TEST(AIReplayTest, AMatchEndsInTheSameStateWithAndWithoutTheComputersPendingSearches) {
-  std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-  ASSERT_TRUE(tables) << error;
+  const MatchTables* tables = test::SourceTables();
+  ASSERT_TRUE(tables);
   for (int32_t seed : {4, 9}) {
     std::string record;
     uint64_t played = 0;
@@ -59,9 +59,8 @@ TEST(AIReplayTest, AMatchEndsInTheSameStateWithAndWithoutTheComputersPendingSear
 
 // A computer's match is a record like any other: its replay ends where it ended.
 TEST(AIReplayTest, AComputersMatchReplaysToTheSameState) {
-  std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-  ASSERT_TRUE(tables) << error;
+  const MatchTables* tables = test::SourceTables();
+  ASSERT_TRUE(tables);
   HeadlessMatch match(*tables);
   ASSERT_TRUE(match.Play(6, {SeatKind::Hard, SeatKind::Normal})) << match.error();
   MatchSummary summary = match.Summary();
@@ -82,9 +81,8 @@ namespace {
 // Against the computer the match is no game of two people at one screen: the computer is asked
 // after the person's every pick, and the match reaches its end.
 TEST(AIVsComputerTest, AMatchAgainstTheComputerPlaysToItsEnd) {
-  std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-  ASSERT_TRUE(tables) << error;
+  const MatchTables* tables = test::SourceTables();
+  ASSERT_TRUE(tables);
   HeadlessHost host;
   SilentAudioDevice audio(host.clock());
   IAudioDevice::SetCurrent(&audio);

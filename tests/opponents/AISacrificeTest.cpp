@@ -2,6 +2,7 @@
 #include "engine/GameRandom.h"
 #include "opponents/AISacrificeLogic.h"
 #include "opponents/AIWeights.h"
+#include "tests/SourceTables.h"
 #include "tests/opponents/AIScene.h"
 
 namespace korvath::aitest {
@@ -79,9 +80,8 @@ TEST_F(AISacrificeTest, TermsOfValueArmorAndTheFinalRound) {
 class AISacrificeMatchTest : public ::testing::Test {};
 
 TEST_F(AISacrificeMatchTest, TheSearchSpreadsOverFiftyFramesAndSendsItsSacrificesAsInputs) {
-  std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-  ASSERT_TRUE(tables) << error;
+  const MatchTables* tables = test::SourceTables();
+  ASSERT_TRUE(tables);
   HeadlessHost host;
   SilentAudioDevice audio(host.clock());
   IAudioDevice::SetCurrent(&audio);
@@ -134,9 +134,8 @@ TEST_F(AISacrificeMatchTest, TheSearchSpreadsOverFiftyFramesAndSendsItsSacrifice
 
 // A search ends with its match: after a forfeit, or with the component gone, nothing more is sent.
 TEST_F(AISacrificeMatchTest, ASearchStopsWhenTheMatchEndsOrItsComputerGoes) {
-  std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-  ASSERT_TRUE(tables) << error;
+  const MatchTables* tables = test::SourceTables();
+  ASSERT_TRUE(tables);
   for (bool forfeit : {true, false}) {
     HeadlessHost host;
     SilentAudioDevice audio(host.clock());

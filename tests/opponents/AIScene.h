@@ -22,6 +22,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/sprites/SpriteRegistry.h"
 #include "scene/LocalMatch.h"
+#include "tests/SourceTables.h"
 
 namespace korvath::aitest {
 
@@ -43,9 +44,8 @@ class AIScene : public ::testing::Test {
   }
 
   void SetUp() override {
-    std::string error;
-    tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-    ASSERT_TRUE(tables) << error;
+    tables = test::SourceTables();
+    ASSERT_TRUE(tables);
     LocalMatch::Options options;
     options.kind = LocalMatchKind::Watch;
     options.tables = tables->cardsAndRivals;
@@ -111,7 +111,7 @@ class AIScene : public ::testing::Test {
   HeadlessHost host;
   SilentAudioDevice audio{host.clock()};
   SpriteRegistry sprites;
-  std::optional<MatchTables> tables;
+  const MatchTables* tables = nullptr;
   std::unique_ptr<LocalMatch> match;
   std::vector<Ref<Card>> made;
   std::vector<std::string> lines;

@@ -18,6 +18,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "scene/LocalMatch.h"
+#include "tests/SourceTables.h"
 
 namespace korvath::scenetest {
 
@@ -37,9 +38,8 @@ class LocalMatchFixture : public ::testing::Test {
 
   // allCardsUnlocked: both seats own every card of the table.
   void Make(LocalMatchKind kind, int seed, const User* profile = nullptr, bool allCardsUnlocked = false) {
-    std::string error;
-    std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-    ASSERT_TRUE(tables) << error;
+    const MatchTables* tables = test::SourceTables();
+    ASSERT_TRUE(tables);
     LocalMatch::Options options;
     options.kind = kind;
     options.tables = tables->cardsAndRivals;

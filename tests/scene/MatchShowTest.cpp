@@ -22,6 +22,7 @@
 #include "scene/CardTemplates.h"
 #include "cards/Card.h"
 #include <algorithm>
+#include "tests/SourceTables.h"
 #include "tests/scene/LocalMatchFixture.h"
 
 using namespace korvath;
@@ -119,9 +120,8 @@ TEST_F(MatchShowTest, AnAbilitysRingLiesOverItsTextWhichLightsUp) {
 }
 
 TEST(WatchedMatchTest, EndsInTheSameStateAsTheHeadlessMatchOfItsSeed) {
-  std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-  ASSERT_TRUE(tables) << error;
+  const MatchTables* tables = test::SourceTables();
+  ASSERT_TRUE(tables);
   uint64_t headless = 0;
   {
     HeadlessMatch match(*tables);

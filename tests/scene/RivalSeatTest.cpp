@@ -15,15 +15,15 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/sprites/SpriteRegistry.h"
 #include "scene/LocalMatch.h"
+#include "tests/SourceTables.h"
 
 using namespace korvath;
 
 namespace {
 
 TEST(RivalSeatTest, TheComputersRivalIsDrawnForEachMatchAndItsLargeCardShowsIt) {
-  std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-  ASSERT_TRUE(tables) << error;
+  const MatchTables* tables = test::SourceTables();
+  ASSERT_TRUE(tables);
   std::set<std::string> computerRivals;
   for (int seed = 1; seed <= 12; ++seed) {
     HeadlessHost host;

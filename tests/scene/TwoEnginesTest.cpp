@@ -25,6 +25,7 @@
 #include "scene/MatchScene.h"
 #include "scene/MatchSprites.h"
 #include "shell/MainMenuManager.h"
+#include "tests/SourceTables.h"
 
 namespace korvath::scenetest {
 namespace {
@@ -90,13 +91,6 @@ struct Outcome {
 
 class TwoEnginesTest : public ::testing::Test {
  protected:
-  TwoEnginesTest() {
-    std::string error;
-    std::optional<MatchTables> read = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-    if (!read) ADD_FAILURE() << error;
-    tables = read.value_or(MatchTables{});
-  }
-
   // Plays one online match between a master and the other device; the frames of each are timed
   // by its own function, and the device whose clock is behind runs the next frame.
   Outcome Play(int32_t seed, std::function<double()> masterFrames, std::function<double()> otherFrames) {
@@ -148,7 +142,7 @@ class TwoEnginesTest : public ::testing::Test {
     EXPECT_EQ(outcome.replayHash, outcome.masterHash) << "seed " << seed << ": the replay went elsewhere";
   }
 
-  MatchTables tables;
+  const MatchTables& tables = test::SourceTablesOrEmpty();
 };
 
 TEST_F(TwoEnginesTest, BothDevicesAndTheReplayEndAlike) {

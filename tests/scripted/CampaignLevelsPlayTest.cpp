@@ -7,15 +7,15 @@
 
 #include "app/HeadlessMatch.h"
 #include "scripted/CampaignManager.h"
+#include "tests/SourceTables.h"
 
 using namespace korvath;
 
 namespace {
 
 TEST(CampaignLevelsPlayTest, EveryLevelPlaysToItsEndAndReplaysAlike) {
-  std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-  ASSERT_TRUE(tables) << error;
+  const MatchTables* tables = test::SourceTables();
+  ASSERT_TRUE(tables);
   int seed = 1;
   for (const std::string& levelID : CampaignManager::AllLevelIDs())
     for (SeatKind human : {SeatKind::Normal, SeatKind::Hard, SeatKind::Normal, SeatKind::Hard}) {
@@ -36,9 +36,8 @@ TEST(CampaignLevelsPlayTest, EveryLevelPlaysToItsEndAndReplaysAlike) {
 }
 
 TEST(CampaignLevelsPlayTest, AnUnknownLevelIsRefused) {
-  std::string error;
-  std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-  ASSERT_TRUE(tables) << error;
+  const MatchTables* tables = test::SourceTables();
+  ASSERT_TRUE(tables);
   HeadlessMatch match(*tables);
   EXPECT_FALSE(match.PlayLevel("newtricks_9", 1));
   EXPECT_TRUE(match.levelRefused());

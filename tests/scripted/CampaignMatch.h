@@ -26,6 +26,7 @@
 #include "scripted/CampaignLevel.h"
 #include "scripted/CampaignManager.h"
 #include "shell/MainMenuManager.h"
+#include "tests/SourceTables.h"
 
 namespace korvath::test {
 
@@ -52,9 +53,8 @@ class CampaignMatch : public ::testing::Test {
   // Builds the level's match; Start() opens its room. Without autoSeats the human seat waits for
   // StepToTurn's picks.
   void Make(const std::string& levelID, int seed, SeatKind human = SeatKind::Random, bool autoSeats = true) {
-    std::string error;
-    std::optional<MatchTables> tables = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-    ASSERT_TRUE(tables) << error;
+    const MatchTables* tables = test::SourceTables();
+    ASSERT_TRUE(tables);
     LocalMatch::Options options;
     options.kind = LocalMatchKind::Watch;
     options.tables = tables->cardsAndRivals;

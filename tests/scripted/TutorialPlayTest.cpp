@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/Dialog.h"
 #include "presentation/DialogManager.h"
+#include "tests/SourceTables.h"
 
 using namespace korvath;
 using namespace korvath::tutorialtest;
@@ -46,7 +47,7 @@ TEST(TutorialPlayTest, EachTutorialPlaysToItsEndInOrderAndIsRecordedAndPaidOnce)
     SaveFolder save;
     int coinsBefore = 0;
     {
-      TutorialDriver driver(Tables());
+      TutorialDriver driver(test::SourceTablesOrEmpty());
       ASSERT_TRUE(driver.Play(c.id)) << driver.error();
       const auto& shown = driver.shown();
       ASSERT_FALSE(shown.empty());
@@ -68,7 +69,7 @@ TEST(TutorialPlayTest, EachTutorialPlaysToItsEndInOrderAndIsRecordedAndPaidOnce)
       EXPECT_GE(coinsBefore, 50);
     }
     // Played again from the same save: recorded already, nothing paid.
-    TutorialDriver again(Tables());
+    TutorialDriver again(test::SourceTablesOrEmpty());
     ASSERT_TRUE(again.Play(c.id)) << again.error();
     EXPECT_FALSE(again.rewardPaid());
     EXPECT_EQ(Profile().coins(), coinsBefore);
@@ -84,7 +85,7 @@ TEST(TutorialPlayTest, FirstStepMetrics) {
   for (Case c : {Case{"basicsMerged", 18042, "Overview"}, Case{"war", 16015, "War"}, Case{"economy", 15011, "Economy"}}) {
     SCOPED_TRACE(c.id);
     SaveFolder save;
-    TutorialDriver driver(Tables());
+    TutorialDriver driver(test::SourceTablesOrEmpty());
     ASSERT_TRUE(driver.Play(c.id, 1)) << driver.error();
     ASSERT_FALSE(driver.shown().empty());
     EXPECT_EQ(driver.shown().front().metric, c.metric);
@@ -97,13 +98,13 @@ TEST(TutorialPlayTest, FirstStepMetrics) {
 TEST(TutorialPlayTest, QuitAndRestartBasics) {
   SaveFolder save;
   {
-    TutorialDriver driver(Tables());
+    TutorialDriver driver(test::SourceTablesOrEmpty());
     ASSERT_TRUE(driver.Play("basicsMerged", 24)) << driver.error();
     EXPECT_FALSE(driver.rewardPaid());
     EXPECT_FALSE(Profile().CompletedTutorial("basicsMerged"));
     EXPECT_EQ(Profile().coins(), 0);
   }
-  TutorialDriver driver(Tables());
+  TutorialDriver driver(test::SourceTablesOrEmpty());
   ASSERT_TRUE(driver.Play("basicsMerged", 20)) << driver.error();
   ASSERT_EQ(driver.shown().size(), 20u);
   EXPECT_EQ(driver.shown().front().title, "Overview");
@@ -114,7 +115,7 @@ TEST(TutorialPlayTest, QuitAndRestartBasics) {
 // When the damage splits, the split prompt comes with the half that is left to place.
 TEST(TutorialPlayTest, WarShowsTheSplitPromptWithTheDamageLeft) {
   SaveFolder save;
-  TutorialDriver driver(Tables());
+  TutorialDriver driver(test::SourceTablesOrEmpty());
   // Every damage goes on the card that can take least of it.
   driver.chooseSacrifice = [](const Player& player) {
     Card* weakest = nullptr;
@@ -139,7 +140,7 @@ TEST(TutorialPlayTest, WarShowsTheSplitPromptWithTheDamageLeft) {
 TEST(TutorialPlayTest, AFailedCompletionRecordEndsWithoutTheReward) {
   SaveFolder save;
   {
-    TutorialDriver driver(Tables());
+    TutorialDriver driver(test::SourceTablesOrEmpty());
     // Without the local save, the offline completion cannot be booked.
     bool ended = false;
     int callback = Log::AddCallback([&](LogLevel, const std::string& message, const std::string&) {
@@ -156,7 +157,7 @@ TEST(TutorialPlayTest, AFailedCompletionRecordEndsWithoutTheReward) {
         for (Dialog* dialog : layer->GetComponentsInChildren<Dialog>(false))
           ADD_FAILURE() << "left up: " << (dialog->contentText ? dialog->contentText->text : "");
   }
-  TutorialDriver again(Tables());
+  TutorialDriver again(test::SourceTablesOrEmpty());
   ASSERT_TRUE(again.Play("economy")) << again.error();
   EXPECT_TRUE(again.rewardPaid());
   EXPECT_TRUE(Profile().CompletedTutorial("economy"));
@@ -171,14 +172,14 @@ TEST(TutorialPlayTest, ARecordedTutorialReplaysUnderItsScriptToItsEnd) {
     ReplayLog::LogForSerializing record;
     std::string summary;
     {
-      TutorialDriver driver(Tables());
+      TutorialDriver driver(test::SourceTablesOrEmpty());
       ASSERT_TRUE(driver.Play(id, 0, 4242)) << driver.error();
       record = driver.Record();
       summary = MatchSummary::Of(driver.tutorialMatch().match().engine(), std::nullopt).ToJson();
     }
     ASSERT_FALSE(record.tutorialTaps.empty());
     {
-      TutorialDriver replay(Tables());
+      TutorialDriver replay(test::SourceTablesOrEmpty());
       ASSERT_TRUE(replay.Replay(id, record.ToJson())) << replay.error();
       EXPECT_EQ(MatchSummary::Of(replay.tutorialMatch().match().engine(), std::nullopt).ToJson(), summary);
       EXPECT_EQ(replay.Record().ToJson(), record.ToJson());
@@ -187,9 +188,9 @@ TEST(TutorialPlayTest, ARecordedTutorialReplaysUnderItsScriptToItsEnd) {
     cut.log.resize(cut.log.size() - 2);
     for (auto* counts : {&cut.tutorialSteps, &cut.tutorialTaps})
       for (int32_t& count : *counts) count = std::min(count, static_cast<int32_t>(cut.log.size()));
-    TutorialDriver shorter(Tables());
+    TutorialDriver shorter(test::SourceTablesOrEmpty());
     EXPECT_FALSE(shorter.Replay(id, cut.ToJson()));
-    TutorialDriver other(Tables());
+    TutorialDriver other(test::SourceTablesOrEmpty());
     EXPECT_FALSE(other.Replay(std::string(id) == "war" ? "economy" : "war", record.ToJson()));
   }
 }

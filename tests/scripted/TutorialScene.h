@@ -13,19 +13,10 @@
 #include "scene/TutorialMatch.h"
 #include "scripted/TutorialManager.h"
 #include "shell/MainMenuManager.h"
+#include "tests/SourceTables.h"
 #include "tests/platform/TempFolder.h"
 
 namespace korvath::tutorialtest {
-
-inline const MatchTables& Tables() {
-  static const MatchTables tables = [] {
-    std::string error;
-    std::optional<MatchTables> read = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-    EXPECT_TRUE(read) << error;
-    return read.value_or(MatchTables{});
-  }();
-  return tables;
-}
 
 // The save folder of one test: every profile a test plays with starts there as a new player.
 class SaveFolder {
@@ -44,8 +35,8 @@ class TutorialScene {
   explicit TutorialScene(const std::string& tutorialID = "basicsMerged") {
     TutorialMatch::Options options;
     options.tutorialID = tutorialID;
-    options.tables = Tables().cardsAndRivals;
-    options.botNamesTable = Tables().botNames;
+    options.tables = test::SourceTablesOrEmpty().cardsAndRivals;
+    options.botNamesTable = test::SourceTablesOrEmpty().botNames;
     match = std::make_unique<TutorialMatch>(host.runtime(), sprites, std::move(options));
     backend = std::make_unique<BackendConnection>(host.runtime(), "");
   }

@@ -13,6 +13,7 @@
 #include "server/backend/AccountStore.h"
 #include "server/backend/Database.h"
 #include "server/backend/Economy.h"
+#include "tests/SourceTables.h"
 #include "tests/server/PostgresCluster.h"
 #include "tests/server/ServerProcess.h"
 
@@ -113,7 +114,7 @@ class BackendFixture : public ::testing::TestWithParam<std::string> {
     FileStore::SetPersistentFolder(folder);
     ReplayLog::LogForSerializing record;
     {
-      TutorialDriver driver(Tables());
+      TutorialDriver driver(test::SourceTablesOrEmpty());
       EXPECT_TRUE(driver.Play(tutorialID, 0, seed)) << driver.error();
       record = driver.Record();
     }
@@ -191,7 +192,7 @@ class BackendFixture : public ::testing::TestWithParam<std::string> {
   }
   // Plays the match of played.seed (seat 1 the random player or the level's computer).
   static void PlayRecord(Played& played, SeatKind seat0, const std::string& levelID) {
-    HeadlessMatch match(Tables());
+    HeadlessMatch match(test::SourceTablesOrEmpty());
     bool ended = levelID.empty() ? match.Play(played.seed, {seat0, SeatKind::Random})
                                  : match.PlayLevel(levelID, played.seed, seat0);
     EXPECT_TRUE(ended) << match.error();
@@ -202,16 +203,6 @@ class BackendFixture : public ::testing::TestWithParam<std::string> {
     return Event(token, "BookMatch",
                  {{"ticketId", played.ticketID}, {"gameType", gameType}, {"result", played.result}, {"record", played.record}});
   }
-  static const MatchTables& Tables() {
-    static const MatchTables tables = [] {
-      std::string error;
-      std::optional<MatchTables> read = MatchTables::Read(KORVATH_SOURCE_DATA_DIR, error);
-      if (!read) ADD_FAILURE() << error;
-      return read.value_or(MatchTables{});
-    }();
-    return tables;
-  }
-
   std::string db;
   std::unique_ptr<ServerProcess> server;
 

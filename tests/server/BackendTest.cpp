@@ -13,6 +13,7 @@
 #include "scripted/TutorialManager.h"
 #include "server/backend/AccountStore.h"
 #include "server/backend/Economy.h"
+#include "tests/SourceTables.h"
 #include "tests/presentation/PresentationScene.h"
 #include "tests/server/BackendFixture.h"
 
@@ -380,7 +381,7 @@ TEST_P(BackendTest, ARecordsCardsAreTheAccountsOwn) {
   played.ticketID = ticket.data()["ticketId"];
   std::vector<std::string> owned, fresh;  // all of the seat's cards but four commons and rares, and those four
   {
-    HeadlessMatch match(Tables());
+    HeadlessMatch match(test::SourceTablesOrEmpty());
     match.allCardsUnlocked = true;  // the player's seat holds every card of the table
     ASSERT_TRUE(match.Play(ticket.data()["seed"], {SeatKind::Hard, SeatKind::Random})) << match.error();
     played.record = match.Record().ToJson();

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <thread>
 
+#include "tests/SourceTables.h"
 #include "tests/server/BackendFixture.h"
 #include "tests/server/RoomSocket.h"
 
@@ -70,7 +71,7 @@ class OnlineBookingTest : public BackendFixture {
 
   // The claim's word for a seat of the record's match.
   static std::string ResultWord(const std::string& record, int seat) {
-    HeadlessMatch match(Tables());
+    HeadlessMatch match(test::SourceTablesOrEmpty());
     EXPECT_TRUE(match.Replay(record)) << match.error();
     GameResult result = match.Summary().result.value_or(GameResult::FORFEIT);
     if (seat == 1 && result == GameResult::WON) result = GameResult::LOST;
