@@ -20,7 +20,6 @@
 #include "platform/runtime/Log.h"
 #include "platform/ui/Text.h"
 #include "presentation/AudioManager.h"
-#include "presentation/DialogManager.h"
 #include "scene/MatchManagers.h"
 #include "scene/MenuScene.h"
 #include "scene/TutorialMatch.h"
@@ -268,7 +267,7 @@ void ShellWindow::BuildMatch(MatchRoad road, const std::optional<Ticket>& ticket
   const bool batterySaver = menu_->IsBatterySaverEnabled();
   // The loadout's rivals: the player's, and in pass and play the second seat's.
   std::array<std::string, 2> rivalIDs{menu_->user.rivalID(), ""};
-  LoadoutDialog* loadout = DialogManager::instance ? DialogManager::instance->GetLoadoutDialog() : nullptr;
+  LoadoutDialog* loadout = LoadoutDialog::Find();
   // A rematch opens no loadout: the second rival chosen for the first match plays again.
   if (road == MatchRoad::PassAndPlay && loadout && !loadout->currentRivalID2.empty())
     secondRivalID_ = loadout->currentRivalID2;

@@ -115,7 +115,7 @@ bool BackToTheMenus(DesktopHost& host, ShellWindow& shell) {
   bool picked = false;
   for (int step = 0; step < 60 && shell.inMatch(); ++step) {
     host.RunFrames(10);
-    if (QuestsDialog* quests = DialogManager::instance ? DialogManager::instance->GetQuestsDialog() : nullptr;
+    if (QuestsDialog* quests = QuestsDialog::Find();
         quests && quests->gameObject().activeInHierarchy()) {
       quests->Close();
     } else if (Dialog* open = OpenDialog()) {

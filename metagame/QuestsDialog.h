@@ -22,7 +22,12 @@ class QuestsDialog : public Component {
   Ref<QuestsView> questsView;  // made on the first load
   std::function<void()> onComplete;  // called once when the dialog closes
 
-  // Makes its quests view on first use and loads it (DialogManager::ShowQuestsDialog shows it).
+  // Activates the dialog (made on first use, kept by the dialog manager) in the live layer, keeps
+  // onComplete when one is given and loads it; nothing without a dialog manager.
+  static void Show(std::function<void()> onComplete);
+  static QuestsDialog* Find();  // none before it was first shown
+
+  // Makes its quests view on first use and loads it.
   void Load();
   void Close();
 };

@@ -6,7 +6,6 @@
 #include "engine/LogError.h"
 #include "engine/MatchMetagame.h"
 #include "engine/PauseDialog.h"
-#include "metagame/QuestsDialog.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -17,8 +16,6 @@
 #include "presentation/IconInText.h"
 #include "presentation/PresentationSeams.h"
 #include "presentation/SpriteReferences.h"
-#include "scripted/TutorialDialog.h"
-#include "shell/LoadoutDialog.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -180,51 +177,6 @@ void DialogManager::ShowGameStatsDialog(const std::string& title, const std::str
   GameStatsDialog* dialog = object->GetComponent<GameStatsDialog>();
   if (!dialog) LogError::Log("the statistics dialog template " + gameStatsDialogTemplate + " has no GameStatsDialog", true);
   dialog->Init(title, rewardMessage, buttonLabel, coinsWon, showRewardSelector, result, rewardType);
-}
-
-void DialogManager::ShowTutorialDialog() {
-  if (!_tutorialDialog) {
-    SceneObject* object = runtime().Instantiate(tutorialDialogTemplate, dialogsParent.Get(), false);
-    _tutorialDialog = object->GetComponent<TutorialDialog>();
-    if (!_tutorialDialog) LogError::Log("the tutorial dialog template " + tutorialDialogTemplate + " has no TutorialDialog", true);
-  }
-  SceneObject& object = _tutorialDialog->gameObject();
-  object.SetActive(true);
-  object.SetAsLastSibling();
-  _tutorialDialog->RefreshUI();
-}
-
-bool DialogManager::IsTutorialDialogShowing() const {
-  return _tutorialDialog && _tutorialDialog->gameObject().activeInHierarchy();
-}
-
-void DialogManager::ShowLoadoutDialog(std::function<void()> onComplete, bool selectTwoRivals) {
-  if (!_loadoutDialog) {
-    SceneObject* object = runtime().Instantiate(loadoutDialogTemplate, dialogsParent.Get());
-    _loadoutDialog = object ? object->GetComponent<LoadoutDialog>() : nullptr;
-    if (!_loadoutDialog) {
-      LogError::Log("DialogManager: the loadout dialog template has no LoadoutDialog", false);
-      return;
-    }
-  }
-  LoadoutDialog& loadout = *_loadoutDialog;
-  loadout.gameObject().SetActive(true);
-  loadout.gameObject().SetAsLastSibling();
-  loadout.onComplete = std::move(onComplete);
-  loadout.Load(selectTwoRivals);
-}
-
-void DialogManager::ShowQuestsDialog(std::function<void()> onComplete) {
-  if (!_questsDialog) {
-    SceneObject* made = runtime().Instantiate(questsDialogTemplate, LiveLayer(), false);
-    _questsDialog = made->GetComponent<QuestsDialog>();
-    if (!_questsDialog) LogError::Log("the quests dialog template " + questsDialogTemplate + " has no QuestsDialog", true);
-  }
-  _questsDialog->gameObject().SetParent(LiveLayer(), false);
-  _questsDialog->gameObject().SetAsLastSibling();
-  _questsDialog->gameObject().SetActive(true);
-  if (onComplete) _questsDialog->onComplete = std::move(onComplete);
-  _questsDialog->Load();
 }
 
 void DialogManager::ToggleReferenceSheet() {

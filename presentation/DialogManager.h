@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -13,10 +13,7 @@
 
 namespace korvath {
 
-class LoadoutDialog;
-class QuestsDialog;
 class SceneObject;
-class TutorialDialog;
 
 // Opens every generic dialog as a new instance of one of two templates, in the live layer: the
 // game layer while the match is shown, else the menu layer. Dialogs are independent: no stack,
@@ -37,13 +34,8 @@ class DialogManager : public Component {
   Ref<SceneObject> topmostGameDialogsParent;
   Ref<SceneObject> GDPRDialogParent;
   std::string referenceSheetTemplate;  // the rules sheet, carrying a ReferenceSheet
-  std::string questsDialogTemplate = "QuestsDialog";  // carries a QuestsDialog
   Ref<SceneObject> _referenceSheet;     // made on first use, then only hidden and shown
-  std::string tutorialDialogTemplate;   // the tutorial menu, carrying a TutorialDialog
-  Ref<TutorialDialog> _tutorialDialog;  // made on first use in the menu layer, then only hidden and shown
   Ref<Dialog> lastSavingDialog;
-  std::string loadoutDialogTemplate;  // carries a LoadoutDialog
-  Ref<LoadoutDialog> _loadoutDialog;  // made on first use, then only hidden and shown
 
   DialogManager();
   ~DialogManager() override;
@@ -65,17 +57,20 @@ class DialogManager : public Component {
   void ShowGameStatsDialog(const std::string& title, const std::string& rewardMessage, const std::string& buttonLabel,
                            int coinsWon, bool showRewardSelector, GameResult result, GameRewardType rewardType);
 
-  // Shows the tutorial menu (made on first use) and refreshes its marks.
-  void ShowTutorialDialog();
-  bool IsTutorialDialogShowing() const;
-  // The one loadout dialog, shown again (or made) in the menu layer and loaded for one or two
-  // rivals; onComplete runs only when the player confirms.
-  void ShowLoadoutDialog(std::function<void()> onComplete, bool selectTwoRivals);
-  LoadoutDialog* GetLoadoutDialog() const { return _loadoutDialog.Get(); }  // its last state, also while hidden
-  // Activates the quests dialog (made on first use) in the live layer, keeps onComplete when one
-  // is given and loads it.
-  void ShowQuestsDialog(std::function<void()> onComplete);
-  QuestsDialog* GetQuestsDialog() const { return _questsDialog.Get(); }  // none before it was made
+  // The menus' own dialogs (the tutorial menu, the loadout, the quests) are made once and then
+  // only hidden and shown: each dialog class shows its own, which is kept here by its template's
+  // name. KeptDialog makes it under parent on first use; FindKeptDialog gives none before that.
+  template <class T>
+  T* KeptDialog(const std::string& templateName, SceneObject* parent) {
+    Ref<SceneObject>& kept = _keptDialogs[templateName];
+    if (!kept) kept = runtime().Instantiate(templateName, parent, false);
+    return kept->GetComponent<T>();
+  }
+  template <class T>
+  T* FindKeptDialog(const std::string& templateName) const {
+    auto found = _keptDialogs.find(templateName);
+    return found != _keptDialogs.end() && found->second ? found->second->GetComponent<T>() : nullptr;
+  }
 
   // Shows the rules sheet (made on first use) in the live layer, closing the pause dialog first,
   // or hides it again.
@@ -92,7 +87,7 @@ class DialogManager : public Component {
   static void SetText(const Ref<Text>& text, const Label& value);
   static void ConvertIcons(Dialog& dialog);
 
-  Ref<QuestsDialog> _questsDialog;
+  std::map<std::string, Ref<SceneObject>> _keptDialogs;
 };
 
 }  // namespace korvath

@@ -26,7 +26,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "presentation/CardPhaseIndicator.h"
-#include "presentation/DialogManager.h"
 #include "presentation/FilterButton.h"
 #include "presentation/GameButton.h"
 #include "presentation/GameScrollbar.h"
@@ -399,7 +398,7 @@ void CollectionViews::Prepare(Runtime& runtime, SpriteRegistry& sprites, MainMen
   runtime.RegisterTemplate(LOCKED_SLOT, BuildLockedSlot);
   runtime.RegisterTemplate(COUNT_LABEL, BuildCountLabel);
   runtime.RegisterTemplate(PACK_BURST, BuildPackBurst);
-  runtime.RegisterTemplate(LOADOUT_DIALOG, BuildLoadoutDialog);
+  runtime.RegisterTemplate(LoadoutDialog::TEMPLATE, BuildLoadoutDialog);
 
   // Every rival's portrait, in table order: taken from the tables, as the data loads later.
   std::vector<std::string> rivalIDs;
@@ -422,7 +421,6 @@ void CollectionViews::Prepare(Runtime& runtime, SpriteRegistry& sprites, MainMen
   engine->SetActive(false);
   engine->AddComponent<GameEngine>();
   PresentationSeams::phaseIndicatorTemplate = PHASE_ICON;
-  if (DialogManager::instance) DialogManager::instance->loadoutDialogTemplate = LOADOUT_DIALOG;
 
   Ref<MainMenuManager> owner(&menu);
   CardSeams::viewOf = ViewOf;

@@ -12,7 +12,6 @@ class SpriteRegistry;
 // card templates, a resting match engine, the metagame manager and the card seams).
 class CollectionViews {
  public:
-  static constexpr const char* LOADOUT_DIALOG = "LoadoutDialog";
   static constexpr const char* TYPE_TAB = "TypeTab";
   static constexpr const char* RIVAL_BUTTON = "RivalButton";
   static constexpr const char* LOCKED_SLOT = "LockedSlot";

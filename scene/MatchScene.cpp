@@ -35,7 +35,6 @@
 #include "scene/StatsDialogTemplate.h"
 #include "scene/TurnCaption.h"
 #include "scene/TutorialTemplates.h"
-#include "scripted/TutorialDialog.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -134,7 +133,6 @@ void WireManagers(MatchScene& scene) {
     DialogManager::instance->dialog3Template = DialogTemplates::THREE_BUTTON;
     DialogManager::instance->gameStatsDialogTemplate = StatsDialogTemplate::NAME;
     DialogManager::instance->referenceSheetTemplate = ReferenceSheetTemplate::NAME;
-    DialogManager::instance->tutorialDialogTemplate = TutorialDialog::TEMPLATE;
     DialogManager::instance->gameDialogsParent = scene.dialogLayer;
     DialogManager::instance->topmostGameDialogsParent = scene.topmostDialogLayer;
   }

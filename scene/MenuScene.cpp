@@ -35,7 +35,6 @@
 #include "scene/SceneBuild.h"
 #include "scene/ShopScene.h"
 #include "scene/TutorialTemplates.h"
-#include "scripted/TutorialDialog.h"
 #include "services/UserStatsManager.h"
 #include "shell/MainMenuManager.h"
 #include "shell/SettingsUI.h"
@@ -320,7 +319,6 @@ void MenuScene::Build(Runtime& runtime, SpriteRegistry& sprites, MainMenuManager
     manager->dialogTemplate = DialogTemplates::TWO_BUTTON;
     manager->dialog3Template = DialogTemplates::THREE_BUTTON;
     manager->referenceSheetTemplate = ReferenceSheetTemplate::NAME;
-    manager->tutorialDialogTemplate = TutorialDialog::TEMPLATE;
     manager->dialogsParent = dialogs;
     manager->topmostDialogsParent = topmost;
     manager->GDPRDialogParent = topmost;

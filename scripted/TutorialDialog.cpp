@@ -2,6 +2,7 @@
 
 #include "cards/Card.h"
 #include "cards/Stat.h"
+#include "engine/LogError.h"
 #include "metagame/ProfileBackend.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
@@ -33,6 +34,27 @@ void ShowMark(FilterButton& button, const char* sprite, Stat* coinsStat) {
 }
 
 }  // namespace
+
+TutorialDialog* TutorialDialog::Show() {
+  DialogManager* dialogs = DialogManager::instance;
+  if (!dialogs) return nullptr;
+  TutorialDialog* dialog = dialogs->KeptDialog<TutorialDialog>(TEMPLATE, dialogs->dialogsParent.Get());
+  if (!dialog) LogError::Log(std::string("the tutorial dialog template ") + TEMPLATE + " has no TutorialDialog", true);
+  SceneObject& object = dialog->gameObject();
+  object.SetActive(true);
+  object.SetAsLastSibling();
+  dialog->RefreshUI();
+  return dialog;
+}
+
+TutorialDialog* TutorialDialog::Find() {
+  return DialogManager::instance ? DialogManager::instance->FindKeptDialog<TutorialDialog>(TEMPLATE) : nullptr;
+}
+
+bool TutorialDialog::IsShowing() {
+  TutorialDialog* dialog = Find();
+  return dialog && dialog->gameObject().activeInHierarchy();
+}
 
 void TutorialDialog::AddTutorial(Tutorial& tutorial) {
   SceneObject* object = runtime().Instantiate(buttonTemplate, buttonContainer.Get());

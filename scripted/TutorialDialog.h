@@ -18,8 +18,8 @@ class Tutorial;
 
 // The tutorial menu: one button per live tutorial in the manager's order, each marked with a
 // lock, its coin reward or a check, plus the rules sheet, the tutorial video and a close button.
-// The dialog manager makes it on first use and shows and refreshes it (ShowTutorialDialog); the
-// shell wires the roads it does not own.
+// Made on first use, kept by the dialog manager and shown and refreshed by Show; the shell wires
+// the roads it does not own.
 class TutorialDialog : public Component {
  public:
   static constexpr const char* TEMPLATE = "TutorialDialog";
@@ -36,6 +36,12 @@ class TutorialDialog : public Component {
      welcome screen (CheckAndShowAllDialogs(JustSkippedWelcomeScreen)). */
   std::function<void()> launchTutorialVideo;
   std::function<void()> afterClose;
+
+  // Shows the menu in the menu layer (made on first use) and refreshes its marks; none without a
+  // dialog manager.
+  static TutorialDialog* Show();
+  static TutorialDialog* Find();  // none before it was first shown
+  static bool IsShowing();
 
   void AddTutorial(Tutorial& tutorial);
   // The marks; the first refresh, at the first showing, adds the buttons.

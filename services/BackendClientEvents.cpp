@@ -9,7 +9,6 @@
 #include "metagame/QuestsDialog.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneObject.h"
-#include "presentation/DialogManager.h"
 #include "scripted/TutorialManager.h"
 #include "services/BackendClient.h"
 #include "services/BackendClientRequest.h"
@@ -646,7 +645,7 @@ void BackendClient::UpdateUserCurrentQuests(const json& list) {
     quests.push_back(std::move(quest));
   }
   user()->currentQuests = std::move(quests);
-  QuestsDialog* dialog = DialogManager::instance ? DialogManager::instance->GetQuestsDialog() : nullptr;
+  QuestsDialog* dialog = QuestsDialog::Find();
   if (dialog && dialog->gameObject().activeInHierarchy()) dialog->Load();
 }
 

@@ -13,6 +13,7 @@
 #include "scripted/CampaignLevel.h"
 #include "services/BackendClient.h"
 #include "shell/CampaignsView.h"
+#include "shell/LoadoutDialog.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -64,7 +65,7 @@ void CampaignLevelCard::HandlePlayButton() {
   auto play = [levelID] {
     if (MainMenuManager::instance) MainMenuManager::instance->CampaignGame(levelID);
   };
-  if (campaignLevel->humanCanPinCards && DialogManager::instance) DialogManager::instance->ShowLoadoutDialog(play, false);
+  if (campaignLevel->humanCanPinCards && DialogManager::instance) LoadoutDialog::Show(play, false);
   else play();
 }
 

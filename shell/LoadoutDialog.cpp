@@ -4,6 +4,7 @@
 #include "cards/GameData.h"
 #include "cards/Rival.h"
 #include "cards/Stat.h"
+#include "engine/LogError.h"
 #include "metagame/MetagameManager.h"
 #include "metagame/RivalCard.h"
 #include "metagame/RivalFace.h"
@@ -25,12 +26,12 @@ namespace {
 
 User* Profile() { return MainMenuManager::instance ? &MainMenuManager::instance->user : nullptr; }
 
-void Show(const Ref<SceneObject>& object, bool shown) {
+void SetShown(const Ref<SceneObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
 template <class W>
-void Show(const Ref<W>& widget, bool shown) {
+void SetShown(const Ref<W>& widget, bool shown) {
   if (widget) widget->gameObject().SetActive(shown);
 }
 
@@ -40,6 +41,24 @@ const Rival* RivalOf(const std::any& data) {
 }
 
 }  // namespace
+
+void LoadoutDialog::Show(std::function<void()> onComplete, bool selectTwoRivals) {
+  DialogManager* dialogs = DialogManager::instance;
+  if (!dialogs) return;
+  LoadoutDialog* loadout = dialogs->KeptDialog<LoadoutDialog>(TEMPLATE, dialogs->dialogsParent.Get());
+  if (!loadout) {
+    LogError::Log("the loadout dialog template has no LoadoutDialog", false);
+    return;
+  }
+  loadout->gameObject().SetActive(true);
+  loadout->gameObject().SetAsLastSibling();
+  loadout->onComplete = std::move(onComplete);
+  loadout->Load(selectTwoRivals);
+}
+
+LoadoutDialog* LoadoutDialog::Find() {
+  return DialogManager::instance ? DialogManager::instance->FindKeptDialog<LoadoutDialog>(TEMPLATE) : nullptr;
+}
 
 bool LoadoutDialog::FullForm() const {
   User* user = Profile();
@@ -109,15 +128,15 @@ void LoadoutDialog::Load(bool twoRivals) {
 
   // The form: simple, full, or two rivals.
   const bool showStats = full || selectTwoRivals;
-  Show(statsParent, showStats);
-  Show(labelsParent, showStats);
-  Show(statsDescriptionText, showStats);
-  Show(scrollbar, showStats);
-  Show(editButton, !selectTwoRivals);
-  Show(vsText, selectTwoRivals);
-  Show(lockedSlotsParent, full && !selectTwoRivals);
-  Show(pinnedCardsParent, !selectTwoRivals);
-  Show(twoSelectedRivalsParent, selectTwoRivals);
+  SetShown(statsParent, showStats);
+  SetShown(labelsParent, showStats);
+  SetShown(statsDescriptionText, showStats);
+  SetShown(scrollbar, showStats);
+  SetShown(editButton, !selectTwoRivals);
+  SetShown(vsText, selectTwoRivals);
+  SetShown(lockedSlotsParent, full && !selectTwoRivals);
+  SetShown(pinnedCardsParent, !selectTwoRivals);
+  SetShown(twoSelectedRivalsParent, selectTwoRivals);
   if (lockedSlots.empty() && lockedSlotsParent) {
     for (int i = 0; i < NUM_SLOTS; ++i) {
       SceneObject* panel = runtime().Instantiate(lockedSlotTemplate, lockedSlotsParent.Get());

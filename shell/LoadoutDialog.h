@@ -18,14 +18,21 @@ class Text;
 
 // The last screen before a match: the rival to play as (two in pass and play), the cards it
 // brings guaranteed (its pins), the collection's type counts and, in the full form, the slots it
-// has still to earn. DialogManager::ShowLoadoutDialog shows it; confirming runs onComplete, and
-// the hidden dialog keeps currentRivalID2 for the pass-and-play set-up.
+// has still to earn. Show shows it; confirming runs onComplete, and the hidden dialog keeps
+// currentRivalID2 for the pass-and-play set-up.
 class LoadoutDialog : public Component {
  public:
   static constexpr int NUM_SLOTS = 3;
   static constexpr float PROMOTION_CHANCE = 0.25f;
   static constexpr int PROMOTION_MIN_GAMES = 20;
   static constexpr const char* NO_PROMOTION_FLAG = "NoShowZimbrel_1";
+  static constexpr const char* TEMPLATE = "LoadoutDialog";
+
+  // The one loadout dialog, shown again (or made, kept by the dialog manager) in the menu layer
+  // and loaded for one or two rivals; onComplete runs only when the player confirms. Nothing
+  // without a dialog manager.
+  static void Show(std::function<void()> onComplete, bool selectTwoRivals);
+  static LoadoutDialog* Find();  // its last state, also while hidden; none before it was first shown
 
   /* STATE */
   std::string currentRivalID;

@@ -77,10 +77,8 @@ void MainMenuManager::CompleteNextTutorial() {
 }
 
 void MainMenuManager::ClaimQuestCheat() {
-  DialogManager* dialogs = DialogManager::instance;
-  if (!dialogs) return;
-  dialogs->ShowQuestsDialog(nullptr);
-  QuestsDialog* quests = dialogs->GetQuestsDialog();
+  QuestsDialog::Show(nullptr);
+  QuestsDialog* quests = QuestsDialog::Find();
   QuestsView* view = quests ? quests->questsView.Get() : nullptr;
   if (view && !view->questCards.empty() && view->questCards.front())
     if (Button* claim = view->questCards.front()->claimButton.Get()) claim->onClick.Invoke();

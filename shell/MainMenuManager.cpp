@@ -9,6 +9,7 @@
 #include "metagame/LocalStorageManager.h"
 #include "metagame/MetagameManager.h"
 #include "metagame/QuestManager.h"
+#include "metagame/QuestsDialog.h"
 #include "metagame/QuestsView.h"
 #include "opponents/AIPlayer.h"
 #include "platform/console/DevConsole.h"
@@ -31,6 +32,7 @@
 #include "services/MetricsManager.h"
 #include "shell/CardPack.h"
 #include "shell/CardsView.h"
+#include "shell/LoadoutDialog.h"
 #include "shell/OpenCardPackView.h"
 #include "shell/CampaignsView.h"
 #include "shell/RivalsView.h"
@@ -282,10 +284,7 @@ void MainMenuManager::EmpireView() {
 
 // The tutorial dialog's video button and its closing lead back into the shell.
 void MainMenuManager::ShowLearnDialog() {
-  DialogManager* dialogs = Dialogs();
-  if (!dialogs) return;
-  dialogs->ShowTutorialDialog();
-  TutorialDialog* tutorials = dialogs->_tutorialDialog.Get();
+  TutorialDialog* tutorials = TutorialDialog::Show();
   if (!tutorials) return;
   Ref<MainMenuManager> self(this);
   tutorials->launchTutorialVideo = [self] { if (self) self->LaunchTutorialVideo(); };
@@ -338,7 +337,7 @@ void MainMenuManager::HandlePlayDialogSubmit(Dialog* dialog) {
   } else if (dialog->button1Pressed) {
     ShowPlayOnlineDialog();
   } else if (dialog->button2Pressed) {
-    Dialogs()->ShowLoadoutDialog([this] { PlayVsFriendLocal(); }, true);
+    LoadoutDialog::Show([this] { PlayVsFriendLocal(); }, true);
   } else if (dialog->button3Pressed) {
     ShowSoloDialog();
   }
@@ -352,7 +351,7 @@ void MainMenuManager::ShowSoloDialog() {
 void MainMenuManager::HandleSoloDialogSubmit(Dialog* dialog) {
   if (!dialog->button1Pressed && !dialog->button2Pressed) return;
   const float difficulty = dialog->button1Pressed ? AIPlayer::AI_NORMAL : AIPlayer::AI_HARD;
-  Dialogs()->ShowLoadoutDialog([this, difficulty] { Solo(difficulty); }, false);
+  LoadoutDialog::Show([this, difficulty] { Solo(difficulty); }, false);
 }
 
 void MainMenuManager::ShowPlayOnlineDialog() {
@@ -365,8 +364,8 @@ void MainMenuManager::HandlePlayOnlineDialogSubmit(Dialog* dialog) {
     Dialogs()->ShowNoOfflineSupportDialog("Networked games are only available when online.");
     return;
   }
-  if (dialog->button1Pressed) Dialogs()->ShowLoadoutDialog([this] { PlayVsAnyone(); }, false);
-  else if (dialog->button2Pressed) Dialogs()->ShowLoadoutDialog([this] { PlayVsFriendOnline(); }, false);
+  if (dialog->button1Pressed) LoadoutDialog::Show([this] { PlayVsAnyone(); }, false);
+  else if (dialog->button2Pressed) LoadoutDialog::Show([this] { PlayVsFriendOnline(); }, false);
 }
 
 void MainMenuManager::PlayVsAnyone() {
@@ -512,7 +511,7 @@ void MainMenuManager::CheckAndShowQuestsDialog(std::function<void()> onComplete)
   if (QuestManager* quests = QuestManager::instance; quests && Dialogs()) {
     quests->CheckAndRefillQuests();
     if (quests->GetCurrentStateKey() != QuestsView::lastSeenQuestsStateKey)
-      return Dialogs()->ShowQuestsDialog(std::move(onComplete));
+      return QuestsDialog::Show(std::move(onComplete));
   }
   if (onComplete) onComplete();
 }

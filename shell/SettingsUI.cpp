@@ -81,7 +81,7 @@ void AndroidBackButtonManager::Update() {
   SceneObject* selected = events->currentSelectedGameObject();
   if (selected && selected->GetComponent<InputField>()) return;  // an input field takes its own Escape
   if (DialogManager* dialogs = DialogManager::instance) {
-    if (dialogs->IsTutorialDialogShowing()) return dialogs->_tutorialDialog->HandleCloseButtonClick();
+    if (TutorialDialog::IsShowing()) return TutorialDialog::Find()->HandleCloseButtonClick();
     for (SceneObject* layer : {dialogs->topmostDialogsParent.Get(), dialogs->dialogsParent.Get()})
       for (int i = layer ? layer->ChildCount() - 1 : -1; i >= 0; --i) {
         LoadoutDialog* loadout = layer->GetChild(i)->GetComponent<LoadoutDialog>();

@@ -31,7 +31,7 @@ class LoadoutViewTest : public test::ShellDriver {
     user().GetRivalData("nairi").xp = 6;
     user().SetRivalID("");
   }
-  LoadoutDialog* loadout() { return DialogManager::instance->GetLoadoutDialog(); }
+  LoadoutDialog* loadout() { return LoadoutDialog::Find(); }
   bool Shown() { return loadout() && loadout()->gameObject().activeInHierarchy(); }
   void OpenVsComputer() {
     Click(MenuScene::PLAY);
@@ -269,7 +269,7 @@ TEST_F(LoadoutViewTest, ThePromotionIsDrawnOnlyForSeasonedPlayersAboutOneShowInF
   user().completedSoloGames = 200;
   user().flags.clear();
   SceneObject* corner = loadout()->zimbrelParent.Get();
-  for (int show = 0; show < 60 && corner->ChildCount() == 0; ++show) DialogManager::instance->ShowLoadoutDialog(nullptr, false);
+  for (int show = 0; show < 60 && corner->ChildCount() == 0; ++show) LoadoutDialog::Show(nullptr, false);
   ASSERT_EQ(corner->ChildCount(), 1);
   ZimbrelPromo* promo = corner->GetChild(0)->GetComponent<ZimbrelPromo>();
   ASSERT_TRUE(promo);

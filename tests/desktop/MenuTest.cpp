@@ -119,7 +119,7 @@ TEST_F(MenuTest, AMatchVsTheComputerEndsBackOnTheMenuWithARematch) {
   Press("Okay");
   Frames(3);
   // The quests, when the match moved them on since the menus showed them, then the menus.
-  if (QuestsDialog* quests = DialogManager::instance->GetQuestsDialog(); quests && quests->gameObject().activeInHierarchy()) {
+  if (QuestsDialog* quests = QuestsDialog::Find(); quests && quests->gameObject().activeInHierarchy()) {
     ASSERT_TRUE(shell->inMatch());
     Click(quests->gameObject().FindDescendant("Close"));
     Frames(3);
@@ -308,24 +308,24 @@ TEST_F(MenuTest, SwitchesTurnedInAMatchAreKeptAfterItAndAfterARestart) {
 TEST_F(MenuTest, TheLearnButtonOpensTheTutorialMenuWhoseButtonsStartTutorials) {
   Click(MenuScene::LEARN);
   DialogManager& dialogs = *DialogManager::instance;
-  ASSERT_TRUE(dialogs.IsTutorialDialogShowing());
-  TutorialDialog& tutorials = *dialogs._tutorialDialog;
+  ASSERT_TRUE(TutorialDialog::IsShowing());
+  TutorialDialog& tutorials = *TutorialDialog::Find();
   EXPECT_EQ(tutorials.gameObject().parent(), dialogs.dialogsParent.Get());
   ASSERT_EQ(tutorials.tutorialForButton.size(), 3u);
   EXPECT_TRUE(tutorials.tutorialForButton[0].first->interactable());
   EXPECT_FALSE(tutorials.tutorialForButton[1].first->interactable());
   Shot("tutorials.png");
   Click(tutorials.closeButton.Get());
-  EXPECT_FALSE(dialogs.IsTutorialDialogShowing());
+  EXPECT_FALSE(TutorialDialog::IsShowing());
   EXPECT_TRUE(menu().user.HasFlag("NoShowNewUserScreen"));
   Click(MenuScene::LEARN);
   Key(SDLK_ESCAPE);  // closes it as its close button does
-  EXPECT_FALSE(dialogs.IsTutorialDialogShowing());
+  EXPECT_FALSE(TutorialDialog::IsShowing());
   EXPECT_FALSE(menu().settingsDialogShown());
   Click(MenuScene::LEARN);
   Click(tutorials.rulesheetTutorialButton.Get());
   EXPECT_TRUE(dialogs.IsReferenceSheetShowing());
-  EXPECT_FALSE(dialogs.IsTutorialDialogShowing());
+  EXPECT_FALSE(TutorialDialog::IsShowing());
   Frames(5);
   Shot("rules-from-the-menu.png");
   dialogs.ToggleReferenceSheet();
@@ -339,8 +339,7 @@ TEST_F(MenuTest, TheLearnButtonOpensTheTutorialMenuWhoseButtonsStartTutorials) {
 // A tutorial followed to its end, with more to come, ends on the tutorial menu offering the next.
 TEST_F(MenuTest, ATutorialWithMoreToComeEndsOnTheTutorialMenu) {
   Click(MenuScene::LEARN);
-  DialogManager& dialogs = *DialogManager::instance;
-  Click(&dialogs._tutorialDialog->tutorialForButton[0].first->gameObject());
+  Click(&TutorialDialog::Find()->tutorialForButton[0].first->gameObject());
   Frames(3);
   ASSERT_TRUE(TutorialManager::instance && TutorialManager::instance->inTutorial());
   for (int frame = 0; frame < TutorialDriver::MAX_FRAMES && !MainViewShown(); ++frame) {
@@ -349,9 +348,8 @@ TEST_F(MenuTest, ATutorialWithMoreToComeEndsOnTheTutorialMenu) {
   }
   ASSERT_TRUE(MainViewShown());
   Frames(5);
-  DialogManager& menus = *DialogManager::instance;
-  ASSERT_TRUE(menus.IsTutorialDialogShowing());
-  EXPECT_TRUE(menus._tutorialDialog->tutorialForButton[1].first->interactable());
+  ASSERT_TRUE(TutorialDialog::IsShowing());
+  EXPECT_TRUE(TutorialDialog::Find()->tutorialForButton[1].first->interactable());
 }
 
 TEST_F(MenuTest, EscapeGoesBackFromEveryScreen) {
@@ -447,7 +445,7 @@ class MenuServerTest : public MenuTest {
     Prepare();
     OpenOnServer();
   }
-  LoadoutDialog* Loadout() { return DialogManager::instance->GetLoadoutDialog(); }
+  LoadoutDialog* Loadout() { return LoadoutDialog::Find(); }
   bool LoadoutShown() { return Loadout() && Loadout()->gameObject().activeInHierarchy(); }
   // The rivals the loadout lists, in its order.
   std::vector<std::string> ListedRivals() {

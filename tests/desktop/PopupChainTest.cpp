@@ -108,10 +108,9 @@ TEST_F(PopupChainTest, TheTutorialMenuFromTheWelcomeGoesOnWithTheChainAndOpensTh
   New();
   ASSERT_EQ(TopTitle(), "Welcome to Korvath!");
   Press("Tutorial");
-  DialogManager& dialogs = *DialogManager::instance;
-  ASSERT_TRUE(dialogs.IsTutorialDialogShowing());
-  Click(dialogs._tutorialDialog->closeButton.Get());
-  EXPECT_FALSE(dialogs.IsTutorialDialogShowing());
+  ASSERT_TRUE(TutorialDialog::IsShowing());
+  Click(TutorialDialog::Find()->closeButton.Get());
+  EXPECT_FALSE(TutorialDialog::IsShowing());
   EXPECT_TRUE(menu().user.HasFlag(User::USERFLAG_NO_SHOW_NEW_USER_SCREEN));
   EXPECT_EQ(TopText(), "You can always access the tutorials and rulebook from the Learn button on the Main Menu.");
   DismissPopUps();
@@ -120,10 +119,10 @@ TEST_F(PopupChainTest, TheTutorialMenuFromTheWelcomeGoesOnWithTheChainAndOpensTh
   int listener = Log::AddCallback([&logged](LogLevel, const std::string& line, const std::string&) { logged.push_back(line); });
   CatchPages();
   Click(MenuScene::LEARN);
-  ASSERT_TRUE(dialogs.IsTutorialDialogShowing());
-  Click(dialogs._tutorialDialog->videoTutorialButton.Get());
+  ASSERT_TRUE(TutorialDialog::IsShowing());
+  Click(TutorialDialog::Find()->videoTutorialButton.Get());
   Log::RemoveCallback(listener);
-  EXPECT_FALSE(dialogs.IsTutorialDialogShowing());
+  EXPECT_FALSE(TutorialDialog::IsShowing());
   EXPECT_EQ(pages, std::vector<std::string>{menu().webAddresses.tutorialVideo});
   EXPECT_NE(std::find(logged.begin(), logged.end(), "LogUserMetric NewUserButton Video 1"), logged.end());
   EXPECT_EQ(TopDialog(), nullptr);  // the pass after it has nothing to show

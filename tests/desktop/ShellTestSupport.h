@@ -320,7 +320,7 @@ class ShellTest : public ::testing::Test {
     Click(&button->gameObject());
   }
   QuestsDialog* OpenQuestsDialog() {
-    QuestsDialog* quests = DialogManager::instance ? DialogManager::instance->GetQuestsDialog() : nullptr;
+    QuestsDialog* quests = QuestsDialog::Find();
     return quests && quests->gameObject().activeInHierarchy() ? quests : nullptr;
   }
   // Puts away what the pop-up chain opened, the way a player does: the welcome dialog closed,
@@ -406,7 +406,7 @@ class ShellTest : public ::testing::Test {
   // the reward acknowledged; then the menus again. False when it did not end.
   bool PlayTutorial(size_t index) {
     Click(MenuScene::LEARN);
-    TutorialDialog* dialog = DialogManager::instance->_tutorialDialog.Get();
+    TutorialDialog* dialog = TutorialDialog::Find();
     if (!dialog || index >= dialog->tutorialForButton.size()) return false;
     Click(&dialog->tutorialForButton[index].first->gameObject());
     WaitFor([] { return TutorialManager::instance && TutorialManager::instance->inTutorial(); });

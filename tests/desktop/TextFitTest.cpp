@@ -102,7 +102,7 @@ TEST_P(TextFitTest, TheViewsAndDialogsOfTheMenus) {
   Key(SDLK_ESCAPE);
   ASSERT_FALSE(menu().settingsDialogShown());
   Click(MenuScene::LEARN);
-  ASSERT_TRUE(DialogManager::instance->IsTutorialDialogShowing());
+  ASSERT_TRUE(TutorialDialog::IsShowing());
   Fits("tutorials");
 }
 

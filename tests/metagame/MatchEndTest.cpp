@@ -210,7 +210,7 @@ TEST_F(ChestTest, ThePickShowsWhatTheServerBooked) {
   ChooseDialog()->HandleButton1();
   scene.Frames();
   // The new player's quests changed: the quests dialog comes before the menus.
-  QuestsDialog* quests = scene.dialogs->GetQuestsDialog();
+  QuestsDialog* quests = QuestsDialog::Find();
   ASSERT_TRUE(quests);
   EXPECT_EQ(scene.returnedToMenu, 0);
   quests->Close();

@@ -232,8 +232,8 @@ TEST_F(QuestCardTest, AFailedClaimOrDismissalPutsTheQuestBack) {
 TEST(QuestsDialogTest, OpensOnceAndShowsTheServersQuestsAfterAnAccountDownload) {
   MetagameScene scene;
   int closed = 0;
-  scene.dialogs->ShowQuestsDialog([&closed] { ++closed; });
-  QuestsDialog* dialog = scene.dialogs->GetQuestsDialog();
+  QuestsDialog::Show([&closed] { ++closed; });
+  QuestsDialog* dialog = QuestsDialog::Find();
   ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->gameObject().parent(), scene.dialogs->LiveLayer());
   auto title = [&](size_t i) { return dialog->questsView->questCards.at(i)->titleText->text; };
@@ -245,8 +245,8 @@ TEST(QuestsDialogTest, OpensOnceAndShowsTheServersQuestsAfterAnAccountDownload) 
   EXPECT_EQ(title(0), "Hard Yet Worthwhile");
   EXPECT_EQ(dialog->questsView->questCards.at(0)->progressText->text, "1/2");
   dialog->Close();
-  scene.dialogs->ShowQuestsDialog(nullptr);  // the same dialog again, its completion kept until it runs
-  EXPECT_EQ(scene.dialogs->GetQuestsDialog(), dialog);
+  QuestsDialog::Show(nullptr);  // the same dialog again, its completion kept until it runs
+  EXPECT_EQ(QuestsDialog::Find(), dialog);
   EXPECT_EQ(closed, 1);
 }
 

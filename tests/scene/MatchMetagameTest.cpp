@@ -152,7 +152,7 @@ TEST_F(MatchMetagameTest, AWholeMatchEndsInABookedChestAndTheQuestsBeforeTheMenu
   // The slots were refilled: the quests dialog comes before the menus.
   choose->HandleButton1();
   Frames();
-  QuestsDialog* quests = DialogManager::instance->GetQuestsDialog();
+  QuestsDialog* quests = QuestsDialog::Find();
   ASSERT_TRUE(quests);
   EXPECT_TRUE(quests->gameObject().activeInHierarchy());
   EXPECT_EQ(match->menu().user.currentQuests.size(), 3u);

@@ -10,7 +10,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "presentation/DialogManager.h"
 #include "presentation/FilterButton.h"
 #include "scripted/TutorialDialog.h"
 #include "shell/MainMenuManager.h"
@@ -43,11 +42,6 @@ std::vector<Mark> Marks(TutorialDialog& dialog) {
   return marks;
 }
 
-TutorialDialog* ShowTutorialDialog() {
-  DialogManager::instance->ShowTutorialDialog();
-  return DialogManager::instance->_tutorialDialog.Get();
-}
-
 }  // namespace
 
 TEST(TutorialDialogTest, MarksForANewUserAfterBasicsAndAfterAll) {
@@ -65,22 +59,22 @@ TEST(TutorialDialogTest, MarksForANewUserAfterBasicsAndAfterAll) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.completed.size());
     scene.user().tutorialsCompleted = c.completed;
-    TutorialDialog* dialog = ShowTutorialDialog();
+    TutorialDialog* dialog = TutorialDialog::Show();
     ASSERT_TRUE(dialog);
-    EXPECT_TRUE(DialogManager::instance->IsTutorialDialogShowing());
+    EXPECT_TRUE(TutorialDialog::IsShowing());
     scene.RunFrames(1);  // coin widgets taken away go at the frame's end
     EXPECT_EQ(Marks(*dialog), c.marks);
     dialog->Close();
-    EXPECT_FALSE(DialogManager::instance->IsTutorialDialogShowing());
+    EXPECT_FALSE(TutorialDialog::IsShowing());
   }
-  EXPECT_EQ(ShowTutorialDialog()->tutorialForButton.size(), 3u);  // the buttons are made once
+  EXPECT_EQ(TutorialDialog::Show()->tutorialForButton.size(), 3u);  // the buttons are made once
 }
 
 TEST(TutorialDialogTest, AButtonStartsItsTutorialAndCloseAddsTheFlagOnce) {
   SaveFolder save;
   TutorialScene scene;
-  EXPECT_FALSE(DialogManager::instance->IsTutorialDialogShowing());  // never made yet
-  TutorialDialog* dialog = ShowTutorialDialog();
+  EXPECT_FALSE(TutorialDialog::IsShowing());  // never made yet
+  TutorialDialog* dialog = TutorialDialog::Show();
   ASSERT_TRUE(dialog);
   std::vector<std::string> started;
   MainMenuManager::instance->roads.tutorial = [&](const std::string& id) {
@@ -93,7 +87,7 @@ TEST(TutorialDialogTest, AButtonStartsItsTutorialAndCloseAddsTheFlagOnce) {
   EXPECT_EQ(started, std::vector<std::string>{"basicsMerged"});
   EXPECT_FALSE(dialog->gameObject().activeSelf());
   for (int i = 0; i < 2; ++i) {
-    ShowTutorialDialog()->HandleCloseButtonClick();
+    TutorialDialog::Show()->HandleCloseButtonClick();
     EXPECT_FALSE(dialog->gameObject().activeSelf());
   }
   EXPECT_EQ(std::count(scene.user().flags.begin(), scene.user().flags.end(), "NoShowNewUserScreen"), 1);
