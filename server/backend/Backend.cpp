@@ -338,7 +338,7 @@ void Backend::CheckRoomTicket(const std::string& ticketID, std::function<void(st
         const int64_t now = UnixNow();
         auto ticket = matches.AnyTicket(ticketID, now);
         if (!ticket || !MatchTicket::Online(ticket->gameType) || ticket->state != MatchTicket::OPEN ||
-            matches.Relayed(ticketID, now))
+            matches.HasRelayed(ticketID, now))
           return std::nullopt;
         return ticket->accountID;
       });

@@ -72,6 +72,11 @@ void MatchStore::KeepRelayed(const std::string& ticketID, const RelayedMatch& ma
               {ticketID, int64_t{match.seat}, match.accounts[0], match.accounts[1], log.dump(), now});
 }
 
+bool MatchStore::HasRelayed(const std::string& ticketID, int64_t now) {
+  return !db_.Query("SELECT 1 FROM relayed_matches WHERE ticket_id = ? AND created >= ?", {ticketID, now - kTicketSeconds})
+              .empty();
+}
+
 std::optional<RelayedMatch> MatchStore::Relayed(const std::string& ticketID, int64_t now) {
   auto rows = db_.Query("SELECT seat, account0, account1, log FROM relayed_matches WHERE ticket_id = ? AND created >= ?",
                         {ticketID, now - kTicketSeconds});

@@ -55,6 +55,7 @@ class MatchStore {
   // The match a room relayed on a ticket, kept as long as the ticket is; the first one stays.
   void KeepRelayed(const std::string& ticketID, const RelayedMatch& match, int64_t now);
   std::optional<RelayedMatch> Relayed(const std::string& ticketID, int64_t now);
+  bool HasRelayed(const std::string& ticketID, int64_t now);
 
   // Whether a record of that hash has paid the account already (offline matches); marks it.
   bool RecordBooked(int64_t accountID, const std::string& recordHash);
