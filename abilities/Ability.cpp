@@ -18,9 +18,9 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
+#include "engine/MatchComputers.h"
 #include "engine/MatchMetrics.h"
 #include "engine/MatchTutorial.h"
-#include "opponents/AIPlayer.h"
 #include "presentation/PhaseDisplay.h"
 
 namespace korvath {
@@ -302,7 +302,7 @@ void Ability::InvokeDoAbility(PendingAction* invoker, const CardList& targetCard
   if (targetCards.empty()) return;
   isRunning = true;
   sequence.toggleValue = true;
-  if (Player* holder = owner(); holder && holder->GetComponent<AIPlayer>() && MatchTutorial::Running())
+  if (Player* holder = owner(); holder && holder->GetComponent<ComputerPlayer>() && MatchTutorial::Running())
     MatchTutorial::Fire(TutorialTrigger::PRE_AI_ABILITY);
   if (Player* side = owner())
     MatchMetrics::Game(side->userID(), MatchMetrics::GAME_EVENT_AbilityActivated,

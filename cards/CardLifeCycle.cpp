@@ -12,10 +12,10 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
+#include "engine/MatchComputers.h"
+#include "engine/MatchEmotes.h"
 #include "engine/MatchMetrics.h"
 #include "engine/MatchTutorial.h"
-#include "opponents/AIPlayer.h"
-#include "opponents/EmoticonManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Text.h"
 #include "presentation/AudioManager.h"
@@ -37,9 +37,9 @@ void ComputerReacts(const Card& card, float minOwnDelay, float maxOwnDelay) {
   if (!engine || engine->state == StateEnum::STATE_COMBAT) return;
   Player* owner = card.GetCurrentPlayer();
   Player* computer = engine->GetPlayerByLocation(1);
-  if (!owner || !computer || !computer->GetComponent<AIPlayer>()) return;
-  if (owner == computer) EmoticonManager::AskComputer(AIEmoteProfile::NEGATIVE, minOwnDelay, maxOwnDelay);
-  else if (!owner->GetComponent<AIPlayer>()) EmoticonManager::AskComputer(AIEmoteProfile::POSITIVE);
+  if (!owner || !computer || !computer->GetComponent<ComputerPlayer>()) return;
+  if (owner == computer) MatchEmotes::AskComputer(EmoteEvent::NEGATIVE, minOwnDelay, maxOwnDelay);
+  else if (!owner->GetComponent<ComputerPlayer>()) MatchEmotes::AskComputer(EmoteEvent::POSITIVE);
 }
 
 AudioClipPtr Clip(AudioClipPtr AudioManager::*clip) {

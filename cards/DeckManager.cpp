@@ -10,10 +10,10 @@
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
 #include "engine/LogError.h"
+#include "engine/MatchCampaign.h"
 #include "engine/MatchMetagame.h"
 #include "platform/runtime/Log.h"
 #include "presentation/CardEffects.h"
-#include "scripted/CampaignLevel.h"
 
 namespace korvath {
 namespace {
@@ -26,7 +26,7 @@ const std::vector<std::string> kNoCards;
 
 const IDeckPlayer* DeckSide(Player* player) { return dynamic_cast<const IDeckPlayer*>(player); }
 
-const CampaignLevel* Level() { return GameEngine::instance ? GameEngine::instance->campaignLevel : nullptr; }
+const MatchLevel* Level() { return GameEngine::instance ? GameEngine::instance->campaignLevel : nullptr; }
 
 const std::vector<std::string>& UnlockedCards(Player* player) {
   const IDeckPlayer* side = DeckSide(player);
@@ -91,7 +91,7 @@ void DeckManager::InitDrawDeck(bool isAReshuffle) {
       if (const IDeckPlayer* side = DeckSide(player))
         for (const std::string& id : side->GetPinnedRivalCards()) RemoveCard(id);
   // A campaign level's scripted, excluded and start cards (one copy each; a missing one is skipped).
-  if (const CampaignLevel* level = Level())
+  if (const MatchLevel* level = Level())
     for (const std::string& id : level->GetAllCardsToRemoveFromFullDeck(isAReshuffle)) RemoveCard(id);
 }
 
@@ -187,7 +187,7 @@ std::string DeckManager::GetRandomCardIDOfType(const std::string& type, Player* 
 }
 
 bool DeckManager::StartersAllowed(Player* player) const {
-  const CampaignLevel* level = Level();
+  const MatchLevel* level = Level();
   if (!level) return true;
   GameEngine& engine = *GameEngine::instance;
   if (player == engine.GetRemotePlayer()) return level->aiHasStarterCards;

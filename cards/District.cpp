@@ -5,11 +5,11 @@
 #include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
+#include "engine/MatchCampaign.h"
 #include "engine/MatchMetrics.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/tween/Tweens.h"
 #include "presentation/AudioManager.h"
-#include "scripted/CampaignLevel.h"
 
 namespace korvath {
 namespace {

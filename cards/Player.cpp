@@ -11,11 +11,11 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
+#include "engine/MatchComputers.h"
+#include "engine/MatchEmotes.h"
 #include "engine/MatchMetagame.h"
 #include "engine/MatchMetrics.h"
 #include "engine/NetworkPlayer.h"
-#include "opponents/AIPlayer.h"
-#include "opponents/EmoticonManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/tween/Tweens.h"
@@ -140,9 +140,8 @@ void Player::OnGameStarted() {
   Button* button = emotes && emoteButton ? emoteButton->GetComponentInChildren<Button>(true) : nullptr;
   if (!button) return;
   button->onClick.RemoveAllListeners();
-  Ref<MainMenuManager> shell(menu);
-  button->onClick.AddListener([shell] {
-    if (shell && shell->emoticonManager) shell->emoticonManager->ToggleEmotePanel();
+  button->onClick.AddListener([] {
+    if (MatchEmotes* emotes = MatchEmotes::instance) emotes->ToggleEmotePanel();
   });
 }
 
@@ -228,14 +227,11 @@ void Player::AnimateFaceSmallToLarge(PendingAction* invoker) {
 // ---- Computer player ----
 
 void Player::AddAI(float difficulty, const std::optional<std::string>& aiType) {
-  AIPlayer* ai = GetComponent<AIPlayer>();
-  if (!ai) ai = gameObject().AddComponent<AIPlayer>();
-  ai->difficulty = difficulty;
-  ai->aiWeights.Setup(aiType.value_or(AIWeights::AI_BALANCED_USERID));
+  MatchComputers::instance->AddComputerPlayer(*this, difficulty, aiType);
 }
 
 void Player::RemoveAI() {
-  if (AIPlayer* ai = GetComponent<AIPlayer>()) runtime().Destroy(ai);
+  if (ComputerPlayer* ai = GetComponent<ComputerPlayer>()) runtime().Destroy(ai);
 }
 
 // ---- Pinned rival cards ----

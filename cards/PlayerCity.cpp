@@ -10,9 +10,9 @@
 #include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
+#include "engine/MatchCampaign.h"
 #include "platform/runtime/SceneObject.h"
 #include "presentation/AudioManager.h"
-#include "scripted/CampaignLevel.h"
 
 namespace korvath {
 namespace {

@@ -15,10 +15,10 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/GameRandom.h"
+#include "engine/MatchComputers.h"
 #include "engine/MatchMetrics.h"
 #include "engine/MatchTutorial.h"
 #include "engine/NetworkPlayer.h"
-#include "opponents/AIPlayer.h"
 #include "platform/runtime/SceneObject.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CardEffects.h"
@@ -111,7 +111,7 @@ void Player::HandlePlacementInput(Direction direction) {
         }
         engine.AcceptInput();
         // An ability took the choice back: a computer player chooses again, as a person would.
-        AIPlayer* ai = self->GetComponent<AIPlayer>();
+        ComputerPlayer* ai = self->GetComponent<ComputerPlayer>();
         if (ai && self->pendingCardSelection == Direction::NONE)
           ai->SelectGoodCard(true, MainMenuManager::instance && MainMenuManager::instance->isFakeMPGame);
       },

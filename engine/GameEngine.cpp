@@ -7,12 +7,13 @@
 #include "engine/AnimationManager.h"
 #include "engine/IInputPlayer.h"
 #include "engine/LogError.h"
+#include "engine/MatchCampaign.h"
+#include "engine/MatchEmotes.h"
 #include "engine/MatchMetagame.h"
 #include "engine/MatchMetrics.h"
 #include "engine/MatchTutorial.h"
 #include "engine/NetworkPlayer.h"
 #include "engine/PauseDialog.h"
-#include "opponents/EmoticonManager.h"
 #include "platform/console/DevConsole.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
@@ -24,7 +25,6 @@
 #include "presentation/IconInText.h"
 #include "presentation/ObjectPoolManager.h"
 #include "presentation/PhaseDisplay.h"
-#include "scripted/CampaignLevel.h"
 #include "services/BackendClient.h"
 #include "shell/MainMenuManager.h"
 
@@ -128,7 +128,7 @@ void GameEngine::StartGame() {
   if (turnsText) turnsText->gameObject().SetActive(true);
 
   stats = GameStats();
-  if (EmoticonManager::instance) EmoticonManager::instance->InitializeEmoticonManager();
+  if (MatchEmotes* emotes = MatchEmotes::instance) emotes->InitializeEmoticonManager();
   Show(tutorialAudioButtons, MatchTutorial::Flag(TutorialFlag::AUDIO_BUTTONS));
   if (ObjectPoolManager::instance) ObjectPoolManager::instance->Fill(PoolType::CARD, MatchTutorial::Running() ? 16 : 40);
   Button* quit = pauseDialog ? pauseDialog->quitButton.Get() : nullptr;

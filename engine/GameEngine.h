@@ -25,10 +25,10 @@
 namespace korvath {
 
 class Card;
-class CampaignLevel;
 class ConquestChest;
 class Dialog;
 class Image;
+class MatchLevel;
 class PauseDialog;
 class PhaseDisplay;
 class PendingAction;
@@ -64,8 +64,8 @@ class GameEngine : public Component {
   bool gameOver = false;
   bool cityFull = false;
   std::string gameID;
-  CampaignLevel* campaignLevel = nullptr;  // the level being played; the campaign owns it
-  int64_t _gameStartTime = 0;              // Unix seconds
+  MatchLevel* campaignLevel = nullptr;  // the level being played; the campaign owns it
+  int64_t _gameStartTime = 0;           // Unix seconds
   int64_t _roundStartTime = 0;
   static constexpr InContext<&MatchContext::serverTimeOffset> serverTimeOffset{};  // seconds the device's clock runs ahead of the backend's
   std::vector<Ref<Card>> _cardsScheduledToTrigger;

@@ -8,10 +8,10 @@
 #include "engine/AnimationManager.h"
 #include "engine/Conquest.h"
 #include "engine/GameEngine.h"
+#include "engine/MatchComputers.h"
 #include "engine/MatchMetrics.h"
 #include "engine/MatchTutorial.h"
 #include "engine/NetworkPlayer.h"
-#include "opponents/AIPlayer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/AlphaGroup.h"
 #include "presentation/AudioManager.h"
@@ -358,7 +358,7 @@ void GameEngine::StartCombat(PendingAction* invoker) {
       [self](PendingAction*) {
         bool randomDelay = MainMenuManager::instance && MainMenuManager::instance->isFakeMPGame;
         for (Player* player : self->orderedPlayers())
-          if (AIPlayer* ai = player->GetComponent<AIPlayer>(); ai && !player->DoneWithCombat())
+          if (ComputerPlayer* ai = player->GetComponent<ComputerPlayer>(); ai && !player->DoneWithCombat())
             ai->StartSacrificeCalculations(randomDelay);
         bool allDone = true;
         for (Player* player : self->orderedPlayers()) allDone = allDone && player->DoneWithCombat();

@@ -7,12 +7,12 @@
 #include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
+#include "engine/MatchCampaign.h"
+#include "engine/MatchComputers.h"
 #include "engine/MatchMetrics.h"
 #include "engine/MatchTutorial.h"
 #include "engine/NetworkPlayer.h"
-#include "opponents/AIPlayer.h"
 #include "presentation/FocusManager.h"
-#include "scripted/CampaignLevel.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -29,10 +29,10 @@ void GameEngine::AskComputerToDraft() {
   if (!menu) return;
   Player* first = netPlayer0();
   Player* second = netPlayer1();
-  AIPlayer* firstAI = first ? first->GetComponent<AIPlayer>() : nullptr;
-  AIPlayer* secondAI = second ? second->GetComponent<AIPlayer>() : nullptr;
+  ComputerPlayer* firstAI = first ? first->GetComponent<ComputerPlayer>() : nullptr;
+  ComputerPlayer* secondAI = second ? second->GetComponent<ComputerPlayer>() : nullptr;
   Player* local = GetLocalPlayer();
-  AIPlayer* localAI = local ? local->GetComponent<AIPlayer>() : nullptr;
+  ComputerPlayer* localAI = local ? local->GetComponent<ComputerPlayer>() : nullptr;
   if (menu->aiOnlyGame() && firstAI)
     firstAI->SelectGoodCard(true, false);
   else if (menu->isFakeMPGame && secondAI)
@@ -63,7 +63,7 @@ void GameEngine::HandlePlayerSelection() {
   for (Player* player : orderedPlayers()) {
     if (player->IsSelectionReady()) continue;
     // A campaign level's scripted purchase for the computer's seat comes instead of its own pick.
-    AIPlayer* ai = player->GetComponent<AIPlayer>();
+    ComputerPlayer* ai = player->GetComponent<ComputerPlayer>();
     if (ai && menu && menu->isPerceivedVsAIGame()) {
       bool scripted = campaignLevel && player == netPlayer1() && campaignLevel->BuyAICardForTurn(turnsTaken);
       if (!scripted) ai->SelectGoodCard(true, false);

@@ -9,9 +9,9 @@
 #include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
+#include "engine/MatchEmotes.h"
 #include "engine/MatchMetrics.h"
 #include "engine/MatchTutorial.h"
-#include "opponents/EmoticonManager.h"
 #include "presentation/FloatingText.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
@@ -168,7 +168,7 @@ void GameEngine::StartRound(PendingAction* invoker, bool initialStart, bool noPa
         MatchTutorial::Fire(TutorialTrigger::READY_TO_DRAFT);
         if (cityFull) MatchTutorial::Fire(TutorialTrigger::READY_TO_FINAL_DRAFT);
         AskComputerToDraft();
-        if (currentRound == 0) EmoticonManager::AskComputer(AIEmoteProfile::START_GAME);
+        if (currentRound == 0) MatchEmotes::AskComputer(EmoteEvent::START_GAME);
       },
       invoker);
 }

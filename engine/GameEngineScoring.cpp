@@ -10,11 +10,11 @@
 #include "engine/AnimationManager.h"
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
+#include "engine/MatchEmotes.h"
 #include "engine/MatchMetagame.h"
 #include "engine/MatchMetrics.h"
 #include "engine/MatchTutorial.h"
 #include "engine/NetworkPlayer.h"
-#include "opponents/EmoticonManager.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/PhaseDisplay.h"
 #include "shell/MainMenuManager.h"
@@ -107,7 +107,7 @@ void CheckDisguisedGame(GameEngine& engine) {
     engine.AIPlayerForfeit();
     return;
   }
-  if (computer != human) EmoticonManager::AskComputer(computer > human ? AIEmoteProfile::POSITIVE : AIEmoteProfile::NEGATIVE);
+  if (computer != human) MatchEmotes::AskComputer(computer > human ? EmoteEvent::POSITIVE : EmoteEvent::NEGATIVE);
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ class InputHelper;
 class IUserFlags;
 class LocalStorageManager;
 class MainMenuManager;
+class MatchCampaign;
+class MatchComputers;
+class MatchEmotes;
 class MatchMetagame;
 class MatchMetrics;
 class MatchTutorial;
@@ -180,9 +183,12 @@ class MatchContext final : public RuntimeContext {
 
   /* UPWARD: what the match tells the layers above, through interfaces of its own; each layer's
      manager installs itself when the scene makes it and clears itself when it goes */
-  MatchMetagame* metagame = nullptr;  // engine/MatchMetagame.h
-  MatchMetrics* metrics = nullptr;    // engine/MatchMetrics.h
-  MatchTutorial* tutorial = nullptr;  // engine/MatchTutorial.h
+  MatchCampaign* campaign = nullptr;    // engine/MatchCampaign.h
+  MatchComputers* computers = nullptr;  // engine/MatchComputers.h
+  MatchEmotes* emotes = nullptr;        // engine/MatchEmotes.h
+  MatchMetagame* metagame = nullptr;    // engine/MatchMetagame.h
+  MatchMetrics* metrics = nullptr;      // engine/MatchMetrics.h
+  MatchTutorial* tutorial = nullptr;    // engine/MatchTutorial.h
 
   /* SEAMS: see cards/CardSeams.h and presentation/PresentationSeams.h */
   struct CardSeamSet {

@@ -11,17 +11,17 @@
 #include "engine/GameRandom.h"
 #include "engine/IInputPlayer.h"
 #include "engine/LogError.h"
+#include "engine/MatchCampaign.h"
+#include "engine/MatchComputers.h"
+#include "engine/MatchEmotes.h"
 #include "engine/MatchMetagame.h"
 #include "engine/MatchTutorial.h"
 #include "engine/ReadyMessage.h"
 #include "engine/ReplayLog.h"
-#include "opponents/AIPlayer.h"
-#include "opponents/EmoticonManager.h"
 #include "platform/network/IRoomService.h"
 #include "platform/network/NetworkView.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneObject.h"
-#include "scripted/CampaignLevel.h"
 #include "shell/MainMenuManager.h"
 
 namespace korvath {
@@ -73,10 +73,8 @@ NetworkPlayer::NetworkPlayer() {
   });
   OnRemoteCall<std::string>("RpcReceiveEmote", [this](const RemoteCall& call, std::string emote) {
     if (!IsFromOwner(call)) return (void)Refuse(call, "not from the device of this network player");
-    std::optional<std::string> clean = EmoticonManager::CleanEmote(emote);
-    if (!clean) return (void)Refuse(call, "not an emote");
-    Player* player = GetPlayer();
-    if (player && EmoticonManager::instance) EmoticonManager::instance->HandleEmoteRPC(*clean, player);
+    MatchEmotes* emotes = MatchEmotes::instance;
+    if (emotes && !emotes->ReceiveEmote(emote, GetPlayer())) Refuse(call, "not an emote");
   });
   OnRemoteCall<>("RpcClientReceiveSelfHeartbeat", [this](const RemoteCall& call) {
     if (IsFromOwner(call)) RpcClientReceiveSelfHeartbeat();
@@ -214,7 +212,7 @@ void NetworkPlayer::SendData(RemoteCallData data, bool force) {
   }
   GameEngine& engine = Engine();
   Player* player = GetPlayer();
-  if (engine.inputBlocked() && player && !player->GetComponent<AIPlayer>() &&
+  if (engine.inputBlocked() && player && !player->GetComponent<ComputerPlayer>() &&
       data.t != RemoteCallType::TYPE_LEFT_GAME) {
     Log::Debug("blocking input");
     if (!_pendingSendData && Side(player)->HasMovesToMake()) {
@@ -510,8 +508,8 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
   bool offline = isPlayingOffline();
   if (offline && !FromReplay()) {
     Player* opponent = engine.GetPlayerByLocation(1);
-    AIPlayer* computer = opponent ? opponent->GetComponent<AIPlayer>() : nullptr;
-    remotePlayerUserID = computer ? computer->aiWeights.userID : "LOCAL_FRIEND";
+    ComputerPlayer* computer = opponent ? opponent->GetComponent<ComputerPlayer>() : nullptr;
+    remotePlayerUserID = computer ? computer->userID() : "LOCAL_FRIEND";
   }
   if (networkPlayers.get().size() != 2 || !(offline || twoPlayersOnOtherClient)) return;
 
@@ -566,20 +564,20 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
 void NetworkPlayer::MakeUpComputerLoadout(const Player& local, Player& computer) {
   const GameData* data = GameData::instance;
   // A campaign level gives the computer its own collection, when it lists one, and no pinned cards.
-  const CampaignLevel* level = GameEngine::instance->campaignLevel;
+  const MatchLevel* level = GameEngine::instance->campaignLevel;
   if (level && level->aiUnlockedCards)
     computer.unlockedCards = *level->aiUnlockedCards;
   else if (MatchMetagame::AllCardsUnlocked() && data)
     computer.unlockedCards = data->allDraftableCardIDs;
   else
-    computer.unlockedCards = AIPlayer::GetRandomUnlockedCards();
+    computer.unlockedCards = MatchComputers::instance->GetRandomUnlockedCards();
   if (level) {
     computer.pinnedRivalCards.clear();
     return;
   }
   const Rival* rival = data ? data->GetRivalByID(computer.rivalID) : nullptr;
   int pinned = static_cast<int>(local.pinnedRivalCards.size());
-  computer.pinnedRivalCards = rival ? AIPlayer::GetRandomPinnedCards(*rival, pinned) : std::vector<std::string>{};
+  computer.pinnedRivalCards = rival ? MatchComputers::instance->GetRandomPinnedCards(*rival, pinned) : std::vector<std::string>{};
 }
 
 void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
@@ -599,7 +597,7 @@ void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
   // A campaign level's humanUnlockedCards, humanCanPinCards and humanRivalID come first; with the
   // metagame manager: allCardsUnlocked gives both sides every draftable card, on one device only
   // (online each device deals from its own collection).
-  const CampaignLevel* level = GameEngine::instance->campaignLevel;
+  const MatchLevel* level = GameEngine::instance->campaignLevel;
   const std::vector<std::string>& collection =
       offline && data && MatchMetagame::AllCardsUnlocked() ? data->allDraftableCardIDs : user.unlockedCards();
   local.unlockedCards = level && level->humanUnlockedCards ? *level->humanUnlockedCards : collection;

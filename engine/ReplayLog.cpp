@@ -11,11 +11,10 @@
 #include "engine/GameEngine.h"
 #include "engine/IInputPlayer.h"
 #include "engine/LogError.h"
+#include "engine/MatchCampaign.h"
 #include "engine/NetworkPlayer.h"
 #include "engine/ReadyMessage.h"
 #include "platform/runtime/Log.h"
-#include "scripted/CampaignLevel.h"
-#include "scripted/CampaignManager.h"
 
 namespace korvath {
 namespace {
@@ -203,7 +202,7 @@ std::optional<Saved> Saved::FromJson(const std::string& text, std::string& error
     }
     record.firstDraft = draft->get<bool>();
   }
-  if (!record.levelID.empty() && !CampaignManager::IsLevelID(record.levelID)) {
+  if (!record.levelID.empty() && !MatchCampaign::Level(record.levelID)) {
     error = "unknown campaign level " + record.levelID;
     return std::nullopt;
   }
@@ -248,8 +247,8 @@ void ReplayLog::LoadFromData(const std::string& key, const std::string& data, co
   recordedSteps = saved.tutorialSteps;
   recordedTaps = saved.tutorialTaps;
   GameEngine* engine = GameEngine::instance;
-  if (engine && CampaignManager::instance)
-    engine->campaignLevel = CampaignManager::instance->GetCampaignLevelByID(saved.levelID);
+  if (engine && MatchCampaign::instance)
+    engine->campaignLevel = MatchCampaign::instance->GetCampaignLevelByID(saved.levelID);
   if (engine)
     for (int netID = 0; netID < 2; ++netID) {
       Player* player = engine->GetPlayerByPlayerNetID(netID);

@@ -78,7 +78,7 @@ void MetagameManager::HandleGameOver(GameResult result, const std::string& other
   Ref<MetagameManager> self(this);
   BookPlayedMatch(result, [self, result, otherPlayerName] {
     if (!self) return;
-    if (const CampaignLevel* level = GameEngine::instance ? GameEngine::instance->campaignLevel : nullptr) {
+    if (const MatchLevel* level = GameEngine::instance ? GameEngine::instance->campaignLevel : nullptr) {
       level->HandleGameOver(result, [self, result, otherPlayerName] {
         if (self) self->CalculateRewardsAndQuestProgress(result, otherPlayerName);
       });

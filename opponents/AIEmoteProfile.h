@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/MatchEmotes.h"
+
 namespace korvath {
 
 // How the computer opponent of the disguised game chats: for each kind of event a probability
@@ -22,7 +24,8 @@ class AIEmoteProfile {
   static const char* const EMOTE_MUTE;
   static const char* const EMOTE_UNMUTE;
 
-  enum EMOTE_EVENT_TYPE { START_GAME = 0, POSITIVE = 1, NEGATIVE = 2, END_GAME = 3, RESPONSE = 4 };
+  using EMOTE_EVENT_TYPE = EmoteEvent;
+  using enum EmoteEvent;
 
   std::string aiProfileName;
   std::vector<std::string> emotes;

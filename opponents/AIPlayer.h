@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/MatchComputers.h"
 #include "opponents/AIWeights.h"
-#include "platform/runtime/Component.h"
 
 namespace korvath {
 
@@ -20,7 +20,7 @@ struct SacrificeSearch;
 // The computer player beside one Player of a match. It never changes the match itself: its
 // draft picks and sacrifices travel the input road as ordinary swipes. Attached by
 // Player::AddAI; asked to pick by the engine's drafting steps and to sacrifice at war.
-class AIPlayer : public Component {
+class AIPlayer : public ComputerPlayer {
  public:
   static constexpr float AI_NORMAL = 0.4f;
   static constexpr float AI_HARD = 1.0f;
@@ -59,9 +59,11 @@ class AIPlayer : public Component {
   std::array<int, 12> randomDelays{2, 3, 3, 3, 4, 5, 5, 6, 7, 8, 12, 18};  // seconds
   Continuation _makeMoveTimer;  // the pending pick
 
+  const std::string& userID() const override { return aiWeights.userID; }
+
   /* DRAFT PICK */
   // Asks for a pick; returns at once. With randomDelay the pick waits a human-like 1 to 19 s.
-  void SelectGoodCard(bool doSelect, bool randomDelay);
+  void SelectGoodCard(bool doSelect, bool randomDelay) override;
   // The timed pick step: waits delay seconds of the match clock (a later frame at least), then
   // scores the pool and, with doSelect, sends the best card. Returns the step's handle.
   virtual Continuation SelectGoodCard(bool doSelect, float delay);
@@ -80,7 +82,7 @@ class AIPlayer : public Component {
   static constexpr int SACRIFICE_TRIALS = 1000;
   static constexpr int SACRIFICE_TRIALS_PER_FRAME = 20;
   // Called by the engine at the start of war; randomDelay in the disguised computer game.
-  void StartSacrificeCalculations(bool randomDelay);
+  void StartSacrificeCalculations(bool randomDelay) override;
   void TrySacrificePossibilities(float delay);
   static constexpr size_t SACRIFICE_TERMS = 11;
   float GetSacrificeScore(Card& choice, const PlayerStats& stats, const PlayerStats& oppStats);

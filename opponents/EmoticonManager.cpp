@@ -28,11 +28,13 @@ const Color kMuteColor{41 / 255.0f, 81 / 255.0f, 135 / 255.0f, 1};
 
 EmoticonManager::EmoticonManager() {
   instance = this;
+  MatchEmotes::instance = this;
   aiEmoteProfile.SetNormalProfile();
 }
 
 EmoticonManager::~EmoticonManager() {
   if (instance == this) instance = nullptr;
+  if (MatchEmotes::instance == this) MatchEmotes::instance = nullptr;
 }
 
 void EmoticonManager::Awake() {
@@ -55,6 +57,13 @@ std::optional<std::string> EmoticonManager::CleanEmote(const std::string& emote)
   if (WordFilter* filter = WordFilter::instance) clean = filter->FilterText(clean, false);
   if (clean.find_first_not_of(' ') == std::string::npos) return std::nullopt;
   return clean;
+}
+
+bool EmoticonManager::ReceiveEmote(const std::string& emote, Player* sender) {
+  std::optional<std::string> clean = CleanEmote(emote);
+  if (!clean) return false;
+  HandleEmoteRPC(*clean, sender);
+  return true;
 }
 
 void EmoticonManager::InitializeEmoticonManager() {
@@ -160,11 +169,11 @@ void EmoticonManager::EmitEmote(const std::string& emote, Player* sender) {
     ui->Show(emote, sender->rivalID, campaign ? CAMPAIGN_EMOTE_SECONDS : EMOTE_SECONDS);
 }
 
-void EmoticonManager::AskComputer(AIEmoteProfile::EMOTE_EVENT_TYPE eventType, float minResponseDelayOverride,
-                                  float maxResponseDelayOverride) {
+void EmoticonManager::ComputerReacts(AIEmoteProfile::EMOTE_EVENT_TYPE eventType, float minResponseDelayOverride,
+                                     float maxResponseDelayOverride) {
   MainMenuManager* menu = MainMenuManager::instance;
-  if (menu && menu->isFakeMPGame && instance)
-    instance->EmitAIEmoteIfNecessary(eventType, "", minResponseDelayOverride, maxResponseDelayOverride);
+  if (menu && menu->isFakeMPGame)
+    EmitAIEmoteIfNecessary(eventType, "", minResponseDelayOverride, maxResponseDelayOverride);
 }
 
 void EmoticonManager::EmitAIEmoteIfNecessary(AIEmoteProfile::EMOTE_EVENT_TYPE eventType,

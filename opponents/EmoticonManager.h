@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/MatchContext.h"
+#include "engine/MatchEmotes.h"
 #include "opponents/AIEmoteProfile.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
@@ -17,7 +18,8 @@ class SceneObject;
 // Emotes in matches that look networked: the panel of phrases (and the user's own messages) that
 // the local portrait opens, the relay of an emote through the sender's network player to both
 // devices, the bubble beside the sender, muting, and the disguised game's computer answering.
-class EmoticonManager : public Component {
+// It is the match's MatchEmotes.
+class EmoticonManager : public Component, public MatchEmotes {
  public:
   static constexpr InContext<&MatchContext::emoticonManager> instance{};
   static constexpr size_t MAX_CUSTOM_EMOTE_CHARS = 120;
@@ -39,9 +41,9 @@ class EmoticonManager : public Component {
   ~EmoticonManager() override;
   void Awake() override;
 
-  void InitializeEmoticonManager();  // at every match start
+  void InitializeEmoticonManager() override;  // at every match start
   void SetupPlayerImageListener();
-  void ToggleEmotePanel();
+  void ToggleEmotePanel() override;
   void HandleEmoteButton(const std::string& emote);
   void HandleEmoteRPC(const std::string& emote, Player* sender);
   void EmitEmote(const std::string& emote, Player* sender);
@@ -50,8 +52,10 @@ class EmoticonManager : public Component {
 
   // The computer's reaction to a turn of the match, in the disguised game only (the computer
   // sits below): an emote for the event when its profile picks one.
-  static void AskComputer(AIEmoteProfile::EMOTE_EVENT_TYPE eventType, float minResponseDelayOverride = 0,
-                          float maxResponseDelayOverride = 0);
+  void ComputerReacts(AIEmoteProfile::EMOTE_EVENT_TYPE eventType, float minResponseDelayOverride,
+                      float maxResponseDelayOverride) override;
+  // A clean emote is shown for the sender; a refused one is not.
+  bool ReceiveEmote(const std::string& emote, Player* sender) override;
 
   // What an emote from another device may be: one of the phrases, or a message of at most
   // MAX_CUSTOM_EMOTE_CHARS characters through the word filter, without control characters.

@@ -159,7 +159,7 @@ std::string LocalMatch::GameOverTitle(GameResult result, const std::string& topP
 
 void LocalMatch::HandleGameOver(GameResult result, const std::string& otherPlayerName) {
   // A campaign level books its outcome before the results are shown (a replay books nothing).
-  const CampaignLevel* level = engine().campaignLevel;
+  const MatchLevel* level = engine().campaignLevel;
   if (level && !menu_->fromReplay) {
     level->HandleGameOver(result, [this, result, otherPlayerName] { ShowResults(result, otherPlayerName); });
     return;

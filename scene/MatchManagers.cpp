@@ -13,6 +13,7 @@
 #include "metagame/LocalStorageManager.h"
 #include "metagame/MetagameManager.h"
 #include "metagame/QuestManager.h"
+#include "opponents/ComputerPlayers.h"
 #include "opponents/EmoticonManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/network/NetworkView.h"
@@ -68,7 +69,8 @@ MatchManagers MatchManagers::Build(Runtime& runtime, SpriteRegistry& sprites, co
     made.menu->user.displayName = options.displayName;
     made.menu->user.completedSoloGames = options.completedSoloGames;
   }
-  made.menu->emoticonManager = Ref<EmoticonManager>(managers->AddComponent<EmoticonManager>());
+  managers->AddComponent<EmoticonManager>();
+  managers->AddComponent<ComputerPlayers>();
   managers->AddComponent<TutorialManager>();
   managers->AddComponent<CampaignManager>();
   managers->AddComponent<MetricsManager>();

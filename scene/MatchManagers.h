@@ -27,9 +27,10 @@ enum class MatchSeats { Online, OneDevice, PassAndPlay };
 
 // The managers of a match, built alike by every road into one (the one-device match, the headless
 // match, the tests): a fresh context for the runtime, which resets everything match-wide, and on
-// a "Managers" object the menu, event system, tutorial, campaigns, metrics, error log, action tree,
-// pools, sprites, flying icons, focus, tooltips, dialogs, frame-rate metrics, touches, tables and
-// audio with its music, and when asked the profile's managers; and the network player's template.
+// a "Managers" object the menu, event system, emotes, computer players, tutorial, campaigns,
+// metrics, error log, action tree, pools, sprites, flying icons, focus, tooltips, dialogs,
+// frame-rate metrics, touches, tables and audio with its music, and when asked the profile's
+// managers; and the network player's template.
 // The match screen comes after, from MatchScene::Build.
 struct MatchManagers {
   struct Options {

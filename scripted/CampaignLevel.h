@@ -6,20 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/MatchCampaign.h"
 #include "metagame/User.h"
 
 namespace korvath {
 
 class Campaign;
-class Card;
-enum class GameResult;
 
 // One campaign level: a plain record of how its match differs from an ordinary match against the
 // computer. The engine, the deck and the players consult the level of the running match
-// (GameEngine::campaignLevel) at fixed points through the hooks below; the human is network
-// player 0, the computer network player 1. The six level classes fill the record in their
-// constructors; nothing changes a level afterwards.
-class CampaignLevel {
+// (GameEngine::campaignLevel) at fixed points through the hooks of MatchLevel, which also holds
+// the record of the seats. The six level classes fill the record in their constructors; nothing
+// changes a level afterwards.
+class CampaignLevel : public MatchLevel {
  public:
   enum class RewardType { Card = 0, RivalCard = 1 };
 
@@ -31,7 +30,6 @@ class CampaignLevel {
     std::string emote;  // what the computer says when the pools are drawn; "" for none
   };
 
-  using CardIDs = std::vector<std::string>;
   using Progress = User::OwnedCampaignData;
 
   CampaignLevel() = default;
@@ -50,13 +48,6 @@ class CampaignLevel {
   std::string lossEmote;  // said by the computer when the human wins
   std::string winEmote;   // said by the computer when the human loses
   float aiDifficulty = 1.0f;
-  bool aiHasStarterCards = false;
-  bool humanHasStarterCards = true;
-  bool humanCanPinCards = true;
-  std::string aiRivalID;
-  std::string humanRivalID;
-  std::optional<CardIDs> aiUnlockedCards;
-  std::optional<CardIDs> humanUnlockedCards;
   std::optional<CardIDs> deckExcludedCards;
   std::optional<CardIDs> aiStartDistrictCards;
   std::optional<CardIDs> humanStartDistrictCards;
@@ -85,7 +76,7 @@ class CampaignLevel {
   int levelIndexWithinPart() const { return levelIndex() % 2; }  // 0 Normal, 1 Hard
   std::string difficultyLabel() const { return hardVersion ? "Hard" : "Normal"; }
   const Campaign* campaign() const;
-  std::string levelID() const;  // the campaign's id, "_" and the index; "" outside a campaign
+  std::string levelID() const override;
 
   /* PROGRESS: each takes the player's record of the level's campaign, none when there is none */
   bool IsOwned(const Progress* data) const;
@@ -95,23 +86,13 @@ class CampaignLevel {
   bool IsPlayable(const Progress* data) const;
 
   /* HOOKS IN THE MATCH (scripted/CampaignLevelHooks.cpp), in the order a match meets them */
-  // The ids the draw deck removes (one copy each) when it is built or rebuilt.
-  CardIDs GetAllCardsToRemoveFromFullDeck(bool isAReshuffle) const;
-  // The start districts, start values and rule overrides, before the first round.
-  void SetupGameStartState() const;
-  // At each draw-pool refill: the turn's forced cards for both pools and its emote.
-  void SetupDraftForTurn(int turn) const;
-  // The computer's scripted purchase of the turn, sent as its pick; false when there is none
-  // or it cannot be made.
-  bool BuyAICardForTurn(int turn) const;
-  // A city's final-round draw order with the level's key cards first; orderedDraws stays as it is.
-  std::vector<Card*> ReorderCityRedrawCards(const std::vector<Card*>& orderedDraws) const;
-  // The knocked-out cards that may turn to ruins, sparing the level's key cards while more than
-  // one remains; possibilities stays as it is.
-  std::vector<Card*> FilterRuinableCards(const std::vector<Card*>& possibilities) const;
-  // Before the rewards: the computer's closing emote and the save of a first win; onComplete
-  // runs exactly once, at once or after the save.
-  void HandleGameOver(GameResult result, std::function<void()> onComplete) const;
+  CardIDs GetAllCardsToRemoveFromFullDeck(bool isAReshuffle) const override;
+  void SetupGameStartState() const override;
+  void SetupDraftForTurn(int turn) const override;
+  bool BuyAICardForTurn(int turn) const override;
+  std::vector<Card*> ReorderCityRedrawCards(const std::vector<Card*>& orderedDraws) const override;
+  std::vector<Card*> FilterRuinableCards(const std::vector<Card*>& possibilities) const override;
+  void HandleGameOver(GameResult result, std::function<void()> onComplete) const override;
 };
 
 }  // namespace korvath

@@ -17,7 +17,10 @@ void AddLevels(Campaign& campaign) {
 
 }  // namespace
 
-CampaignManager::CampaignManager() : campaigns(BuildCampaigns()) { instance = this; }
+CampaignManager::CampaignManager() : campaigns(BuildCampaigns()) {
+  instance = this;
+  MatchCampaign::instance = this;
+}
 
 std::vector<Campaign> CampaignManager::BuildCampaigns() {
   std::vector<Campaign> built;
@@ -31,6 +34,7 @@ std::vector<Campaign> CampaignManager::BuildCampaigns() {
 
 CampaignManager::~CampaignManager() {
   if (instance == this) instance = nullptr;
+  if (MatchCampaign::instance == this) MatchCampaign::instance = nullptr;
 }
 
 const Campaign* CampaignManager::GetCampaignByID(const std::string& campaignID) const {

@@ -19,7 +19,6 @@ namespace korvath {
 class Canvas;
 class CardPack;
 class Dialog;
-class EmoticonManager;
 class GlowBadge;
 class NetworkPlayer;
 class RoomMatchmaker;
@@ -65,7 +64,6 @@ class MainMenuManager : public Component, public IUserFlags {
 
   /* SCENE REFERENCES */
   Ref<RoomMatchmaker> roomMatchmaker;  // the match scene's room manager
-  Ref<EmoticonManager> emoticonManager;
   Ref<Canvas> gameCanvas;                   // the match layer
   Ref<Canvas> phoneCanvas;                  // the menu layer
   std::string spinnerTemplate = "Spinner";  // the wait spinner of the network status dialog

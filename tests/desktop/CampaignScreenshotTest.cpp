@@ -53,7 +53,7 @@ TEST(CampaignScreenshotTest, EachLevelsStartScreenShowsItsStartState) {
                                                SeatKinds{SeatKind::Random, SeatKind::Random}, nullptr, levelID);
     GameEngine& engine = match->match().engine();
     ASSERT_NE(engine.campaignLevel, nullptr);
-    const CampaignLevel& level = *engine.campaignLevel;
+    const CampaignLevel& level = *CampaignManager::instance->GetCampaignLevelByID(levelID);
     // The first drafting turn, every card of the human's pool at rest in its slot.
     auto atRest = [&] {
       if (engine.state != StateEnum::STATE_PLACING || engine.inputBlocked()) return false;

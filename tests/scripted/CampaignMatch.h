@@ -119,7 +119,9 @@ class CampaignMatch : public ::testing::Test {
   }
 
   GameEngine& engine() const { return match->engine(); }
-  const CampaignLevel& level() const { return *engine().campaignLevel; }
+  const CampaignLevel& level() const {
+    return *CampaignManager::instance->GetCampaignLevelByID(engine().campaignLevel->levelID());
+  }
   Player* human() const { return engine().netPlayer0(); }
   Player* computer() const { return engine().netPlayer1(); }
 
