@@ -85,7 +85,7 @@ void Card::BlockAbilities(PendingAction* invoker) {
   ToggleBlockedStat(true);
   RefreshAbilityVisibility();
   QueueTrigger(invoker, Ref<Card>(this), AbilityTrigger::UNDO_ALL);
-  if (MainMenuManager::instance && MainMenuManager::instance->isFakeMPGame) {
+  if (GameEngine::isFakeMPGame) {
     Ref<Card> self(this);
     AnimationManager::AddAction(
         [self](PendingAction*) {

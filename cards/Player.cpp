@@ -135,7 +135,7 @@ void Player::OnGameStarted() {
   SetRivalCardTurns();
   // The emote button belongs to the local side of a match that looks networked.
   MainMenuManager* menu = MainMenuManager::instance;
-  bool emotes = engine.GetLocalPlayer() == this && menu && menu->isPerceivedNetworkedGame();
+  bool emotes = engine.GetLocalPlayer() == this && menu && GameEngine::isPerceivedNetworkedGame();
   ShowObject(emoteButton.Get(), emotes);
   Button* button = emotes && emoteButton ? emoteButton->GetComponentInChildren<Button>(true) : nullptr;
   if (!button) return;

@@ -98,7 +98,7 @@ void Player::HandlePlacementInput(Direction direction) {
             if (effects) {
               effects->StopGlow(false);
               effects->GlowBurst(false);
-              if (!MainMenuManager::instance || !MainMenuManager::instance->isLocalFriendGame)
+              if (!GameEngine::isLocalFriendGame)
                 effects->StartSelectedGlow();
             }
             MatchTutorial::Fire(TutorialTrigger::ANY_CARD_DRAFTED);
@@ -113,7 +113,7 @@ void Player::HandlePlacementInput(Direction direction) {
         // An ability took the choice back: a computer player chooses again, as a person would.
         ComputerPlayer* ai = self->GetComponent<ComputerPlayer>();
         if (ai && self->pendingCardSelection == Direction::NONE)
-          ai->SelectGoodCard(true, MainMenuManager::instance && MainMenuManager::instance->isFakeMPGame);
+          ai->SelectGoodCard(true, GameEngine::isFakeMPGame);
       },
       root);
 }

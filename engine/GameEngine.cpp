@@ -62,8 +62,7 @@ void GameEngine::RegisterMatchCommand(const std::string& name, const std::string
   // developer mode only, and never in an online match, where the other device would not follow.
   console->Register({name, description, {}, true, [name, command](const ConsoleArgs&) {
                        DevConsole* current = DevConsole::Current();
-                       MainMenuManager* menu = MainMenuManager::instance;
-                       if (menu && !menu->isOfflineGame) {
+                       if (!isOfflineGame) {
                          if (current) current->PrintError("\"" + name + "\" does not run in an online match");
                          return;
                        }
@@ -137,10 +136,10 @@ void GameEngine::StartGame() {
   if (menu) menu->OnGameStarted();
   if (MatchMetagame::instance) MatchMetagame::instance->HandleGameStart();
 
-  if (!MatchTutorial::Running() && !(menu && menu->fromReplay) && MatchMetrics::instance) {
+  if (!MatchTutorial::Running() && !fromReplay && MatchMetrics::instance) {
     MatchMetrics& metrics = *MatchMetrics::instance;
-    int64_t searchMillis =
-        menu && menu->isPerceivedNetworkedGame() ? MillisecondsSince(menu->startNewGameSearchTime) : 0;
+    const DateTime& searchStart = MatchContext::Current().road.startNewGameSearchTime;
+    int64_t searchMillis = isPerceivedNetworkedGame() ? MillisecondsSince(searchStart) : 0;
     metrics.LogUserMetric("StartGame", static_cast<int>(searchMillis), std::to_string(metrics.GetGameType()),
                           metrics.GetGameLevelID());
   }
@@ -218,7 +217,7 @@ Player* GameEngine::GetOtherPlayer(const Player* player) const {
 }
 
 bool GameEngine::IsLocalPlayerOrLocalFriend(const Player* player) const {
-  if (MainMenuManager::instance && MainMenuManager::instance->isLocalFriendGame) return player != nullptr;
+  if (isLocalFriendGame) return player != nullptr;
   return player && player == GetPlayerByLocation(0);
 }
 
@@ -260,7 +259,7 @@ void GameEngine::AcceptInput() {
     if (networkPlayer) networkPlayer->CheckAndSendPendingData();
   };
   sendHeld(GetLocalPlayer());
-  if (MainMenuManager::instance && MainMenuManager::instance->isLocalFriendGame) sendHeld(GetRemotePlayer());
+  if (isLocalFriendGame) sendHeld(GetRemotePlayer());
 }
 
 bool GameEngine::inputBlocked() const {

@@ -82,6 +82,19 @@ class GameEngine : public Component {
   bool drawPoolHidden = false;
   int _lastTurnRanOutOfTime = -2;
 
+  // The kind of match, as the road into it set it.
+  using Road = MatchContext::Road;
+  static constexpr InContext<&MatchContext::road, &Road::isOfflineGame> isOfflineGame{};
+  static constexpr InContext<&MatchContext::road, &Road::isLocalFriendGame> isLocalFriendGame{};
+  static constexpr InContext<&MatchContext::road, &Road::isFakeMPGame> isFakeMPGame{};
+  static constexpr InContext<&MatchContext::road, &Road::fromReplay> fromReplay{};
+  static bool isPerceivedNetworkedGame() { return !isOfflineGame || isFakeMPGame; }
+  static bool isPerceivedNonNetworkedGame() { return isOfflineGame && !isFakeMPGame; }
+  // Offline, not disguised and not two people at one device: a match against the computer.
+  static bool isPerceivedVsAIGame() { return isOfflineGame && !isFakeMPGame && !isLocalFriendGame; }
+  bool aiOnlyGame() const;          // both seats are played by the computer
+  static bool isTimedGame();        // matchmaking and disguised computer games run a turn timer
+
   // Rule constants; the first group is set by StartGame.
   int maxCardsPerDistrict = 8;
   int numConquestChests = 3;

@@ -71,7 +71,7 @@ void DropHeldInputs(const GameEngine& engine) {
     if (NetworkPlayer* networkPlayer = player ? player->GetNetworkPlayer() : nullptr) networkPlayer->ClearPendingData();
   };
   drop(engine.GetLocalPlayer());
-  if (MainMenuManager::instance && MainMenuManager::instance->isLocalFriendGame) drop(engine.GetRemotePlayer());
+  if (GameEngine::isLocalFriendGame) drop(engine.GetRemotePlayer());
 }
 
 // Decides every chest at once from the attacker lists, then shows the awards one by one.
@@ -356,7 +356,7 @@ void GameEngine::StartCombat(PendingAction* invoker) {
       invoker);
   AnimationManager::AddAction(
       [self](PendingAction*) {
-        bool randomDelay = MainMenuManager::instance && MainMenuManager::instance->isFakeMPGame;
+        bool randomDelay = isFakeMPGame;
         for (Player* player : self->orderedPlayers())
           if (ComputerPlayer* ai = player->GetComponent<ComputerPlayer>(); ai && !player->DoneWithCombat())
             ai->StartSacrificeCalculations(randomDelay);
@@ -382,8 +382,7 @@ void GameEngine::HandlePlayerCombatDone() {
   SuspendInput();
   if (Player* local = GetPlayerByLocation(0); local && local->DoneWithCombat()) {
     Player* other = GetOtherPlayer(local);
-    bool timed = MainMenuManager::instance && MainMenuManager::instance->isTimedGame();
-    StopTimer(timed && other && !other->DoneWithCombat());
+    StopTimer(isTimedGame() && other && !other->DoneWithCombat());
   }
   for (Player* player : orderedPlayers()) {
     if (!player->DoneWithCombat()) {

@@ -1,4 +1,5 @@
 // The drafting turn: both sides pick at once, then one chain buys, places and passes the pools.
+#include <algorithm>
 #include <vector>
 
 #include "cards/Card.h"
@@ -24,20 +25,24 @@ void ClearCardFocus(PendingAction* invoker) {
 
 }  // namespace
 
+bool GameEngine::aiOnlyGame() const {
+  PlayerList players = orderedPlayers();
+  return players.size() == 2 &&
+         std::all_of(players.begin(), players.end(), [](Player* player) { return player->GetComponent<ComputerPlayer>(); });
+}
+
 void GameEngine::AskComputerToDraft() {
-  MainMenuManager* menu = MainMenuManager::instance;
-  if (!menu) return;
   Player* first = netPlayer0();
   Player* second = netPlayer1();
   ComputerPlayer* firstAI = first ? first->GetComponent<ComputerPlayer>() : nullptr;
   ComputerPlayer* secondAI = second ? second->GetComponent<ComputerPlayer>() : nullptr;
   Player* local = GetLocalPlayer();
   ComputerPlayer* localAI = local ? local->GetComponent<ComputerPlayer>() : nullptr;
-  if (menu->aiOnlyGame() && firstAI)
+  if (aiOnlyGame() && firstAI)
     firstAI->SelectGoodCard(true, false);
-  else if (menu->isFakeMPGame && secondAI)
+  else if (isFakeMPGame && secondAI)
     secondAI->SelectGoodCard(true, true);
-  else if (!menu->isOfflineGame && localAI)  // online a computer plays this device's seat
+  else if (!isOfflineGame && localAI)  // online a computer plays this device's seat
     localAI->SelectGoodCard(true, false);
 }
 
@@ -49,22 +54,21 @@ void GameEngine::ClearPendingInputs() {
     if (networkPlayer) networkPlayer->ClearPendingData();
   };
   clear(GetLocalPlayer());
-  if (MainMenuManager::instance && MainMenuManager::instance->isLocalFriendGame) clear(GetRemotePlayer());
+  if (isLocalFriendGame) clear(GetRemotePlayer());
 }
 
 void GameEngine::HandlePlayerSelection() {
   CheckConnectivity();
-  MainMenuManager* menu = MainMenuManager::instance;
   Player* local = GetLocalPlayer();
   if (local && local->IsSelectionReady()) {
     Player* other = GetOtherPlayer(local);
-    StopTimer(menu && menu->isTimedGame() && other && !other->IsSelectionReady());
+    StopTimer(isTimedGame() && other && !other->IsSelectionReady());
   }
   for (Player* player : orderedPlayers()) {
     if (player->IsSelectionReady()) continue;
     // A campaign level's scripted purchase for the computer's seat comes instead of its own pick.
     ComputerPlayer* ai = player->GetComponent<ComputerPlayer>();
-    if (ai && menu && menu->isPerceivedVsAIGame()) {
+    if (ai && isPerceivedVsAIGame()) {
       bool scripted = campaignLevel && player == netPlayer1() && campaignLevel->BuyAICardForTurn(turnsTaken);
       if (!scripted) ai->SelectGoodCard(true, false);
     }

@@ -100,7 +100,7 @@ void ScoreGold(GameEngine& engine, PendingAction* invoker) {
 
 // In the disguised computer game the computer reacts to the score, and leaves a hopeless third round.
 void CheckDisguisedGame(GameEngine& engine) {
-  if (!MainMenuManager::instance || !MainMenuManager::instance->isFakeMPGame) return;
+  if (!GameEngine::isFakeMPGame) return;
   int computer = Points(engine.GetPlayerByLocation(1));
   int human = Points(engine.GetPlayerByLocation(0));
   if (engine.currentRound == 2 && (human > computer + 30 || (computer <= 9 && human > computer + 20))) {

@@ -8,6 +8,7 @@
 #include "engine/GameEngine.h"
 #include "engine/IInputPlayer.h"
 #include "engine/LogError.h"
+#include "engine/MatchMetrics.h"
 #include "engine/MatchTutorial.h"
 #include "engine/NetworkPlayer.h"
 #include "engine/PauseDialog.h"
@@ -62,8 +63,15 @@ void GameEngine::SetTimePerTurnByUserTier(int remotePlayerUserExperienceLevel) {
 
 // ---- Turn timer ----
 
+bool GameEngine::isTimedGame() {
+  MatchMetrics* metrics = MatchMetrics::instance;
+  if (!metrics) return false;
+  int type = metrics->GetGameType();
+  return type == MatchMetrics::GAME_TYPE_MATCH_MP || type == MatchMetrics::GAME_TYPE_FAKE_MP;
+}
+
 void GameEngine::StartTimer() {
-  bool timed = MainMenuManager::instance && MainMenuManager::instance->isTimedGame();
+  bool timed = isTimedGame();
   ShowObject(ObjectOf(timeText), timed);
   ShowObject(ObjectOf(timeSlider), timed);
   if (!timed) return;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/DateTime.h"
 #include "engine/SubtractiveRandom.h"
 #include "platform/runtime/Ref.h"
 #include "platform/runtime/Runtime.h"
@@ -108,6 +109,18 @@ class MatchContext final : public RuntimeContext {
 
   /* THE MATCH */
   Setup setup;
+  // How this match came about: what the road into it (the menus, the headless match, a replay)
+  // sets before the match starts.
+  struct Road {
+    bool isOfflineGame = false;      // both seats play on this device
+    bool isLocalFriendGame = false;  // two people pass this device between them
+    bool isFakeMPGame = false;       // the computer plays the second seat dressed as an online player
+    bool fromReplay = false;         // a recorded match played again
+    // The rival chosen for the second seat: the loadout's second rival in pass and play, and the
+    // computer's named rival (as a campaign level's) otherwise; "" for none.
+    std::string secondSeatRivalID;
+    DateTime startNewGameSearchTime{};  // when the search for the other player began
+  } road;
 
   /* MANAGERS: each one sets itself when it is made and clears itself when it goes */
   AllianceManager* allianceManager = nullptr;

@@ -39,8 +39,6 @@ IInputPlayer* Side(Player* player) { return dynamic_cast<IInputPlayer*>(player);
 
 std::string LocalUserID() { return MainMenuManager::instance ? MainMenuManager::instance->user.userID : ""; }
 
-bool FromReplay() { return MainMenuManager::instance && MainMenuManager::instance->fromReplay; }
-
 std::string Bool(bool value) { return value ? "True" : "False"; }
 
 std::string NameOf(Player* player) {
@@ -113,7 +111,7 @@ int NetworkPlayer::roomPlayerID() const {
 }
 
 bool NetworkPlayer::isPlayingOffline() const {
-  return MainMenuManager::instance && MainMenuManager::instance->isOfflineGame;
+  return GameEngine::isOfflineGame;
 }
 
 bool NetworkPlayer::isServer() const {
@@ -129,7 +127,7 @@ bool NetworkPlayer::isLocalPlayer() const {
 }
 
 bool NetworkPlayer::isLocalPlayerOrLocalFriend() const {
-  if (MainMenuManager::instance && MainMenuManager::instance->isLocalFriendGame) return true;
+  if (GameEngine::isLocalFriendGame) return true;
   return isLocalPlayer();
 }
 
@@ -201,7 +199,7 @@ void NetworkPlayer::SendData(RemoteCallData data, bool force) {
     return;
   }
   Log::Debug("SendData() " + std::to_string(roomPlayerID()));
-  if (FromReplay()) {
+  if (GameEngine::fromReplay) {
     Log::Debug("fromReplay");
     return;
   }
@@ -506,7 +504,7 @@ void NetworkPlayer::RpcClientReceiveAllPlayersReady(
 void NetworkPlayer::CheckIfAllPlayersReady() {
   GameEngine& engine = Engine();
   bool offline = isPlayingOffline();
-  if (offline && !FromReplay()) {
+  if (offline && !GameEngine::fromReplay) {
     Player* opponent = engine.GetPlayerByLocation(1);
     ComputerPlayer* computer = opponent ? opponent->GetComponent<ComputerPlayer>() : nullptr;
     remotePlayerUserID = computer ? computer->userID() : "LOCAL_FRIEND";
@@ -544,7 +542,7 @@ void NetworkPlayer::CheckIfAllPlayersReady() {
 
   // A replay starts from its loaded record instead; the other device receives both inputs when it
   // catches up with the master's log.
-  if (engine.state == StateEnum::STATE_PREGAME && FromReplay()) {
+  if (engine.state == StateEnum::STATE_PREGAME && GameEngine::fromReplay) {
     engine.replayLog = ReplayLog();
     engine.replayLog.DownloadFromDatastore([this](const std::string& key) { HandleLogLoaded(key); });
   } else if (engine.state == StateEnum::STATE_PREGAME && (offline || isServer())) {
@@ -593,6 +591,7 @@ void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
       if (rival.rivalID == id) return &rival;
     return nullptr;
   };
+  const std::string& secondSeatRivalID = MatchContext::Current().road.secondSeatRivalID;
   // Copies: a player's lists are its own (the profile's list is never shared with a match).
   // A campaign level's humanUnlockedCards, humanCanPinCards and humanRivalID come first; with the
   // metagame manager: allCardsUnlocked gives both sides every draftable card, on one device only
@@ -614,9 +613,9 @@ void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
     GameEngine::instance->SetTimePerTurnByUserTier(remotePlayerUserExperienceLevel);
     return;
   }
-  if (menu->isLocalFriendGame) {
+  if (GameEngine::isLocalFriendGame) {
     // The loadout's second rival; the table's second is the default one of pass and play.
-    const Rival* rival = rivalByID(menu->secondSeatRivalID);
+    const Rival* rival = rivalByID(secondSeatRivalID);
     if (!rival && !rivals.empty()) rival = &rivals[std::min<size_t>(1, rivals.size() - 1)];
     other.unlockedCards = collection;
     if (!rival) return;
@@ -632,13 +631,13 @@ void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
   other.pinnedRivalCards.clear();
   if (rivals.empty()) return;
   const Rival* rival = rivalByID(data->GetRandomRivalID());
-  if (const Rival* named = rivalByID(menu->secondSeatRivalID)) rival = named;
+  if (const Rival* named = rivalByID(secondSeatRivalID)) rival = named;
   if (const Rival* named = level ? rivalByID(level->aiRivalID) : nullptr) rival = named;
   other.rivalID = rival->rivalID;
-  if (!FromReplay()) MakeUpComputerLoadout(local, other);
-  if (!menu->isPerceivedNetworkedGame())
+  if (!GameEngine::fromReplay) MakeUpComputerLoadout(local, other);
+  if (!GameEngine::isPerceivedNetworkedGame())
     other.SetPlayerName(rival->rivalName);
-  else if (menu->isFakeMPGame)
+  else if (GameEngine::isFakeMPGame)
     other.SetPlayerName(data->GetRandomUsername());
 }
 

@@ -102,10 +102,9 @@ void AIPlayer::SendPick(Player& player, Card& card) {
 }
 
 void AIPlayer::MakePick(bool doSelect) {
-  MainMenuManager* menu = MainMenuManager::instance;
-  if (menu && menu->aiOnlyGame() && !doSelect) return;
-  Player* player = OwnPlayer();
   GameEngine* engine = GameEngine::instance;
+  if (engine && engine->aiOnlyGame() && !doSelect) return;
+  Player* player = OwnPlayer();
   Player* opponent = player && engine ? engine->GetOtherPlayer(player) : nullptr;
   if (!player || !opponent) return;
   CardList choices = DraftableChoices(player);

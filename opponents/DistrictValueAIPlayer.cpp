@@ -9,7 +9,6 @@
 #include "engine/GameEngine.h"
 #include "opponents/AIAbilityQuery.h"
 #include "platform/runtime/Log.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 
@@ -22,9 +21,8 @@ void DistrictValueAIPlayer::MakeValuePick(bool doSelect) {
   GameEngine* engine = GameEngine::instance;
   Player* opponent = player && engine ? engine->GetOtherPlayer(player) : nullptr;
   if (!player || !opponent) return;
-  MainMenuManager* menu = MainMenuManager::instance;
   CardList choices = DraftableChoices(player);
-  if (!(menu && menu->aiOnlyGame()) || doSelect)
+  if (!engine->aiOnlyGame() || doSelect)
     for (Card* card : choices) CalculateCardScore(*card, *player, *opponent);
   if (!doSelect) return;
   std::sort(choices.begin(), choices.end(), [](const Card* a, const Card* b) { return a->aiScore < b->aiScore; });

@@ -67,8 +67,7 @@ bool EmoticonManager::ReceiveEmote(const std::string& emote, Player* sender) {
 }
 
 void EmoticonManager::InitializeEmoticonManager() {
-  MainMenuManager* menu = MainMenuManager::instance;
-  emotesEnabled = menu && menu->isPerceivedNetworkedGame();
+  emotesEnabled = GameEngine::isPerceivedNetworkedGame();
   emotesMuted = false;
   aiEmoteProfile.SetNormalProfile();
   SetupPlayerImageListener();

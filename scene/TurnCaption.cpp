@@ -8,7 +8,6 @@
 #include "opponents/AIPlayer.h"
 #include "platform/ui/Text.h"
 #include "presentation/PhaseDisplay.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 
@@ -42,7 +41,7 @@ std::string TurnCaption::Describe(const GameEngine& engine) {
         if (const Player* player = engine.GetPlayerByLocation(location); player && !player->IsSelectionReady())
           waiting.push_back(player);
       // Against the computer, the computer picks once the person has: until then only the person is named.
-      if (MainMenuManager::instance && MainMenuManager::instance->isPerceivedVsAIGame() &&
+      if (GameEngine::isPerceivedVsAIGame() &&
           std::any_of(waiting.begin(), waiting.end(), [](const Player* p) { return !p->GetComponent<AIPlayer>(); }))
         std::erase_if(waiting, [](const Player* p) { return p->GetComponent<AIPlayer>() != nullptr; });
       return waiting.empty() ? PhaseName(engine) : Names(waiting) + " to pick";

@@ -721,20 +721,4 @@ void MainMenuManager::RemoveFlag(const std::string& flag) {
   if (BackendClient::instance) BackendClient::instance->RemoveFlag(flag);
 }
 
-// ---- the match's kind ------------------------------------------------------------------------------------
-
-bool MainMenuManager::aiOnlyGame() const {
-  GameEngine* engine = GameEngine::instance;
-  if (!engine) return false;
-  PlayerList players = engine->orderedPlayers();
-  return players.size() == 2 &&
-         std::all_of(players.begin(), players.end(), [](Player* player) { return player->GetComponent<AIPlayer>(); });
-}
-
-bool MainMenuManager::isTimedGame() const {
-  if (!MetricsManager::instance) return false;
-  int type = MetricsManager::instance->GetGameType();
-  return type == MetricsManager::GAME_TYPE_MATCH_MP || type == MetricsManager::GAME_TYPE_FAKE_MP;
-}
-
 }  // namespace korvath

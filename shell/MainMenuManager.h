@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/DateTime.h"
 #include "engine/MatchContext.h"
 #include "metagame/NewUserAdjustor.h"
 #include "metagame/User.h"
@@ -90,27 +89,18 @@ class MainMenuManager : public Component, public IUserFlags {
   ShellRoads roads;
   WebAddresses webAddresses;
 
-  /* KIND OF MATCH */
-  bool isOfflineGame = false;
-  bool isLocalFriendGame = false;
-  bool isFakeMPGame = false;
-  bool fromReplay = false;
+  /* KIND OF MATCH: the match's road, which the roads below set */
+  using Road = MatchContext::Road;
+  static constexpr InContext<&MatchContext::road, &Road::isOfflineGame> isOfflineGame{};
+  static constexpr InContext<&MatchContext::road, &Road::isLocalFriendGame> isLocalFriendGame{};
+  static constexpr InContext<&MatchContext::road, &Road::isFakeMPGame> isFakeMPGame{};
+  static constexpr InContext<&MatchContext::road, &Road::fromReplay> fromReplay{};
+  static constexpr InContext<&MatchContext::road, &Road::secondSeatRivalID> secondSeatRivalID{};
+  static constexpr InContext<&MatchContext::road, &Road::startNewGameSearchTime> startNewGameSearchTime{};
   bool attemptingToPlay = false;
   std::string privateRoomName;  // the online road's friend password while no room manager holds it
   std::string matchmakingStatus;  // what the search shows; "" while there is none
   MatchRoad lastRoad = MatchRoad::None;  // the road of the last match, for its rematch
-  // The rival the shell's match road chose for the second seat: the loadout's second rival in
-  // pass and play, and the computer's named rival (as a campaign level's) otherwise; "" for none.
-  std::string secondSeatRivalID;
-  DateTime startNewGameSearchTime{};
-
-
-  bool isPerceivedNetworkedGame() const { return !isOfflineGame || isFakeMPGame; }
-  bool isPerceivedNonNetworkedGame() const { return isOfflineGame && !isFakeMPGame; }
-  // Offline, not disguised and not two people at one device: a match against the computer.
-  bool isPerceivedVsAIGame() const { return isOfflineGame && !isFakeMPGame && !isLocalFriendGame; }
-  bool aiOnlyGame() const;  // both seats are played by the computer
-  bool isTimedGame() const;  // matchmaking and disguised computer games run a turn timer
 
   /* CONNECTION */
   bool isOffline = false;

@@ -43,7 +43,7 @@ TEST_F(ComputerWindowMatchTest, TwoHardComputersPlayAWatchedMatchToItsStatistics
   for (int frame = 0; frame < 20000 && !match->match().ended(); ++frame) host->RunFrame(1.0);
   EXPECT_TRUE(match->match().ended());
   EXPECT_TRUE(match->match().statsDialog());
-  EXPECT_TRUE(match->match().menu().aiOnlyGame());
+  EXPECT_TRUE(engine.aiOnlyGame());
 }
 
 TEST_F(ComputerWindowMatchTest, TheComputerAnswersThePersonsPick) {

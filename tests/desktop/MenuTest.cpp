@@ -98,7 +98,7 @@ TEST_F(MenuTest, AMatchVsTheComputerEndsBackOnTheMenuWithARematch) {
   GameEngine& engine = shell->match()->match().engine();
   EXPECT_EQ(engine.GetPlayerByLocation(1)->GetComponent<AIPlayer>()->difficulty, AIPlayer::AI_NORMAL);
   EXPECT_EQ(engine.GetPlayerByLocation(0)->rivalID, "kubra");
-  EXPECT_TRUE(menu().isPerceivedVsAIGame());
+  EXPECT_TRUE(GameEngine::isPerceivedVsAIGame());
   PlayToTheEnd();
   GameStatsDialog* statistics = shell->match()->match().statsDialog();
   EXPECT_EQ(statistics->buttonText->text, "Okay");
@@ -237,7 +237,7 @@ TEST_F(MenuTest, TheConsoleStartsTheComputerAgainstItselfAndAReplay) {
   Frames(3);
   ASSERT_TRUE(shell->inMatch());
   Frames(4, 0.5);
-  EXPECT_TRUE(menu().aiOnlyGame());
+  EXPECT_TRUE(GameEngine::instance->aiOnlyGame());
 }
 
 TEST(ReconnectWaitTest, EachLossInAMatchWaitsLessDownToFifteenSeconds) {

@@ -103,7 +103,7 @@ TEST(AIVsComputerTest, AMatchAgainstTheComputerPlaysToItsEnd) {
     }
     EXPECT_TRUE(match.ended());
     EXPECT_FALSE(match.menu().isLocalFriendGame);
-    EXPECT_TRUE(match.menu().isPerceivedVsAIGame());
+    EXPECT_TRUE(GameEngine::isPerceivedVsAIGame());
     EXPECT_EQ(match.engine().currentRound, 3);
   }
   IAudioDevice::SetCurrent(nullptr);
