@@ -12,11 +12,11 @@
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
+#include "engine/MatchProfile.h"
 #include "engine/MatchMetagame.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Text.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
@@ -251,7 +251,8 @@ bool Card::CanAffordToCraft() const {
   int rarityIndex = static_cast<int>(rarity) - 1;
   if (!cardPackAvailability || rarityIndex < 0 || rarityIndex >= static_cast<int>(MatchMetagame::scienceCostPerRarity.size()))
     return false;
-  return MainMenuManager::instance && MainMenuManager::instance->user.science >= MatchMetagame::scienceCostPerRarity[rarityIndex];
+  MatchProfile* profile = MatchProfile::instance;
+  return profile && profile->science() >= MatchMetagame::scienceCostPerRarity[rarityIndex];
 }
 
 bool Card::CanAffordIn(const DrawPool* pool) const {

@@ -11,6 +11,7 @@
 #include "engine/AnimationManager.h"
 #include "engine/DrawPool.h"
 #include "engine/GameEngine.h"
+#include "engine/MatchShell.h"
 #include "engine/MatchTutorial.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/tween/Tweens.h"
@@ -23,7 +24,6 @@
 #include "presentation/IconInText.h"
 #include "presentation/PresentationSeams.h"
 #include "presentation/SpriteReferences.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
@@ -51,8 +51,6 @@ const std::string kResourceFrame = "resourceFrame";
 const std::string kResourceFrameSmall = "resourceFrameSm";
 const std::string kResourceHaveFrame = "resourceHaveFrame";
 const std::string kResourceEnemyFrame = "resourceEnemyFrame";
-
-bool GameCanvasVisible() { return MainMenuManager::instance && MainMenuManager::instance->gameCanvasVisible(); }
 
 void SetActive(const Ref<Stat>& stat, bool active) {
   if (stat) stat->gameObject().SetActive(active);
@@ -215,10 +213,10 @@ void Card::RefreshUI(PendingAction* invoker) {
     for (Stat* stat : {costStat.Get(), culStat.Get(), durStat.Get(), attStat.Get()})
       if (stat) stat->noPop = false;
     if (costStat) {
-      costStat->gameObject().SetActive(GameCanvasVisible() && pool && !placed() && !hideCost);
+      costStat->gameObject().SetActive(MatchShell::MatchShown() && pool && !placed() && !hideCost);
       costStat->Set(invoker, shownCost());
       costStat->ColorDefault();
-      if (GameCanvasVisible() && PaysExtraAttackerCost()) costStat->ColorExtraCost();
+      if (MatchShell::MatchShown() && PaysExtraAttackerCost()) costStat->ColorExtraCost();
     }
     if (typeStat) typeStat->SetIconSprite(SpriteReferences::GetSpriteKeyForType(type));
     if (cardImage) SpriteReferences::SetSprite(SpriteReferences::GetSpriteKeyForTypeBG(type), *cardImage);

@@ -22,7 +22,6 @@
 #include "presentation/CardEffects.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/SpriteReferences.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {

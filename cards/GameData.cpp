@@ -12,11 +12,11 @@
 #include "cards/DeckManager.h"
 #include "engine/GameEngine.h"
 #include "engine/LogError.h"
+#include "engine/MatchProfile.h"
 #include "engine/MatchMetagame.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneObject.h"
 #include "presentation/ObjectPoolManager.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
@@ -254,16 +254,14 @@ std::vector<std::string> GameData::GetUnlockableCards() const {
 }
 
 int GameData::NumUnlockablesLeft() const {
-  const User* user = MainMenuManager::instance ? &MainMenuManager::instance->user : nullptr;
+  MatchProfile* profile = MatchProfile::instance;
   int left = 0;
   for (const std::string& id : GetUnlockableCards())
-    if (!user || std::find(user->unlockedCards().begin(), user->unlockedCards().end(), id) == user->unlockedCards().end())
+    if (!profile || std::find(profile->unlockedCards().begin(), profile->unlockedCards().end(), id) ==
+                        profile->unlockedCards().end())
       ++left;
   const int maxXP = MatchMetagame::maxRivalXP();
-  for (const Rival& rival : rivals) {
-    const User::RivalData* record = user ? user->FindRivalData(rival.rivalID) : nullptr;
-    left += std::max(0, maxXP - (record ? record->xp : 0));
-  }
+  for (const Rival& rival : rivals) left += std::max(0, maxXP - (profile ? profile->rivalXP(rival.rivalID) : 0));
   return left;
 }
 

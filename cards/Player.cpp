@@ -15,6 +15,8 @@
 #include "engine/MatchEmotes.h"
 #include "engine/MatchMetagame.h"
 #include "engine/MatchMetrics.h"
+#include "engine/MatchProfile.h"
+#include "engine/MatchShell.h"
 #include "engine/NetworkPlayer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneObject.h"
@@ -27,7 +29,6 @@
 #include "presentation/CardEffects.h"
 #include "presentation/IRivalDisplay.h"
 #include "presentation/SpriteReferences.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
@@ -70,7 +71,7 @@ std::string Player::playerName() const { return _playerName.substr(0, Utf8::Offs
 
 std::string Player::userID() const {
   if (GameEngine::instance && GameEngine::instance->GetPlayerLocation(this) == 0)
-    return MainMenuManager::instance ? MainMenuManager::instance->user.userID : std::string();
+    return MatchProfile::instance ? MatchProfile::instance->userID() : std::string();
   return NetworkPlayer::remotePlayerUserID;
 }
 
@@ -134,8 +135,7 @@ void Player::OnGameStarted() {
   currentDrawPool = originalDrawPool;
   SetRivalCardTurns();
   // The emote button belongs to the local side of a match that looks networked.
-  MainMenuManager* menu = MainMenuManager::instance;
-  bool emotes = engine.GetLocalPlayer() == this && menu && GameEngine::isPerceivedNetworkedGame();
+  bool emotes = engine.GetLocalPlayer() == this && GameEngine::isPerceivedNetworkedGame();
   ShowObject(emoteButton.Get(), emotes);
   Button* button = emotes && emoteButton ? emoteButton->GetComponentInChildren<Button>(true) : nullptr;
   if (!button) return;

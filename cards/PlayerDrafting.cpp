@@ -25,7 +25,6 @@
 #include "presentation/FloatingText.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {

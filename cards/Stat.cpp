@@ -7,6 +7,7 @@
 #include "cards/ResourcePool.h"
 #include "engine/AnimationManager.h"
 #include "engine/LogError.h"
+#include "engine/MatchShell.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
@@ -20,7 +21,6 @@
 #include "presentation/ObjectPoolManager.h"
 #include "presentation/SpriteReferences.h"
 #include "presentation/TooltipManager.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
@@ -250,7 +250,7 @@ std::string Stat::KeyTooltipText() const {
   if (key == "GOLD") {
     // A pool card's lowered cost on the match screen tells what it was.
     const Card* card = gameObject().GetComponentInParent<Card>(true);
-    bool matchShown = MainMenuManager::instance && MainMenuManager::instance->gameCanvasVisible();
+    bool matchShown = MatchShell::MatchShown();
     if (card && card->drawPool() && matchShown && card->fullBaseCost() != amount())
       return "Gold (originally " + std::to_string(card->fullBaseCost()) + ")";
     return "Gold";
@@ -272,7 +272,7 @@ std::string Stat::TooltipText() const {
   std::string text = KeyTooltipText();
   // A card's stat explains itself line by line on the match screen.
   Card* card = gameObject().GetComponentInParent<Card>(true);
-  bool matchShown = MainMenuManager::instance && MainMenuManager::instance->gameCanvasVisible();
+  bool matchShown = MatchShell::MatchShown();
   if (!card || card->discardedPreResolution || !matchShown) return text;
   std::vector<std::string> lines = card->GetStatTooltips(this);
   if (lines.size() < 2) return text;

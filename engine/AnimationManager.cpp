@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/LogError.h"
+#include "engine/MatchShell.h"
 #include "platform/runtime/BlockShelf.h"
 #include "platform/tween/Tweens.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 
@@ -86,7 +86,7 @@ bool AnimationManager::IsActionActive(const PendingAction* node) {
 void AnimationManager::RemoveAllPendingActions() { Instance().rootPendingActions_ = std::make_shared<NodeList>(); }
 
 float AnimationManager::GLOBAL_MULTIPLIER() {
-  if (!MainMenuManager::instance || !MainMenuManager::instance->gameCanvasVisible()) return 1;
+  if (!MatchShell::MatchShown()) return 1;
   if (CATCHING_UP || FORFEITING) return 1e-6f;
   if (MULTI_ANIMATION) return speedMultiplier * 0.75f;
   return speedMultiplier;

@@ -11,6 +11,8 @@
 #include "engine/MatchEmotes.h"
 #include "engine/MatchMetagame.h"
 #include "engine/MatchMetrics.h"
+#include "engine/MatchProfile.h"
+#include "engine/MatchShell.h"
 #include "engine/MatchTutorial.h"
 #include "engine/NetworkPlayer.h"
 #include "engine/PauseDialog.h"
@@ -25,16 +27,12 @@
 #include "presentation/IconInText.h"
 #include "presentation/ObjectPoolManager.h"
 #include "presentation/PhaseDisplay.h"
-#include "services/BackendClient.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
 
 constexpr Color kSpeedNormalTint{1, 1, 1, 1};
 constexpr Color kSpeedFastTint{1, 235 / 255.0f, 90 / 255.0f, 1};
-
-bool MatchScreenShown() { return MainMenuManager::instance && MainMenuManager::instance->gameCanvasVisible(); }
 
 void Show(const Ref<SceneObject>& object, bool shown) {
   if (object) object->SetActive(shown);
@@ -116,8 +114,8 @@ void GameEngine::Init() {
 }
 
 void GameEngine::StartGame() {
-  MainMenuManager* menu = MainMenuManager::instance;
-  SetSpeed(menu && menu->user.HasFlag("FastMode") ? 0.5f : 1.0f, false);
+  MatchProfile* profile = MatchProfile::instance;
+  SetSpeed(profile && profile->fastMode() ? 0.5f : 1.0f, false);
   if (speedButtonImage) speedButtonImage->gameObject().SetActive(true);
 
   _gameStartTime = UnixTimestamp(true);
@@ -133,7 +131,7 @@ void GameEngine::StartGame() {
   Button* quit = pauseDialog ? pauseDialog->quitButton.Get() : nullptr;
   if (Text* label = quit ? quit->gameObject().GetComponentInChildren<Text>(true) : nullptr)
     label->text = MatchTutorial::Running() ? "Quit" : "Forfeit";
-  if (menu) menu->OnGameStarted();
+  if (MatchShell* shell = MatchShell::instance) shell->OnGameStarted();
   if (MatchMetagame::instance) MatchMetagame::instance->HandleGameStart();
 
   if (!MatchTutorial::Running() && !fromReplay && MatchMetrics::instance) {
@@ -222,13 +220,13 @@ bool GameEngine::IsLocalPlayerOrLocalFriend(const Player* player) const {
 }
 
 void GameEngine::SuspendInput() {
-  if (!MatchScreenShown()) return;
+  if (!MatchShell::MatchShown()) return;
   _inputSuspended = true;
   for (Player* player : orderedPlayers()) player->RefreshUI();
 }
 
 void GameEngine::AcceptInput() {
-  if (!MatchScreenShown()) return;
+  if (!MatchShell::MatchShown()) return;
   _inputSuspended = false;
   for (Player* player : orderedPlayers()) player->RefreshUI();
   // A delivered input may accept input again before its handling returns (a tap does so at once).
@@ -263,8 +261,7 @@ void GameEngine::AcceptInput() {
 }
 
 bool GameEngine::inputBlocked() const {
-  bool connected = !MainMenuManager::instance || MainMenuManager::instance->connected();
-  return catchingUpToServer || replayLog.awaitingCatchUp || _inputSuspended || !connected;
+  return catchingUpToServer || replayLog.awaitingCatchUp || _inputSuspended || !MatchShell::Connected();
 }
 
 void GameEngine::SetSpeed(float speedMultiplier, bool persist) {
@@ -272,14 +269,9 @@ void GameEngine::SetSpeed(float speedMultiplier, bool persist) {
   bool normal = speedMultiplier == 1.0f;
   bool fast = speedMultiplier == 0.5f;
   if (speedButtonImage && (normal || fast)) speedButtonImage->color = normal ? kSpeedNormalTint : kSpeedFastTint;
-  // Remembered in the profile's flags, which the next match start reads, and sent to the backend
-  // (which keeps it in the save while offline), so that its next answer of flags holds it too.
+  // Remembered in the profile, which the next match start reads.
   if (!persist || !(normal || fast)) return;
-  if (MainMenuManager::instance) MainMenuManager::instance->user.SetFlag("FastMode", fast);
-  if (BackendClient* backend = BackendClient::instance) {
-    if (fast) backend->AddFlag("FastMode");
-    else backend->RemoveFlag("FastMode");
-  }
+  if (MatchProfile* profile = MatchProfile::instance) profile->SetFastMode(fast);
 }
 
 void GameEngine::ToggleSpeed() {
@@ -316,11 +308,11 @@ void GameEngine::RefreshUI() {
 }
 
 void GameEngine::CheckConnectivity() {
-  MainMenuManager* menu = MainMenuManager::instance;
-  if (!menu) return;
+  MatchShell* shell = MatchShell::instance;
+  if (!shell) return;
   for (Player* player : orderedPlayers())
     if (!player->GetNetworkPlayer()) {
-      menu->OnNetworkPlayerDestroyed(nullptr);
+      shell->OnNetworkPlayerDestroyed(nullptr);
       return;
     }
 }

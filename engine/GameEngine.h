@@ -125,6 +125,7 @@ class GameEngine : public Component {
   Ref<Image> drawAreaBG;            // the background behind the draw pools
   std::string vpBurstParticle;      // template of the victory-point widgets' burst
   std::string goldBurstParticle;    // template of the gold widgets' burst
+  std::string spinnerTemplate = "Spinner";  // the wait spinner of the network status dialog
 
   // Life cycle.
   void Start() override { Init(); }

@@ -21,7 +21,6 @@
 #include "presentation/FlyingIconManager.h"
 #include "presentation/FocusManager.h"
 #include "presentation/PhaseDisplay.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {

@@ -11,10 +11,10 @@
 #include "engine/MatchCampaign.h"
 #include "engine/MatchComputers.h"
 #include "engine/MatchMetrics.h"
+#include "engine/MatchProfile.h"
 #include "engine/MatchTutorial.h"
 #include "engine/NetworkPlayer.h"
 #include "presentation/FocusManager.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
@@ -174,7 +174,7 @@ void GameEngine::RefillDrawPool(PendingAction* invoker) {
   AnimationManager::AddAction(
       [this](PendingAction* node) {
         if (IsDraftingTurn()) {
-          if (turnsTaken == 0 && MainMenuManager::instance) MainMenuManager::instance->newUserAdjustor.SetupFirstDraft();
+          if (turnsTaken == 0 && MatchProfile::instance) MatchProfile::instance->SetupFirstDraft();
           if (campaignLevel) campaignLevel->SetupDraftForTurn(turnsTaken);
           PendingAction* deal = AnimationManager::AddAction(nullptr, node, true);
           for (Player* player : orderedPlayers()) {

@@ -17,7 +17,6 @@
 #include "engine/NetworkPlayer.h"
 #include "presentation/FlyingIconManager.h"
 #include "presentation/PhaseDisplay.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {

@@ -9,6 +9,8 @@
 #include "engine/IInputPlayer.h"
 #include "engine/LogError.h"
 #include "engine/MatchMetrics.h"
+#include "engine/MatchProfile.h"
+#include "engine/MatchShell.h"
 #include "engine/MatchTutorial.h"
 #include "engine/NetworkPlayer.h"
 #include "engine/PauseDialog.h"
@@ -24,8 +26,6 @@
 #include "presentation/Cursor.h"
 #include "presentation/DialogManager.h"
 #include "presentation/IconInText.h"
-#include "shell/MainMenuManager.h"
-#include "shell/SettingsUI.h"
 
 namespace korvath {
 namespace {
@@ -55,10 +55,10 @@ void LayOutIcons(const Ref<Text>& text) {
 }  // namespace
 
 void GameEngine::SetTimePerTurnByUserTier(int remotePlayerUserExperienceLevel) {
-  if (!MainMenuManager::instance) LogError::Log("the turn times need the menu controller", true);
-  const NewUserAdjustor& adjustor = MainMenuManager::instance->newUserAdjustor;
-  _timePerTurn = adjustor.GetTimePerTurn(remotePlayerUserExperienceLevel);
-  _timePerCombatTurn = adjustor.GetTimePerCombatTurn(remotePlayerUserExperienceLevel);
+  MatchProfile* profile = MatchProfile::instance;
+  if (!profile) LogError::Log("the turn times need the profile", true);
+  _timePerTurn = profile->GetTimePerTurn(remotePlayerUserExperienceLevel);
+  _timePerCombatTurn = profile->GetTimePerCombatTurn(remotePlayerUserExperienceLevel);
 }
 
 // ---- Turn timer ----
@@ -97,7 +97,7 @@ void GameEngine::UpdateTimer() {
   // Blinks once a second over the last ten seconds.
   if (timeSliderBackground)
     timeSliderBackground->color = left <= 10 && left % 2 != 0 ? kTimerWarningColor : Color::White();
-  if (MainMenuManager::instance && !MainMenuManager::instance->connected()) PauseTimer();
+  if (!MatchShell::Connected()) PauseTimer();
   if (left <= 5 && _timeSequence && _timeSequence->IsPlaying() && AudioManager::instance)
     AudioManager::instance->StartWarningEffect();
 }
@@ -147,7 +147,7 @@ void GameEngine::TogglePauseDialog() {
   if (!pauseDialog) return;
   SceneObject& dialog = pauseDialog->gameObject();
   dialog.SetActive(!dialog.activeSelf());
-  if (SettingsUI* settings = dialog.GetComponentInChildren<SettingsUI>(true)) settings->RefreshUI();
+  if (pauseDialog->refreshSettings) pauseDialog->refreshSettings();
   dialog.SetAsLastSibling();
 }
 
@@ -209,23 +209,24 @@ void GameEngine::SetStatusMessage(PendingAction* invoker, std::optional<std::str
 // ---- Network status dialog ----
 
 void GameEngine::UpdateNetworkStatusMessage() {
-  MainMenuManager* menu = MainMenuManager::instance;
-  if (!menu || !menu->gameCanvasVisible()) {
+  if (!MatchShell::MatchShown()) {
     SetNetworkStatusMessage(std::nullopt, std::nullopt);
     return;
   }
-  std::string seconds = std::to_string(menu->reconnectSecondsLeft);
-  if (menu->localPlayerDisconnected)
-    SetNetworkStatusMessage("Disconnected", "Trying to reconnect...attempt " + std::to_string(menu->reconnectAttempts) +
-                                                "\n\n" + seconds + " seconds until abandon");
-  else if (menu->remotePlayerDisconnected)
+  const MatchShell::Reconnection reconnection = MatchShell::instance->reconnection();
+  std::string seconds = std::to_string(reconnection.reconnectSecondsLeft);
+  if (reconnection.localPlayerDisconnected)
+    SetNetworkStatusMessage("Disconnected", "Trying to reconnect...attempt " +
+                                                std::to_string(reconnection.reconnectAttempts) + "\n\n" + seconds +
+                                                " seconds until abandon");
+  else if (reconnection.remotePlayerDisconnected)
     SetNetworkStatusMessage("Opponent Disconnected", "Waiting for other player...\n\nWill wait " + seconds + " seconds");
   else
     SetNetworkStatusMessage(std::nullopt, std::nullopt);
 }
 
 void GameEngine::SetNetworkStatusMessage(std::optional<std::string> title, std::optional<std::string> message) {
-  if (!MainMenuManager::RECONNECT) return;
+  if (!MatchShell::RECONNECT) return;
   if (message && !AnimationManager::FORFEITING) {
     if (Dialog* open = _netStatusDialog.Get()) {
       SetText(open->titleText, title.value_or(""));
@@ -233,11 +234,8 @@ void GameEngine::SetNetworkStatusMessage(std::optional<std::string> title, std::
       return;
     }
     if (!DialogManager::instance) return;
-    SceneObject* spinner = nullptr;
-    if (MainMenuManager::instance) {
-      spinner = runtime().Instantiate(MainMenuManager::instance->spinnerTemplate, nullptr);
-      if (Cursor* cursor = spinner->GetComponent<Cursor>()) cursor->SetActive(true);
-    }
+    SceneObject* spinner = runtime().Instantiate(spinnerTemplate, nullptr);
+    if (Cursor* cursor = spinner->GetComponent<Cursor>()) cursor->SetActive(true);
     _netStatusDialog = DialogManager::instance->Show(title, message, std::nullopt, std::nullopt, std::nullopt,
                                                      std::nullopt, spinner, false, nullptr);
     return;

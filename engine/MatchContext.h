@@ -41,6 +41,8 @@ class MatchComputers;
 class MatchEmotes;
 class MatchMetagame;
 class MatchMetrics;
+class MatchProfile;
+class MatchShell;
 class MatchTutorial;
 class MetagameManager;
 class MetricsManager;
@@ -201,6 +203,8 @@ class MatchContext final : public RuntimeContext {
   MatchEmotes* emotes = nullptr;        // engine/MatchEmotes.h
   MatchMetagame* metagame = nullptr;    // engine/MatchMetagame.h
   MatchMetrics* metrics = nullptr;      // engine/MatchMetrics.h
+  MatchProfile* profile = nullptr;      // engine/MatchProfile.h
+  MatchShell* shell = nullptr;          // engine/MatchShell.h
   MatchTutorial* tutorial = nullptr;    // engine/MatchTutorial.h
 
   /* SEAMS: see cards/CardSeams.h and presentation/PresentationSeams.h */

@@ -15,6 +15,8 @@
 #include "engine/MatchComputers.h"
 #include "engine/MatchEmotes.h"
 #include "engine/MatchMetagame.h"
+#include "engine/MatchShell.h"
+#include "engine/MatchProfile.h"
 #include "engine/MatchTutorial.h"
 #include "engine/ReadyMessage.h"
 #include "engine/ReplayLog.h"
@@ -22,7 +24,6 @@
 #include "platform/network/NetworkView.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneObject.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 
@@ -37,7 +38,7 @@ GameEngine& Engine() {
 
 IInputPlayer* Side(Player* player) { return dynamic_cast<IInputPlayer*>(player); }
 
-std::string LocalUserID() { return MainMenuManager::instance ? MainMenuManager::instance->user.userID : ""; }
+std::string LocalUserID() { return MatchProfile::instance ? MatchProfile::instance->userID() : ""; }
 
 std::string Bool(bool value) { return value ? "True" : "False"; }
 
@@ -390,12 +391,12 @@ void NetworkPlayer::RpcClientReceiveNoticeOfBeingInSync() {
   }
   // On the local network player of the device that is not the master and on the other network
   // player of the master, so a request of the device that is not the master reaches both.
-  if (isLocalPlayer() != isServer() && MainMenuManager::instance) MainMenuManager::instance->OnPlayersReconnected();
+  if (MatchShell* shell = MatchShell::instance; shell && isLocalPlayer() != isServer()) shell->OnPlayersReconnected();
 }
 
 void NetworkPlayer::RpcServerReceiveInfoAboutRemoteClient(bool remoteDeviceRunningGame) {
   if (!isServer()) return;
-  if (MainMenuManager::instance) MainMenuManager::instance->SetRemotePlayerInfo(remoteDeviceRunningGame);
+  if (MatchShell* shell = MatchShell::instance) shell->SetRemotePlayerInfo(remoteDeviceRunningGame);
   Log::Debug("received remote player info running game " + Bool(remoteDeviceRunningGame));
 }
 
@@ -433,7 +434,7 @@ void NetworkPlayer::OnDestroy() {
   if (GameEngine::instance)
     for (Player* player : GameEngine::instance->orderedPlayers())
       if (IInputPlayer* side = Side(player); side && !side->GetNetworkPlayer()) player->RefreshUI();
-  if (MainMenuManager::instance) MainMenuManager::instance->OnNetworkPlayerDestroyed(this);
+  if (MatchShell* shell = MatchShell::instance) shell->OnNetworkPlayerDestroyed(this);
 }
 
 // ---- Match set-up ----
@@ -455,18 +456,15 @@ void NetworkPlayer::Start() {
 ReadyMessage NetworkPlayer::LocalReadyMessage() const {
   ReadyMessage message;
   message.userIDOfNetPlayer0 = userIDOfNetPlayer0;
-  if (MainMenuManager* menu = MainMenuManager::instance) {
-    message.displayName = menu->user.displayName;
-    message.userID = menu->user.userID;
-    message.experienceLevel = menu->newUserAdjustor.experienceLevel();
-  }
-  // The profile's cards and rival, as the set-up hands them to this device's player: the other
-  // device checks them against its own tables.
-  if (MainMenuManager* menu = MainMenuManager::instance) {
-    User& user = menu->user;
-    message.unlockedCards = user.unlockedCards();
-    message.rivalID = user.rivalID();
-    message.pinnedCards = user.pinnedCardsForSelectedRival();
+  if (MatchProfile* profile = MatchProfile::instance) {
+    message.displayName = profile->displayName();
+    message.userID = profile->userID();
+    message.experienceLevel = profile->experienceLevel();
+    // The profile's cards and rival, as the set-up hands them to this device's player: the other
+    // device checks them against its own tables.
+    message.unlockedCards = profile->unlockedCards();
+    message.rivalID = profile->rivalID();
+    message.pinnedCards = profile->pinnedCardsForSelectedRival();
   }
   message.gameIDPrefix = localGameIDPrefix;
   return message;
@@ -579,9 +577,8 @@ void NetworkPlayer::MakeUpComputerLoadout(const Player& local, Player& computer)
 }
 
 void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
-  MainMenuManager* menu = MainMenuManager::instance;
-  if (!menu) LogError::Log("the match set-up needs the profile", true);
-  User& user = menu->user;
+  if (!MatchProfile::instance) LogError::Log("the match set-up needs the profile", true);
+  MatchProfile& profile = *MatchProfile::instance;
   // Without a rival table (a scene that loads none) the sides go without rivals.
   static const std::vector<Rival> kNoRivals;
   const GameData* data = GameData::instance;
@@ -598,12 +595,12 @@ void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
   // (online each device deals from its own collection).
   const MatchLevel* level = GameEngine::instance->campaignLevel;
   const std::vector<std::string>& collection =
-      offline && data && MatchMetagame::AllCardsUnlocked() ? data->allDraftableCardIDs : user.unlockedCards();
+      offline && data && MatchMetagame::AllCardsUnlocked() ? data->allDraftableCardIDs : profile.unlockedCards();
   local.unlockedCards = level && level->humanUnlockedCards ? *level->humanUnlockedCards : collection;
-  local.rivalID = level && !level->humanRivalID.empty() ? level->humanRivalID : user.rivalID();
+  local.rivalID = level && !level->humanRivalID.empty() ? level->humanRivalID : profile.rivalID();
   local.pinnedRivalCards =
-      !level || level->humanCanPinCards ? user.pinnedCardsForSelectedRival() : std::vector<std::string>{};
-  local.SetPlayerName(user.displayName);
+      !level || level->humanCanPinCards ? profile.pinnedCardsForSelectedRival() : std::vector<std::string>{};
+  local.SetPlayerName(profile.displayName());
 
   if (!offline) {
     other.unlockedCards = remotePlayerUnlockedCards;
@@ -619,14 +616,14 @@ void NetworkPlayer::SetUpPlayers(Player& local, Player& other, bool offline) {
     if (!rival && !rivals.empty()) rival = &rivals[std::min<size_t>(1, rivals.size() - 1)];
     other.unlockedCards = collection;
     if (!rival) return;
-    other.pinnedRivalCards = user.GetPinnedCardsForRival(rival->rivalID, true);
+    other.pinnedRivalCards = profile.pinnedCardsForRival(rival->rivalID);
     other.rivalID = rival->rivalID;
     other.SetPlayerName(rival->rivalName);
     return;
   }
   // Against the computer: a rival drawn with the platform's generator in every case, then the one
   // the shell named for it, and the computer player's loadout (a replay brings its own lists).
-  GameEngine::instance->SetTimePerTurnByUserTier(menu->newUserAdjustor.experienceLevel());
+  GameEngine::instance->SetTimePerTurnByUserTier(profile.experienceLevel());
   other.unlockedCards.clear();
   other.pinnedRivalCards.clear();
   if (rivals.empty()) return;

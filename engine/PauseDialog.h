@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
 
@@ -11,6 +13,7 @@ class Button;
 class PauseDialog : public Component {
  public:
   Ref<Button> quitButton;
+  std::function<void()> refreshSettings;  // set on the scene: redraws the switches of the settings it holds
 };
 
 }  // namespace korvath

@@ -1,3 +1,4 @@
+#include "engine/MatchShell.h"
 #include "presentation/FlyingIconManager.h"
 
 #include "cards/Card.h"
@@ -5,7 +6,6 @@
 #include "engine/AnimationManager.h"
 #include "platform/tween/Tweens.h"
 #include "presentation/AudioManager.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
@@ -22,7 +22,7 @@ FlyingIconManager::~FlyingIconManager() {
 
 SceneObject* FlyingIconManager::GetIconParent() {
   if (!instance) return nullptr;
-  bool game = MainMenuManager::instance && MainMenuManager::instance->gameCanvasVisible();
+  bool game = MatchShell::MatchShown();
   return game ? instance->gameIconParent.Get() : instance->menuIconParent.Get();
 }
 

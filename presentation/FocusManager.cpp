@@ -1,3 +1,4 @@
+#include "engine/MatchShell.h"
 #include "presentation/FocusManager.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include "platform/runtime/SceneObject.h"
 #include "presentation/FocusRing.h"
 #include "presentation/PresentationSeams.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 
@@ -19,7 +19,7 @@ FocusManager::~FocusManager() {
 
 SceneObject* FocusManager::GetFocusParent() {
   if (!instance) return nullptr;
-  bool game = MainMenuManager::instance && MainMenuManager::instance->gameCanvasVisible();
+  bool game = MatchShell::MatchShown();
   return game ? instance->gameFocusRingParent.Get() : instance->menuFocusRingParent.Get();
 }
 

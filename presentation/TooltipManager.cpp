@@ -1,3 +1,4 @@
+#include "engine/MatchShell.h"
 #include "presentation/TooltipManager.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include "presentation/ITooltipShower.h"
 #include "presentation/PresentationSeams.h"
 #include "presentation/Tooltip.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 
@@ -29,7 +29,7 @@ void TooltipManager::Update() {
 ITooltipShower* TooltipManager::currentTooltipShower() const { return _currentAlive ? _currentTooltipShower : nullptr; }
 
 SceneObject* TooltipManager::LiveList() const {
-  bool game = MainMenuManager::instance && MainMenuManager::instance->gameCanvasVisible();
+  bool game = MatchShell::MatchShown();
   return game ? gameTooltipList.Get() : mainMenuTooltipList.Get();
 }
 

@@ -76,6 +76,9 @@ PauseDialog* PauseMenu::Build(SceneObject& hud, SceneObject& dialogLayer, GameEn
   // The switches are the settings' own: the engine refreshes them each time it shows the dialog.
   auto* settings = root->AddComponent<SettingsUI>();
   Ref<SettingsUI> switches(settings);
+  dialog->refreshSettings = [switches] {
+    if (switches) switches->RefreshUI();
+  };
   AddButton(*panel, "Sound", 2, SwitchLabel("Sound", true), pressed([switches](GameEngine&) {
               if (switches) switches->ToggleSoundEffects();
             }));

@@ -1,6 +1,5 @@
 #include "shell/MainMenuManager.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "cards/Player.h"
@@ -62,12 +61,16 @@ DialogManager* Dialogs() { return DialogManager::instance; }
 
 MainMenuManager::MainMenuManager() {
   instance = this;
+  MatchShell::instance = this;
+  MatchProfile::instance = this;
   PresentationSeams::userFlags = this;  // from the start: switches turned before the first frame are kept
   RegisterConsoleCommands();
 }
 
 MainMenuManager::~MainMenuManager() {
   if (instance == this) instance = nullptr;
+  if (MatchShell::instance == this) MatchShell::instance = nullptr;
+  if (MatchProfile::instance == this) MatchProfile::instance = nullptr;
   if (PresentationSeams::userFlags == this) PresentationSeams::userFlags = nullptr;
 }
 
@@ -719,6 +722,21 @@ void MainMenuManager::AddFlag(const std::string& flag) {
 
 void MainMenuManager::RemoveFlag(const std::string& flag) {
   if (BackendClient::instance) BackendClient::instance->RemoveFlag(flag);
+}
+
+// ---- the profile, as the match reads it ----------------------------------------------------------------
+
+int MainMenuManager::rivalXP(const std::string& rivalID) const {
+  const User::RivalData* record = user.FindRivalData(rivalID);
+  return record ? record->xp : 0;
+}
+
+// In the profile's flags, which the next match start reads, and on the backend (which keeps it in
+// the save while offline), so that its next answer of flags holds it too.
+void MainMenuManager::SetFastMode(bool fast) {
+  user.SetFlag(User::USERFLAG_SETTING_FAST_MODE, fast);
+  if (fast) AddFlag(User::USERFLAG_SETTING_FAST_MODE);
+  else RemoveFlag(User::USERFLAG_SETTING_FAST_MODE);
 }
 
 }  // namespace korvath

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/MatchContext.h"
+#include "engine/MatchProfile.h"
+#include "engine/MatchShell.h"
 #include "metagame/NewUserAdjustor.h"
 #include "metagame/User.h"
 #include "platform/runtime/Component.h"
@@ -46,13 +48,13 @@ struct ShellRoads {
 
 // The menu controller: start-up, the shell refresh, the views, the roads into a match, the end
 // of a match, the login dialogs and the settings panel. The scene sets its references; every
-// subsystem calls RefreshUI after changing something the shell shows.
-class MainMenuManager : public Component, public IUserFlags {
+// subsystem calls RefreshUI after changing something the shell shows. It is the match's shell, and
+// gives the match its profile.
+class MainMenuManager : public Component, public IUserFlags, public MatchShell, public MatchProfile {
  public:
   static constexpr InContext<&MatchContext::mainMenuManager> instance{};
   static constexpr const char* GAME_VERSION = "3.21";
   static constexpr int RECONNECT_SECONDS_TOTAL = 60;
-  static constexpr InContext<&MatchContext::reconnect> RECONNECT{};  // reconnection is enabled
 
   MainMenuManager();
   ~MainMenuManager() override;
@@ -60,12 +62,32 @@ class MainMenuManager : public Component, public IUserFlags {
   /* PROFILE */
   User user;
   NewUserAdjustor newUserAdjustor{user};
+  // As the match reads it.
+  std::string userID() const override { return user.userID; }
+  std::string displayName() const override { return user.displayName; }
+  const std::vector<std::string>& unlockedCards() const override { return user.unlockedCards(); }
+  int science() const override { return user.science; }
+  std::string rivalID() override { return user.rivalID(); }
+  std::vector<std::string> pinnedCardsForSelectedRival() override { return user.pinnedCardsForSelectedRival(); }
+  std::vector<std::string> pinnedCardsForRival(const std::string& rivalID) override {
+    return user.GetPinnedCardsForRival(rivalID, true);
+  }
+  int rivalXP(const std::string& rivalID) const override;
+  int experienceLevel() const override { return newUserAdjustor.experienceLevel(); }
+  int GetTimePerTurn(int remotePlayerUserExperienceLevel) const override {
+    return newUserAdjustor.GetTimePerTurn(remotePlayerUserExperienceLevel);
+  }
+  int GetTimePerCombatTurn(int remotePlayerUserExperienceLevel) const override {
+    return newUserAdjustor.GetTimePerCombatTurn(remotePlayerUserExperienceLevel);
+  }
+  void SetupFirstDraft() const override { newUserAdjustor.SetupFirstDraft(); }
+  bool fastMode() const override { return user.HasFlag(User::USERFLAG_SETTING_FAST_MODE); }
+  void SetFastMode(bool fast) override;
 
   /* SCENE REFERENCES */
   Ref<RoomMatchmaker> roomMatchmaker;  // the match scene's room manager
   Ref<Canvas> gameCanvas;                   // the match layer
   Ref<Canvas> phoneCanvas;                  // the menu layer
-  std::string spinnerTemplate = "Spinner";  // the wait spinner of the network status dialog
   // The seven views, in their fixed order: cards, rivals, main menu, pack opening, shop,
   // campaigns, Empire.
   std::array<Ref<SceneObject>, 7> views;
@@ -114,8 +136,11 @@ class MainMenuManager : public Component, public IUserFlags {
   int reconnectSecondsLeft = RECONNECT_SECONDS_TOTAL;  // counted down by the reconnection wait
   int totalReconnectAttemptsThisGame = 0;
   bool remoteDeviceRunningGame = false;
-  void SetRemotePlayerInfo(bool runningGame) { remoteDeviceRunningGame = runningGame; }
-  bool connected() const { return !localPlayerDisconnected && !remotePlayerDisconnected; }
+  void SetRemotePlayerInfo(bool runningGame) override { remoteDeviceRunningGame = runningGame; }
+  bool connected() const override { return !localPlayerDisconnected && !remotePlayerDisconnected; }
+  Reconnection reconnection() const override {
+    return {localPlayerDisconnected, remotePlayerDisconnected, reconnectAttempts, reconnectSecondsLeft};
+  }
   bool shownGDPRDialogThisSession = false;
   bool loggedLoadEvent = false;  // the app-loaded metric went out this run (the host keeps it across scenes)
   double timeSinceLastVersionCheck = 0;  // scene seconds at the last client version check
@@ -127,7 +152,7 @@ class MainMenuManager : public Component, public IUserFlags {
   void RefreshUI();
   void ToggleSplashScreen(bool active);
   void SwitchActiveView(SceneObject* newActiveView);
-  bool gameCanvasVisible() const;
+  bool gameCanvasVisible() const override;
   void TogglePhoneScreenAsMainCanvas(bool gameLayer);
   // The edition's store label.
   static std::string GetVendor() { return "Google"; }
@@ -209,15 +234,15 @@ class MainMenuManager : public Component, public IUserFlags {
   void AIOnly();
   void FromReplay();  // the stored match record (the last match of the run) played again, offline
   void Rematch();
-  void OnGameStarted();
+  void OnGameStarted() override;
 
   /* MATCH END AND RECONNECTION */
   void HandleGameOver();
   // Refills the quests and opens the quests dialog with onComplete when their state changed since
   // a quests view last showed them; otherwise runs onComplete at once.
   void CheckAndShowQuestsDialog(std::function<void()> onComplete);
-  void OnNetworkPlayerDestroyed(NetworkPlayer* networkPlayer);
-  void OnPlayersReconnected();
+  void OnNetworkPlayerDestroyed(NetworkPlayer* networkPlayer) override;
+  void OnPlayersReconnected() override;
   void ReconnectAfter(float seconds);
   void StartWaitingForReconnection();
   void WaitForReconnection();
