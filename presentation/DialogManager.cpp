@@ -5,6 +5,7 @@
 #include "engine/GameStatsDialog.h"
 #include "engine/LogError.h"
 #include "engine/MatchMetagame.h"
+#include "engine/MatchShell.h"
 #include "engine/PauseDialog.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
@@ -16,12 +17,9 @@
 #include "presentation/IconInText.h"
 #include "presentation/PresentationSeams.h"
 #include "presentation/SpriteReferences.h"
-#include "shell/MainMenuManager.h"
 
 namespace korvath {
 namespace {
-
-bool GameShown() { return MainMenuManager::instance && MainMenuManager::instance->gameCanvasVisible(); }
 
 constexpr float kSavingWidth = 300;
 constexpr float kSavingWideWidth = 600;
@@ -37,10 +35,12 @@ DialogManager::~DialogManager() {
   if (instance == this) instance = nullptr;
 }
 
-SceneObject* DialogManager::LiveLayer() const { return GameShown() ? gameDialogsParent.Get() : dialogsParent.Get(); }
+SceneObject* DialogManager::LiveLayer() const {
+  return MatchShell::MatchShown() ? gameDialogsParent.Get() : dialogsParent.Get();
+}
 
 SceneObject* DialogManager::LiveTopmostLayer() const {
-  return GameShown() ? topmostGameDialogsParent.Get() : topmostDialogsParent.Get();
+  return MatchShell::MatchShown() ? topmostGameDialogsParent.Get() : topmostDialogsParent.Get();
 }
 
 Dialog* DialogManager::Instantiate(const std::string& templateName) {
@@ -194,7 +194,7 @@ void DialogManager::ToggleReferenceSheet() {
     _referenceSheet->SetParent(LiveLayer(), false);
     _referenceSheet->SetAsLastSibling();
     if (MatchMetagame::instance) MatchMetagame::instance->HandleRulesViewed();
-  } else if (!GameShown() && PresentationSeams::rulesSheetClosed) {
+  } else if (!MatchShell::MatchShown() && PresentationSeams::rulesSheetClosed) {
     PresentationSeams::rulesSheetClosed();
   }
 }
