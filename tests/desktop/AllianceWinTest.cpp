@@ -95,7 +95,10 @@ class AllianceWinTest : public test::ServerWindowTest {
     auto started = [this] {
       return menu().isFakeMPGame && shell->match() && shell->match()->match().engine().state != StateEnum::STATE_PREGAME;
     };
-    for (int frame = 0; frame < 400 && !started(); ++frame) {
+    // The search gives up on the game's clock, then leaves its room over the socket: a loaded
+    // machine gets more frames, not a shorter wait.
+    const Uint64 deadline = SDL_GetTicks64() + 30000;
+    for (int frame = 0; !started() && (frame < 400 || SDL_GetTicks64() < deadline); ++frame) {
       Frames(1, 0.5);
       SDL_Delay(2);
     }
